@@ -1,0 +1,40 @@
+# Thin wrappers over the CMake presets. Every target first installs what is
+# missing (scripts/setup.sh), so a fresh Debian machine needs nothing else.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all setup configure build run test asan bench fuzz clean
+
+all: build
+
+setup:
+	@sh scripts/setup.sh
+
+build/build.ninja: | setup
+	cmake --preset default
+
+configure: setup build/build.ninja
+
+build: configure
+	cmake --build --preset default -j $(JOBS)
+
+run: build
+	@sh scripts/run.sh
+
+test: build
+	ctest --preset default -j $(JOBS)
+
+asan: setup
+	@[ -f build-asan/build.ninja ] || cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+bench: build
+	@sh bench/run.sh
+
+fuzz: setup
+	@[ -f build-fuzz/build.ninja ] || cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	@sh fuzz/run.sh $${FUZZ_SECONDS:-120}
+
+clean:
+	rm -rf build build-asan build-fuzz

@@ -1,0 +1,39 @@
+// Output and store plumbing shared by every command group.
+#include "Cli.h"
+
+#include <cstdlib>
+#include <iostream>
+
+namespace brevantor::cli {
+
+void printJson(const nlohmann::json& document) {
+    // Invalid UTF-16 coming from files is already replaced at the edges;
+    // "replace" keeps a stray byte from aborting the whole output.
+    std::cout << document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    std::cout.flush();
+}
+
+void fail(Context& ctx, const std::string& message) {
+    printJson({{"ok", false}, {"message", message}});
+    ctx.exitStatus = kFailed;
+}
+
+void usageError(Context& ctx, const std::string& message) {
+    std::cerr << "brevantor: " << message << '\n';
+    ctx.exitStatus = kUsage;
+}
+
+std::string effectiveStore(const Context& ctx) {
+    if (!ctx.store.empty()) return ctx.store;
+    if (const char* env = std::getenv("BREVANTOR_STORE"); env && *env) return env;
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::string(home) + "/.local/share";
+    else
+        base = ".";
+    return base + "/brevantor/suite.db";
+}
+
+}  // namespace brevantor::cli

@@ -1,0 +1,35 @@
+// Shared plumbing of the brevantor command line: the context every command
+// group sees, and the one way results leave the program (one JSON document on
+// stdout; exit 0 done, 1 refused or failed, 2 wrong usage).
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace brevantor::cli {
+
+enum ExitStatus { kDone = 0, kFailed = 1, kUsage = 2 };
+
+struct Context {
+    std::string store;       // --store URL or BREVANTOR_STORE; empty means the default
+    int exitStatus = kDone;  // set by the command that ran
+};
+
+// Prints one JSON document (UTF-8, one line) on stdout.
+void printJson(const nlohmann::json& document);
+
+// Prints {"ok":false,"message":M} and marks the run as failed (exit 1).
+void fail(Context& ctx, const std::string& message);
+
+// Reports wrong usage on stderr and marks the run (exit 2).
+void usageError(Context& ctx, const std::string& message);
+
+// The store URL in effect: --store, else BREVANTOR_STORE, else the default
+// file under $XDG_DATA_HOME/brevantor/.
+std::string effectiveStore(const Context& ctx);
+
+// Command groups; each adds its subcommands to the program.
+
+}  // namespace brevantor::cli

@@ -1,0 +1,30 @@
+// The brevantor program: parses the command line with CLI11 and hands each
+// subcommand to its command group.
+#include "Cli.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    using namespace brevantor::cli;
+    CLI::App app{"brevantor: bank-statement import of the cash-management suite"};
+    app.require_subcommand(1);
+    Context ctx;
+    app.add_option("--store", ctx.store, "store URL: PATH, sqlite:PATH or postgresql://…");
+
+    // Command groups.
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "brevantor: " << e.what() << '\n';
+        return kUsage;
+    } catch (const std::exception& e) {
+        // A failure that no command turned into its own message.
+        fail(ctx, e.what());
+    }
+    return ctx.exitStatus;
+}
