@@ -1,0 +1,43 @@
+// The message service of the dialogs: ShowMessage puts up a Qt message box
+// with the buttons and icon that the code asks for; ReportError shows the
+// failure's number, source and description in a box, writes it to the log and
+// hands it on to the suite's error-report service when one is attached.
+#pragma once
+
+#include "host/MessageService.h"
+
+#include <exception>
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace brevantor::host {
+
+class QtMessageService : public MessageService {
+public:
+    using ErrorSink = std::function<void(const RuntimeError&)>;
+
+    // errorSink receives every reported failure (the suite's error-report
+    // service); it may be empty.
+    explicit QtMessageService(ErrorSink errorSink = {});
+
+    int showMessage(const std::string& prompt, int code, const std::string& title) override;
+    void reportError(const RuntimeError& error) override;
+
+    // The text ReportError shows for a failure.
+    static std::string errorText(const RuntimeError& error);
+
+private:
+    ErrorSink errorSink_;
+};
+
+// A caught failure as the run-time error ReportError takes: a RuntimeError as
+// it is, any other exception as error 5 of source with its description.
+RuntimeError toRuntimeError(const std::exception& failure, const std::string& source);
+
+// The window a message box belongs to: the active modal dialog, else the
+// active window, else none.
+QWidget* messageParent();
+
+}  // namespace brevantor::host

@@ -1,0 +1,203 @@
+// The open options dialog: form, load, layout rule, OK, Cancel and unload.
+#include "statement/OpenTypeDialog.h"
+
+#include "formula/NumberText.h"
+#include "host/DialogFonts.h"
+#include "host/ListServices.h"
+#include "host/QtMessageService.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+#include <optional>
+
+namespace brevantor::statement {
+namespace {
+
+const char* const kFormatKey = "CN_Tessiver_Format";
+const char* const kHeaderKey = "CN_Tessiver_ColNameHeader";
+const char* const kDelimiterKey = "CN_Tessiver_Delimiter";
+const char* const kCustomEntry = "自定义分隔符";
+
+// The remembered header value ticks the box when it reads as a number whose
+// whole value (rounded, halves to even) is 1.
+bool headerTicked(const std::string& stored) {
+    const std::optional<double> value = formula::readNumber(QString::fromStdString(stored).toStdU16String());
+    return value && std::nearbyint(*value) == 1.0;
+}
+
+}  // namespace
+
+const QStringList& OpenTypeDialog::formatEntries() {
+    static const QStringList entries{QString::fromUtf8("逗号分隔"), QString::fromUtf8("制表符分隔"),
+                                     QString::fromUtf8("固定长度"), QString::fromUtf8(kCustomEntry)};
+    return entries;
+}
+
+std::string OpenTypeDialog::formatLine(const QString& entry, const QString& separator) {
+    const QStringList& entries = formatEntries();
+    if (entry == entries[0]) return "Format=CSVDelimited";
+    if (entry == entries[1]) return "Format=TabDelimited";
+    if (entry == entries[2]) return "Format=FixedLength";
+    return "Format=Delimited(" + separator.toStdString() + ")";
+}
+
+std::string OpenTypeDialog::headerLine(bool header) {
+    return header ? "ColNameHeader=True" : "ColNameHeader=False";
+}
+
+OpenTypeDialog::OpenTypeDialog(OpenTypeServices services, QWidget* parent)
+    : QDialog(parent), services_(std::move(services)) {
+    buildForm();
+    load();
+}
+
+OpenTypeDialog::~OpenTypeDialog() { unload(); }
+
+void OpenTypeDialog::buildForm() {
+    setObjectName("dlgOpenType");
+    setWindowTitle(QString::fromUtf8("文本文件打开方式"));
+    host::makeFixedForm(this, 5010, 2130);
+
+    frame_ = new QGroupBox(QString::fromUtf8("打开方式"), this);
+    frame_->setObjectName("Frame1");
+    frame_->setGeometry(host::twipsRect(120, 90, 3480, 1920));
+
+    Label1 = new QLabel(QString::fromUtf8("文件格式："), frame_);
+    Label1->setObjectName("Label1");
+    Label1->setGeometry(host::twipsRect(180, 390, 1320, 300));
+
+    cboFormat = new QComboBox(frame_);
+    cboFormat->setObjectName("cboFormat");
+    cboFormat->setEditable(false);
+    cboFormat->setGeometry(host::twipsRect(1500, 330, 1800, 330));
+
+    lblDelimiter = new QLabel(QString::fromUtf8("自定义分隔符："), frame_);
+    lblDelimiter->setObjectName("lblDelimiter");
+    lblDelimiter->setGeometry(host::twipsRect(180, 870, 1320, 300));
+
+    txtDelimiter = new QLineEdit(frame_);
+    txtDelimiter->setObjectName("txtDelimiter");
+    txtDelimiter->setMaxLength(1);
+    txtDelimiter->setGeometry(host::twipsRect(1500, 810, 600, 330));
+
+    chkHeader = new QCheckBox(QString::fromUtf8("文件中包含列题头"), frame_);
+    chkHeader->setObjectName("chkHeader");
+    chkHeader->setGeometry(host::twipsRect(180, 1350, 3000, 330));
+
+    cmdOk = new QPushButton(QString::fromUtf8("确定(&O)"), this);
+    cmdOk->setObjectName("cmdOk");
+    cmdOk->setGeometry(host::twipsRect(3780, 210, 1080, 360));
+    cmdOk->setDefault(true);
+
+    cmdCancel = new QPushButton(QString::fromUtf8("取消(&E)"), this);
+    cmdCancel->setObjectName("cmdCancel");
+    cmdCancel->setGeometry(host::twipsRect(3780, 690, 1080, 360));
+
+    setTabOrder(cboFormat, txtDelimiter);
+    setTabOrder(txtDelimiter, chkHeader);
+    setTabOrder(chkHeader, cmdOk);
+    setTabOrder(cmdOk, cmdCancel);
+
+    connect(cboFormat, &QComboBox::currentIndexChanged, this, [this] { applyLayoutRule(); });
+    connect(cmdOk, &QPushButton::clicked, this, [this] { onOk(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { onCancel(); });
+}
+
+void OpenTypeDialog::load() {
+    try {
+        cboFormat->addItems(formatEntries());
+        const std::string format = services_.getOption(kFormatKey);
+        const std::string header = services_.getOption(kHeaderKey);
+        const std::string delimiter = services_.getOption(kDelimiterKey);
+        host::SelectListItem(cboFormat, QString::fromStdString(format), true);
+        applyLayoutRule();
+        chkHeader->setChecked(headerTicked(header));
+        txtDelimiter->setText(QString::fromStdString(delimiter));
+    } catch (const std::exception& failure) {
+        report(failure);
+    }
+}
+
+void OpenTypeDialog::applyLayoutRule() {
+    const bool custom = cboFormat->currentText() == QString::fromUtf8(kCustomEntry);
+    lblDelimiter->setEnabled(custom);
+    txtDelimiter->setEnabled(custom);
+}
+
+void OpenTypeDialog::setDict(const std::string& path, const std::string& fileName) {
+    path_ = path;
+    fileName_ = fileName;
+}
+
+void OpenTypeDialog::onOk() {
+    try {
+        const QString entry = host::SelectedListText(cboFormat);
+        const bool custom = entry == QString::fromUtf8(kCustomEntry);
+        if (custom && txtDelimiter->text().isEmpty()) {
+            services_.messages->showMessage("请输入自定义分隔符!", host::kWarningOk, host::kMessageTitle);
+            txtDelimiter->setFocus();
+            return;
+        }
+        const std::string header = headerLine(chkHeader->isChecked());
+        const std::string format = formatLine(entry, txtDelimiter->text());
+        if (!services_.prepare(path_, fileName_, header, format)) return;  // it showed its message
+        storeOptions(custom ? txtDelimiter->text() : QString());
+        tag_ = "True";
+        hide();
+        done(Accepted);
+    } catch (const std::exception& failure) {
+        report(failure);
+    }
+}
+
+void OpenTypeDialog::onCancel() {
+    tag_ = "False";
+    done(Rejected);
+}
+
+void OpenTypeDialog::reject() {
+    // Title bar close: hide, leaving the tag as it is (not "True": cancel).
+    done(Rejected);
+}
+
+void OpenTypeDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdCancel->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void OpenTypeDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    host::centerOnScreen(this);
+}
+
+void OpenTypeDialog::storeOptions(const QString& separator) {
+    services_.saveOption(kFormatKey, host::SelectedListText(cboFormat).toStdString());
+    services_.saveOption(kHeaderKey, chkHeader->isChecked() ? "1" : "0");
+    services_.saveOption(kDelimiterKey, separator.toStdString());
+}
+
+void OpenTypeDialog::unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    try {
+        storeOptions(txtDelimiter->text());
+    } catch (const std::exception& failure) {
+        report(failure);
+    }
+}
+
+void OpenTypeDialog::report(const std::exception& failure) {
+    if (services_.messages) services_.messages->reportError(host::toRuntimeError(failure, "dlgOpenType"));
+}
+
+}  // namespace brevantor::statement

@@ -1,0 +1,96 @@
+// dlgOpenType, "文本文件打开方式": asks how a statement file is laid out (one of
+// four layouts, the custom separator, whether the first line holds column
+// titles), prepares the file's "Schema.ini" on OK and closes only when that
+// succeeded, and remembers its three choices for the next time.
+#pragma once
+
+#include "host/MessageService.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace brevantor::statement {
+
+// What the dialog needs from the component around it.
+struct OpenTypeServices {
+    host::MessageService* messages = nullptr;
+    // GetOption(key, "", "") of the component's remembered options.
+    std::function<std::string(const std::string& key)> getOption;
+    // SaveOption(key, value, "").
+    std::function<void(const std::string& key, const std::string& value)> saveOption;
+    // PrepareStatementSchema(directory, file name, header line, format line):
+    // shows its own messages and tells whether it succeeded.
+    std::function<bool(const std::string& directory, const std::string& fileName, const std::string& headerLine,
+                       const std::string& formatLine)>
+        prepare;
+};
+
+class OpenTypeDialog : public QDialog {
+    Q_OBJECT
+public:
+    // The four layouts in the order cboFormat lists them.
+    static const QStringList& formatEntries();
+    // The "Format=" line for a layout entry and separator.
+    static std::string formatLine(const QString& entry, const QString& separator);
+    // The "ColNameHeader=" line.
+    static std::string headerLine(bool header);
+
+    // Builds the form and runs its load step (fills cboFormat, restores the
+    // remembered options).
+    explicit OpenTypeDialog(OpenTypeServices services, QWidget* parent = nullptr);
+    // Unloads (stores the options as the controls stand) if not done yet.
+    ~OpenTypeDialog() override;
+
+    // The statement file to prepare: "Path" (its directory, ending in the
+    // separator) and "FileName"; kept until the dialog unloads.
+    void setDict(const std::string& path, const std::string& fileName);
+
+    // "True" after a successful OK, "False" after Cancel, "" otherwise.
+    const QString& tag() const { return tag_; }
+
+    // Stores the three options once more from the controls; runs once.
+    void unload();
+
+    // Esc is the Cancel button; closing by the title bar only hides.
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildForm();
+    void load();
+    void applyLayoutRule();
+    void onOk();
+    void onCancel();
+    void storeOptions(const QString& separator);
+    void report(const std::exception& failure);
+
+    OpenTypeServices services_;
+    std::string path_;
+    std::string fileName_;
+    QString tag_;
+    bool unloaded_ = false;
+
+    QGroupBox* frame_ = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* cboFormat = nullptr;
+    QLabel* lblDelimiter = nullptr;
+    QLineEdit* txtDelimiter = nullptr;
+    QCheckBox* chkHeader = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancel = nullptr;
+};
+
+}  // namespace brevantor::statement
