@@ -1,0 +1,153 @@
+// SetGridCellText and GetGridCellValue; see GridCellServices.h.
+#include "host/GridCellServices.h"
+
+#include "formula/DateText.h"
+#include "formula/NumberText.h"
+#include "host/RuntimeError.h"
+
+#include <cmath>
+#include <optional>
+
+namespace brevantor::host {
+
+namespace {
+
+constexpr int kOverflowError = 6;          // a value that does not fit
+constexpr int kOutOfRangeError = 9;        // a cell that does not exist
+constexpr const char* kErrorSource = "Brevantor";
+
+QString fromU16(const std::u16string& text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string_view u16(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+QString currencyText(Currency amount) {
+    const bool negative = amount.tenThousandths < 0;
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(amount.tenThousandths) : static_cast<std::uint64_t>(amount.tenThousandths);
+    QString text = QString::number(magnitude / 10000);
+    std::uint64_t fraction = magnitude % 10000;
+    if (fraction != 0) {
+        int digits = 4;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+        text += u'.' + QString::number(fraction).rightJustified(digits, u'0');
+    }
+    return negative ? u'-' + text : text;
+}
+
+// The value as a number when it is numeric: a number, a truth value (true is
+// -1) or a text that reads as a number. Dates and null are not numeric.
+std::optional<double> numericValue(const Variant& value) {
+    switch (value.type()) {
+    case Variant::Type::Int16: return value.asInt16();
+    case Variant::Type::Int32: return value.asInt32();
+    case Variant::Type::Double: return value.asDouble();
+    case Variant::Type::Currency: return static_cast<double>(value.asCurrency().tenThousandths) / 10000.0;
+    case Variant::Type::Boolean: return value.asBoolean() ? -1.0 : 0.0;
+    case Variant::Type::Text: return formula::readNumber(u16(value.asText()));
+    case Variant::Type::Null:
+    case Variant::Type::Date: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Rounds to the nearest whole number, halves to the even neighbour.
+double roundHalfEven(double value) {
+    const double rounded = std::round(value);  // halves away from zero
+    if (std::fabs(value - std::trunc(value)) == 0.5) return 2.0 * std::round(value / 2.0);
+    return rounded;
+}
+
+// Notes the grid's current cell and puts it back when leaving.
+class CurrentCellKeeper {
+public:
+    explicit CurrentCellKeeper(GridModel& grid) : grid_(grid), col_(grid.currentCol()), row_(grid.currentRow()) {}
+    ~CurrentCellKeeper() { grid_.setCurrentCell(col_, row_); }
+    CurrentCellKeeper(const CurrentCellKeeper&) = delete;
+    CurrentCellKeeper& operator=(const CurrentCellKeeper&) = delete;
+
+private:
+    GridModel& grid_;
+    int col_;
+    int row_;
+};
+
+}  // namespace
+
+QString gridTextForm(const Variant& value) {
+    switch (value.type()) {
+    case Variant::Type::Null: return QString();
+    case Variant::Type::Int16: return QString::number(value.asInt16());
+    case Variant::Type::Int32: return QString::number(value.asInt32());
+    case Variant::Type::Double: return fromU16(formula::numberText(value.asDouble()));
+    case Variant::Type::Currency: return currencyText(value.asCurrency());
+    case Variant::Type::Boolean: return value.asBoolean() ? QStringLiteral("True") : QStringLiteral("False");
+    case Variant::Type::Text: return value.asText();
+    case Variant::Type::Date: {
+        const double days = value.asDate().days;
+        return formula::isDayNumberInRange(days) ? fromU16(formula::dateText(days))
+                                                 : fromU16(formula::numberText(days));
+    }
+    }
+    return QString();
+}
+
+void SetGridCellText(GridModel& grid, int col, int row, const Variant& value, GridColour colour, bool blankZero) {
+    grid.setCurrentCell(col, row);
+    QString text;
+    const std::optional<double> number = blankZero ? numericValue(value) : std::nullopt;
+    if (!(number && *number == 0)) text = gridTextForm(value);
+    const GridEntryStatus status = grid.setCellText(col, row, text);
+    if (status == GridEntryStatus::OutsideGrid)
+        throw RuntimeError(kOutOfRangeError, kErrorSource,
+                           QStringLiteral("第 %1 列第 %2 行的单元格不在表格内！").arg(col).arg(row).toStdString());
+    grid.setCellForeColour(col, row, colour);
+    // A number cell that cannot hold the value would otherwise post 0 in its
+    // place; the caller's failure handling shows this instead.
+    if (status == GridEntryStatus::OutOfRange && grid.columnKind(col).isNumber())
+        throw RuntimeError(kOverflowError, kErrorSource,
+                           QStringLiteral("第 %1 行第 %2 列的数值 %3 超出范围，不能写入！")
+                               .arg(row)
+                               .arg(col)
+                               .arg(text)
+                               .toStdString());
+}
+
+Variant GetGridCellValue(GridModel& grid, int row, int col) {
+    const QString text = grid.cellText(col, row);
+    GridCellKind kind;
+    {
+        CurrentCellKeeper keeper(grid);
+        grid.setCurrentCell(col, row);
+        kind = grid.columnKind(col);
+    }
+    switch (kind.type) {
+    case GridCellType::Date: {
+        const std::optional<double> days = formula::readDate(u16(text));
+        return Variant::date(Date{days.value_or(0.0)});
+    }
+    case GridCellType::Number: {
+        const std::optional<double> number = formula::readNumber(u16(text));
+        return number ? Variant::real(*number) : Variant::int16(0);
+    }
+    case GridCellType::WholeNumber: {
+        const std::optional<double> number = formula::readNumber(u16(text));
+        if (!number) return Variant::int16(0);
+        const double rounded = roundHalfEven(*number);
+        if (rounded < INT32_MIN || rounded > INT32_MAX)
+            throw RuntimeError(kOverflowError, kErrorSource, "溢出");
+        return Variant::int32(static_cast<std::int32_t>(rounded));
+    }
+    case GridCellType::Text:
+        break;
+    }
+    return Variant::text(text);
+}
+
+}  // namespace brevantor::host

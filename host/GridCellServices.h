@@ -1,0 +1,39 @@
+// Reading and writing single grid cells as the dialogs do: a value goes in as
+// its text form, and comes back out converted by the cell's kind.
+//
+// Mind the argument orders, which the callers rely on: SetGridCellText takes
+// the column before the row, GetGridCellValue the row before the column.
+#pragma once
+
+#include "host/GridModel.h"
+#include "host/Variant.h"
+
+namespace brevantor::host {
+
+// Makes (col, row) the grid's current cell (it stays current) and writes the
+// value's text form into it with the given text colour. With blankZero a
+// numeric value equal to 0 writes "". The column's kind decides what the
+// cell holds (GridCellKind.h).
+//
+// Throws RuntimeError when the cell is not in the grid, or when a number
+// cell refuses a value outside its range: nothing is changed silently.
+void SetGridCellText(GridModel& grid, int col, int row, const Variant& value, GridColour colour, bool blankZero);
+
+// The value of cell (col, row), typed by the cell's kind:
+//   date          the date its text reads as, else the zero date
+//   number        the number (double) when the text is numeric, else the
+//                 whole number 0 (a 16-bit 0)
+//   whole number  the number rounded half to even to a 32-bit whole number
+//                 when the text is numeric, else the 16-bit 0
+//   text          the text unchanged
+// The grid's current cell is left as it was.
+Variant GetGridCellValue(GridModel& grid, int row, int col);
+
+// The text form of a value: a text as itself, a whole number in decimal, a
+// double as the system's number text (at most 15 significant digits), a
+// currency amount without trailing zeros ("1234.5"), a truth value as "True"
+// or "False", a date in the short date form with the time unless midnight.
+// Null gives "".
+QString gridTextForm(const Variant& value);
+
+}  // namespace brevantor::host

@@ -1,0 +1,53 @@
+// The texts of one grid column, stored compactly: all characters of the
+// column in one UTF-16 buffer, and per row an offset and a length into it.
+// A million-row column costs 8 bytes a row plus its characters, with no
+// allocation per cell.
+//
+// A rewritten cell reuses its place when the new text is not longer, else it
+// is appended and the old characters become garbage; the buffer is compacted
+// when garbage outweighs the live text. Rows past the last written one are
+// empty and cost nothing.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace brevantor::host {
+
+class GridTextColumn {
+public:
+    // Rows are 0-based here; the grid model maps its rows onto them.
+    QStringView text(std::size_t row) const;
+    void setText(std::size_t row, QStringView text);
+
+    // Removes rows [row, row + count); later rows move up.
+    void eraseRows(std::size_t row, std::size_t count);
+    // Drops every row from `rows` on.
+    void truncate(std::size_t rows);
+    void clear();
+
+    // Reserves room for `rows` rows of about `charsPerRow` characters.
+    void reserve(std::size_t rows, std::size_t charsPerRow);
+    // Gives back unused capacity (after a bulk fill).
+    void squeeze();
+
+    std::size_t writtenRows() const { return slots_.size(); }
+    std::size_t memoryBytes() const;
+
+private:
+    struct Slot {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+    };
+    void compact();
+
+    std::vector<char16_t> chars_;
+    std::vector<Slot> slots_;
+    std::size_t garbage_ = 0;  // characters in chars_ that no slot refers to
+};
+
+}  // namespace brevantor::host
