@@ -1,0 +1,55 @@
+// The logic of the import dialog that needs no window: the periods it
+// offers, the scheme names of the scheme rows, which buttons are enabled,
+// which warning refuses a computation, and the state the dialog keeps for one
+// import (the open statement file, the flag that lines were posted, the
+// result text the host gets back).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brevantor::importrun {
+
+struct Period {
+    std::int32_t year = 0;
+    std::int32_t period = 0;
+    friend bool operator==(Period, Period) = default;
+};
+
+// The item data of a period entry: year × 10000 + period.
+std::int32_t periodItemData(Period period);
+Period periodOfItemData(std::int32_t itemData);
+
+// The periods the period list offers: from current through last, stepping to
+// period 1 of the next year after the period count. A period count below the
+// current period (or below 1) never reaches the end of its year; the stepping
+// then wraps after the current period's number, so that a last period in a
+// later year is still reached. At most maxEntries periods.
+std::vector<Period> offeredPeriods(Period current, Period last, std::int32_t periodCount,
+                                   std::size_t maxEntries = 10000);
+
+// The scheme list of the scheme rows' FDesignname texts in server order: a
+// name starts an entry whenever it differs (exactly) from the name of the
+// entry added last; the server keeps each scheme's rows together.
+QStringList schemeNamesOf(const QStringList& designNames);
+
+// The enabled state of the buttons that UpdateImportButtons sets.
+struct ImportButtonStates {
+    bool refresh = false;  // "刷新计算结果(&R)": a file with rows is open
+    bool remove = false;   // "删除行(&D)": that, and the result grid has lines
+};
+ImportButtonStates importButtonStates(bool hasTable, std::int64_t tableRows, std::int64_t resultRows);
+
+// The warning that refuses "刷新计算结果(&R)", tested in this order; none when
+// the computation may run.
+std::optional<std::string> refreshRefusal(bool hasTable, std::int64_t tableRows, bool schemeSelected);
+
+// The result text after "关闭(&C)".
+inline QString closeResultText(bool hasImported) { return hasImported ? "True" : "False"; }
+
+}  // namespace brevantor::importrun

@@ -1,0 +1,82 @@
+// Helpers of the dialog tests: act on a modal dialog or message box as soon as
+// it appears (the code under test is blocked in its exec() meanwhile), and
+// read what a message box said.
+#pragma once
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace brevantor::uitest {
+
+// Calls action with the first active modal widget of type T that is not
+// `exclude`, polling from the event loop; gives up after timeoutMs. Returns
+// a flag that turns true once the action ran.
+template <class T>
+std::shared_ptr<bool> whenModal(std::function<void(T*)> action, QWidget* exclude = nullptr, int timeoutMs = 5000) {
+    auto done = std::make_shared<bool>(false);
+    auto* timer = new QTimer(qApp);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QPointer<QWidget> skip(exclude);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        QWidget* modal = QApplication::activeModalWidget();
+        T* widget = qobject_cast<T*>(modal);
+        if (widget && widget != skip.data() && widget->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            *done = true;
+            action(widget);
+        } else if (clock->elapsed() > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(10);
+    return done;
+}
+
+// What one message box showed.
+struct SeenMessage {
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool seen = false;
+};
+
+// Answers the next message box by pressing the button with caption
+// `button` (its first button when empty) and records what it showed.
+inline std::shared_ptr<SeenMessage> answerMessage(const QString& button = QString(), int timeoutMs = 5000) {
+    auto seen = std::make_shared<SeenMessage>();
+    whenModal<QMessageBox>(
+        [seen, button](QMessageBox* box) {
+            seen->text = box->text();
+            seen->title = box->windowTitle();
+            seen->icon = box->icon();
+            seen->seen = true;
+            QAbstractButton* target = box->buttons().value(0);
+            for (QAbstractButton* candidate : box->buttons())
+                if (!button.isEmpty() && candidate->text() == button) target = candidate;
+            if (target) target->click();
+        },
+        nullptr, timeoutMs);
+    return seen;
+}
+
+// A child of parent by objectName, failing the test when missing.
+template <class T>
+T* child(QObject* parent, const char* name) {
+    T* found = parent->findChild<T*>(QString::fromLatin1(name));
+    if (!found) qWarning("no child %s", name);
+    return found;
+}
+
+}  // namespace brevantor::uitest

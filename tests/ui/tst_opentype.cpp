@@ -1,0 +1,261 @@
+// The open options dialog driven as a user would: its first look, the
+// remembered options, the layout rule, OK with its refusals, Cancel and what
+// the unload remembers.
+#include "host/QtMessageService.h"
+#include "statement/OpenTypeDialog.h"
+#include "tests/ui/UiDriver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace brevantor;
+using uitest::child;
+
+namespace {
+
+struct Prepared {
+    std::string directory, fileName, header, format;
+};
+
+// Remembered options in memory and a recorded PrepareStatementSchema.
+struct Harness {
+    std::map<std::string, std::string> options;
+    std::vector<Prepared> prepared;
+    bool prepareSucceeds = true;
+    host::QtMessageService messages;
+
+    statement::OpenTypeServices services() {
+        statement::OpenTypeServices s;
+        s.messages = &messages;
+        s.getOption = [this](const std::string& key) {
+            auto it = options.find(key);
+            return it == options.end() ? std::string() : it->second;
+        };
+        s.saveOption = [this](const std::string& key, const std::string& value) { options[key] = value; };
+        s.prepare = [this](const std::string& d, const std::string& f, const std::string& h, const std::string& fm) {
+            prepared.push_back({d, f, h, fm});
+            return prepareSucceeds;
+        };
+        return s;
+    }
+};
+
+const QString kComma = QString::fromUtf8("逗号分隔");
+const QString kTab = QString::fromUtf8("制表符分隔");
+const QString kCustom = QString::fromUtf8("自定义分隔符");
+
+}  // namespace
+
+class tst_OpenType : public QObject {
+    Q_OBJECT
+private slots:
+    void firstOpeningShowsDefaults();
+    void formAndControls();
+    void rememberedOptions_data();
+    void rememberedOptions();
+    void customSeparatorPreparesDelimitedFile();
+    void customWithoutSeparatorIsRefused();
+    void separatorSurvivesSwitchToTab();
+    void cancelLoadsNothingButRemembersLayout();
+    void failedPreparationKeepsDialogOpen();
+    void enterIsOkAndEscIsCancel();
+};
+
+void tst_OpenType::firstOpeningShowsDefaults() {
+    Harness h;
+    statement::OpenTypeDialog dialog(h.services());
+    auto* format = child<QComboBox>(&dialog, "cboFormat");
+    QCOMPARE(format->count(), 4);
+    QCOMPARE(format->itemText(0), kComma);
+    QCOMPARE(format->itemText(1), kTab);
+    QCOMPARE(format->itemText(2), QString::fromUtf8("固定长度"));
+    QCOMPARE(format->itemText(3), kCustom);
+    QCOMPARE(format->currentText(), kComma);
+    QVERIFY(!child<QLineEdit>(&dialog, "txtDelimiter")->isEnabled());
+    QVERIFY(!child<QLabel>(&dialog, "lblDelimiter")->isEnabled());
+    QVERIFY(child<QLineEdit>(&dialog, "txtDelimiter")->text().isEmpty());
+    QVERIFY(!child<QCheckBox>(&dialog, "chkHeader")->isChecked());
+}
+
+void tst_OpenType::formAndControls() {
+    Harness h;
+    statement::OpenTypeDialog dialog(h.services());
+    QCOMPARE(dialog.objectName(), QString("dlgOpenType"));
+    QCOMPARE(dialog.windowTitle(), QString::fromUtf8("文本文件打开方式"));
+    QCOMPARE(child<QPushButton>(&dialog, "cmdOk")->text(), QString::fromUtf8("确定(&O)"));
+    QVERIFY(child<QPushButton>(&dialog, "cmdOk")->isDefault());
+    QCOMPARE(child<QPushButton>(&dialog, "cmdCancel")->text(), QString::fromUtf8("取消(&E)"));
+    QCOMPARE(child<QCheckBox>(&dialog, "chkHeader")->text(), QString::fromUtf8("文件中包含列题头"));
+    QCOMPARE(child<QLabel>(&dialog, "Label1")->text(), QString::fromUtf8("文件格式："));
+    QCOMPARE(child<QLabel>(&dialog, "lblDelimiter")->text(), QString::fromUtf8("自定义分隔符："));
+    QCOMPARE(child<QLineEdit>(&dialog, "txtDelimiter")->maxLength(), 1);
+    QVERIFY(!child<QComboBox>(&dialog, "cboFormat")->isEditable());
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+}
+
+void tst_OpenType::rememberedOptions_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("delimiter");
+    QTest::addColumn<QString>("shownFormat");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<bool>("boxEnabled");
+    QTest::newRow("tab, header 1") << kTab << "1" << "" << kTab << true << false;
+    QTest::newRow("header 0") << kComma << "0" << "" << kComma << false << false;
+    QTest::newRow("header empty") << kComma << "" << "" << kComma << false << false;
+    QTest::newRow("header not a number") << kComma << "yes" << "" << kComma << false << false;
+    QTest::newRow("header 1.0") << kComma << "1.0" << "" << kComma << true << false;
+    QTest::newRow("header 2") << kComma << "2" << "" << kComma << false << false;
+    QTest::newRow("unknown format") << QString("Excel") << "0" << "" << kComma << false << false;
+    QTest::newRow("custom keeps separator") << kCustom << "0" << "|" << kCustom << false << true;
+    QTest::newRow("separator kept when disabled") << kTab << "0" << ";" << kTab << false << false;
+}
+
+void tst_OpenType::rememberedOptions() {
+    QFETCH(QString, format);
+    QFETCH(QString, header);
+    QFETCH(QString, delimiter);
+    QFETCH(QString, shownFormat);
+    QFETCH(bool, ticked);
+    QFETCH(bool, boxEnabled);
+    Harness h;
+    h.options["CN_Tessiver_Format"] = format.toStdString();
+    h.options["CN_Tessiver_ColNameHeader"] = header.toStdString();
+    h.options["CN_Tessiver_Delimiter"] = delimiter.toStdString();
+    statement::OpenTypeDialog dialog(h.services());
+    QCOMPARE(child<QComboBox>(&dialog, "cboFormat")->currentText(), shownFormat);
+    QCOMPARE(child<QCheckBox>(&dialog, "chkHeader")->isChecked(), ticked);
+    QCOMPARE(child<QLineEdit>(&dialog, "txtDelimiter")->isEnabled(), boxEnabled);
+    QCOMPARE(child<QLineEdit>(&dialog, "txtDelimiter")->text(), delimiter);
+}
+
+void tst_OpenType::customSeparatorPreparesDelimitedFile() {
+    Harness h;
+    {
+        statement::OpenTypeDialog dialog(h.services());
+        dialog.setDict("/data/bank/", "june.txt");
+        dialog.show();
+        auto* format = child<QComboBox>(&dialog, "cboFormat");
+        format->setFocus();
+        QTest::keyClick(format, Qt::Key_End);  // the last entry, 自定义分隔符
+        QCOMPARE(format->currentText(), kCustom);
+        QVERIFY(child<QLineEdit>(&dialog, "txtDelimiter")->isEnabled());
+        QTest::keyClicks(child<QLineEdit>(&dialog, "txtDelimiter"), ";");
+        QTest::mouseClick(child<QCheckBox>(&dialog, "chkHeader"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&dialog, "cmdOk"), Qt::LeftButton);
+        QCOMPARE(dialog.tag(), QString("True"));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(h.prepared.size(), std::size_t{1});
+        QCOMPARE(h.prepared[0].directory, std::string("/data/bank/"));
+        QCOMPARE(h.prepared[0].fileName, std::string("june.txt"));
+        QCOMPARE(h.prepared[0].header, std::string("ColNameHeader=True"));
+        QCOMPARE(h.prepared[0].format, std::string("Format=Delimited(;)"));
+        QCOMPARE(h.options["CN_Tessiver_Delimiter"], std::string(";"));
+    }
+    QCOMPARE(h.options["CN_Tessiver_Format"], kCustom.toStdString());
+    QCOMPARE(h.options["CN_Tessiver_ColNameHeader"], std::string("1"));
+}
+
+void tst_OpenType::customWithoutSeparatorIsRefused() {
+    Harness h;
+    h.options["CN_Tessiver_Format"] = kCustom.toStdString();
+    statement::OpenTypeDialog dialog(h.services());
+    dialog.setDict("/data/", "a.txt");
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto seen = uitest::answerMessage();
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdOk"), Qt::LeftButton);
+    QVERIFY(seen->seen);
+    QCOMPARE(seen->text, QString::fromUtf8("请输入自定义分隔符!"));
+    QCOMPARE(seen->title, QString::fromUtf8("岚杉提示"));
+    QCOMPARE(seen->icon, QMessageBox::Warning);
+    QVERIFY(h.prepared.empty());
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.tag(), QString());
+    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(child<QLineEdit>(&dialog, "txtDelimiter")));
+}
+
+void tst_OpenType::separatorSurvivesSwitchToTab() {
+    Harness h;
+    h.options["CN_Tessiver_Format"] = kCustom.toStdString();
+    {
+        statement::OpenTypeDialog dialog(h.services());
+        dialog.setDict("/d/", "f.txt");
+        QTest::keyClicks(child<QLineEdit>(&dialog, "txtDelimiter"), "|");
+        child<QComboBox>(&dialog, "cboFormat")->setCurrentIndex(1);
+        QVERIFY(!child<QLineEdit>(&dialog, "txtDelimiter")->isEnabled());
+        QCOMPARE(child<QLineEdit>(&dialog, "txtDelimiter")->text(), QString("|"));
+        child<QPushButton>(&dialog, "cmdOk")->click();
+        QCOMPARE(h.prepared.back().format, std::string("Format=TabDelimited"));
+        QCOMPARE(h.options["CN_Tessiver_Delimiter"], std::string());  // stored by OK
+    }
+    QCOMPARE(h.options["CN_Tessiver_Delimiter"], std::string("|"));  // stored again by the unload
+    statement::OpenTypeDialog next(h.services());
+    QCOMPARE(child<QComboBox>(&next, "cboFormat")->currentText(), kTab);
+    QCOMPARE(child<QLineEdit>(&next, "txtDelimiter")->text(), QString("|"));
+    QVERIFY(!child<QLineEdit>(&next, "txtDelimiter")->isEnabled());
+}
+
+void tst_OpenType::cancelLoadsNothingButRemembersLayout() {
+    Harness h;
+    {
+        statement::OpenTypeDialog dialog(h.services());
+        child<QComboBox>(&dialog, "cboFormat")->setCurrentIndex(2);
+        child<QPushButton>(&dialog, "cmdCancel")->click();
+        QCOMPARE(dialog.tag(), QString("False"));
+    }
+    QVERIFY(h.prepared.empty());
+    statement::OpenTypeDialog next(h.services());
+    QCOMPARE(child<QComboBox>(&next, "cboFormat")->currentText(), QString::fromUtf8("固定长度"));
+}
+
+void tst_OpenType::failedPreparationKeepsDialogOpen() {
+    Harness h;
+    h.prepareSucceeds = false;
+    statement::OpenTypeDialog dialog(h.services());
+    dialog.show();
+    child<QPushButton>(&dialog, "cmdOk")->click();
+    QCOMPARE(h.prepared.size(), std::size_t{1});
+    QVERIFY(dialog.isVisible());
+    QVERIFY(dialog.tag() != "True");
+    QVERIFY(h.options.find("CN_Tessiver_Format") == h.options.end());  // OK stored nothing
+}
+
+void tst_OpenType::enterIsOkAndEscIsCancel() {
+    Harness h;
+    {
+        statement::OpenTypeDialog dialog(h.services());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QCOMPARE(dialog.tag(), QString("False"));
+        QVERIFY(!dialog.isVisible());
+    }
+    {
+        statement::OpenTypeDialog dialog(h.services());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClick(child<QComboBox>(&dialog, "cboFormat"), Qt::Key_Return);
+        QCOMPARE(dialog.tag(), QString("True"));
+        QCOMPARE(h.prepared.size(), std::size_t{1});
+    }
+    {
+        // The title-bar close box is not OK: the caller sees no "True".
+        statement::OpenTypeDialog dialog(h.services());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.close();
+        QVERIFY(dialog.tag() != "True");
+    }
+}
+
+QTEST_MAIN(tst_OpenType)
+#include "tst_opentype.moc"
