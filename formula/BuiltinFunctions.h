@@ -1,0 +1,36 @@
+// The fourteen built-in functions: their names and categories, the number of
+// commas a call must contain, and what each computes from its argument values.
+#pragma once
+
+#include "formula/FormulaValue.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace brevantor::formula {
+
+struct BuiltinFunction {
+    std::int32_t category;   // 2 .. 15
+    std::u16string_view name;  // lower-case
+    int commas;              // commas in a call: arguments - 1
+};
+
+/// In the order of the function-name table: mid, left, right, trim, ltrim,
+/// rtrim, len, instr, iif, clng, cdbl, cstr, cbool, cdate.
+inline constexpr std::array<BuiltinFunction, 14> kBuiltinFunctions = {{
+    {2, u"mid", 2}, {3, u"left", 1}, {4, u"right", 1}, {5, u"trim", 0}, {6, u"ltrim", 0},
+    {7, u"rtrim", 0}, {8, u"len", 0}, {9, u"instr", 2}, {10, u"iif", 2}, {11, u"clng", 0},
+    {12, u"cdbl", 0}, {13, u"cstr", 0}, {14, u"cbool", 0}, {15, u"cdate", 0},
+}};
+
+/// The function of a category, or nullptr.
+const BuiltinFunction* builtinFunction(std::int32_t category);
+
+/// Applies the function of a category to its argument values (as many as its
+/// commas + 1). Gives the error marker, without a message, when a conversion
+/// or a position fails.
+FormulaValue applyBuiltinFunction(std::int32_t category, std::span<const FormulaValue> arguments);
+
+}  // namespace brevantor::formula

@@ -1,0 +1,218 @@
+// TokenizeFormula: the formula text to a token table. Names are checked
+// against the fourteen function names and the row's field names f0, f1, …;
+// numbers, text literals, operators and punctuation are recognised one
+// scanning step at a time; the parentheses get their nesting levels at the end.
+//
+// Decisions:
+// - A number whose point is followed by no digit ("12." at the end, "12.+3")
+//   is rejected like any stray point, with ".为非法字符!"; so is ".5". No token
+//   is made for it, so the table never has a gap in its numbering.
+// - A token text longer than 255 characters (a text literal or a number)
+//   cannot be stored; tokenizing then fails with an empty message.
+#include "formula/FormulaEvaluator.h"
+
+#include "formula/BuiltinFunctions.h"
+#include "formula/ValueConversions.h"
+
+#include <string>
+
+namespace brevantor::formula {
+
+namespace {
+
+std::u16string decimal(std::size_t n) {
+    const std::string digits = std::to_string(n);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+bool isBlankChar(char16_t c) { return c == u' ' || c == u'\r' || c == u'\n'; }
+bool isOperatorChar(char16_t c) { return std::u16string_view(u"+-*/><=&,()").find(c) != std::u16string_view::npos; }
+
+}  // namespace
+
+void FormulaEvaluator::NextChar() {
+    if (ScanPos <= FormulaText.size()) CurrentChar = FormulaText[ScanPos - 1];
+    else CurrentChar.reset();
+    ++ScanPos;
+}
+
+void FormulaEvaluator::SkipBlanks() {
+    while (CurrentChar && isBlankChar(*CurrentChar)) NextChar();
+}
+
+void FormulaEvaluator::AppendChar() {
+    if (CurrentChar) CurrentLexeme.push_back(*CurrentChar);
+}
+
+bool FormulaEvaluator::IsLetter() const {
+    return CurrentChar && ((*CurrentChar >= u'A' && *CurrentChar <= u'Z') || (*CurrentChar >= u'a' && *CurrentChar <= u'z'));
+}
+
+bool FormulaEvaluator::IsDigit() const { return CurrentChar && *CurrentChar >= u'0' && *CurrentChar <= u'9'; }
+
+void FormulaEvaluator::Retract() {
+    --ScanPos;
+    CurrentChar.reset();
+}
+
+void FormulaEvaluator::addToken(RecordTable& tokens, std::int32_t seq, std::int32_t category, std::u16string text) {
+    tokens.appendRow({{kSeqField, seq}, {kCategoryField, category}, {kValueField, std::move(text)}, {kLevelField, 0}});
+}
+
+std::optional<RecordTable> FormulaEvaluator::TokenizeFormula(std::u16string_view formula, const FormulaRow& row) {
+    try {
+        // Preparation: the two name tables and an empty token table.
+        RecordTable functionNames;
+        functionNames.declareField(u"类别", FieldKind::Int32);
+        functionNames.declareField(u"值", FieldKind::Text, 255);
+        for (const auto& f : kBuiltinFunctions)
+            functionNames.appendRow({{u"类别", f.category}, {u"值", std::u16string(f.name)}});
+
+        RecordTable fieldNames;
+        fieldNames.declareField(u"名字", FieldKind::Text, 255);
+        const int columns = row.fieldCount();
+        for (int i = 0; i < columns; ++i)
+            fieldNames.appendRow({{u"名字", u"f" + decimal(static_cast<std::size_t>(i))}});
+
+        RecordTable tokens = makeTokenTable();
+        FormulaText.assign(formula);
+        CurrentChar.reset();
+        ScanPos = 1;
+        std::int32_t step = 1;
+
+        // Scanning: one token per step.
+        while (ScanPos <= FormulaText.size()) {
+            CurrentLexeme.clear();
+            NextChar();
+            SkipBlanks();
+            if (!CurrentChar) break;  // blanks ran to the end
+
+            if (IsLetter()) {
+                // name := letter (letter | digit)*
+                while (IsLetter() || IsDigit()) {
+                    AppendChar();
+                    NextChar();
+                }
+                Retract();
+                const std::u16string lower = lowerAscii(CurrentLexeme);
+                functionNames.setFilter(u"值='" + lower + u"'");
+                if (!functionNames.eof()) {
+                    addToken(tokens, step, functionNames.readInt(0), lower);
+                } else {
+                    fieldNames.setFilter(u"名字='" + lower + u"'");
+                    if (fieldNames.eof()) {
+                        FormulaError = CurrentLexeme + u"非法,标识符只能为域名!";
+                        return std::nullopt;
+                    }
+                    addToken(tokens, step, category::kField, CurrentLexeme);
+                }
+            } else if (IsDigit()) {
+                // number := digit+ ("." digit+)?
+                while (IsDigit()) {
+                    AppendChar();
+                    NextChar();
+                }
+                if (CurrentChar != u'.') {
+                    Retract();
+                    addToken(tokens, step, category::kWholeLiteral, CurrentLexeme);
+                } else {
+                    AppendChar();
+                    NextChar();
+                    if (!IsDigit()) {
+                        FormulaError = u".为非法字符!";
+                        return std::nullopt;
+                    }
+                    while (IsDigit()) {
+                        AppendChar();
+                        NextChar();
+                    }
+                    Retract();
+                    addToken(tokens, step, category::kNumber, CurrentLexeme);
+                }
+            } else if (*CurrentChar == u'\'') {
+                // text := "'" any-but-quote* "'"
+                for (;;) {
+                    NextChar();
+                    if (!CurrentChar || *CurrentChar == u'\'') break;
+                    AppendChar();
+                }
+                if (!CurrentChar) {
+                    FormulaError = u"'号不成对!";
+                    return std::nullopt;
+                }
+                addToken(tokens, step, category::kText, CurrentLexeme);
+            } else if (isOperatorChar(*CurrentChar)) {
+                AppendChar();
+                std::int32_t cat = 0;
+                switch (*CurrentChar) {
+                    case u'+': cat = category::kPlus; break;
+                    case u'-': cat = category::kMinus; break;
+                    case u'*': cat = category::kTimes; break;
+                    case u'/': cat = category::kDivide; break;
+                    case u'=': cat = category::kEqual; break;
+                    case u'&': cat = category::kConcat; break;
+                    case u',': cat = category::kComma; break;
+                    case u'(': cat = category::kOpen; break;
+                    case u')': cat = category::kClose; break;
+                    case u'>':
+                        NextChar();
+                        if (CurrentChar == u'=') {
+                            AppendChar();
+                            cat = category::kGreaterEqual;
+                        } else {
+                            Retract();
+                            cat = category::kGreater;
+                        }
+                        break;
+                    case u'<':
+                        NextChar();
+                        if (CurrentChar == u'=') {
+                            AppendChar();
+                            cat = category::kLessEqual;
+                        } else if (CurrentChar == u'>') {
+                            AppendChar();
+                            cat = category::kNotEqual;
+                        } else {
+                            Retract();
+                            cat = category::kLess;
+                        }
+                        break;
+                }
+                addToken(tokens, step, cat, CurrentLexeme);
+            } else {
+                FormulaError = std::u16string(1, *CurrentChar) + u"为非法字符!";
+                return std::nullopt;
+            }
+            ++step;
+        }
+
+        // Nesting levels: a "(" and its ")" share a level; only the final
+        // balance is checked.
+        tokens.setFilter(u"");
+        tokens.setSort(u"序号");
+        std::int64_t depth = 0;
+        for (tokens.moveFirst(); !tokens.eof(); tokens.moveNext()) {
+            const std::int32_t cat = tokens.readInt(kCategoryColumn);
+            if (cat == category::kOpen) {
+                ++depth;
+                tokens.write(kLevelColumn, static_cast<std::int32_t>(depth));
+            } else if (cat == category::kClose) {
+                tokens.write(kLevelColumn, static_cast<std::int32_t>(depth));
+                --depth;
+            }
+        }
+        if (depth != 0) {
+            FormulaError = u"括号不匹配!";
+            return std::nullopt;
+        }
+        FormulaError.clear();
+        tokens.setFilter(u"");
+        tokens.setSort(u"序号");
+        return tokens;
+    } catch (const RecordTableError&) {
+        // A token that does not fit the table; FormulaError stays as it was.
+        return std::nullopt;
+    }
+}
+
+}  // namespace brevantor::formula

@@ -1,0 +1,17 @@
+// UTF-8 <-> UTF-16 at the edges of the formula language. Inside, every text
+// is UTF-16 and a character is one 16-bit unit. Invalid input never throws:
+// malformed UTF-8 sequences and lone surrogates become U+FFFD.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace brevantor::formula {
+
+/// Decodes UTF-8; every malformed, overlong or surrogate sequence gives U+FFFD.
+std::u16string toUtf16(std::string_view utf8);
+
+/// Encodes UTF-16 as UTF-8; a lone surrogate gives U+FFFD.
+std::string toUtf8(std::u16string_view utf16);
+
+}  // namespace brevantor::formula
