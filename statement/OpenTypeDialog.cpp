@@ -131,11 +131,6 @@ void OpenTypeDialog::applyLayoutRule() {
     txtDelimiter->setEnabled(custom);
 }
 
-void OpenTypeDialog::setDict(const std::string& path, const std::string& fileName) {
-    path_ = path;
-    fileName_ = fileName;
-}
-
 void OpenTypeDialog::onOk() {
     try {
         const QString entry = host::SelectedListText(cboFormat);
@@ -147,7 +142,9 @@ void OpenTypeDialog::onOk() {
         }
         const std::string header = headerLine(chkHeader->isChecked());
         const std::string format = formatLine(entry, txtDelimiter->text());
-        if (!services_.prepare(path_, fileName_, header, format)) return;  // it showed its message
+        const std::string path = dictText("Path");
+        const std::string fileName = dictText("FileName");
+        if (!services_.prepare(path, fileName, header, format)) return;  // it showed its message
         storeOptions(custom ? txtDelimiter->text() : QString());
         tag_ = "True";
         hide();
@@ -155,6 +152,13 @@ void OpenTypeDialog::onOk() {
     } catch (const std::exception& failure) {
         report(failure);
     }
+}
+
+std::string OpenTypeDialog::dictText(const char* name) const {
+    const host::Variant value = dict_.get(QString::fromLatin1(name));
+    if (value.type() != host::Variant::Type::Text)
+        throw host::RuntimeError(13, "dlgOpenType", std::string("类型不匹配：") + name);
+    return value.asText().toStdString();
 }
 
 void OpenTypeDialog::onCancel() {

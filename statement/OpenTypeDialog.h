@@ -4,6 +4,7 @@
 // succeeded, and remembers its three choices for the next time.
 #pragma once
 
+#include "host/KeyedRecord.h"
 #include "host/MessageService.h"
 
 #include <QDialog>
@@ -52,8 +53,8 @@ public:
     ~OpenTypeDialog() override;
 
     // The statement file to prepare: "Path" (its directory, ending in the
-    // separator) and "FileName"; kept until the dialog unloads.
-    void setDict(const std::string& path, const std::string& fileName);
+    // separator) and "FileName"; kept until the dialog unloads, read on OK.
+    void setDict(const host::KeyedRecord& dict) { dict_ = dict; }
 
     // "True" after a successful OK, "False" after Cancel, "" otherwise.
     const QString& tag() const { return tag_; }
@@ -75,11 +76,11 @@ private:
     void onOk();
     void onCancel();
     void storeOptions(const QString& separator);
+    std::string dictText(const char* name) const;
     void report(const std::exception& failure);
 
     OpenTypeServices services_;
-    std::string path_;
-    std::string fileName_;
+    host::KeyedRecord dict_;
     QString tag_;
     bool unloaded_ = false;
 

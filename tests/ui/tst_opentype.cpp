@@ -48,6 +48,13 @@ struct Harness {
     }
 };
 
+host::KeyedRecord dictOf(const char* path, const char* fileName) {
+    host::KeyedRecord dict;
+    dict.set("Path", host::Variant::text(QString::fromUtf8(path)));
+    dict.set("FileName", host::Variant::text(QString::fromUtf8(fileName)));
+    return dict;
+}
+
 const QString kComma = QString::fromUtf8("逗号分隔");
 const QString kTab = QString::fromUtf8("制表符分隔");
 const QString kCustom = QString::fromUtf8("自定义分隔符");
@@ -141,7 +148,7 @@ void tst_OpenType::customSeparatorPreparesDelimitedFile() {
     Harness h;
     {
         statement::OpenTypeDialog dialog(h.services());
-        dialog.setDict("/data/bank/", "june.txt");
+        dialog.setDict(dictOf("/data/bank/", "june.txt"));
         dialog.show();
         auto* format = child<QComboBox>(&dialog, "cboFormat");
         format->setFocus();
@@ -168,7 +175,7 @@ void tst_OpenType::customWithoutSeparatorIsRefused() {
     Harness h;
     h.options["CN_Tessiver_Format"] = kCustom.toStdString();
     statement::OpenTypeDialog dialog(h.services());
-    dialog.setDict("/data/", "a.txt");
+    dialog.setDict(dictOf("/data/", "a.txt"));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto seen = uitest::answerMessage();
@@ -188,7 +195,7 @@ void tst_OpenType::separatorSurvivesSwitchToTab() {
     h.options["CN_Tessiver_Format"] = kCustom.toStdString();
     {
         statement::OpenTypeDialog dialog(h.services());
-        dialog.setDict("/d/", "f.txt");
+        dialog.setDict(dictOf("/d/", "f.txt"));
         QTest::keyClicks(child<QLineEdit>(&dialog, "txtDelimiter"), "|");
         child<QComboBox>(&dialog, "cboFormat")->setCurrentIndex(1);
         QVERIFY(!child<QLineEdit>(&dialog, "txtDelimiter")->isEnabled());
@@ -221,6 +228,7 @@ void tst_OpenType::failedPreparationKeepsDialogOpen() {
     Harness h;
     h.prepareSucceeds = false;
     statement::OpenTypeDialog dialog(h.services());
+    dialog.setDict(dictOf("/d/", "f.txt"));
     dialog.show();
     child<QPushButton>(&dialog, "cmdOk")->click();
     QCOMPARE(h.prepared.size(), std::size_t{1});
@@ -241,6 +249,7 @@ void tst_OpenType::enterIsOkAndEscIsCancel() {
     }
     {
         statement::OpenTypeDialog dialog(h.services());
+        dialog.setDict(dictOf("/d/", "f.txt"));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::keyClick(child<QComboBox>(&dialog, "cboFormat"), Qt::Key_Return);
