@@ -1,0 +1,27 @@
+// A list of the suite's keyed-record library: KeyedRecord items in the order
+// they were added. The posting hands one to the bank-statement server, which
+// may replace its content; the count after the call is what was posted.
+#pragma once
+
+#include "host/KeyedRecord.h"
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace brevantor::host {
+
+class KeyedRecordList {
+public:
+    void add(KeyedRecord item) { items_.push_back(std::move(item)); }
+    std::size_t count() const { return items_.size(); }
+    const KeyedRecord& item(std::size_t index) const { return items_.at(index); }
+    const std::vector<KeyedRecord>& items() const { return items_; }
+    void clear() { items_.clear(); }
+    void reserve(std::size_t n) { items_.reserve(n); }
+
+private:
+    std::vector<KeyedRecord> items_;
+};
+
+}  // namespace brevantor::host

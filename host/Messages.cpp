@@ -1,0 +1,25 @@
+// Message boxes and error reports through the host context.
+#include "host/Messages.h"
+
+#include "host/ErrorReportService.h"
+#include "host/QtMessageService.h"
+
+namespace brevantor::host {
+
+int ShowMessage(HostContext& host, const QString& prompt, int code, const QString& title) {
+    return host.messages().showMessage(prompt.toStdString(), code, title.toStdString());
+}
+
+void ReportError(HostContext& host, const RuntimeError& error) { host.messages().reportError(error); }
+
+void ReportError(HostContext& host, const std::exception& failure, const char* source) {
+    ReportError(host, toRuntimeError(failure, source));
+}
+
+std::function<void(const RuntimeError&)> errorReportSink(ComponentRegistry& registry) {
+    return [&registry](const RuntimeError& error) {
+        if (auto service = registry.errorReportService()) service->ReportError(error, {});
+    };
+}
+
+}  // namespace brevantor::host

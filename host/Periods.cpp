@@ -1,0 +1,60 @@
+// Period labels, order and the last period to offer.
+#include "host/Periods.h"
+
+#include "host/Messages.h"
+#include "host/ProgIds.h"
+#include "host/SystemInfo.h"
+#include "host/VariantConversions.h"
+
+#include <exception>
+
+namespace brevantor::host {
+namespace {
+
+std::int32_t toInt32(const Variant& value) {
+    const std::int64_t n = wholeNumberOf(value);
+    if (n < INT32_MIN || n > INT32_MAX) throw RuntimeError(6, "Brevantor", "溢出");
+    return static_cast<std::int32_t>(n);
+}
+
+}  // namespace
+
+QString PeriodLabel(std::int32_t year, std::int32_t period) {
+    if (year == 0 && period == 0) return {};
+    return QString::number(year) + "年" + QString::number(period) + "期";
+}
+
+int ComparePeriods(std::int32_t year1, std::int32_t period1, std::int32_t year2, std::int32_t period2) {
+    if (year1 == year2) return (period1 > period2) - (period1 < period2);
+    return (year1 > year2) - (year1 < year2);
+}
+
+void GetLastPeriod(HostContext& host, bool lookAhead, std::int32_t& year, std::int32_t& period) {
+    try {
+        {
+            auto systemInfo = host.create<SystemInfo>(progid::kSystemInfo);
+            const KeyedRecord latest = systemInfo->GetMaxPeriod(host.GetPropsString());
+            year = toInt32(latest.get("Year"));
+            period = toInt32(latest.get("Period"));
+        }
+        auto profile = host.GetSystemProfile();
+        std::int32_t currentYear = toInt32(profile->Item("CM", "IECurrentYear"));
+        std::int32_t currentPeriod = toInt32(profile->Item("CM", "IECurrentPeriod"));
+        if (lookAhead) {
+            if (wholeNumberOf(profile->Item("CM", "IEPeriodCount")) == currentPeriod) {
+                ++currentYear;
+                currentPeriod = 1;
+            } else {
+                ++currentPeriod;
+            }
+        }
+        if (ComparePeriods(year, period, currentYear, currentPeriod) < 0) {
+            year = currentYear;
+            period = currentPeriod;
+        }
+    } catch (const std::exception& failure) {
+        ReportError(host, failure, "GetLastPeriod");
+    }
+}
+
+}  // namespace brevantor::host
