@@ -1,0 +1,27 @@
+// Length refusals and the first-row check of a formula.
+#include "schemes/FormulaCheck.h"
+
+#include "schemes/TableRow.h"
+
+#include "statement/StatementTable.h"
+
+namespace brevantor::schemes {
+
+std::optional<QString> formulaLengthRefusal(const QString& trimmedFormula) {
+    if (trimmedFormula.isEmpty()) return QStringLiteral("没有输入公式！");
+    if (trimmedFormula.size() * 2 > kMaxFormulaBytes) return QStringLiteral("公式长度不能超过255字节！");
+    return std::nullopt;
+}
+
+formula::FormulaResult CheckFormula(const QString& formula, statement::StatementTable* table,
+                                    formula::FormulaEvaluator& evaluator) {
+    if (!table) return formula::FormulaResult::failure(u"没有打开文件，无法检查公式!");
+    if (table->rowCount() == 0) return formula::FormulaResult::failure(u"文件中没有任何数据，无法检查公式!");
+    table->moveFirst();
+    const TableRow row(*table, table->currentRow());
+    return evaluator.evaluate(std::u16string_view(reinterpret_cast<const char16_t*>(formula.utf16()),
+                                                  static_cast<std::size_t>(formula.size())),
+                              row);
+}
+
+}  // namespace brevantor::schemes

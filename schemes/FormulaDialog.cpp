@@ -1,0 +1,348 @@
+// The formula editor: its form, first load, file grids, insertion from the
+// lists, OK with its refusals, Cancel, the preview and the examples page.
+#include "schemes/FormulaDialog.h"
+
+#include "schemes/Blanks.h"
+#include "schemes/ExampleDialog.h"
+#include "schemes/FormulaCheck.h"
+#include "schemes/FormulaPreview.h"
+#include "schemes/FormulaTextBox.h"
+
+#include "formula/Utf.h"
+#include "host/DialogFonts.h"
+#include "host/GridModel.h"
+#include "host/GridView.h"
+#include "host/ListServices.h"
+#include "host/QtMessageService.h"
+#include "statement/OpenStatementFlow.h"
+#include "statement/StatementLoad.h"
+#include "statement/StatementTable.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+
+#include <algorithm>
+#include <vector>
+
+namespace brevantor::schemes {
+
+namespace {
+
+constexpr double kResetColumnWidth = 39.1;
+constexpr double kFileColumnWidth = 12;
+constexpr std::size_t kPreviewChunkRows = 8192;  // rows evaluated between two progress updates
+constexpr int kProgressDelayMs = 500;            // short previews show no progress dialog
+
+QString fromU16(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QPushButton* makeButton(const char* caption, const char* name, QRect geometry, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
+}
+
+host::GridView* makeGrid(const char* name, host::GridModel* model, QRect geometry, QWidget* parent) {
+    auto* view = new host::GridView(parent);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setGeometry(geometry);
+    view->setGridModel(model);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);  // both grids only show
+    return view;
+}
+
+}  // namespace
+
+FormulaDialog::FormulaDialog(FormulaServices services, QWidget* parent)
+    : QDialog(parent), services_(std::move(services)) {
+    buildForm();
+    firstLoad();
+}
+
+FormulaDialog::~FormulaDialog() = default;  // the unload releases the statement table
+
+void FormulaDialog::buildForm() {
+    setObjectName(QStringLiteral("dlgFormula"));
+    setWindowTitle(QStringLiteral("定义引入公式"));
+    host::makeFixedForm(this, 10020, 7260);
+
+    Frame1 = new QGroupBox(QStringLiteral("请定义引入公式"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(host::twipsRect(120, 90, 9780, 2790));
+
+    Label3 = new QLabel(QStringLiteral("项目："), Frame1);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setGeometry(host::twipsRect(180, 330, 660, 255));
+    lblField = new QLabel(Frame1);
+    lblField->setObjectName(QStringLiteral("lblField"));
+    lblField->setGeometry(host::twipsRect(840, 330, 3900, 255));
+
+    txtFormula = new FormulaTextBox(Frame1);
+    txtFormula->setObjectName(QStringLiteral("txtFormula"));
+    txtFormula->setGeometry(host::twipsRect(180, 660, 4920, 1950));
+    txtFormula->setMaxLength(255);
+
+    Label1 = new QLabel(QStringLiteral("函数/运算符"), Frame1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(host::twipsRect(5280, 330, 2400, 255));
+    lstFunction = new QListWidget(Frame1);
+    lstFunction->setObjectName(QStringLiteral("lstFunction"));
+    lstFunction->setGeometry(host::twipsRect(5280, 660, 2700, 1950));
+
+    Label2 = new QLabel(QStringLiteral("字段"), Frame1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(host::twipsRect(8160, 330, 1440, 255));
+    lstField = new QListWidget(Frame1);
+    lstField->setObjectName(QStringLiteral("lstField"));
+    lstField->setGeometry(host::twipsRect(8160, 660, 1440, 1950));
+
+    Frame2 = new QGroupBox(QStringLiteral("银行的银行对账单文件内容"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2->setGeometry(host::twipsRect(120, 2970, 4830, 3630));
+    fileGrid_ = new host::GridModel(this);
+    spdBankNote = makeGrid("spdBankNote", fileGrid_, host::twipsRect(105, 285, 4620, 3240), Frame2);
+
+    Frame3 = new QGroupBox(QStringLiteral("根据引入公式将引入的内容"), this);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    Frame3->setGeometry(host::twipsRect(5070, 2970, 4830, 3630));
+    previewGrid_ = new host::GridModel(this);
+    spdResult = makeGrid("spdResult", previewGrid_, host::twipsRect(105, 285, 4620, 3240), Frame3);
+
+    cmdOpenFile = makeButton("打开文件", "cmdOpenFile", host::twipsRect(120, 6750, 1215, 360), this);
+    cmdPerview = makeButton("预览引入结果", "cmdPerview", host::twipsRect(1455, 6750, 1455, 360), this);
+    cmdExample = makeButton("公式定义示例", "cmdExample", host::twipsRect(3030, 6750, 1455, 360), this);
+    cmdOk = makeButton("确定(&O)", "cmdOk", host::twipsRect(7500, 6750, 1080, 360), this);
+    cmdOk->setDefault(true);
+    cmdCancel = makeButton("取消(&E)", "cmdCancel", host::twipsRect(8700, 6750, 1200, 360), this);
+
+    setTabOrder(txtFormula, lstFunction);
+    setTabOrder(lstFunction, lstField);
+    setTabOrder(lstField, spdBankNote);
+    setTabOrder(spdBankNote, spdResult);
+    setTabOrder(spdResult, cmdOpenFile);
+    setTabOrder(cmdOpenFile, cmdPerview);
+    setTabOrder(cmdPerview, cmdExample);
+    setTabOrder(cmdExample, cmdOk);
+    setTabOrder(cmdOk, cmdCancel);
+
+    connect(lstFunction, &QListWidget::itemDoubleClicked, this,
+            [this] { insertFromList(lstFunction, InsertionSource::FunctionList); });
+    connect(lstField, &QListWidget::itemDoubleClicked, this,
+            [this] { insertFromList(lstField, InsertionSource::FieldList); });
+    connect(cmdOk, &QPushButton::clicked, this, &FormulaDialog::onOk);
+    connect(cmdCancel, &QPushButton::clicked, this, &FormulaDialog::onCancel);
+    connect(cmdPerview, &QPushButton::clicked, this, &FormulaDialog::onPreview);
+    connect(cmdOpenFile, &QPushButton::clicked, this, &FormulaDialog::onOpenFile);
+    connect(cmdExample, &QPushButton::clicked, this, &FormulaDialog::onExample);
+}
+
+// First load: reset grids, the function list, and the statement file opened
+// last, if any. That file was prepared before, so its "Schema.ini" is in place;
+// when it cannot be read the editor simply starts without a file.
+void FormulaDialog::firstLoad() {
+    try {
+        std::shared_ptr<void> wait = services_.busy();
+        ResetFileGrids();
+        lstFunction->addItems(functionListEntries());
+        if (!services_.userSettings) return;
+        const std::string path = services_.userSettings->loadUserSetting("CM", "Oskavel", "Path", "");
+        const std::string fileName = services_.userSettings->loadUserSetting("CM", "Oskavel", "FileName", "");
+        if (trimBlanks(QString::fromStdString(path)).isEmpty() ||
+            trimBlanks(QString::fromStdString(fileName)).isEmpty())
+            return;
+        try {
+            LoadStatementFile(path, fileName);
+        } catch (const std::exception&) {
+            // ignored: no file, grids reset, no message
+        }
+    } catch (const std::exception& failure) {
+        report(failure);
+    }
+}
+
+void FormulaDialog::ResetFileGrids() {
+    lstField->clear();
+    fileGrid_->showSource(nullptr);
+    fileGrid_->setMaxRows(0);
+    fileGrid_->setMaxCols(1);
+    fileGrid_->setCaption(1, QStringLiteral("空"));
+    fileGrid_->setColumnWidth(1, kResetColumnWidth);
+    previewGrid_->setMaxRows(0);
+    previewGrid_->setMaxCols(1);
+    previewGrid_->setCaption(1, QStringLiteral("引入内容"));
+    previewGrid_->setColumnWidth(1, kResetColumnWidth);
+}
+
+void FormulaDialog::LoadStatementFile(const std::string& directory, const std::string& fileName) {
+    std::shared_ptr<void> wait = services_.busy();
+    try {
+        table_.reset();  // the previous file goes, whatever becomes of this load
+        if (!services_.userSettings) throw host::RuntimeError(5, "dlgFormula", "没有用户设置服务");
+        std::unique_ptr<statement::StatementTable> loaded;
+        statement::LoadStatementFile(directory, fileName, loaded, *services_.userSettings);
+        table_ = std::shared_ptr<statement::StatementTable>(std::move(loaded));
+
+        // The field list instead of hiding the grid, then the grid shows the
+        // table's cells as they are, captioned F0, F1, …
+        lstField->clear();
+        fileGrid_->showSource(std::make_shared<statement::StatementGridSource>(table_));
+        for (int p = 0; p < table_->columnCount(); ++p) {
+            const QString caption = fromU16(statement::StatementTable::captionOf(p));
+            lstField->addItem(caption);
+            fileGrid_->setCaption(p + 1, caption);
+            fileGrid_->setColumnWidth(p + 1, kFileColumnWidth);
+        }
+    } catch (...) {
+        table_.reset();
+        ResetFileGrids();
+        throw;
+    }
+}
+
+void FormulaDialog::setFieldName(const QString& name) {
+    fieldName_ = name;
+    lblField->setText(name);
+}
+
+void FormulaDialog::setFormulaText(const QString& text) { txtFormula->setPlainText(trimBlanks(text)); }
+
+QString FormulaDialog::formulaText() const { return trimBlanks(txtFormula->toPlainText()); }
+
+formula::FormulaResult FormulaDialog::CheckFormula(const QString& formula) {
+    return schemes::CheckFormula(formula, table_.get(), evaluator_);
+}
+
+// Activation: a formula that is just a column name shows that column selected.
+void FormulaDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    tag_.clear();
+    unloadRequested_ = false;
+    host::SelectListItem(lstField, formulaText(), false);
+}
+
+void FormulaDialog::insertFromList(QListWidget* list, InsertionSource source) {
+    const QListWidgetItem* item = list->currentItem();
+    if (list->count() == 0 || !item || !item->isSelected()) return;
+    const FormulaBoxState before{txtFormula->toPlainText(), txtFormula->selectionStart(),
+                                 txtFormula->selectionLength()};
+    const FormulaBoxState after = insertListEntry(before, item->text(), source);
+    txtFormula->setPlainText(after.text);
+    txtFormula->setCaret(after.selectionStart);
+    if (source == InsertionSource::FunctionList) {
+        // The focus rule selects the whole text; it is applied here too in
+        // case the box had the focus already.
+        txtFormula->setFocus(Qt::OtherFocusReason);
+        txtFormula->selectWholeText();
+    }
+}
+
+void FormulaDialog::onOk() {
+    const QString formula = formulaText();
+    txtFormula->setPlainText(formula);
+    if (const std::optional<QString> refusal = formulaLengthRefusal(formula)) {
+        warn(*refusal);
+        return;
+    }
+    const formula::FormulaResult result = CheckFormula(formula);
+    if (result.failed()) {
+        warn(fromU16(result.message));
+        return;
+    }
+    tag_ = QStringLiteral("True");
+    done(Accepted);
+}
+
+void FormulaDialog::onCancel() {
+    tag_ = QStringLiteral("False");
+    done(Rejected);
+}
+
+void FormulaDialog::reject() { onCancel(); }
+
+void FormulaDialog::closeEvent(QCloseEvent* event) {
+    // Closed by the title bar: the owner reads a Tag that is not "True" and
+    // unloads the editor.
+    tag_.clear();
+    unloadRequested_ = true;
+    event->accept();
+    done(Rejected);
+}
+
+// Preview: the formula on every row of the file, formatted by the field
+// name, into the preview grid's one column. The grid is hidden while it fills;
+// long files show a progress dialog that can stop the pass.
+void FormulaDialog::onPreview() {
+    std::shared_ptr<void> wait = services_.busy();
+    const QString formula = txtFormula->toPlainText();
+    if (trimBlanks(formula).isEmpty()) {
+        warn(QStringLiteral("没有公式!"));
+        return;
+    }
+    const formula::FormulaResult check = CheckFormula(formula);
+    if (check.failed()) {
+        warn(fromU16(check.message));
+        return;
+    }
+    try {
+        spdResult->hide();
+        const std::size_t rows = table_->rowCount();
+        previewGrid_->clear();
+        previewGrid_->setMaxRows(static_cast<int>(rows));
+
+        FormulaPreview preview(formula, fieldName_);
+        QProgressDialog progress(QStringLiteral("正在预览引入结果..."), QStringLiteral("取消"), 0,
+                                 static_cast<int>(rows), this);
+        progress.setObjectName(QStringLiteral("dlgPreviewProgress"));
+        progress.setWindowTitle(windowTitle());
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(kProgressDelayMs);
+        progress.setAutoClose(false);
+        progress.setAutoReset(false);
+
+        std::vector<QString> texts;
+        {
+            host::GridBulkUpdate bulk(*previewGrid_);
+            for (std::size_t first = 0; first < rows && !progress.wasCanceled(); first += kPreviewChunkRows) {
+                preview.computeRows(*table_, first, kPreviewChunkRows, texts);
+                previewGrid_->setColumnTexts(1, static_cast<int>(first) + 1, texts);
+                progress.setValue(static_cast<int>(std::min(rows, first + kPreviewChunkRows)));
+            }
+        }
+        const host::GridHAlign align = previewAlignment(preview.format());
+        if (align != host::GridHAlign::Default) previewGrid_->setColumnAlignment(1, align);
+        spdResult->show();
+    } catch (const std::exception& failure) {
+        spdResult->show();
+        report(failure);
+    }
+}
+
+void FormulaDialog::onOpenFile() {
+    statement::OpenStatementFile(this, statement::OpenFileCaller::FormulaEditor, services_.openType,
+                                 [this](const std::string& directory, const std::string& fileName) {
+                                     LoadStatementFile(directory, fileName);
+                                 });
+}
+
+void FormulaDialog::onExample() {
+    ExampleDialog page(this);  // loaded for each show, unloaded by its close button
+    page.exec();
+}
+
+void FormulaDialog::warn(const QString& message) {
+    if (services_.messages)
+        services_.messages->showMessage(message.toStdString(), host::kWarningOk, host::kMessageTitle);
+}
+
+void FormulaDialog::report(const std::exception& failure) {
+    if (services_.messages) services_.messages->reportError(host::toRuntimeError(failure, "dlgFormula"));
+}
+
+}  // namespace brevantor::schemes

@@ -1,0 +1,283 @@
+// The scheme manager: the form, its load step, and what each button, the
+// scheme list and the formula grid do.
+#include "schemes/SchemeManagerDialog.h"
+
+#include "schemes/FormulaDialog.h"
+#include "schemes/NameDialog.h"
+
+#include "host/DialogFonts.h"
+#include "host/GridModel.h"
+#include "host/GridView.h"
+#include "host/QtMessageService.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace brevantor::schemes {
+
+namespace {
+
+constexpr int kGridRows = 7;                          // six target fields and one row to spare
+constexpr host::GridColour kFieldColour = 13103070;    // red 222, green 239, blue 199
+constexpr host::GridColour kFormulaColour = 15725818;  // red 250, green 244, blue 239
+
+QPushButton* makeButton(const char* caption, const char* name, int left, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(host::twipsRect(left, 4080, 1380, 360));
+    // No button answers Enter: Enter in the grid defines a formula.
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+const QStringList& SchemeManagerDialog::targetFields() {
+    static const QStringList fields = {QStringLiteral("日期"), QStringLiteral("结算方式"), QStringLiteral("结算号"),
+                                       QStringLiteral("摘要"), QStringLiteral("借方金额"), QStringLiteral("贷方金额")};
+    return fields;
+}
+
+SchemeManagerDialog::SchemeManagerDialog(SchemeServices services, QWidget* parent)
+    : QDialog(parent), services_(std::move(services)) {
+    buildForm();
+    load();
+}
+
+SchemeManagerDialog::~SchemeManagerDialog() = default;
+
+void SchemeManagerDialog::buildForm() {
+    setObjectName(QStringLiteral("dlgDesign"));
+    setWindowTitle(QStringLiteral("定义引入方案"));
+    host::makeFixedForm(this, 7905, 4620);
+
+    Frame1 = new QGroupBox(QStringLiteral(" 方案 "), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(host::twipsRect(120, 90, 2400, 3840));
+    lst = new QListWidget(Frame1);
+    lst->setObjectName(QStringLiteral("lst"));
+    lst->setGeometry(host::twipsRect(105, 285, 2190, 3435));
+    lst->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    Frame2 = new QGroupBox(QStringLiteral(" 公式 "), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2->setGeometry(host::twipsRect(2640, 90, 5145, 3840));
+    grid_ = new host::GridModel(this);
+    spd = new host::GridView(Frame2);
+    spd->setObjectName(QStringLiteral("spd"));
+    spd->setGeometry(host::twipsRect(105, 285, 4935, 3435));
+    spd->setGridModel(grid_);
+    spd->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    spd->installEventFilter(this);
+
+    cmdInsert = makeButton("新增方案(&N)", "cmdInsert", 120, this);
+    cmdDelete = makeButton("删除方案(&D)", "cmdDelete", 1650, this);
+    cmdSaveAs = makeButton("方案另存为...", "cmdSaveAs", 3180, this);
+    cmdFormula = makeButton("定义公式", "cmdFormula", 4710, this);
+    cmdCancel = makeButton("关闭(&C)", "cmdCancel", 6405, this);
+
+    setTabOrder(lst, spd);
+    setTabOrder(spd, cmdInsert);
+    setTabOrder(cmdInsert, cmdDelete);
+    setTabOrder(cmdDelete, cmdSaveAs);
+    setTabOrder(cmdSaveAs, cmdFormula);
+    setTabOrder(cmdFormula, cmdCancel);
+
+    connect(lst, &QListWidget::itemSelectionChanged, this, &SchemeManagerDialog::onSchemeSelected);
+    connect(spd, &host::GridView::gridDoubleClicked, this, [this] { onFormula(); });
+    connect(cmdInsert, &QPushButton::clicked, this, &SchemeManagerDialog::onInsert);
+    connect(cmdDelete, &QPushButton::clicked, this, &SchemeManagerDialog::onDelete);
+    connect(cmdSaveAs, &QPushButton::clicked, this, &SchemeManagerDialog::onSaveAs);
+    connect(cmdFormula, &QPushButton::clicked, this, &SchemeManagerDialog::onFormula);
+    connect(cmdCancel, &QPushButton::clicked, this, &SchemeManagerDialog::reject);
+}
+
+// Form load: the grid's two locked, coloured columns with the target fields,
+// then the scheme list.
+void SchemeManagerDialog::load() {
+    grid_->setMaxCols(2);
+    grid_->setMaxRows(kGridRows);
+    grid_->setColumnWidth(0, 0);  // no row numbers
+    grid_->setColumnWidth(1, 10.12);
+    grid_->setColumnWidth(2, 29.12);
+    grid_->setCaption(1, QStringLiteral("列名"));
+    grid_->setCaption(2, QStringLiteral("公式"));
+    grid_->setBlockLocked(1, 1, 2, grid_->maxRows(), true);
+    grid_->setColumnBackColour(1, kFieldColour);
+    grid_->setColumnBackColour(2, kFormulaColour);
+    for (int row = 1; row <= targetFields().size(); ++row) grid_->setCellText(1, row, targetFields()[row - 1]);
+    try {
+        LoadSchemeList();
+    } catch (const std::exception& failure) {
+        report(failure);
+    }
+}
+
+void SchemeManagerDialog::LoadSchemeList() {
+    std::shared_ptr<void> wait = services_.formula.busy();
+    try {
+        records_ = services_.server->getImportSet();
+        lst->hide();
+        lst->clear();
+        lst->addItems(schemeNames(records_));
+        for (int row = 1; row <= grid_->maxRows(); ++row) grid_->setCellText(2, row, QString());
+        if (lst->count() > 0) lst->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        lst->show();
+    } catch (...) {
+        lst->show();
+        throw;
+    }
+    const bool haveRows = !records_.empty();
+    cmdDelete->setEnabled(haveRows);
+    cmdSaveAs->setEnabled(haveRows);
+    cmdFormula->setEnabled(haveRows);
+}
+
+QString SchemeManagerDialog::selectedScheme() const {
+    const QListWidgetItem* item = lst->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+void SchemeManagerDialog::setDesign(const QString& name) {
+    int last = -1;
+    for (int i = 0; i < lst->count(); ++i)
+        if (lst->item(i)->text().compare(name, Qt::CaseInsensitive) == 0) last = i;
+    if (last < 0) return;
+    if (lst->currentRow() == last && lst->item(last)->isSelected())
+        onSchemeSelected();  // already selected: fill the grid as a click does
+    else
+        lst->setCurrentRow(last, QItemSelectionModel::ClearAndSelect);
+}
+
+// Selecting a scheme: its rows in ascending FID fill the grid from row 1; rows
+// below the last one written keep what they showed.
+void SchemeManagerDialog::onSchemeSelected() {
+    const QString name = selectedScheme();
+    if (name.isEmpty()) return;
+    int row = 1;
+    grid_->setCurrentRow(row);
+    for (const SchemeRow& record : schemeRows(records_, name)) {
+        grid_->setCellText(1, row, record.columnName);
+        grid_->setCellText(2, row, record.formula);
+        grid_->setCurrentRow(++row);
+    }
+}
+
+void SchemeManagerDialog::createWithName(const std::function<void(const QString&)>& create) {
+    NameDialog prompt(*services_.messages, this);  // loaded afresh, so its box starts empty
+    try {
+        prompt.exec();
+        if (prompt.tag() != QStringLiteral("True")) return;
+        std::shared_ptr<void> wait = services_.formula.busy();
+        const QString name = prompt.designName();
+        create(name);
+        LoadSchemeList();
+        // The new entry: spelled as asked, else as the list groups it.
+        int found = -1;
+        for (int i = 0; i < lst->count() && found < 0; ++i)
+            if (lst->item(i)->text() == name) found = i;
+        for (int i = 0; i < lst->count() && found < 0; ++i)
+            if (lst->item(i)->text().compare(name, Qt::CaseInsensitive) == 0) found = i;
+        if (found >= 0) lst->setCurrentRow(found, QItemSelectionModel::ClearAndSelect);
+    } catch (const std::exception& failure) {
+        report(failure);
+    }
+}
+
+void SchemeManagerDialog::onInsert() {
+    createWithName([this](const QString& name) { services_.server->insertImportSet(name); });
+}
+
+void SchemeManagerDialog::onSaveAs() {
+    const QString source = selectedScheme();
+    if (source.isEmpty()) return;  // nothing to copy
+    createWithName([this, source](const QString& name) { services_.server->saveAsImportSet(source, name); });
+}
+
+void SchemeManagerDialog::onDelete() {
+    try {
+        const QString name = selectedScheme();
+        if (name.isEmpty()) return;  // a scheme without a name is never deleted
+        if (services_.messages->showMessage("真的要删除此方案吗?", host::kQuestionOkCancel, host::kMessageTitle) !=
+            host::kButtonOk)
+            return;
+        std::shared_ptr<void> wait = services_.formula.busy();
+        QStringList entries;
+        for (int i = 0; i < lst->count(); ++i) entries.append(lst->item(i)->text());
+        const QString neighbour = entryAfterDelete(entries, lst->currentRow());
+        services_.server->deleteImportSet(name);
+        LoadSchemeList();
+        if (neighbour.isEmpty()) {
+            lst->clearSelection();
+            return;
+        }
+        for (int i = 0; i < lst->count(); ++i)
+            if (lst->item(i)->text() == neighbour) {
+                lst->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
+                break;
+            }
+    } catch (const std::exception& failure) {
+        report(failure);
+    }
+}
+
+// Define formula: the editor edits the formula of the grid's active row, and
+// an accepted formula is written into the grid and saved on the server.
+void SchemeManagerDialog::onFormula() {
+    try {
+        const QString scheme = selectedScheme();
+        if (scheme.isEmpty() || !grid_->hasActiveRow()) return;
+        const int row = grid_->activeRow();
+        const QString field = grid_->cellText(1, row);
+        if (field.isEmpty()) return;  // the spare row names no target field
+        if (!editor_) editor_ = std::make_unique<FormulaDialog>(services_.formula, this);
+        editor_->setFieldName(field);
+        editor_->setFormulaText(grid_->cellText(2, row));
+        editor_->exec();
+        const bool accepted = editor_->tag() == QStringLiteral("True");
+        const QString formula = accepted ? editor_->formulaText() : QString();
+        if (editor_->unloadRequested()) editor_.reset();  // closed by its title bar
+        if (!accepted) return;
+
+        grid_->setCellText(2, row, formula);
+        grid_->setCellForeColour(2, row, 0);
+        QCoreApplication::processEvents();  // let the grid repaint before the server call
+        std::shared_ptr<void> wait = services_.formula.busy();
+        services_.server->updateFormula(scheme, field, formula);
+        // Keep the cached rows in step, so that selecting the scheme again shows
+        // the formula just saved.
+        for (SchemeRow& record : records_)
+            if (record.designName.compare(scheme, Qt::CaseInsensitive) == 0 && record.columnName == field)
+                record.formula = formula;
+    } catch (const std::exception& failure) {
+        report(failure);
+    }
+}
+
+void SchemeManagerDialog::reject() {
+    editor_.reset();  // closing the manager unloads the formula editor
+    QDialog::reject();
+}
+
+// Enter in the grid without Shift, Ctrl or Alt defines the formula of the
+// active row; with one of them it does nothing. Either way it goes no further,
+// so no button takes it.
+bool SchemeManagerDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == spd && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (host::GridView::withoutShiftCtrlAlt(key->modifiers())) onFormula();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void SchemeManagerDialog::report(const std::exception& failure) {
+    if (services_.messages) services_.messages->reportError(host::toRuntimeError(failure, "dlgDesign"));
+}
+
+}  // namespace brevantor::schemes

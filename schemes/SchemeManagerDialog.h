@@ -1,0 +1,108 @@
+// dlgDesign, "定义引入方案": the scheme manager. It lists the schemes, shows
+// the formulas of the selected scheme's six target fields, creates, copies
+// and deletes schemes on the bank-statement server, and opens the formula
+// editor for one field, saving what the editor returns.
+//
+// The import dialog creates it, sets Design to its own selected scheme
+// (unless that is its first entry), shows it with exec() and reloads its
+// scheme list afterwards. Destroying the manager unloads the formula editor.
+#pragma once
+
+#include "schemes/FormulaServices.h"
+#include "schemes/SchemeList.h"
+#include "schemes/SchemeServer.h"
+
+#include "host/MessageService.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+class QGroupBox;
+class QListWidget;
+class QPushButton;
+
+namespace brevantor::host {
+class GridModel;
+class GridView;
+}  // namespace brevantor::host
+
+namespace brevantor::schemes {
+
+class FormulaDialog;
+
+/// What the scheme manager needs from the component around it.
+struct SchemeServices {
+    host::MessageService* messages = nullptr;
+    SchemeServer* server = nullptr;
+    FormulaServices formula;  // for the formula editor
+};
+
+class SchemeManagerDialog : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString Design READ selectedScheme WRITE setDesign)
+public:
+    /// The target fields in the grid's rows 1 to 6.
+    static const QStringList& targetFields();
+
+    /// Builds the form and runs its load step (grid set-up, LoadSchemeList);
+    /// a failure of the load is reported and the manager opens with what it has.
+    explicit SchemeManagerDialog(SchemeServices services, QWidget* parent = nullptr);
+    ~SchemeManagerDialog() override;
+
+    /// Selects the entry whose text equals name ignoring case (the last such
+    /// entry when several do) and fills the grid as a click on it does.
+    void setDesign(const QString& name);
+
+    /// Reads the schemes from the server anew and lists them, selecting the
+    /// first. A failure propagates as host::RuntimeError.
+    void LoadSchemeList();
+
+    /// The selected entry's text, "" when none is selected.
+    QString selectedScheme() const;
+
+    /// The formula grid (column 1 the target field, column 2 its formula).
+    host::GridModel& formulaGrid() { return *grid_; }
+
+    /// The formula editor once loaded by a first "定义公式", else null.
+    FormulaDialog* formulaEditor() const { return editor_.get(); }
+
+    /// Esc and the title bar close the manager, as "关闭(&C)" does.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildForm();
+    void load();
+    void onSchemeSelected();
+    void onInsert();
+    void onSaveAs();
+    void onDelete();
+    void onFormula();
+    // Asks for a name and, after OK, runs create with it, reloads the list and
+    // selects the new name.
+    void createWithName(const std::function<void(const QString&)>& create);
+    void report(const std::exception& failure);
+
+    SchemeServices services_;
+    std::vector<SchemeRow> records_;  // the rows GetImportSet returned at the last LoadSchemeList
+    std::unique_ptr<FormulaDialog> editor_;
+    host::GridModel* grid_ = nullptr;
+
+    QGroupBox* Frame1 = nullptr;
+    QListWidget* lst = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    host::GridView* spd = nullptr;
+    QPushButton* cmdInsert = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdSaveAs = nullptr;
+    QPushButton* cmdFormula = nullptr;
+    QPushButton* cmdCancel = nullptr;
+};
+
+}  // namespace brevantor::schemes
