@@ -1,12 +1,12 @@
 // Conversion of numbers to currency amounts and their text form.
-#include "importrun/CurrencyAmount.h"
+#include "host/CurrencyAmount.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
 
-namespace brevantor::importrun {
+namespace brevantor::host {
 
 namespace {
 
@@ -78,4 +78,4 @@ std::u16string currencyText(std::int64_t tenThousandths) {
     return std::u16string(text.begin(), text.end());
 }
 
-}  // namespace brevantor::importrun
+}  // namespace brevantor::host

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace brevantor::importrun {
+namespace brevantor::host {
 
 // The amount nearest to value, ties to the even neighbour, or nothing when the
 // value lies outside the currency range (or is not finite).
@@ -21,4 +21,4 @@ std::optional<std::int64_t> currencyFromDouble(double value);
 // "0" for zero (1234.5000 is "1234.5", -0.5 is "-0.5").
 std::u16string currencyText(std::int64_t tenThousandths);
 
-}  // namespace brevantor::importrun
+}  // namespace brevantor::host

@@ -3,6 +3,7 @@
 
 #include "formula/DateText.h"
 #include "formula/NumberText.h"
+#include "host/CurrencyAmount.h"
 #include "host/RuntimeError.h"
 
 #include <cmath>
@@ -24,22 +25,7 @@ std::u16string_view u16(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
-QString currencyText(Currency amount) {
-    const bool negative = amount.tenThousandths < 0;
-    const std::uint64_t magnitude =
-        negative ? 0 - static_cast<std::uint64_t>(amount.tenThousandths) : static_cast<std::uint64_t>(amount.tenThousandths);
-    QString text = QString::number(magnitude / 10000);
-    std::uint64_t fraction = magnitude % 10000;
-    if (fraction != 0) {
-        int digits = 4;
-        while (fraction % 10 == 0) {
-            fraction /= 10;
-            --digits;
-        }
-        text += u'.' + QString::number(fraction).rightJustified(digits, u'0');
-    }
-    return negative ? u'-' + text : text;
-}
+QString currencyText(Currency amount) { return fromU16(host::currencyText(amount.tenThousandths)); }
 
 // The value as a number when it is numeric: a number, a truth value (true is
 // -1) or a text that reads as a number. Dates and null are not numeric.
@@ -111,12 +97,7 @@ void SetGridCellText(GridModel& grid, int col, int row, const Variant& value, Gr
     // A number cell that cannot hold the value would otherwise post 0 in its
     // place; the caller's failure handling shows this instead.
     if (status == GridEntryStatus::OutOfRange && grid.columnKind(col).isNumber())
-        throw RuntimeError(kOverflowError, kErrorSource,
-                           QStringLiteral("第 %1 行第 %2 列的数值 %3 超出范围，不能写入！")
-                               .arg(row)
-                               .arg(col)
-                               .arg(text)
-                               .toStdString());
+        throw NumberOutOfRangeError(col, row, text);
 }
 
 Variant GetGridCellValue(GridModel& grid, int row, int col) {
@@ -148,6 +129,11 @@ Variant GetGridCellValue(GridModel& grid, int row, int col) {
         break;
     }
     return Variant::text(text);
+}
+
+RuntimeError NumberOutOfRangeError(int col, int row, const QString& text) {
+    return RuntimeError(kOverflowError, kErrorSource,
+                        QStringLiteral("第 %1 行第 %2 列的数值 %3 超出范围，不能写入！").arg(row).arg(col).arg(text).toStdString());
 }
 
 }  // namespace brevantor::host

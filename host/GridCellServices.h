@@ -6,6 +6,7 @@
 #pragma once
 
 #include "host/GridModel.h"
+#include "host/RuntimeError.h"
 #include "host/Variant.h"
 
 namespace brevantor::host {
@@ -35,5 +36,9 @@ Variant GetGridCellValue(GridModel& grid, int row, int col);
 // or "False", a date in the short date form with the time unless midnight.
 // Null gives "".
 QString gridTextForm(const Variant& value);
+
+// The failure of a number cell that refused a value outside its range: an
+// amount is never silently dropped or changed.
+RuntimeError NumberOutOfRangeError(int col, int row, const QString& text);
 
 }  // namespace brevantor::host

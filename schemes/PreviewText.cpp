@@ -4,7 +4,7 @@
 #include "formula/DateText.h"
 #include "formula/NumberText.h"
 #include "host/RuntimeError.h"
-#include "importrun/CurrencyAmount.h"
+#include "host/CurrencyAmount.h"
 
 #include <QDate>
 
@@ -92,7 +92,7 @@ QString previewText(PreviewFormat format, const formula::FormulaValue& value) {
         case PreviewFormat::Amount: {
             const std::optional<double> number = numberOf(value);
             if (!number) return groupedAmountText(0);
-            const std::optional<std::int64_t> amount = importrun::currencyFromDouble(*number);
+            const std::optional<std::int64_t> amount = host::currencyFromDouble(*number);
             if (!amount) throw host::RuntimeError(kOverflowError, "dlgFormula", "溢出");
             return groupedAmountText(*amount);
         }

@@ -1,14 +1,14 @@
 // Currency amounts: rounding to four places with ties to even, the range, and
 // the text form written into the amount columns.
-#include "importrun/CurrencyAmount.h"
+#include "host/CurrencyAmount.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-using brevantor::importrun::currencyFromDouble;
-using brevantor::importrun::currencyText;
+using brevantor::host::currencyFromDouble;
+using brevantor::host::currencyText;
 
 TEST(CurrencyAmount, RoundsToFourPlacesTiesToEven) {
     struct Case { double value; std::int64_t expected; };

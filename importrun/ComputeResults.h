@@ -1,0 +1,33 @@
+// The result computation: every row of the open statement file gives one
+// line of the result grid, its six texts computed by the selected scheme's
+// six formulas. A formula that fails on a row gives its column's fallback
+// text and never stops the run.
+#pragma once
+
+#include "host/GridModel.h"
+#include "host/RecordSet.h"
+#include "statement/StatementTable.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <functional>
+
+namespace brevantor::importrun {
+
+// Called now and then with the rows done so far and the rows in all.
+using ComputeProgress = std::function<void(std::size_t done, std::size_t total)>;
+
+// Fills resultGrid (set up by setupResultGrid) with one line per row of
+// table: its row count becomes the table's, row r holds the line of file row
+// r, every cell is written in black and locked at the end. The scheme's
+// formulas come from schemeRecords (walked to its end) under schemeName.
+// The table's cursor is left at its end.
+//
+// Any failure other than a formula's own (the scheme records or the table
+// unusable, out of memory) leaves as an exception; the lines written so far
+// stay in the grid.
+void ComputeResults(host::RecordSet& schemeRecords, const QString& schemeName, statement::StatementTable& table,
+                    host::GridModel& resultGrid, const ComputeProgress& progress = {});
+
+}  // namespace brevantor::importrun

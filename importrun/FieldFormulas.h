@@ -1,0 +1,29 @@
+// The six formulas of one scheme, looked up once per computation from the
+// scheme rows the bank-statement server delivered.
+#pragma once
+
+#include "host/KeyedRecord.h"
+#include "host/RecordSet.h"
+#include "importrun/ResultGrid.h"
+
+#include <QString>
+
+#include <array>
+
+namespace brevantor::importrun {
+
+// The internal key of each result column's formula, in column order.
+extern const std::array<const char16_t*, kResultColumnCount> kFieldKeys;
+
+// A record of formula texts under the internal keys ("Date", "Exp", "Jsfs",
+// "Jsh", "Jfje", "Dfje"): walks schemeRecords from its first row to its end
+// and takes FFormula of each row whose FDesignname is schemeName and whose
+// FColumnName is one of the six target field names, both compared exactly.
+// Rows of other schemes and other column names are skipped.
+host::KeyedRecord FieldFormulas(host::RecordSet& schemeRecords, const QString& schemeName);
+
+// The formula of a result column from such a record; a field the scheme lacks
+// counts as a blank formula ("").
+QString fieldFormula(const host::KeyedRecord& formulas, int column);
+
+}  // namespace brevantor::importrun

@@ -1,0 +1,487 @@
+// The import dialog: form, load, buttons and keys, unload.
+#include "importrun/ImportDialog.h"
+
+#include "host/BankStatementServer.h"
+#include "host/DialogFonts.h"
+#include "host/GridModel.h"
+#include "host/GridView.h"
+#include "host/HostContext.h"
+#include "host/ListServices.h"
+#include "host/Messages.h"
+#include "host/Options.h"
+#include "host/Periods.h"
+#include "host/ProgIds.h"
+#include "host/SystemInfo.h"
+#include "host/VariantConversions.h"
+#include "importrun/ComputeResults.h"
+#include "importrun/ResultGrid.h"
+#include "schemes/SchemeManagerDialog.h"
+#include "statement/OpenStatementFlow.h"
+#include "statement/StatementLoad.h"
+#include "statement/StatementSchema.h"
+#include "statement/StatementTable.h"
+#if __has_include("importrun/PostResults.h")
+#include "importrun/PostResults.h"
+#define BREVANTOR_HAVE_POST_RESULTS 1
+#endif
+
+#include "formula/NumberText.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+
+#include <cmath>
+#include <functional>
+
+namespace brevantor::importrun {
+namespace {
+
+QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, QRect place) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, int left, int top) {
+    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    label->setObjectName(name);
+    label->setFont(host::songtiFont(9.75));
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->move(host::twips(left), host::twips(top));
+    label->adjustSize();
+    return label;
+}
+
+QGroupBox* makeFrame(QWidget* parent, const char* name, const char* caption, QRect place) {
+    auto* frame = new QGroupBox(QString::fromUtf8(caption), parent);
+    frame->setObjectName(name);
+    frame->setGeometry(place);
+    return frame;
+}
+
+// Shows the hidden widget again when the scope ends, by either way.
+class ShowAgain {
+public:
+    explicit ShowAgain(QWidget* widget) : widget_(widget) { widget_->setVisible(false); }
+    ~ShowAgain() { widget_->setVisible(true); }
+    ShowAgain(const ShowAgain&) = delete;
+    ShowAgain& operator=(const ShowAgain&) = delete;
+
+private:
+    QWidget* widget_;
+};
+
+// A progress dialog that appears only when the work takes more than half a
+// second; the wait cursor shows meanwhile through the host's counter.
+class BusyProgress {
+public:
+    BusyProgress(QWidget* parent, const QString& label) : dialog_(label, QString(), 0, 1000, parent) {
+        dialog_.setObjectName("dlgProgress");
+        dialog_.setWindowTitle(QString::fromUtf8(host::kMessageTitle));
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setCancelButton(nullptr);
+        dialog_.setMinimumDuration(500);
+        dialog_.setAutoClose(false);
+        dialog_.setAutoReset(false);
+        dialog_.setValue(0);
+    }
+    void report(std::size_t done, std::size_t total) {
+        const int value = total == 0 ? 1000 : static_cast<int>(done * 1000 / total);
+        if (value != dialog_.value()) dialog_.setValue(value);
+    }
+
+private:
+    QProgressDialog dialog_;
+};
+
+// The scheme operations of the bank-statement server for the scheme manager,
+// each call on a component created for that call.
+class HostSchemeServer final : public schemes::SchemeServer {
+public:
+    explicit HostSchemeServer(host::HostContext& host) : host_(host) {}
+    std::vector<schemes::SchemeRow> getImportSet() override {
+        host::RecordSet rows =
+            host_.create<host::ImportInfo>(host::progid::kImportInfo)->GetImportSet(host_.GetPropsString());
+        std::vector<schemes::SchemeRow> result;
+        result.reserve(rows.rowCount());
+        for (rows.moveFirst(); !rows.atEnd(); rows.moveNext()) {
+            schemes::SchemeRow row;
+            row.id = host::wholeNumberOf(rows.field("FID"));
+            row.designName = host::textOf(rows.field("FDesignname"));
+            row.columnName = host::textOf(rows.field("FColumnName"));
+            row.formula = host::textOf(rows.field("FFormula"));
+            result.push_back(std::move(row));
+        }
+        return result;
+    }
+    void insertImportSet(const QString& name) override {
+        update()->InsertImportSet(host_.GetPropsString(), name);
+    }
+    void saveAsImportSet(const QString& source, const QString& name) override {
+        update()->SaveAsImportSet(host_.GetPropsString(), source, name);
+    }
+    void deleteImportSet(const QString& name) override { update()->DeleteImportSet(host_.GetPropsString(), name); }
+    void updateFormula(const QString& scheme, const QString& field, const QString& formula) override {
+        update()->UpdateFormula(host_.GetPropsString(), scheme, field, formula);
+    }
+
+private:
+    std::shared_ptr<host::ImportUpdate> update() {
+        return host_.create<host::ImportUpdate>(host::progid::kImportUpdate);
+    }
+    host::HostContext& host_;
+};
+
+host::UserSettings& userSettingsOf(host::HostContext& host) {
+    host::UserSettings* settings = host.registry().userSettings().get();
+    if (!settings) throw host::RuntimeError(91, "dlgImport", "对象变量未设置：UserSettings");
+    return *settings;
+}
+
+}  // namespace
+
+ImportDialog::ImportDialog(host::HostContext& host, QWidget* parent)
+    : QDialog(parent), host_(host), messages_(host.messages()) {
+    buildForm();
+}
+
+ImportDialog::~ImportDialog() { unload(); }
+
+void ImportDialog::buildForm() {
+    using host::twipsRect;
+    setObjectName("dlgImport");
+    setWindowTitle(QString::fromUtf8("从文件引入银行对账单"));
+    host::makeFixedForm(this, 9510, 6855);
+
+    lblKm = makeLabel(this, "lblKm", "账户：", 165, 300);
+    cmbAcct = new QComboBox(this);
+    cmbAcct->setObjectName("cmbAcct");
+    cmbAcct->setFont(host::arialFont(9));
+    cmbAcct->setGeometry(twipsRect(720, 240, 5850, 300));
+
+    lblPeriod = makeLabel(this, "lblPeriod", "期间：", 7425, 300);
+    cboPeriod = new QComboBox(this);
+    cboPeriod->setObjectName("cboPeriod");
+    cboPeriod->setFont(host::arialFont(9));
+    cboPeriod->setGeometry(twipsRect(8010, 240, 1335, 300));
+
+    Frame1 = makeFrame(this, "Frame1", "方案名", twipsRect(135, 690, 2415, 2780));
+    lst = new QListWidget(Frame1);
+    lst->setObjectName("lst");
+    lst->setSelectionMode(QAbstractItemView::SingleSelection);
+    lst->setGeometry(twipsRect(120, 240, 2160, 2400));
+
+    Frame2 = makeFrame(this, "Frame2", " 银行对账单文件内容 ", twipsRect(2800, 690, 6555, 2750));
+    fileModel_ = new host::GridModel(this);
+    fileModel_->setObjectName("spdFileModel");
+    fileModel_->setMaxCols(0);
+    spdFile = new host::GridView(Frame2);
+    spdFile->setObjectName("spdFile");
+    spdFile->setGridModel(fileModel_);
+    spdFile->setGeometry(twipsRect(105, 240, 6345, 2400));
+
+    // The line under the result grid takes the grid's lowest 255 twips.
+    Frame3 = makeFrame(this, "Frame3", " 计算结果 ", twipsRect(135, 3585, 9220, 2655));
+    resultModel_ = new host::GridModel(this);
+    resultModel_->setObjectName("spdResultModel");
+    setupResultGrid(*resultModel_);
+    spdResult = new host::GridView(Frame3);
+    spdResult->setObjectName("spdResult");
+    spdResult->setGridModel(resultModel_);
+    spdResult->setGeometry(twipsRect(90, 210, 9030, 2070));
+    lblSummary = new QLabel(Frame3);
+    lblSummary->setObjectName("lblSummary");
+    lblSummary->setGeometry(twipsRect(90, 2295, 9030, 255));
+    lblSummary->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    cmdDesign = makeButton(this, "cmdDesign", "定义引入方案(&F)", twipsRect(120, 6390, 1535, 300));
+    cmdOpenFile = makeButton(this, "cmdOpenFile", "打开文件(&O)", twipsRect(2805, 6390, 1335, 300));
+    cmdRefresh = makeButton(this, "cmdRefresh", "刷新计算结果(&R)", twipsRect(4310, 6390, 1535, 300));
+    cmdDelete = makeButton(this, "cmdDelete", "删除行(&D)", twipsRect(6015, 6390, 1000, 300));
+    cmdImport = makeButton(this, "cmdImport", "引入(&I)", twipsRect(7185, 6375, 1000, 300));
+    cmdCancel = makeButton(this, "cmdCancel", "关闭(&C)", twipsRect(8355, 6390, 1000, 300));
+    cmdImport->setEnabled(false);
+
+    QWidget* order[] = {cmbAcct, cboPeriod, lst, spdFile, spdResult, cmdDesign,
+                        cmdOpenFile, cmdRefresh, cmdDelete, cmdImport, cmdCancel};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+    connect(cmdDesign, &QPushButton::clicked, this, [this] { onDesign(); });
+    connect(lst, &QListWidget::itemDoubleClicked, this, [this] { onDesign(); });
+    connect(cmdOpenFile, &QPushButton::clicked, this, [this] { onOpenFile(); });
+    connect(cmdRefresh, &QPushButton::clicked, this, [this] { onRefresh(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { onDelete(); });
+    connect(cmdImport, &QPushButton::clicked, this, [this] { onImport(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { onClose(); });
+    connect(spdResult, &host::GridView::gridKeyPressed, this, [this](int key, Qt::KeyboardModifiers modifiers) {
+        if (key == Qt::Key_Delete && host::GridView::withoutShiftCtrlAlt(modifiers)) onDelete();
+    });
+    updateSummary();
+}
+
+void ImportDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    host::centerOnScreen(this);
+}
+
+void ImportDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdCancel->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ImportDialog::reject() {
+    // The title-bar close box: hide, the result text stays as it is.
+    done(Rejected);
+}
+
+void ImportDialog::onClose() {
+    resultText_ = closeResultText(hasImported_);
+    done(Accepted);
+}
+
+void ImportDialog::UpdateImportButtons() {
+    const ImportButtonStates states = importButtonStates(
+        table_ != nullptr, table_ ? static_cast<std::int64_t>(table_->rowCount()) : 0, resultModel_->maxRows());
+    cmdRefresh->setEnabled(states.refresh);
+    cmdDelete->setEnabled(states.remove);
+    updateSummary();
+}
+
+void ImportDialog::onDelete() {
+    if (resultModel_->maxRows() > 0 && resultModel_->hasActiveRow()) {
+        const int row = resultModel_->activeRow();
+        resultModel_->deleteRows(row, 1);
+        resultModel_->setMaxRows(resultModel_->maxRows() - 1);
+        UpdateImportButtons();
+    }
+}
+
+void ImportDialog::report(const std::exception& failure) { host::ReportError(host_, failure, "dlgImport"); }
+
+void ImportDialog::load() {
+    try {
+        const std::shared_ptr<host::SystemProfile> profile = host_.GetSystemProfile();
+        const Period current{static_cast<std::int32_t>(host::wholeNumberOf(profile->Item("CM", "IECurrentYear"))),
+                             static_cast<std::int32_t>(host::wholeNumberOf(profile->Item("CM", "IECurrentPeriod")))};
+        Period last;
+        host::GetLastPeriod(host_, true, last.year, last.period);
+        currentUserName_ = host_.GetSystemData()->CurrentUserName();
+        const std::int32_t periodCount = profile->GLGetPeriodCount();
+
+        cboPeriod->clear();
+        for (const Period& period : offeredPeriods(current, last, periodCount))
+            cboPeriod->addItem(host::PeriodLabel(period.year, period.period), periodItemData(period));
+        if (cboPeriod->count() > 0) cboPeriod->setCurrentIndex(0);
+
+        {
+            auto info = host_.create<host::SystemInfo>(host::progid::kSystemInfo);
+            accountRecords_ = info->GetAcctList(host_.GetPropsString());
+        }
+        cmbAcct->clear();
+        for (accountRecords_.moveFirst(); !accountRecords_.atEnd(); accountRecords_.moveNext()) {
+            cmbAcct->addItem(host::textOf(accountRecords_.field("FNumber")) + " " +
+                                 host::textOf(accountRecords_.field("FName")),
+                             static_cast<qlonglong>(host::wholeNumberOf(accountRecords_.field("FItemID"))));
+        }
+        cmbAcct->setCurrentIndex(-1);
+
+        ReloadSchemeList();
+        host::SelectListItem(lst, host::GetOption(host_, "t_cm_Tessiver_Design", "", ""), true);
+
+        fileModel_->setBlockLocked(1, 1, fileModel_->maxCols(), fileModel_->maxRows(), true);
+        resultModel_->setBlockLocked(1, 1, resultModel_->maxCols(), resultModel_->maxRows(), true);
+        UpdateImportButtons();
+    } catch (const std::exception& failure) {
+        report(failure);
+    }
+}
+
+void ImportDialog::setItemID(std::int32_t id) {
+    if (accountRecords_.rowCount() == 0) return;
+    accountRecords_.moveFirst();
+    for (; !accountRecords_.atEnd(); accountRecords_.moveNext()) {
+        if (host::wholeNumberOf(accountRecords_.field("FItemID")) == id) {
+            host::SelectListItem(cmbAcct,
+                                 host::textOf(accountRecords_.field("FNumber")) + " " +
+                                     host::textOf(accountRecords_.field("FName")),
+                                 true);
+            return;
+        }
+    }
+}
+
+void ImportDialog::ReloadSchemeList() {
+    const QString selected = host::SelectedListText(lst);
+    {
+        auto info = host_.create<host::ImportInfo>(host::progid::kImportInfo);
+        schemeRecords_ = info->GetImportSet(host_.GetPropsString());
+    }
+    QStringList designNames;
+    for (schemeRecords_.moveFirst(); !schemeRecords_.atEnd(); schemeRecords_.moveNext())
+        designNames.append(host::textOf(schemeRecords_.field("FDesignname")));
+    ShowAgain visible(lst);
+    lst->clear();
+    lst->addItems(schemeNamesOf(designNames));
+    host::SelectListItem(lst, selected, true);
+}
+
+statement::OpenTypeServices ImportDialog::openTypeServices() {
+    statement::OpenTypeServices services;
+    services.messages = &messages_;
+    services.getOption = [this](const std::string& key) {
+        return host::GetOption(host_, QString::fromStdString(key), "", "").toStdString();
+    };
+    services.saveOption = [this](const std::string& key, const std::string& value) {
+        host::SaveOption(host_, QString::fromStdString(key), QString::fromStdString(value), "");
+    };
+    services.prepare = [this](const std::string& directory, const std::string& fileName, const std::string& header,
+                              const std::string& format) {
+        return statement::PrepareStatementSchema(directory, fileName, header, format, messages_).has_value();
+    };
+    return services;
+}
+
+void ImportDialog::onDesign() {
+    try {
+        HostSchemeServer server(host_);
+        schemes::SchemeServices services;
+        services.messages = &messages_;
+        services.server = &server;
+        services.formula.messages = &messages_;
+        services.formula.userSettings = host_.registry().userSettings().get();
+        services.formula.openType = openTypeServices();
+        services.formula.waitCursor = [this] {
+            return std::shared_ptr<void>(std::make_shared<host::WaitCursor>(host_.waitCounter()));
+        };
+        {
+            schemes::SchemeManagerDialog manager(services, this);
+            if (lst->currentRow() > 0 && lst->currentItem()->isSelected())
+                manager.setDesign(host::SelectedListText(lst));
+            manager.exec();
+        }
+        ReloadSchemeList();
+    } catch (const std::exception& failure) {
+        report(failure);
+    }
+}
+
+void ImportDialog::onOpenFile() {
+    QString startDirectory;
+    if (host::UserSettings* settings = host_.registry().userSettings().get()) {
+        try {
+            startDirectory = QString::fromStdString(settings->loadUserSetting("CM", "Oskavel", "Path", ""));
+        } catch (const std::exception&) {
+            // Only where the file dialog starts; it opens in the current directory instead.
+        }
+    }
+    statement::OpenStatementFile(
+        this, statement::OpenFileCaller::ImportDialog, openTypeServices(),
+        [this](const std::string& directory, const std::string& fileName) { LoadStatementFile(directory, fileName); },
+        [this] { UpdateImportButtons(); }, startDirectory);
+}
+
+void ImportDialog::LoadStatementFile(const std::string& directory, const std::string& fileName) {
+    host::WaitCursor wait(host_.waitCounter());
+    ShowAgain visible(spdFile);
+    try {
+        std::unique_ptr<statement::StatementTable> loaded;
+        table_.reset();
+        statement::LoadStatementFile(directory, fileName, loaded, userSettingsOf(host_));
+        table_ = std::shared_ptr<statement::StatementTable>(std::move(loaded));
+        statement::showStatementInFileGrid(*fileModel_, *resultModel_, table_);
+        UpdateImportButtons();
+    } catch (const std::exception& failure) {
+        table_.reset();
+        report(failure);
+    }
+}
+
+void ImportDialog::onRefresh() {
+    const bool schemeSelected = lst->currentItem() && lst->currentItem()->isSelected();
+    if (const auto refusal = refreshRefusal(table_ != nullptr,
+                                            table_ ? static_cast<std::int64_t>(table_->rowCount()) : 0,
+                                            schemeSelected)) {
+        host::ShowMessage(host_, QString::fromStdString(*refusal), host::kWarningOk, host::kMessageTitle);
+        return;
+    }
+    {
+        host::WaitCursor wait(host_.waitCounter());
+        try {
+            BusyProgress progress(this, QString::fromUtf8("正在计算结果…"));
+            ShowAgain visible(spdResult);
+            ComputeResults(schemeRecords_, host::SelectedListText(lst), *table_, *resultModel_,
+                           [&progress](std::size_t done, std::size_t total) { progress.report(done, total); });
+            UpdateImportButtons();
+        } catch (const std::exception& failure) {
+            wait.release();
+            report(failure);
+        }
+    }
+    cmdImport->setEnabled(true);
+    updateSummary();
+}
+
+void ImportDialog::onImport() {
+#ifdef BREVANTOR_HAVE_POST_RESULTS
+    PostResultsInput input;
+#else
+    host::ShowMessage(host_, QString::fromUtf8("引入功能尚未接通。"), host::kWarningOk, host::kMessageTitle);
+#endif
+}
+
+std::int32_t ImportDialog::selectedItemData(const QComboBox* list, const char* what) const {
+    if (list->currentIndex() < 0)
+        throw host::RuntimeError(381, "dlgImport", std::string("无效的属性数组索引：") + what);
+    return static_cast<std::int32_t>(list->currentData().toLongLong());
+}
+
+void ImportDialog::updateSummary() {
+    const int rows = resultModel_->maxRows();
+    // The amount cells hold two decimals, so whole cents add up exactly.
+    std::int64_t debit = 0;
+    std::int64_t credit = 0;
+    auto add = [](std::int64_t& sum, const QString& text) {
+        if (const auto number = formula::readNumber(text.toStdU16String())) sum += std::llround(*number * 100);
+    };
+    auto amountText = [](std::int64_t cents) {
+        const QString sign = cents < 0 ? "-" : "";
+        const std::int64_t magnitude = cents < 0 ? -cents : cents;
+        return sign + QString::number(magnitude / 100) + "." + QString::number(magnitude % 100).rightJustified(2, '0');
+    };
+    for (int row = 1; row <= rows; ++row) {
+        add(debit, resultModel_->cellText(kDebitColumn, row));
+        add(credit, resultModel_->cellText(kCreditColumn, row));
+    }
+    lblSummary->setText(QString::fromUtf8("共 %1 行    借方合计：%2    贷方合计：%3")
+                            .arg(rows)
+                            .arg(amountText(debit), amountText(credit)));
+}
+
+void ImportDialog::unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    try {
+        host::SaveOption(host_, "t_cm_Tessiver_Design", host::SelectedListText(lst), "");
+    } catch (const std::exception&) {
+        // Each unload step stands on its own.
+    }
+    try {
+        accountRecords_ = host::RecordSet();
+        schemeRecords_ = host::RecordSet();
+        table_.reset();
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace brevantor::importrun

@@ -1,0 +1,128 @@
+// dlgImport, "从文件引入银行对账单": the modal dialog in which the cashier picks
+// the bank account and period, an import scheme and a statement file,
+// computes the result lines, deletes those not to be imported and posts the
+// rest. Its result text tells the host whether anything was posted.
+#pragma once
+
+#include "host/RecordSet.h"
+#include "importrun/ImportSession.h"
+#include "statement/OpenTypeDialog.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace brevantor::host {
+class GridModel;
+class GridView;
+class HostContext;
+class MessageService;
+}  // namespace brevantor::host
+
+namespace brevantor::statement {
+class StatementTable;
+}
+
+namespace brevantor::importrun {
+
+class ImportDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Builds the form; load() fills it. Messages go through host.messages().
+    explicit ImportDialog(host::HostContext& host, QWidget* parent = nullptr);
+    // Unloads if not done yet.
+    ~ImportDialog() override;
+
+    // The load step: periods, accounts, schemes, the remembered scheme, grid
+    // locks, button states. A failure is reported; the dialog keeps what was
+    // filled so far.
+    void load();
+    // Saves the selected scheme and releases what the dialog holds, each step
+    // on its own; runs once.
+    void unload();
+
+    // Preselects the bank account whose FItemID is id; nothing changes when
+    // no account has it.
+    void setItemID(std::int32_t id);
+
+    // "True" or "False" after "关闭(&C)", "" otherwise.
+    const QString& resultText() const { return resultText_; }
+    bool hasImported() const { return hasImported_; }
+
+    void UpdateImportButtons();
+    void ReloadSchemeList();
+
+    // The file-grid steps and failure handling of LoadStatementFile around the
+    // statement load step; run by the open-file flow.
+    void LoadStatementFile(const std::string& directory, const std::string& fileName);
+
+    // The statement file the dialog holds, or none.
+    const statement::StatementTable* statementTable() const { return table_.get(); }
+    host::GridModel& fileGrid() { return *fileModel_; }
+    host::GridModel& resultGrid() { return *resultModel_; }
+
+    // Esc is "关闭(&C)"; the title-bar close box only hides, leaving the result
+    // text empty.
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildForm();
+    void onDesign();
+    void onOpenFile();
+    void onRefresh();
+    void onDelete();
+    void onImport();
+    void onClose();
+    void updateSummary();
+    void report(const std::exception& failure);
+    statement::OpenTypeServices openTypeServices();
+    std::int32_t selectedItemData(const QComboBox* list, const char* what) const;
+
+    host::HostContext& host_;
+    host::MessageService& messages_;
+
+    host::RecordSet accountRecords_;
+    host::RecordSet schemeRecords_;
+    // Shared with the file grid, which shows its values without a copy.
+    std::shared_ptr<statement::StatementTable> table_;
+    QString currentUserName_;
+    bool hasImported_ = false;
+    QString resultText_;
+    bool unloaded_ = false;
+
+    host::GridModel* fileModel_ = nullptr;
+    host::GridModel* resultModel_ = nullptr;
+
+    QLabel* lblKm = nullptr;
+    QComboBox* cmbAcct = nullptr;
+    QLabel* lblPeriod = nullptr;
+    QComboBox* cboPeriod = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QListWidget* lst = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    host::GridView* spdFile = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    host::GridView* spdResult = nullptr;
+    QLabel* lblSummary = nullptr;
+    QPushButton* cmdDesign = nullptr;
+    QPushButton* cmdOpenFile = nullptr;
+    QPushButton* cmdRefresh = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdImport = nullptr;
+    QPushButton* cmdCancel = nullptr;
+};
+
+}  // namespace brevantor::importrun

@@ -1,0 +1,26 @@
+// The text each result column gets from a field's evaluation: the fallbacks
+// for a blank formula and a failed evaluation, and the conversion of a value
+// (a date or date text for the date column, the first 255 characters of the
+// text form for the three text columns, a currency amount for the two amount
+// columns).
+#pragma once
+
+#include "formula/FormulaResult.h"
+
+#include <optional>
+#include <string>
+
+namespace brevantor::importrun {
+
+// The text of result column `column` (1..6); `result` is empty for a blank
+// formula.
+std::u16string resultText(int column, const formula::FormulaResult* result);
+
+// Whether a value is numeric (a number, a truth value, or a text that reads
+// as a number), and its number: true is -1, false 0. Dates are not numeric.
+std::optional<double> numericValue(const formula::FormulaValue& value);
+
+// A formula text that is empty or holds only blanks.
+bool isBlankFormula(std::u16string_view formula);
+
+}  // namespace brevantor::importrun
