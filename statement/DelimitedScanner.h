@@ -1,0 +1,161 @@
+// The state machine that splits decoded text of the delimited layouts into
+// rows and fields. It runs over UTF-16, never over raw bytes, so a separator
+// byte inside a GBK character cannot split a field.
+//
+// Rules (the states are the positions in scanDelimited):
+//  - a line of blanks only (spaces, and tabs unless tab separates) yields no
+//    row; every other line is one row, however few fields it has;
+//  - line ends are CR LF, LF or CR;
+//  - a field whose first non-blank character is a double quote is quoted:
+//    the blanks before the quote and the quotes themselves are dropped, a
+//    doubled quote inside stands for one quote, separators and line breaks
+//    inside belong to the value; text after the closing quote up to the
+//    separator is kept, except blanks at its end;
+//  - a quote anywhere else is an ordinary character; so is everything in an
+//    unquoted field, blanks included;
+//  - a quoted field that is never closed is an error (its start is
+//    reported), not a value that swallows the rest of the file.
+// Between the special characters nothing can change state, so the loops skip
+// such runs in one go; a value is handed over as its extent in the text,
+// never copied.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace brevantor::statement {
+
+namespace detail {
+
+// Bulk search over UTF-16, four units per step in one 64-bit word: the high
+// bit of each 16-bit lane of the result is set exactly when that lane of v
+// is zero.
+inline std::uint64_t zeroLanes(std::uint64_t v) {
+    constexpr std::uint64_t kLow15 = 0x7FFF7FFF7FFF7FFFull;
+    constexpr std::uint64_t kHigh = 0x8000800080008000ull;
+    return ~(((v & kLow15) + kLow15) | v) & kHigh;
+}
+
+inline std::uint64_t broadcast(char16_t c) { return 0x0001000100010001ull * c; }
+
+// Index (0-3) of the first lane flagged in a zeroLanes mask.
+inline std::size_t firstLane(std::uint64_t mask) {
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<std::size_t>(std::countr_zero(mask)) >> 4;
+    else
+        return static_cast<std::size_t>(std::countl_zero(mask)) >> 4;
+}
+
+// The first of a, b or c in [p, end), or end.
+inline char16_t* findAny(char16_t* p, char16_t* end, char16_t a, char16_t b, char16_t c) {
+    const std::uint64_t wa = broadcast(a), wb = broadcast(b), wc = broadcast(c);
+    while (end - p >= 4) {
+        std::uint64_t x;
+        std::memcpy(&x, p, sizeof x);
+        const std::uint64_t mask = zeroLanes(x ^ wa) | zeroLanes(x ^ wb) | zeroLanes(x ^ wc);
+        if (mask) return p + firstLane(mask);
+        p += 4;
+    }
+    while (p < end && *p != a && *p != b && *p != c) ++p;
+    return p;
+}
+
+}  // namespace detail
+
+struct DelimitedDialect {
+    char16_t separator = u',';
+    bool quoting = true;  // off when the separator itself is the double quote
+};
+
+struct ScanOutcome {
+    bool ok = true;
+    std::size_t errorOffset = 0;  // unit offset of the unclosed quote
+};
+
+/// Calls sink.field(begin, end) for every field and sink.endRow(rowStart)
+/// (which returns false to stop) for every row. A value is always one
+/// contiguous run of the text: when Sink::kEditsText is true, a quoted value
+/// that holds doubled quotes or text after its closing quote is closed up in
+/// place within its own stretch of the text; otherwise (a pass that only
+/// counts) the text is not touched and such values are reported with their
+/// raw extent.
+template <class Sink>
+ScanOutcome scanDelimited(char16_t* text, std::size_t size, DelimitedDialect dialect, Sink& sink) {
+    char16_t* p = text;
+    char16_t* const end = text + size;
+    const char16_t sep = dialect.separator;
+    const bool quoting = dialect.quoting && sep != u'"';
+    auto isBlank = [sep](char16_t c) { return (c == u' ' || c == u'\t') && c != sep; };
+    // The end of an unquoted stretch: the separator or a line break.
+    auto fieldEnd = [sep, end](char16_t* from) { return detail::findAny(from, end, sep, u'\n', u'\r'); };
+    auto skipLineBreak = [end](char16_t* q) {
+        if (*q == u'\r' && q + 1 < end && q[1] == u'\n') return q + 2;
+        return q + 1;
+    };
+
+    while (p < end) {
+        // Row start: a line of blanks only is no row.
+        char16_t* q = p;
+        while (q < end && isBlank(*q)) ++q;
+        if (q == end) break;
+        if (*q == u'\r' || *q == u'\n') {
+            p = skipLineBreak(q);
+            continue;
+        }
+        const char16_t* const rowStart = p;
+        for (;;) {  // one field a turn
+            q = p;
+            while (q < end && isBlank(*q)) ++q;
+            if (quoting && q < end && *q == u'"') {
+                char16_t* const open = q;
+                char16_t* const valueBegin = q + 1;
+                char16_t* valueEnd = valueBegin;  // end of the value closed up so far
+                p = valueBegin;
+                for (;;) {  // inside the quotes: only a quote changes state
+                    char16_t* r = detail::findAny(p, end, u'"', u'"', u'"');
+                    if (r == end) return {false, static_cast<std::size_t>(open - text)};
+                    if constexpr (Sink::kEditsText) {
+                        if (valueEnd != p) std::copy(p, r, valueEnd);
+                    }
+                    valueEnd += r - p;
+                    if (r + 1 < end && r[1] == u'"') {  // a doubled quote is one quote
+                        if constexpr (Sink::kEditsText) *valueEnd = u'"';
+                        ++valueEnd;
+                        p = r + 2;
+                        continue;
+                    }
+                    p = r + 1;
+                    break;
+                }
+                // After the closing quote, up to the separator; blanks at its
+                // end are dropped.
+                char16_t* r = fieldEnd(p);
+                char16_t* t = r;
+                while (t > p && isBlank(t[-1])) --t;
+                if constexpr (Sink::kEditsText) {
+                    if (valueEnd != p) std::copy(p, t, valueEnd);
+                }
+                valueEnd += t - p;
+                sink.field(valueBegin, valueEnd);
+                p = r;
+            } else {
+                char16_t* r = fieldEnd(p);
+                sink.field(p, r);
+                p = r;
+            }
+            if (p < end && *p == sep) {
+                ++p;
+                continue;
+            }
+            break;  // line end or end of text
+        }
+        if (!sink.endRow(rowStart)) return {};
+        if (p < end) p = skipLineBreak(p);
+    }
+    return {};
+}
+
+}  // namespace brevantor::statement

@@ -1,0 +1,103 @@
+// "Schema.ini" on disk. The temporary file is created exclusively in the
+// target's directory (a rename is only atomic within one file system), gets
+// the old file's permissions, and is synced before the rename, so a reader
+// sees either the old or the new file and never a part of one.
+#include "statement/SchemaFile.h"
+
+#include "statement/SchemaIni.h"
+#include "statement/StatementError.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <system_error>
+#include <unistd.h>
+
+namespace brevantor::statement {
+
+namespace fs = std::filesystem;
+
+std::string schemaPathOf(const std::string& directory) { return directory + "Schema.ini"; }
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+    std::error_code error;
+    if (fs::is_directory(path, error)) return std::nullopt;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::nullopt;
+    // One read of the size the file has, then whatever it grew by since.
+    std::string bytes;
+    const auto expected = fs::file_size(path, error);
+    if (!error) bytes.resize(static_cast<std::size_t>(expected));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    char buffer[1 << 16];
+    std::size_t got;
+    while (!std::ferror(file) && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+    const bool failed = std::ferror(file);
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    return bytes;
+}
+
+namespace {
+
+// Writes contents to a fresh temporary file beside target and renames it
+// over target.
+bool replaceFileAtomically(const std::string& target, std::string_view contents) {
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    std::string temporary;
+    std::FILE* file = nullptr;
+    for (int attempt = 0; attempt < 16 && !file; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(random()));
+        temporary = target + suffix;
+        file = std::fopen(temporary.c_str(), "wbx");  // exclusive: never an existing file
+        if (!file && errno != EEXIST) return false;
+    }
+    if (!file) return false;
+    bool ok = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = ::fsync(fileno(file)) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    std::error_code error;
+    if (ok) {
+        const fs::file_status old = fs::status(target, error);
+        if (!error && fs::exists(old)) fs::permissions(temporary, old.permissions(), error);
+        error.clear();
+        fs::rename(temporary, target, error);
+        ok = !error;
+    }
+    if (!ok) fs::remove(temporary, error);
+    return ok;
+}
+
+}  // namespace
+
+bool writeSchemaSection(const std::string& directory, std::string_view fileName, std::string_view section) {
+    const std::string path = schemaPathOf(directory);
+    std::error_code error;
+    std::string old;
+    if (fs::exists(fs::symlink_status(path, error))) {
+        // The other files' sections must survive: a Schema.ini that cannot be
+        // read is not overwritten.
+        auto bytes = readWholeFile(path);
+        if (!bytes) return false;
+        old = std::move(*bytes);
+    }
+    return replaceFileAtomically(path, replaceSchemaSection(old, fileName, section));
+}
+
+StatementLayout readStatementLayout(const std::string& directory, std::string_view fileName) {
+    const std::string path = schemaPathOf(directory);
+    const auto ini = readWholeFile(path);
+    const auto lines = ini ? findSchemaSection(*ini, fileName) : std::nullopt;
+    if (!lines)
+        throwStatementError("Schema.ini 中没有文件" + std::string(fileName) + "的打开方式,请重新打开文件!");
+    auto layout = parseSchemaSection(*lines);
+    if (!layout)
+        throwStatementError("Schema.ini 中文件" + std::string(fileName) + "的打开方式无法识别,请重新打开文件!");
+    return *layout;
+}
+
+}  // namespace brevantor::statement

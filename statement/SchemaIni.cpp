@@ -1,0 +1,215 @@
+// "Schema.ini" as text. The file is split into lines at CR LF, LF or CR; a
+// section runs from its "[name]" line to the next section line. Values are
+// UTF-8 as the component writes them; a section written elsewhere in the
+// local code page (GB18030) is still understood, through the same decoding
+// the statement files get.
+#include "statement/SchemaIni.h"
+
+#include "formula/Utf.h"
+#include "statement/StatementText.h"
+
+#include <charconv>
+
+namespace brevantor::statement {
+
+namespace {
+
+struct Line {
+    std::size_t begin;      // first byte of the line
+    std::size_t end;        // end of its text
+    std::size_t next;       // first byte after its line break
+};
+
+std::vector<Line> splitLines(std::string_view text, std::size_t from) {
+    std::vector<Line> lines;
+    std::size_t i = from;
+    while (i < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", i);
+        if (end == std::string_view::npos) {
+            lines.push_back({i, text.size(), text.size()});
+            break;
+        }
+        std::size_t next = end + 1;
+        if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+        lines.push_back({i, end, next});
+        i = next;
+    }
+    return lines;
+}
+
+std::string_view trimBlanks(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+// The name of a section line, or std::nullopt for any other line.
+std::optional<std::string_view> sectionNameOf(std::string_view line) {
+    line = trimBlanks(line);
+    if (line.size() < 2 || line.front() != '[' || line.back() != ']') return std::nullopt;
+    return line.substr(1, line.size() - 2);
+}
+
+std::size_t bomLength(std::string_view ini) { return ini.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; }
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalsIgnoringCase(std::string_view a, std::string_view lowerWord) {
+    if (a.size() != lowerWord.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerWord[i]) return false;
+    return true;
+}
+
+std::u16string decodeValue(std::string_view bytes) {
+    DecodedText decoded = decodeStatementBytes(bytes);
+    return std::u16string(decoded.text.view());
+}
+
+// Strips a trailing word (the last blank-separated token) when it equals one
+// of the given lower-case words; returns whether it did.
+bool stripTrailingWord(std::string_view& text, std::initializer_list<std::string_view> words) {
+    const std::size_t blank = text.find_last_of(" \t");
+    if (blank == std::string_view::npos) return false;
+    const std::string_view word = text.substr(blank + 1);
+    for (std::string_view w : words) {
+        if (equalsIgnoringCase(word, w)) {
+            text = trimBlanks(text.substr(0, blank));
+            return true;
+        }
+    }
+    return false;
+}
+
+// "name char" or "name char width 12": the name and the width. The type word
+// is informational here (every column is read as text).
+DeclaredColumn parseColumnValue(std::string_view value) {
+    DeclaredColumn column;
+    // " width N" at the end.
+    const std::size_t blank = value.find_last_of(" \t");
+    if (blank != std::string_view::npos) {
+        const std::string_view number = value.substr(blank + 1);
+        std::string_view before = trimBlanks(value.substr(0, blank));
+        int width = 0;
+        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), width);
+        if (error == std::errc() && end == number.data() + number.size() && width > 0 &&
+            stripTrailingWord(before, {"width"})) {
+            column.width = width;
+            value = before;
+        }
+    }
+    stripTrailingWord(value, {"char", "text", "memo", "longchar", "integer", "short", "long", "float", "double",
+                              "single", "currency", "date", "datetime", "bit", "byte"});
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    column.name = decodeValue(value);
+    return column;
+}
+
+}  // namespace
+
+bool isSectionName(std::string_view fileName) {
+    return !fileName.empty() && fileName.find_first_of("\r\n]") == std::string_view::npos;
+}
+
+std::string renderSchemaSection(std::string_view fileName, std::string_view headerLine, std::string_view formatLine,
+                                const std::vector<std::u16string>& columnNames) {
+    std::string section;
+    section.append("[").append(fileName).append("]\r\n");
+    section.append(headerLine).append("\r\n");
+    section.append(formatLine).append("\r\n");
+    for (std::size_t i = 0; i < columnNames.size(); ++i) {
+        section.append("col").append(std::to_string(i + 1)).append("=");
+        section.append(formula::toUtf8(columnNames[i])).append(" char\r\n");
+    }
+    return section;
+}
+
+std::optional<std::vector<std::string>> findSchemaSection(std::string_view ini, std::string_view fileName) {
+    std::optional<std::vector<std::string>> found;
+    bool inside = false;
+    for (const Line& line : splitLines(ini, bomLength(ini))) {
+        const std::string_view text = ini.substr(line.begin, line.end - line.begin);
+        if (const auto name = sectionNameOf(text)) {
+            if (found) break;  // the first section of that name counts
+            inside = *name == fileName;
+            if (inside) found.emplace();
+            continue;
+        }
+        if (inside) found->emplace_back(text);
+    }
+    return found;
+}
+
+std::string replaceSchemaSection(std::string_view ini, std::string_view fileName, std::string_view section) {
+    std::string result(ini.substr(0, bomLength(ini)));
+    bool placed = false;
+    bool skipping = false;
+    for (const Line& line : splitLines(ini, bomLength(ini))) {
+        const std::string_view text = ini.substr(line.begin, line.end - line.begin);
+        if (const auto name = sectionNameOf(text)) {
+            skipping = *name == fileName;
+            if (skipping && !placed) {
+                result.append(section);
+                placed = true;
+            }
+        }
+        if (!skipping) {
+            std::string_view whole = ini.substr(line.begin, line.next - line.begin);
+            result.append(whole);
+            // A last line without a break must not run into what follows.
+            if (line.next == line.end && line.next == ini.size()) result.append("\r\n");
+        }
+    }
+    if (!placed) result.append(section);
+    return result;
+}
+
+std::optional<StatementLayout> parseSchemaSection(const std::vector<std::string>& lines) {
+    StatementLayout layout;
+    std::vector<std::pair<int, DeclaredColumn>> columns;
+    for (const std::string& raw : lines) {
+        const std::string_view line = trimBlanks(raw);
+        if (line.empty() || line.front() == ';') continue;  // blank or comment
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) continue;
+        const std::string_view key = trimBlanks(line.substr(0, equals));
+        const std::string_view value = trimBlanks(line.substr(equals + 1));
+        if (equalsIgnoringCase(key, "colnameheader")) {
+            const auto header = parseHeaderValue(decodeValue(value));
+            if (!header) return std::nullopt;
+            layout.header = *header;
+        } else if (equalsIgnoringCase(key, "format")) {
+            if (!parseFormatValue(decodeValue(value), layout)) return std::nullopt;
+        } else if (key.size() > 3 && equalsIgnoringCase(key.substr(0, 3), "col")) {
+            int index = 0;
+            const std::string_view digits = key.substr(3);
+            const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+            if (error != std::errc() || end != digits.data() + digits.size() || index < 1) continue;
+            columns.emplace_back(index, parseColumnValue(value));
+        }
+    }
+    // Columns by number; a number left out becomes a column of the default
+    // name, so that the positions after it stay where they were declared.
+    int count = 0;
+    for (const auto& [index, column] : columns) count = std::max(count, index);
+    constexpr int kMostColumns = 65536;  // far beyond any statement; guards a stray huge number
+    if (count > kMostColumns) return std::nullopt;
+    layout.columns.resize(static_cast<std::size_t>(count));
+    std::vector<bool> declared(static_cast<std::size_t>(count), false);
+    for (auto& [index, column] : columns) {
+        auto slot = static_cast<std::size_t>(index - 1);
+        if (declared[slot]) continue;  // the first line of a number counts
+        declared[slot] = true;
+        layout.columns[slot] = std::move(column);
+    }
+    for (std::size_t i = 0; i < layout.columns.size(); ++i) {
+        if (!declared[i] || layout.columns[i].name.empty()) {
+            std::u16string name = u"F";
+            for (char c : std::to_string(i + 1)) name += static_cast<char16_t>(c);
+            layout.columns[i].name = name;
+        }
+    }
+    return layout;
+}
+
+}  // namespace brevantor::statement

@@ -1,0 +1,25 @@
+// LoadStatementFile without the grid: the step that the import dialog and the
+// formula editor run to read a prepared statement file into their table and
+// to remember where it was.
+#pragma once
+
+#include "host/UserSettings.h"
+#include "statement/StatementTable.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace brevantor::statement {
+
+/// Reads directory + fileName (directory ends in "/") under its section of
+/// "Schema.ini" into a new table. On success the new table replaces table,
+/// fillGrid (the dialog's grid fill, may be empty) runs on it, and the
+/// location is stored under "CM", "Oskavel": "Path" = directory, then
+/// "FileName" = fileName. On a failure in any step table is left empty,
+/// nothing (more) is stored and the failure leaves as host::RuntimeError.
+void LoadStatementFile(const std::string& directory, const std::string& fileName,
+                       std::unique_ptr<StatementTable>& table, host::UserSettings& settings,
+                       const std::function<void(const StatementTable&)>& fillGrid = {});
+
+}  // namespace brevantor::statement

@@ -1,0 +1,246 @@
+// The statement reader: decode, plan the columns (declared, from the header
+// line, or the widest line), then split the text in place into the table.
+#include "statement/StatementReader.h"
+
+#include "statement/DelimitedScanner.h"
+#include "statement/FixedWidthColumns.h"
+#include "statement/SchemaFile.h"
+#include "statement/StatementError.h"
+#include "statement/TableBuilder.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+
+namespace brevantor::statement {
+
+namespace {
+
+std::u16string defaultName(std::size_t position1) {
+    std::u16string name = u"F";
+    for (char c : std::to_string(position1)) name += static_cast<char16_t>(c);
+    return name;
+}
+
+std::vector<std::u16string> defaultNames(std::size_t count) {
+    std::vector<std::u16string> names;
+    names.reserve(count);
+    for (std::size_t i = 1; i <= count; ++i) names.push_back(defaultName(i));
+    return names;
+}
+
+std::vector<std::u16string> headerNames(const std::vector<std::u16string>& texts) {
+    std::vector<std::u16string> names;
+    names.reserve(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::u16string_view text = texts[i];
+        const std::size_t first = text.find_first_not_of(u" \t");
+        text = first == std::u16string_view::npos ? std::u16string_view() : text.substr(first);
+        text = text.substr(0, text.find_last_not_of(u" \t") + 1);
+        const bool usable = !text.empty() && text.find_first_of(u"\r\n") == std::u16string_view::npos;
+        names.push_back(usable ? std::u16string(text) : defaultName(i + 1));
+    }
+    return names;
+}
+
+// 1-based line of a unit offset; CR LF, LF and CR each end one line.
+std::size_t lineOf(std::u16string_view text, std::size_t offset) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n'))) ++line;
+    }
+    return line;
+}
+
+[[noreturn]] void throwTooManyColumns(const std::string& label, std::size_t line) {
+    throwStatementError("文件" + label + "第" + std::to_string(line) + "行超过了" + std::to_string(kMostColumns) +
+                        "列,无法读入!");
+}
+
+[[noreturn]] void throwUnclosedQuote(const std::string& label, std::size_t line) {
+    throwStatementError("文件" + label + "第" + std::to_string(line) + "行的引号没有结束,无法读入!");
+}
+
+DecodedText decodeChecked(std::string_view bytes, const std::string& label) {
+    if (bytes.size() >= std::numeric_limits<std::uint32_t>::max()) throwStatementError("文件" + label + "太大,无法读入!");
+    DecodedText decoded = decodeStatementBytes(bytes);
+    if (decoded.containsNul) throwStatementError("文件" + label + "含有空字符,不是文本文件,无法读入!");
+    std::size_t size = decoded.text.size();
+    while (size && decoded.text.data()[size - 1] == 0x1A) --size;  // DOS end-of-file mark
+    decoded.text.setSize(size);
+    return decoded;
+}
+
+DelimitedDialect dialectOf(const StatementLayout& layout) { return {layout.separator, true}; }
+
+// Sink of the counting pass: the largest field count of any row.
+struct ColumnCounter {
+    static constexpr bool kEditsText = false;
+    long long fields = 0;
+    long long most = 0;
+    const char16_t* tooWide = nullptr;  // start of the first row beyond kMostColumns
+    void field(const char16_t*, const char16_t*) { ++fields; }
+    bool endRow(const char16_t* rowStart) {
+        if (fields > most) most = fields;
+        fields = 0;
+        if (most > kMostColumns) {
+            tooWide = rowStart;
+            return false;
+        }
+        return true;
+    }
+};
+
+// Sink that keeps the first row's texts and stops. It closes up quoted values
+// in place, so the text must not be scanned again afterwards.
+struct HeaderReader {
+    static constexpr bool kEditsText = true;
+    std::vector<std::u16string> texts;
+    const char16_t* rowStart = nullptr;
+    void field(const char16_t* begin, const char16_t* end) { texts.emplace_back(begin, end); }
+    bool endRow(const char16_t* start) {
+        rowStart = start;
+        return false;
+    }
+};
+
+std::vector<std::u16string> declaredNames(const StatementLayout& layout) {
+    std::vector<std::u16string> names;
+    for (const DeclaredColumn& column : layout.columns) names.push_back(column.name);
+    return names;
+}
+
+void checkDeclaredCount(const StatementLayout& layout, const std::string& label) {
+    if (layout.columns.size() > static_cast<std::size_t>(kMostColumns))
+        throwStatementError("文件" + label + "的打开方式超过了" + std::to_string(kMostColumns) + "列,无法读入!");
+}
+
+// The fields of a fixed-length file: the declared widths, or inferred.
+std::vector<FixedSpan> fixedSpansOf(const StatementText& text, const StatementLayout& layout, const std::string& label) {
+    std::vector<int> widths;
+    for (const DeclaredColumn& column : layout.columns) widths.push_back(column.width);
+    const bool allWidths = !widths.empty() && std::find(widths.begin(), widths.end(), 0) == widths.end();
+    std::vector<FixedSpan> spans = allWidths ? spansFromWidths(widths) : inferFixedSpans(text.view());
+    if (!layout.columns.empty()) {
+        if (spans.size() > layout.columns.size()) spans.resize(layout.columns.size());
+    } else if (spans.size() > static_cast<std::size_t>(kMostColumns)) {
+        throwStatementError("文件" + label + "超过了" + std::to_string(kMostColumns) + "列,无法读入!");
+    }
+    return spans;
+}
+
+std::vector<std::u16string> fixedNames(const StatementText& text, const StatementLayout& layout,
+                                       const std::vector<FixedSpan>& spans) {
+    if (!layout.columns.empty()) return declaredNames(layout);
+    if (layout.header) return headerNames(fixedHeaderTexts(text.view(), spans));
+    return defaultNames(spans.size());
+}
+
+// The column count of a delimited file without header or col lines: the
+// widest row (a pass that leaves the text untouched).
+std::size_t widestRow(StatementText& text, const StatementLayout& layout, const std::string& label) {
+    ColumnCounter counter;
+    const ScanOutcome outcome = scanDelimited(text.data(), text.size(), dialectOf(layout), counter);
+    if (counter.tooWide)
+        throwTooManyColumns(label, lineOf(text.view(), static_cast<std::size_t>(counter.tooWide - text.data())));
+    if (!outcome.ok) throwUnclosedQuote(label, lineOf(text.view(), outcome.errorOffset));
+    return static_cast<std::size_t>(counter.most);
+}
+
+}  // namespace
+
+StatementTable readStatementBytes(std::string_view bytes, const StatementLayout& layout, const std::string& label) {
+    DecodedText decoded = decodeChecked(bytes, label);
+    StatementText& text = decoded.text;
+    checkDeclaredCount(layout, label);
+
+    if (!layout.delimited()) {
+        const std::vector<FixedSpan> spans = fixedSpansOf(text, layout, label);
+        std::vector<std::u16string> names = fixedNames(text, layout, spans);
+        TableBuilder builder(text, static_cast<int>(names.size()), layout.header, kMostColumns);
+        splitFixed(text.data(), text.size(), spans, builder);
+        return builder.finish(std::move(names));
+    }
+
+    // Delimited: the declared columns, else the header row's (learnt while
+    // the table is built), else the widest row's.
+    int columns = -1;
+    if (!layout.columns.empty())
+        columns = static_cast<int>(layout.columns.size());
+    else if (!layout.header)
+        columns = static_cast<int>(widestRow(text, layout, label));
+    TableBuilder builder(text, columns, layout.header, kMostColumns);
+    const ScanOutcome outcome = scanDelimited(text.data(), text.size(), dialectOf(layout), builder);
+    if (builder.tooWide() || !outcome.ok) {
+        // The scan may have closed up quoted values; count lines in a fresh
+        // decoding.
+        const DecodedText fresh = decodeChecked(bytes, label);
+        if (builder.tooWide())
+            throwTooManyColumns(label, lineOf(fresh.text.view(), static_cast<std::size_t>(builder.tooWide() - text.data())));
+        throwUnclosedQuote(label, lineOf(fresh.text.view(), outcome.errorOffset));
+    }
+    std::vector<std::u16string> names;
+    if (!layout.columns.empty())
+        names = declaredNames(layout);
+    else if (layout.header)
+        names = headerNames(builder.headerTexts());
+    else
+        names = defaultNames(static_cast<std::size_t>(columns));
+    return builder.finish(std::move(names));
+}
+
+std::vector<std::u16string> discoverStatementColumns(std::string_view bytes, const StatementLayout& layout,
+                                                     const std::string& label) {
+    DecodedText decoded = decodeChecked(bytes, label);
+    StatementText& text = decoded.text;
+    checkDeclaredCount(layout, label);
+    if (!layout.delimited()) return fixedNames(text, layout, fixedSpansOf(text, layout, label));
+    if (!layout.columns.empty()) return declaredNames(layout);
+    if (!layout.header) return defaultNames(widestRow(text, layout, label));
+    HeaderReader header;
+    const ScanOutcome outcome = scanDelimited(text.data(), text.size(), dialectOf(layout), header);
+    if (!outcome.ok) {
+        const DecodedText fresh = decodeChecked(bytes, label);
+        throwUnclosedQuote(label, lineOf(fresh.text.view(), outcome.errorOffset));
+    }
+    if (header.texts.size() > static_cast<std::size_t>(kMostColumns)) {
+        const DecodedText fresh = decodeChecked(bytes, label);
+        throwTooManyColumns(label, lineOf(fresh.text.view(), static_cast<std::size_t>(header.rowStart - text.data())));
+    }
+    return headerNames(header.texts);
+}
+
+StatementBytes readStatementBytesFromFile(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) throwStatementError(path + "是一个目录,不是文本文件,无法打开!");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) throwStatementError("无法打开文件" + path + "!");
+    // The size the file has now; a file that grows meanwhile is read to its
+    // end in a larger buffer.
+    std::size_t capacity = static_cast<std::size_t>(std::filesystem::file_size(path, error));
+    if (error) capacity = 0;
+    StatementBytes bytes(capacity + 1);
+    std::size_t size = std::fread(bytes.data(), 1, bytes.capacity(), file);
+    while (size == bytes.capacity() && !std::ferror(file)) {
+        StatementBytes larger(bytes.capacity() * 2);
+        std::copy(bytes.data(), bytes.data() + size, larger.data());
+        bytes = std::move(larger);
+        size += std::fread(bytes.data() + size, 1, bytes.capacity() - size, file);
+    }
+    const bool failed = std::ferror(file);
+    std::fclose(file);
+    if (failed) throwStatementError("无法读入文件" + path + "!");
+    bytes.setSize(size);
+    return bytes;
+}
+
+StatementTable readStatementFile(const std::string& directory, const std::string& fileName) {
+    const std::string path = directory + fileName;
+    const StatementBytes bytes = readStatementBytesFromFile(path);
+    const StatementLayout layout = readStatementLayout(directory, fileName);
+    return readStatementBytes(bytes.view(), layout, path);
+}
+
+}  // namespace brevantor::statement

@@ -1,0 +1,57 @@
+// The reader that stands in for the platform's text driver: reads a statement
+// file as a table of text columns under the layout of its section of the
+// "Schema.ini" beside it. It reads from a path or from bytes in memory.
+//
+// Decided here:
+//  - the whole file is read; without a header line and without col lines the
+//    column count is the largest field count of any line of the file, so no
+//    field is ever dropped; with a header line it is the header's field
+//    count; once col lines are written, exactly that many columns are read;
+//  - a header text is taken without blanks around it; an empty one, or one
+//    holding a line break (which a col line cannot carry), is named "F" + its
+//    1-based position;
+//  - at most kMostColumns columns (the platform driver's limit); a line with
+//    more fields is refused with its line number rather than cut;
+//  - blank lines yield no row (see DelimitedScanner.h and
+//    FixedWidthColumns.h); a Ctrl-Z at the very end (an old DOS end-of-file
+//    mark) is not part of the text;
+//  - a value may be as long as the file; the whole table holds at most
+//    2^32 - 1 UTF-16 units, which a file under 4 GB never exceeds;
+//  - a file containing a NUL character is not a text file and is refused;
+//  - every value keeps the characters of the file; an empty field is null.
+#pragma once
+
+#include "statement/LargeArray.h"
+#include "statement/StatementLayout.h"
+#include "statement/StatementTable.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brevantor::statement {
+
+inline constexpr int kMostColumns = 255;
+
+/// Reads bytes under layout. label names the file in messages. Throws
+/// host::RuntimeError with a message naming the file (and the line) when the
+/// text cannot be read as a table.
+StatementTable readStatementBytes(std::string_view bytes, const StatementLayout& layout, const std::string& label);
+
+/// The column names the first preparation pass learns: from the header line,
+/// or "F1" … "Fn" for the widest line. No row is kept. Throws like
+/// readStatementBytes.
+std::vector<std::u16string> discoverStatementColumns(std::string_view bytes, const StatementLayout& layout,
+                                                     const std::string& label);
+
+using StatementBytes = LargeArray<char>;
+
+/// Reads the file's bytes; throws host::RuntimeError when it is a directory
+/// or cannot be opened or read.
+StatementBytes readStatementBytesFromFile(const std::string& path);
+
+/// Reads directory + fileName under its own section of directory's
+/// "Schema.ini"; throws host::RuntimeError on any failure.
+StatementTable readStatementFile(const std::string& directory, const std::string& fileName);
+
+}  // namespace brevantor::statement

@@ -1,0 +1,53 @@
+// The two passes of PrepareStatementSchema. Each write replaces only the
+// prepared file's section of "Schema.ini", atomically, so the sections of
+// other files in the directory survive and a failed write leaves the old file.
+#include "statement/StatementSchema.h"
+
+#include "statement/SchemaFile.h"
+#include "statement/SchemaIni.h"
+#include "statement/StatementReader.h"
+
+#include <exception>
+
+namespace brevantor::statement {
+
+std::string cannotWriteMessage(const std::string& directory) {
+    return "目录" + directory + "不能写,请把文件拷贝到本地再打开!";
+}
+
+std::optional<int> PrepareStatementSchema(const std::string& directory, const std::string& fileName,
+                                          const std::string& headerLine, const std::string& formatLine,
+                                          host::MessageService& messages) {
+    auto warn = [&](const std::string& prompt) {
+        messages.showMessage(prompt, host::kWarningOk, host::kMessageTitle);
+        return std::nullopt;
+    };
+    try {
+        auto isOneLine = [](const std::string& line) { return line.find_first_of("\r\n") == std::string::npos; };
+        if (!isSectionName(fileName) || !isOneLine(headerLine) || !isOneLine(formatLine)) return warn(kCannotOpenFile);
+
+        // Step 1: the section without columns.
+        if (!writeSchemaSection(directory, fileName, renderSchemaSection(fileName, headerLine, formatLine, {})))
+            return warn(cannotWriteMessage(directory));
+
+        // Step 2: the first pass reads the file under what was just written
+        // and learns its columns; no row is kept.
+        std::vector<std::u16string> names;
+        try {
+            const std::string path = directory + fileName;
+            const StatementBytes bytes = readStatementBytesFromFile(path);
+            names = discoverStatementColumns(bytes.view(), readStatementLayout(directory, fileName), path);
+        } catch (const std::exception&) {
+            return warn(kCannotOpenFile);
+        }
+
+        // Step 3: the section again, with one col line per column.
+        if (!writeSchemaSection(directory, fileName, renderSchemaSection(fileName, headerLine, formatLine, names)))
+            return warn(cannotWriteMessage(directory));
+        return static_cast<int>(names.size());
+    } catch (const std::exception& e) {
+        return warn(e.what());
+    }
+}
+
+}  // namespace brevantor::statement

@@ -1,0 +1,32 @@
+// PrepareStatementSchema: what the OK button of the open options dialog runs
+// to describe a statement file in the "Schema.ini" beside it. Two passes:
+// the section with the header and format lines, a first reading that learns
+// the columns, and the section again with one col line per column.
+#pragma once
+
+#include "host/MessageService.h"
+
+#include <optional>
+#include <string>
+
+namespace brevantor::statement {
+
+inline constexpr const char* kCannotOpenFile = "无法打开文件!";
+
+/// The message shown when "Schema.ini" cannot be written in directory.
+std::string cannotWriteMessage(const std::string& directory);
+
+/// Prepares directory + fileName (directory ends in "/"; headerLine is
+/// "ColNameHeader=True" or "ColNameHeader=False", formatLine "Format=…").
+/// Shows its own warnings through messages (title "岚杉提示") and returns the
+/// number of columns on success, std::nullopt on failure.
+///
+/// Besides the two messages of the passes: a file name that cannot stand in
+/// a section line (a line break or "]"), or a header or format line holding a
+/// line break, is refused with "无法打开文件!" before anything is written;
+/// any other failure shows its own description.
+std::optional<int> PrepareStatementSchema(const std::string& directory, const std::string& fileName,
+                                          const std::string& headerLine, const std::string& formatLine,
+                                          host::MessageService& messages);
+
+}  // namespace brevantor::statement

@@ -1,0 +1,232 @@
+// Decoding of statement files into UTF-16: the byte-order mark, a fast UTF-8
+// path (eight ASCII bytes at a time, one branch per multi-byte sequence) and
+// GB18030 through glibc's iconv, with U+FFFD for whatever does not decode.
+#include "statement/StatementText.h"
+
+#include "statement/StatementError.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <iconv.h>
+
+namespace brevantor::statement {
+
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Decodes UTF-8 from s[0..n) into out; returns the number of units written.
+// With replace false it stops at the first malformed sequence and returns
+// false in ok; with replace true each maximal malformed subpart becomes one
+// U+FFFD. out must hold n units.
+std::size_t decodeUtf8(const unsigned char* s, std::size_t n, char16_t* out, bool replace, bool& ok) {
+    std::size_t i = 0, o = 0;
+    ok = true;
+    while (i < n) {
+        const unsigned c = s[i];
+        if (c < 0x80) {
+            out[o++] = static_cast<char16_t>(c);
+            ++i;
+            // Bulk copy of an ASCII run, eight bytes a step.
+            while (i + 8 <= n) {
+                std::uint64_t block;
+                std::memcpy(&block, s + i, 8);
+                if (block & 0x8080808080808080ull) break;
+                for (int k = 0; k < 8; ++k) out[o + k] = s[i + k];
+                i += 8;
+                o += 8;
+            }
+            continue;
+        }
+        // Three-byte sequences (all of Chinese) first: E0..EF, two
+        // continuation bytes, no overlong form, no surrogate.
+        if ((c & 0xF0) == 0xE0 && i + 2 < n) {
+            const unsigned c1 = s[i + 1], c2 = s[i + 2];
+            if ((c1 & 0xC0) == 0x80 && (c2 & 0xC0) == 0x80) {
+                const unsigned cp = ((c & 0x0Fu) << 12) | ((c1 & 0x3Fu) << 6) | (c2 & 0x3Fu);
+                if (cp >= 0x800 && (cp & 0xF800) != 0xD800) {
+                    out[o++] = static_cast<char16_t>(cp);
+                    i += 3;
+                    continue;
+                }
+            }
+        }
+        // Length of the sequence and the range its second byte must lie in.
+        std::size_t length = 0;
+        unsigned low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0) low = 0xA0;   // no overlong forms
+            if (c == 0xED) high = 0x9F;  // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;  // at most U+10FFFF
+        }
+        std::size_t valid = 1;  // bytes of the sequence that are well-formed so far
+        if (length && i + 1 < n && s[i + 1] >= low && s[i + 1] <= high) {
+            valid = 2;
+            while (valid < length && i + valid < n && isContinuation(s[i + valid])) ++valid;
+        }
+        if (length == 0 || valid < length) {
+            if (!replace) {
+                ok = false;
+                return o;
+            }
+            out[o++] = kReplacement;
+            i += valid;
+            continue;
+        }
+        std::uint32_t cp;
+        if (length == 2) {
+            cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
+        } else if (length == 3) {
+            cp = ((c & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
+        } else {
+            cp = ((c & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) | (s[i + 3] & 0x3Fu);
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out[o++] = static_cast<char16_t>(0xD800 + (cp >> 10));
+            out[o++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        } else {
+            out[o++] = static_cast<char16_t>(cp);
+        }
+        i += length;
+    }
+    return o;
+}
+
+// UTF-16 of either byte order; lone surrogates and an odd last byte become
+// U+FFFD.
+std::size_t decodeUtf16(const unsigned char* s, std::size_t n, bool bigEndian, char16_t* out, bool& nul) {
+    std::size_t o = 0;
+    auto unit = [&](std::size_t i) -> char16_t {
+        return bigEndian ? static_cast<char16_t>((s[i] << 8) | s[i + 1]) : static_cast<char16_t>(s[i] | (s[i + 1] << 8));
+    };
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const char16_t u = unit(i);
+        if (u == 0) nul = true;
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 4 <= n) {
+                const char16_t next = unit(i + 2);
+                if (next >= 0xDC00 && next <= 0xDFFF) {
+                    out[o++] = u;
+                    out[o++] = next;
+                    i += 2;
+                    continue;
+                }
+            }
+            out[o++] = kReplacement;
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            out[o++] = kReplacement;
+        } else {
+            out[o++] = u;
+        }
+    }
+    if (i < n) out[o++] = kReplacement;
+    return o;
+}
+
+// GB18030 through iconv; each byte iconv rejects becomes U+FFFD, a sequence
+// cut off at the end of the file one U+FFFD.
+std::size_t decodeGb18030(const unsigned char* s, std::size_t n, char16_t* out, std::size_t capacity) {
+    // Native byte order, so iconv's units and the replacement agree.
+    iconv_t cd = iconv_open(std::endian::native == std::endian::big ? "UTF-16BE" : "UTF-16LE", "GB18030");
+    if (cd == reinterpret_cast<iconv_t>(-1)) throwStatementError("系统没有 GB18030 编码转换,无法读入文件!");
+    char* in = reinterpret_cast<char*>(const_cast<unsigned char*>(s));
+    std::size_t inLeft = n;
+    char* outBytes = reinterpret_cast<char*>(out);
+    std::size_t outLeft = capacity * sizeof(char16_t);
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &outBytes, &outLeft) != static_cast<std::size_t>(-1)) break;
+        const int error = errno;
+        if (outLeft < sizeof(char16_t) || error == E2BIG) {
+            iconv_close(cd);
+            throwStatementError("文件解码失败,无法读入!");
+        }
+        const char16_t replacement = kReplacement;
+        std::memcpy(outBytes, &replacement, sizeof replacement);
+        outBytes += sizeof(char16_t);
+        outLeft -= sizeof(char16_t);
+        if (error == EINVAL) break;  // incomplete sequence at the end
+        ++in;                        // EILSEQ: skip the byte that does not decode
+        --inLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+    }
+    iconv_close(cd);
+    const std::size_t units = (capacity * sizeof(char16_t) - outLeft) / sizeof(char16_t);
+    return units;
+}
+
+bool startsWith(std::string_view bytes, std::string_view mark) { return bytes.substr(0, mark.size()) == mark; }
+
+}  // namespace
+
+bool isValidUtf8(std::string_view bytes) {
+    // Validation without output: decode into a small window at a time.
+    char16_t window[4096];
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        std::size_t chunk = std::min<std::size_t>(bytes.size() - i, 2048);
+        // Do not cut a sequence: extend the chunk over continuation bytes.
+        while (i + chunk < bytes.size() && chunk < 2052 && isContinuation(s[i + chunk])) ++chunk;
+        bool ok;
+        decodeUtf8(s + i, chunk, window, false, ok);
+        if (!ok) return false;
+        i += chunk;
+    }
+    return true;
+}
+
+DecodedText decodeStatementBytes(std::string_view bytes) {
+    DecodedText result;
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t n = bytes.size();
+    // Every encoding here yields at most one UTF-16 unit per input byte (one
+    // more for a cut-off UTF-16 unit), so one allocation suffices.
+    result.text = StatementText(n + 1);
+    char16_t* out = result.text.data();
+
+    if (startsWith(bytes, "\xFF\xFE") || startsWith(bytes, "\xFE\xFF")) {
+        const bool bigEndian = s[0] == 0xFE;
+        result.encoding = bigEndian ? TextEncoding::Utf16Be : TextEncoding::Utf16Le;
+        result.text.setSize(decodeUtf16(s + 2, n - 2, bigEndian, out, result.containsNul));
+        return result;
+    }
+    result.containsNul = n && std::memchr(s, 0, n) != nullptr;
+    if (startsWith(bytes, "\xEF\xBB\xBF")) {
+        result.encoding = TextEncoding::Utf8Bom;
+        bool ok;
+        result.text.setSize(decodeUtf8(s + 3, n - 3, out, true, ok));
+        return result;
+    }
+    if (startsWith(bytes, "\x84\x31\x95\x33")) {
+        result.encoding = TextEncoding::Gb18030;
+        result.text.setSize(decodeGb18030(s + 4, n - 4, out, result.text.capacity()));
+        return result;
+    }
+    // No mark: try UTF-8 and fall back to GB18030 at the first malformed
+    // sequence (the units written so far are simply overwritten).
+    bool ok;
+    const std::size_t units = decodeUtf8(s, n, out, false, ok);
+    if (ok) {
+        result.encoding = TextEncoding::Utf8;
+        result.text.setSize(units);
+        return result;
+    }
+    result.encoding = TextEncoding::Gb18030;
+    result.text.setSize(decodeGb18030(s, n, out, result.text.capacity()));
+    return result;
+}
+
+}  // namespace brevantor::statement

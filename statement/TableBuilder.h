@@ -1,0 +1,91 @@
+// Builds a StatementTable over the decoded text: the readers hand it the
+// extent of each value in file order and it records the extents. The text is
+// never copied: the table keeps the decoded buffer and a cell is its value's
+// begin and end offset in it.
+#pragma once
+
+#include "statement/StatementTable.h"
+#include "statement/StatementText.h"
+
+#include <cassert>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace brevantor::statement {
+
+class TableBuilder {
+public:
+    static constexpr bool kEditsText = true;  // quoted values may be closed up in place
+
+    /// columns < 0: not yet known, taken from the header row (wantHeader).
+    TableBuilder(StatementText& text, int columns, bool wantHeader, int mostColumns)
+        : text_(text), base_(text.data()), columns_(columns), mostColumns_(mostColumns), inHeader_(wantHeader) {
+        assert(columns >= 0 || wantHeader);
+    }
+
+    /// The next field of the current row: text [begin, end).
+    void field(const char16_t* begin, const char16_t* end) {
+        if (inHeader_) {
+            header_.emplace_back(begin, end);
+        } else if (field_ < columns_) {  // fields beyond the n-th are not read
+            cells_.push_back({static_cast<std::uint32_t>(begin - base_), static_cast<std::uint32_t>(end - base_)});
+        }
+        ++field_;
+    }
+
+    /// Ends a row; a row with fewer fields gets nulls for the missing ones.
+    /// Returns false (stop) when a header row is wider than the limit.
+    bool endRow(const char16_t* rowStart) {
+        if (inHeader_) {
+            inHeader_ = false;
+            if (columns_ < 0) {
+                if (header_.size() > static_cast<std::size_t>(mostColumns_)) {
+                    tooWide_ = rowStart;
+                    return false;
+                }
+                columns_ = static_cast<int>(header_.size());
+            }
+        } else {
+            for (; field_ < columns_; ++field_) cells_.push_back({0, 0});
+            if (++rows_ == kSampleRows) reserveFromSample(rowStart);
+        }
+        field_ = 0;
+        return true;
+    }
+
+    /// The header row's texts as read (empty when the file has none).
+    const std::vector<std::u16string>& headerTexts() const { return header_; }
+    /// Start of a header row wider than the limit, else nullptr.
+    const char16_t* tooWide() const { return tooWide_; }
+    int columns() const { return columns_ < 0 ? 0 : columns_; }
+
+    /// The finished table; the builder must not be used afterwards.
+    StatementTable finish(std::vector<std::u16string> names) {
+        return StatementTable(std::move(names), std::move(text_), std::move(cells_));
+    }
+
+private:
+    static constexpr std::size_t kSampleRows = 1024;
+
+    // Sizes the cells once from the rows read so far and the share of the
+    // text they took, so a large file does not grow its cells step by step.
+    void reserveFromSample(const char16_t* rowStart) {
+        const auto consumed = static_cast<double>(rowStart - base_) + 1;
+        const double expectedRows = static_cast<double>(rows_) * static_cast<double>(text_.size()) / consumed;
+        cells_.reserve(static_cast<std::size_t>(expectedRows * 1.05 + 64) * static_cast<std::size_t>(columns_));
+    }
+
+    StatementText& text_;
+    const char16_t* base_;
+    int columns_;
+    int mostColumns_;
+    bool inHeader_;
+    std::size_t rows_ = 0;
+    long long field_ = 0;  // wide: a pathological line may hold billions of separators
+    const char16_t* tooWide_ = nullptr;
+    std::vector<std::u16string> header_;
+    StatementCells cells_;
+};
+
+}  // namespace brevantor::statement
