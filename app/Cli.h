@@ -31,5 +31,6 @@ void usageError(Context& ctx, const std::string& message);
 std::string effectiveStore(const Context& ctx);
 
 // Command groups; each adds its subcommands to the program.
+void addFormulaCommands(CLI::App& app, Context& ctx);
 
 }  // namespace brevantor::cli

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     app.add_option("--store", ctx.store, "store URL: PATH, sqlite:PATH or postgresql://…");
 
     // Command groups.
+    addFormulaCommands(app, ctx);
 
     try {
         app.parse(argc, argv);

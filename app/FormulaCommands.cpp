@@ -1,0 +1,151 @@
+// The "formula" command group: evaluate a formula on one row (given as JSON,
+// or several requests as JSON lines on stdin) and list a formula's tokens.
+//   formula eval [--row JSON] FORMULA
+//   formula eval --batch
+//   formula tokens --columns N FORMULA
+// A failing formula is a result ({"ok":false,"message":M}, exit 0); wrong
+// usage (a row that is not an array of texts and nulls) exits 2.
+#include "Cli.h"
+
+#include "formula/FormulaEvaluator.h"
+#include "formula/Utf.h"
+
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace brevantor::cli {
+
+namespace {
+
+using formula::FormulaEvaluator;
+using formula::FormulaResult;
+using formula::VectorRow;
+
+struct FormulaOptions {
+    std::string rowJson;
+    std::string file;
+    int rowNumber = 1;
+    bool batch = false;
+    std::optional<std::string> text;
+    int columns = 0;
+};
+
+// A JSON array of texts and nulls as a row; std::nullopt when it is not one.
+std::optional<VectorRow> rowFromJson(const nlohmann::json& array) {
+    if (!array.is_array()) return std::nullopt;
+    std::vector<std::optional<std::u16string>> fields;
+    for (const auto& item : array) {
+        if (item.is_null()) fields.emplace_back(std::nullopt);
+        else if (item.is_string()) fields.emplace_back(formula::toUtf16(item.get<std::string>()));
+        else return std::nullopt;
+    }
+    return VectorRow(std::move(fields));
+}
+
+nlohmann::json resultJson(const FormulaResult& result) {
+    if (result.failed()) return {{"ok", false}, {"message", formula::toUtf8(result.message)}};
+    return {{"ok", true},
+            {"kind", std::string(formula::typeName(result.value.kind()))},
+            {"text", formula::toUtf8(formula::valueText(result.value))}};
+}
+
+void runBatch(Context& ctx) {
+    FormulaEvaluator evaluator;
+    std::string line;
+    int lineNumber = 0;
+    bool bad = false;
+    while (std::getline(std::cin, line)) {
+        ++lineNumber;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        // A bad request still gets its own output line, so that results stay
+        // in step with the requests; the run then ends as wrong usage.
+        const auto request = nlohmann::json::parse(line, nullptr, false);
+        std::optional<VectorRow> row;
+        if (!request.is_discarded() && request.is_object() && request.contains("formula") &&
+            request["formula"].is_string())
+            row = request.contains("row") ? rowFromJson(request["row"]) : std::optional<VectorRow>(VectorRow());
+        if (!row) {
+            const std::string message = "line " + std::to_string(lineNumber) +
+                                        ": expected {\"formula\":TEXT,\"row\":[texts and nulls]}";
+            printJson({{"ok", false}, {"message", message}});
+            std::cerr << "brevantor: " << message << '\n';
+            bad = true;
+            continue;
+        }
+        printJson(resultJson(evaluator.evaluate(formula::toUtf16(request["formula"].get<std::string>()), *row)));
+    }
+    if (bad) ctx.exitStatus = kUsage;
+}
+
+void runEval(Context& ctx, const FormulaOptions& options) {
+    if (options.batch) {
+        if (options.text || !options.rowJson.empty() || !options.file.empty()) {
+            usageError(ctx, "--batch reads formula and row from stdin; give no FORMULA, --row or --file");
+            return;
+        }
+        runBatch(ctx);
+        return;
+    }
+    if (!options.text) {
+        usageError(ctx, "FORMULA is required");
+        return;
+    }
+    if (!options.file.empty()) {
+        usageError(ctx, "--file needs the statement reader");
+        return;
+    }
+    VectorRow row;
+    if (!options.rowJson.empty()) {
+        const auto parsed = nlohmann::json::parse(options.rowJson, nullptr, false);
+        auto fromJson = parsed.is_discarded() ? std::nullopt : rowFromJson(parsed);
+        if (!fromJson) {
+            usageError(ctx, "--row must be a JSON array of texts and nulls");
+            return;
+        }
+        row = std::move(*fromJson);
+    }
+    FormulaEvaluator evaluator;
+    printJson(resultJson(evaluator.evaluate(formula::toUtf16(*options.text), row)));
+}
+
+void runTokens(Context& ctx, const FormulaOptions& options) {
+    if (options.columns < 0) {
+        usageError(ctx, "--columns must not be negative");
+        return;
+    }
+    FormulaEvaluator evaluator;
+    const auto result = evaluator.tokenize(formula::toUtf16(options.text.value_or("")), options.columns);
+    if (!result.ok) {
+        printJson({{"ok", false}, {"message", formula::toUtf8(result.message)}});
+        return;
+    }
+    nlohmann::json tokens = nlohmann::json::array();
+    for (const auto& t : result.tokens)
+        tokens.push_back({{"seq", t.seq}, {"category", t.category}, {"value", formula::toUtf8(t.value)}, {"level", t.level}});
+    printJson({{"ok", true}, {"tokens", tokens}});
+}
+
+}  // namespace
+
+void addFormulaCommands(CLI::App& app, Context& ctx) {
+    auto options = std::make_shared<FormulaOptions>();
+    CLI::App* group = app.add_subcommand("formula", "tokenize and evaluate formulas");
+    group->require_subcommand(1);
+
+    CLI::App* eval = group->add_subcommand("eval", "evaluate a formula on one row");
+    eval->add_option("--row", options->rowJson, "the row: a JSON array of texts and nulls");
+    eval->add_option("--file", options->file, "a prepared statement file to take the row from");
+    eval->add_option("--row-number", options->rowNumber, "the row of --file, from 1")->check(CLI::PositiveNumber);
+    eval->add_flag("--batch", options->batch, "evaluate JSON lines {\"formula\":F,\"row\":[…]} from stdin");
+    eval->add_option("FORMULA", options->text, "the formula");
+    eval->callback([&ctx, options] { runEval(ctx, *options); });
+
+    CLI::App* tokens = group->add_subcommand("tokens", "list the tokens of a formula");
+    tokens->add_option("--columns", options->columns, "the number of columns of the row")->required();
+    tokens->add_option("FORMULA", options->text, "the formula")->required();
+    tokens->callback([&ctx, options] { runTokens(ctx, *options); });
+}
+
+}  // namespace brevantor::cli
