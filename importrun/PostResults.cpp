@@ -1,0 +1,185 @@
+// Reading the result lines back, checking them, and posting them in one call.
+#include "importrun/PostResults.h"
+
+#include "formula/DateText.h"
+#include "host/BankStatementServer.h"
+#include "host/CurrencyAmount.h"
+#include "host/GridCellServices.h"
+#include "host/KeyedRecordList.h"
+#include "host/Messages.h"
+#include "host/ProgIds.h"
+#include "host/SettTypeInfo.h"
+#include "host/VariantConversions.h"
+#include "host/WaitCursor.h"
+#include "importrun/ResultGrid.h"
+
+#include <QHash>
+
+#include <cmath>
+
+namespace brevantor::importrun {
+
+namespace {
+
+constexpr std::size_t kProgressEvery = 8192;
+
+// Trims blanks (U+0020) at both ends, as the line fields are compared.
+QString trimBlanks(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == u' ') ++begin;
+    while (end > begin && text[end - 1] == u' ') --end;
+    return (begin == 0 && end == text.size()) ? text : text.mid(begin, end - begin);
+}
+
+QString cellText(host::GridModel& grid, int row, int col) {
+    return host::textOf(host::GetGridCellValue(grid, row, col));
+}
+
+double cellDate(host::GridModel& grid, int row) {
+    const host::Variant value = host::GetGridCellValue(grid, row, kDateColumn);
+    return value.type() == host::Variant::Type::Date ? value.asDate().days : 0.0;
+}
+
+// An amount cell read as a number and converted to currency; a cell that does
+// not read as a number is 0.
+std::int64_t cellAmount(host::GridModel& grid, int row, int col) {
+    const host::Variant value = host::GetGridCellValue(grid, row, col);
+    double number = 0;
+    std::int64_t whole = 0;
+    if (value.type() == host::Variant::Type::Double)
+        number = value.asDouble();
+    else if (value.wholeNumber(whole))
+        number = static_cast<double>(whole);
+    const std::optional<std::int64_t> amount = host::currencyFromDouble(number);
+    if (!amount) throw host::RuntimeError(6, "Brevantor", "溢出");
+    return *amount;
+}
+
+QString dayText(double dayNumber) { return QString::fromStdU16String(formula::dateText(dayNumber)); }
+
+// The first FItemID of each settlement type name, as a walk from the first
+// row would find it.
+QHash<QString, std::int32_t> settlementTypeIds(host::RecordSet& types) {
+    QHash<QString, std::int32_t> ids;
+    const QString name = QStringLiteral("FName");
+    const QString itemId = QStringLiteral("FItemID");
+    for (types.moveFirst(); !types.atEnd(); types.moveNext()) {
+        const QString typeName = host::textOf(types.field(name));
+        if (!ids.contains(typeName)) ids.insert(typeName, static_cast<std::int32_t>(host::wholeNumberOf(types.field(itemId))));
+    }
+    return ids;
+}
+
+}  // namespace
+
+QString refusedLineMessage(int line, const QString& reason) {
+    return QStringLiteral("第 %1 行数据不正确，不能引入！\r\n\r\n").arg(line) + reason;
+}
+
+QString postedMessage(std::size_t count) {
+    return QStringLiteral("引入数据完毕，共引入了 %1 条银行对账单数据！").arg(count);
+}
+
+PostingOutcome PostResults(host::HostContext& host, host::GridModel& grid, const PostingTarget& target,
+                           const PostingProgress& progress) {
+    PostingOutcome outcome;
+    host::WaitCursor wait(host.waitCounter());
+    try {
+        host::KeyedRecordList lines;
+        host.GetSystemProfile()->Refresh();
+        host::RecordSet types = host.create<host::SettTypeInfo>(host::progid::kSettTypeInfo)->GetList(host.GetPropsString());
+        const QHash<QString, std::int32_t> typeIds = settlementTypeIds(types);
+        if (!target.accountItemId) throw host::RuntimeError(5, "Brevantor", "没有选择银行账户！");
+        const std::int32_t year = target.year;
+        const std::int32_t period = target.period;
+        const std::shared_ptr<host::CMData> cmData = host.GetCMData();
+        const double firstDay = cmData->IEPeriodToDate(year, period).days;
+        const double lastDay = cmData->IEPeriodToDate(year, period, 31).days;
+
+        const int n = grid.maxRows();
+        lines.reserve(static_cast<std::size_t>(n));
+        const QString kFDate = QStringLiteral("FDate"), kFExp = QStringLiteral("FExp"),
+                      kFSettleTypeID = QStringLiteral("FSettleTypeID"), kFSettleCode = QStringLiteral("FSettleCode"),
+                      kFDebit = QStringLiteral("FDebit"), kFCredit = QStringLiteral("FCredit"),
+                      kFSource = QStringLiteral("FSource");
+        for (int i = 1; i <= n; ++i) {
+            QString reason;
+            // The cell made current last before a check is the one the user
+            // lands on when the line fails it.
+            grid.setCurrentCell(kSummaryColumn, i);
+            const double date = cellDate(grid, i);
+            if (date < firstDay || date > lastDay)
+                reason = target.periodLabel + QStringLiteral("的日期范围是：") + dayText(firstDay) +
+                         QStringLiteral(" 至 ") + dayText(lastDay) + QStringLiteral(" ！");
+            const QString summary = trimBlanks(cellText(grid, i, kSummaryColumn));
+            host::Variant settleTypeId;
+            QString settleCode;
+            if (reason.isEmpty()) {
+                grid.setCurrentCell(kSettleCodeColumn, i);
+                const QString typeName = trimBlanks(cellText(grid, i, kSettleTypeColumn));
+                settleCode = trimBlanks(cellText(grid, i, kSettleCodeColumn));
+                if (!typeName.isEmpty()) {
+                    const auto found = typeIds.constFind(typeName);
+                    if (found == typeIds.constEnd())
+                        reason = QStringLiteral("结算方式不存在！");
+                    else
+                        settleTypeId = host::Variant::int32(*found);
+                }
+            }
+            std::int64_t debit = 0, credit = 0;
+            if (reason.isEmpty()) {
+                grid.setCurrentCell(kCreditColumn, i);
+                debit = cellAmount(grid, i, kDebitColumn);
+                credit = cellAmount(grid, i, kCreditColumn);
+                if (debit == 0 && credit == 0)
+                    reason = QStringLiteral("必须有借方金额或贷方金额！");
+                else if (debit != 0 && credit != 0)
+                    reason = QStringLiteral("不能同时有借方金额和贷方金额！");
+            }
+            if (!reason.isEmpty()) {
+                wait.release();
+                grid.setActiveCell(grid.currentCol(), i);
+                outcome.status = PostingOutcome::Status::Refused;
+                outcome.failingLine = i;
+                outcome.reason = reason;
+                outcome.message = refusedLineMessage(i, reason);
+                host::ShowMessage(host, outcome.message, host::kWarningOk);
+                return outcome;
+            }
+            host::KeyedRecord line;
+            line.set(kFDate, host::Variant::date(host::Date{date}));
+            line.set(kFExp, host::Variant::text(summary));
+            line.set(kFSettleTypeID, settleTypeId);
+            line.set(kFSettleCode, host::Variant::text(settleCode));
+            line.set(kFDebit, host::Variant::currency(host::Currency{debit}));
+            line.set(kFCredit, host::Variant::currency(host::Currency{credit}));
+            line.set(kFSource, host::Variant::int16(2));
+            lines.add(std::move(line));
+            if (progress && static_cast<std::size_t>(i) % kProgressEvery == 0) progress(static_cast<std::size_t>(i), static_cast<std::size_t>(n));
+        }
+
+        std::int32_t account = *target.accountItemId;
+        std::int32_t postYear = year;
+        std::int32_t postPeriod = period;
+        QString user = target.userName;
+        host.create<host::BankNoteUpdate>(host::progid::kBankNoteUpdate)
+            ->Append(host.GetPropsString(), account, postYear, postPeriod, user, lines, 1);
+        if (progress) progress(static_cast<std::size_t>(n), static_cast<std::size_t>(n));
+        outcome.status = PostingOutcome::Status::Posted;
+        outcome.count = lines.count();
+        outcome.message = postedMessage(outcome.count);
+    } catch (const std::exception& failure) {
+        outcome = PostingOutcome{};
+        outcome.status = PostingOutcome::Status::Failed;
+        outcome.message = QString::fromUtf8(failure.what());
+        host::ReportError(host, failure);
+        return outcome;
+    }
+    // Outside the failure handling: once Append has accepted the lines, the
+    // outcome is a posting whatever the message box does.
+    host::ShowMessage(host, outcome.message, host::kInformationOk);
+    return outcome;
+}
+
+}  // namespace brevantor::importrun
