@@ -1,0 +1,42 @@
+// The demo data of "suite init --demo".
+#include "suite/DemoData.h"
+
+#include "suite/AccountData.h"
+#include "suite/ProfileData.h"
+#include "suite/SchemeData.h"
+#include "suite/Store.h"
+
+#include <utility>
+
+namespace brevantor::suite {
+
+void addDemoData(Store& store) {
+    store.write([&] {
+        ProfileData profile(store);
+        profile.setPeriods({2003, 6}, 12, YearPeriod{2003, 6});
+        profile.setCurrentUser("演示出纳");
+
+        AccountData accounts(store);
+        accounts.setAccount(1001, "1002.01", "工行城东支行");
+        accounts.setAccount(1002, "1002.02", "建行河西支行");
+        accounts.setSettlementType(1, "支票");
+        accounts.setSettlementType(2, "电汇");
+        accounts.setSettlementType(3, "汇兑");
+
+        SchemeData schemes(store);
+        const QString name = "工行标准";
+        if (!schemes.exists(name))
+            schemes.insert(name);
+        const std::pair<const char*, const char*> formulas[] = {
+            {"日期", "mid(F0,1,4)&'-'&mid(F0,5,2)&'-'&mid(F0,7,2)"},
+            {"摘要", "trim(F1)"},
+            {"结算方式", "Left(F5,Instr(1,F5,'-')-1)"},
+            {"结算号", "Mid(F5,Instr(1,F5,'-')+1,len(F5)-Instr(1,F5,'-'))"},
+            {"借方金额", "IIF(cdbl(F6)>=0,F6,0)"},
+            {"贷方金额", "IIF(cdbl(F6)<0,0-cdbl(F6),0)"},
+        };
+        for (const auto& [field, formula] : formulas) schemes.updateFormula(name, field, formula);
+    });
+}
+
+}  // namespace brevantor::suite

@@ -1,0 +1,168 @@
+// Posting statement lines: every record is checked before the transaction
+// starts, then the posting row and one prepared insert per line run in one
+// transaction.
+#include "suite/LineData.h"
+
+#include "suite/AccountData.h"
+#include "suite/SuiteError.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include <cmath>
+#include <set>
+
+namespace brevantor::suite {
+namespace {
+
+constexpr const char* kSource = "Ferrowind.BankNoteUpdate";
+
+[[noreturn]] void refuseValue(std::size_t place, const char* name, const QString& what) {
+    raise(kRefused, kSource, QString("第 %1 条记录的 %2 %3，没有引入任何数据！").arg(place).arg(name).arg(what));
+}
+
+QString dateText(const host::Variant& value, std::size_t place) {
+    if (value.type() != host::Variant::Type::Date) refuseValue(place, "FDate", "不是日期");
+    const double days = value.asDate().days;
+    if (!std::isfinite(days) || std::fabs(days) > 3.0e6) refuseValue(place, "FDate", "不是有效的日期");
+    const double whole = std::floor(days);
+    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(whole));
+    const int seconds = static_cast<int>(std::lround((days - whole) * 86400.0));
+    if (seconds == 0) return date.toString(Qt::ISODate);
+    if (seconds >= 86400) return date.addDays(1).toString(Qt::ISODate);
+    return date.toString(Qt::ISODate) + "T" + QTime(0, 0).addSecs(seconds).toString(Qt::ISODate);
+}
+
+QString textValue(const host::Variant& value, std::size_t place, const char* name) {
+    if (value.isNull()) return QString("");
+    if (value.type() != host::Variant::Type::Text) refuseValue(place, name, "不是文本");
+    return value.asText();
+}
+
+std::int64_t currencyValue(const host::Variant& value, std::size_t place, const char* name) {
+    std::int64_t whole = 0;
+    if (value.type() == host::Variant::Type::Currency) return value.asCurrency().tenThousandths;
+    if (value.wholeNumber(whole)) return whole * 10000;
+    if (value.type() == host::Variant::Type::Double && std::isfinite(value.asDouble()) &&
+        std::fabs(value.asDouble()) < 9.0e14)
+        return std::llround(value.asDouble() * 10000.0);
+    refuseValue(place, name, "不是金额");
+}
+
+}  // namespace
+
+QString currencyText(std::int64_t tenThousandths) {
+    const bool negative = tenThousandths < 0;
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(tenThousandths) : static_cast<std::uint64_t>(tenThousandths);
+    return QString("%1%2.%3")
+        .arg(negative ? "-" : "")
+        .arg(magnitude / 10000)
+        .arg(static_cast<qulonglong>(magnitude % 10000), 4, 10, QChar('0'));
+}
+
+StatementLine LineData::lineOf(const host::KeyedRecord& record, std::size_t place) {
+    StatementLine line;
+    line.date = dateText(record.get("FDate"), place);
+    line.summary = textValue(record.get("FExp"), place, "FExp");
+    const host::Variant type = record.get("FSettleTypeID");
+    std::int64_t whole = 0;
+    if (!type.isNull()) {
+        if (!type.wholeNumber(whole)) refuseValue(place, "FSettleTypeID", "不是整数");
+        line.settleTypeId = static_cast<std::int32_t>(whole);
+    }
+    line.settleCode = textValue(record.get("FSettleCode"), place, "FSettleCode");
+    line.debit = currencyValue(record.get("FDebit"), place, "FDebit");
+    line.credit = currencyValue(record.get("FCredit"), place, "FCredit");
+    if (!record.get("FSource").wholeNumber(whole)) refuseValue(place, "FSource", "不是整数");
+    line.source = static_cast<std::int32_t>(whole);
+    return line;
+}
+
+std::int64_t LineData::append(std::int32_t account, YearPeriod period, const QString& user,
+                              const host::KeyedRecordList& records) {
+    std::vector<StatementLine> lines;
+    lines.reserve(records.count());
+    std::set<std::int32_t> settleTypes;
+    for (std::size_t i = 0; i < records.count(); ++i) {
+        lines.push_back(lineOf(records.item(i), i + 1));
+        if (lines.back().settleTypeId) settleTypes.insert(*lines.back().settleTypeId);
+    }
+
+    AccountData accounts(store_);
+    ProfileData profile(store_);
+    std::int64_t posting = 0;
+    store_.write([&] {
+        if (!accounts.hasAccount(account))
+            raise(kNotFound, kSource, QString("银行账户（FItemID=%1）不存在，没有引入任何数据！").arg(account));
+        const std::int32_t count = profile.periodCount();
+        if (period.period < 1 || period.period > count)
+            raise(kRefused, kSource,
+                  QString("期间 %1年%2期 不存在，没有引入任何数据！").arg(period.year).arg(period.period));
+        for (std::int32_t type : settleTypes)
+            if (!accounts.hasSettlementType(type))
+                raise(kNotFound, kSource, QString("结算方式（FItemID=%1）不存在，没有引入任何数据！").arg(type));
+
+        QDateTime now = QDateTime::currentDateTime();
+        now.setOffsetFromUtc(now.offsetFromUtc());
+        const QString postedAt = now.toString(Qt::ISODate);
+        QSqlQuery head = store_.run(
+            "INSERT INTO postings (posted_at, user_name, account, year, period, line_count)"
+            " VALUES (?, ?, ?, ?, ?, ?) RETURNING id",
+            {postedAt, user, account, period.year, period.period, static_cast<qlonglong>(lines.size())});
+        if (!head.next()) raise(kStoreFailed, kSource, "登记引入记录失败。");
+        posting = head.value(0).toLongLong();
+        head.finish();
+
+        QSqlQuery insert = store_.prepare(
+            "INSERT INTO statement_lines (posting, account, year, period, user_name, FDate, FExp, FSettleTypeID,"
+            " FSettleCode, FDebit, FCredit, FSource, posted_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        const QVariant nullId(QMetaType(QMetaType::Int));
+        for (const StatementLine& line : lines) {
+            store_.run(insert, {static_cast<qlonglong>(posting), account, period.year, period.period, user, line.date, line.summary,
+                                line.settleTypeId ? QVariant(*line.settleTypeId) : nullId, line.settleCode,
+                                static_cast<qlonglong>(line.debit), static_cast<qlonglong>(line.credit),
+                                line.source, postedAt});
+        }
+    });
+    return posting;
+}
+
+std::vector<PostedLine> LineData::lines(const LineFilter& filter) {
+    QString where;
+    QVariantList values;
+    const auto restrict = [&](const char* column, const std::optional<std::int32_t>& value) {
+        if (!value) return;
+        where += (where.isEmpty() ? " WHERE " : " AND ") + QString(column) + " = ?";
+        values << *value;
+    };
+    restrict("account", filter.account);
+    restrict("year", filter.year);
+    restrict("period", filter.period);
+    QSqlQuery query = store_.run(
+        "SELECT posting, account, year, period, user_name, posted_at, FDate, FExp, FSettleTypeID, FSettleCode,"
+        " FDebit, FCredit, FSource FROM statement_lines" + where + " ORDER BY id",
+        values);
+    std::vector<PostedLine> result;
+    while (query.next()) {
+        PostedLine posted;
+        posted.posting = query.value(0).toLongLong();
+        posted.account = query.value(1).toInt();
+        posted.year = query.value(2).toInt();
+        posted.period = query.value(3).toInt();
+        posted.user = query.value(4).toString();
+        posted.postedAt = query.value(5).toString();
+        posted.line.date = query.value(6).toString();
+        posted.line.summary = query.value(7).toString();
+        if (!query.value(8).isNull()) posted.line.settleTypeId = query.value(8).toInt();
+        posted.line.settleCode = query.value(9).toString();
+        posted.line.debit = query.value(10).toLongLong();
+        posted.line.credit = query.value(11).toLongLong();
+        posted.line.source = query.value(12).toInt();
+        result.push_back(std::move(posted));
+    }
+    return result;
+}
+
+}  // namespace brevantor::suite

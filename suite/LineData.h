@@ -1,0 +1,70 @@
+// Posted statement lines of a store. A posting takes the whole list in one
+// transaction, all of it or nothing, and is recorded as one posting (time,
+// user, account, period, number of lines) that its lines refer to.
+#pragma once
+
+#include "host/KeyedRecordList.h"
+#include "suite/ProfileData.h"
+#include "suite/Store.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace brevantor::suite {
+
+// One line as stored: the seven fields of the posted record, amounts in
+// ten-thousandths, the date as ISO text.
+struct StatementLine {
+    QString date;                              // FDate, yyyy-MM-dd (with the time when it has one)
+    QString summary;                           // FExp
+    std::optional<std::int32_t> settleTypeId;  // FSettleTypeID; none for a line without settlement type
+    QString settleCode;                        // FSettleCode
+    std::int64_t debit = 0;                    // FDebit
+    std::int64_t credit = 0;                   // FCredit
+    std::int32_t source = 0;                   // FSource
+};
+
+// A stored line with where it belongs and who posted it when.
+struct PostedLine {
+    std::int64_t posting = 0;
+    std::int32_t account = 0;
+    std::int32_t year = 0;
+    std::int32_t period = 0;
+    QString user;
+    QString postedAt;  // ISO date and time with the offset from UTC
+    StatementLine line;
+};
+
+struct LineFilter {
+    std::optional<std::int32_t> account;
+    std::optional<std::int32_t> year;
+    std::optional<std::int32_t> period;
+};
+
+class LineData {
+public:
+    explicit LineData(Store& store) : store_(store) {}
+
+    // The line of one posted record; refuses a record whose values are
+    // missing or of the wrong kind, naming its place (from 1) in the list.
+    static StatementLine lineOf(const host::KeyedRecord& record, std::size_t place);
+
+    // Posts lines for account in period; refuses an unknown account, a
+    // period outside the year's periods and an unknown settlement type.
+    // Returns the posting's id.
+    std::int64_t append(std::int32_t account, YearPeriod period, const QString& user,
+                        const host::KeyedRecordList& lines);
+
+    std::vector<PostedLine> lines(const LineFilter& filter);
+
+private:
+    Store& store_;
+};
+
+// Currency in ten-thousandths as text with four decimals: 1234.5000, -50.0000.
+QString currencyText(std::int64_t tenThousandths);
+
+}  // namespace brevantor::suite

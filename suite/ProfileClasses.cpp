@@ -1,0 +1,198 @@
+// The suite's profile and service classes: Sorrelgate.GLData with its system
+// profile, Velmorran.CMData, Halvermoor.SystemInfo, Quillastor.SettTypeInfo,
+// Dunmereth.ShareProps, Olvistane.ClientBase with its system data, and
+// Pyrewick.AppPub. Classes without a properties-text argument work for the
+// store and user of this process's "PropsString", read on every call.
+#include "suite/SuiteClasses.h"
+
+#include "host/AppPub.h"
+#include "host/ClientBase.h"
+#include "host/CMData.h"
+#include "host/ProgIds.h"
+#include "host/SettTypeInfo.h"
+#include "host/ShareProps.h"
+#include "host/SystemInfo.h"
+#include "host/SystemProfile.h"
+#include "host/VariantConversions.h"
+#include "suite/AccountData.h"
+#include "suite/EmbeddedSuite.h"
+#include "suite/ErrorLog.h"
+#include "suite/ProfileData.h"
+#include "suite/SettingData.h"
+#include "suite/SuiteError.h"
+#include "suite/UserSettingsService.h"
+
+namespace brevantor::suite {
+namespace {
+
+using SuitePtr = std::shared_ptr<EmbeddedSuite>;
+
+host::Date toDate(const QDate& date) {
+    return host::dateOf(date.year(), date.month(), date.day());
+}
+
+class SuiteSystemProfile : public host::SystemProfile {
+public:
+    explicit SuiteSystemProfile(SuitePtr suite) : suite_(std::move(suite)) {}
+
+    host::Variant Item(const QString& system, const QString& key) override {
+        ProfileData profile(suite_->processSession().store);
+        const auto value = profile.value(system, key);
+        if (!value)
+            raise(kNotFound, host::progid::kGLData,
+                  "系统参数 " + system + "." + key + " 没有设置，请先用 brevantor suite period set 设置期间。");
+        bool whole = false;
+        const int number = value->trimmed().toInt(&whole);
+        return whole ? host::Variant::int32(number) : host::Variant::text(*value);
+    }
+
+    std::int32_t GLGetPeriodCount() override { return ProfileData(suite_->processSession().store).periodCount(); }
+
+    // Every value is read from the store when asked, so refreshing only
+    // makes sure the store still answers.
+    void Refresh() override { ProfileData(suite_->processSession().store).periodCount(); }
+
+private:
+    SuitePtr suite_;
+};
+
+class SuiteGLData : public host::GLData {
+public:
+    explicit SuiteGLData(SuitePtr suite) : suite_(std::move(suite)) {}
+    std::shared_ptr<host::SystemProfile> SystemProfile() override {
+        return std::make_shared<SuiteSystemProfile>(suite_);
+    }
+
+private:
+    SuitePtr suite_;
+};
+
+class SuiteCMData : public host::CMData {
+public:
+    explicit SuiteCMData(SuitePtr suite) : suite_(std::move(suite)) {}
+
+    host::Date IEPeriodToDate(std::int32_t year, std::int32_t period) override {
+        return toDate(ProfileData(suite_->processSession().store).firstDay({year, period}));
+    }
+
+    host::Date IEPeriodToDate(std::int32_t year, std::int32_t period, std::int16_t day) override {
+        if (day != 31)
+            raise(kRefused, host::progid::kCMData,
+                  QString("IEPeriodToDate 的第三个参数只能是 31（期间的最后一天），给出的是 %1。").arg(day));
+        return toDate(ProfileData(suite_->processSession().store).lastDay({year, period}));
+    }
+
+private:
+    SuitePtr suite_;
+};
+
+class SuiteSystemInfo : public host::SystemInfo {
+public:
+    explicit SuiteSystemInfo(SuitePtr suite) : suite_(std::move(suite)) {}
+
+    host::RecordSet GetAcctList(const QString& propsString) override {
+        return AccountData(suite_->sessionOf(propsString).store).accounts();
+    }
+
+    host::KeyedRecord GetMaxPeriod(const QString& propsString) override {
+        const YearPeriod max = ProfileData(suite_->sessionOf(propsString).store).maxPeriod();
+        host::KeyedRecord record;
+        record.set("Year", host::Variant::int32(max.year));
+        record.set("Period", host::Variant::int32(max.period));
+        return record;
+    }
+
+private:
+    SuitePtr suite_;
+};
+
+class SuiteSettTypeInfo : public host::SettTypeInfo {
+public:
+    explicit SuiteSettTypeInfo(SuitePtr suite) : suite_(std::move(suite)) {}
+    host::RecordSet GetList(const QString& propsString) override {
+        return AccountData(suite_->sessionOf(propsString).store).settlementTypes();
+    }
+
+private:
+    SuitePtr suite_;
+};
+
+class SuiteShareProps : public host::ShareProps {
+public:
+    explicit SuiteShareProps(SuitePtr suite) : suite_(std::move(suite)) {}
+    host::SharedProperty GetProperty(std::int32_t processId, const QString& name) override {
+        return suite_->sharedProperties().get(processId, name);
+    }
+
+private:
+    SuitePtr suite_;
+};
+
+class SuiteSystemData : public host::SystemData {
+public:
+    explicit SuiteSystemData(SuitePtr suite) : suite_(std::move(suite)) {}
+    QString CurrentUserName() override {
+        QString user = suite_->processSession().user;
+        if (user.isEmpty())
+            raise(kNotLoggedOn, host::progid::kClientBase, "没有登录用户，请先用 brevantor suite user set 设置用户。");
+        return user;
+    }
+
+private:
+    SuitePtr suite_;
+};
+
+class SuiteClientBase : public host::ClientBase {
+public:
+    explicit SuiteClientBase(SuitePtr suite) : suite_(std::move(suite)) {}
+    std::shared_ptr<host::SystemData> SystemData() override { return std::make_shared<SuiteSystemData>(suite_); }
+
+private:
+    SuitePtr suite_;
+};
+
+class SuiteAppPub : public host::AppPub {
+public:
+    explicit SuiteAppPub(SuitePtr suite) : suite_(std::move(suite)) {}
+
+    void SaveSetting(const QString& application, const QString& section, const QString& key,
+                     const QString& value) override {
+        Session session = suite_->processSession();
+        SettingData(session.store).setValue(session.user, application, section, key, value);
+    }
+
+    QString GetSetting(const QString& application, const QString& section, const QString& key,
+                       const QString& defaultValue) override {
+        Session session = suite_->processSession();
+        return SettingData(session.store).value(session.user, application, section, key).value_or(defaultValue);
+    }
+
+private:
+    SuitePtr suite_;
+};
+
+template <class T>
+host::ComponentRegistry::Factory factoryOf(const SuitePtr& suite) {
+    return [suite] { return std::make_shared<T>(suite); };
+}
+
+}  // namespace
+
+void registerProfileClasses(const SuitePtr& suite, host::ComponentRegistry& registry) {
+    registry.registerClass(host::progid::kGLData, factoryOf<SuiteGLData>(suite));
+    registry.registerClass(host::progid::kCMData, factoryOf<SuiteCMData>(suite));
+    registry.registerClass(host::progid::kSystemInfo, factoryOf<SuiteSystemInfo>(suite));
+    registry.registerClass(host::progid::kSettTypeInfo, factoryOf<SuiteSettTypeInfo>(suite));
+    registry.registerClass(host::progid::kShareProps, factoryOf<SuiteShareProps>(suite));
+    registry.registerClass(host::progid::kClientBase, factoryOf<SuiteClientBase>(suite));
+    registry.registerClass(host::progid::kAppPub, factoryOf<SuiteAppPub>(suite));
+}
+
+void registerSuiteClasses(const SuitePtr& suite, host::ComponentRegistry& registry) {
+    registerProfileClasses(suite, registry);
+    registerServerClasses(suite, registry);
+    registry.setErrorReportService(std::make_shared<ErrorLog>(suite));
+    registry.setUserSettings(std::make_shared<UserSettingsService>(suite));
+}
+
+}  // namespace brevantor::suite

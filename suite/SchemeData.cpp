@@ -1,0 +1,89 @@
+// Import schemes in the store.
+#include "suite/SchemeData.h"
+
+#include "suite/SuiteError.h"
+
+#include <utility>
+#include <vector>
+
+namespace brevantor::suite {
+namespace {
+
+constexpr const char* kSource = "Ferrowind.ImportUpdate";
+
+}  // namespace
+
+const QStringList& targetFields() {
+    static const QStringList fields{"日期", "结算方式", "结算号", "摘要", "借方金额", "贷方金额"};
+    return fields;
+}
+
+host::RecordSet SchemeData::importSet() {
+    host::RecordSet set({"FID", "FDesignname", "FColumnName", "FFormula"});
+    QSqlQuery query = store_.run(
+        "SELECT s.FID, s.FDesignname, s.FColumnName, s.FFormula FROM import_schemes s"
+        " JOIN (SELECT FDesignname, MIN(FID) AS first_fid FROM import_schemes GROUP BY FDesignname) f"
+        " ON f.FDesignname = s.FDesignname ORDER BY f.first_fid, s.FID");
+    while (query.next())
+        set.appendRow({host::Variant::int32(query.value(0).toInt()), host::Variant::text(query.value(1).toString()),
+                       host::Variant::text(query.value(2).toString()), host::Variant::text(query.value(3).toString())});
+    return set;
+}
+
+std::optional<QString> SchemeData::storedName(const QString& name) {
+    QSqlQuery query = store_.run("SELECT DISTINCT FDesignname FROM import_schemes");
+    while (query.next()) {
+        QString stored = query.value(0).toString();
+        if (stored.compare(name, Qt::CaseInsensitive) == 0) return stored;
+    }
+    return std::nullopt;
+}
+
+QString SchemeData::existingName(const QString& name) {
+    auto stored = storedName(name);
+    if (!stored) raise(kNotFound, kSource, "引入方案“" + name + "”不存在！");
+    return *stored;
+}
+
+void SchemeData::refuseTaken(const QString& name) {
+    if (name.isEmpty()) raise(kRefused, kSource, "没有输入方案名！");
+    if (auto stored = storedName(name)) raise(kRefused, kSource, "引入方案“" + *stored + "”已经存在！");
+}
+
+void SchemeData::insert(const QString& name) {
+    store_.write([&] {
+        refuseTaken(name);
+        QSqlQuery row = store_.prepare("INSERT INTO import_schemes (FDesignname, FColumnName, FFormula) VALUES (?, ?, ?)");
+        for (const QString& field : targetFields()) store_.run(row, {name, field, QString("")});
+    });
+}
+
+void SchemeData::saveAs(const QString& sourceName, const QString& newName) {
+    store_.write([&] {
+        const QString source = existingName(sourceName);
+        refuseTaken(newName);
+        std::vector<std::pair<QString, QString>> rows;
+        QSqlQuery read = store_.run(
+            "SELECT FColumnName, FFormula FROM import_schemes WHERE FDesignname = ? ORDER BY FID", {source});
+        while (read.next()) rows.emplace_back(read.value(0).toString(), read.value(1).toString());
+        QSqlQuery row = store_.prepare("INSERT INTO import_schemes (FDesignname, FColumnName, FFormula) VALUES (?, ?, ?)");
+        for (const auto& [column, formula] : rows) store_.run(row, {newName, column, formula});
+    });
+}
+
+void SchemeData::remove(const QString& name) {
+    store_.write([&] { store_.run("DELETE FROM import_schemes WHERE FDesignname = ?", {existingName(name)}); });
+}
+
+void SchemeData::updateFormula(const QString& name, const QString& columnName, const QString& formula) {
+    store_.write([&] {
+        const QString scheme = existingName(name);
+        QSqlQuery found =
+            store_.run("SELECT 1 FROM import_schemes WHERE FDesignname = ? AND FColumnName = ?", {scheme, columnName});
+        if (!found.next()) raise(kNotFound, kSource, "引入方案“" + scheme + "”中没有“" + columnName + "”一列！");
+        store_.run("UPDATE import_schemes SET FFormula = ? WHERE FDesignname = ? AND FColumnName = ?",
+                   {formula, scheme, columnName});
+    });
+}
+
+}  // namespace brevantor::suite

@@ -1,0 +1,89 @@
+// The suite's bank-statement server: Ferrowind.ImportInfo and
+// Ferrowind.ImportUpdate keep the import schemes, Ferrowind.BankNoteUpdate
+// posts statement lines. Each works for the store and user of the properties
+// text it is given.
+#include "suite/SuiteClasses.h"
+
+#include "host/BankStatementServer.h"
+#include "host/ProgIds.h"
+#include "suite/EmbeddedSuite.h"
+#include "suite/LineData.h"
+#include "suite/SchemeData.h"
+#include "suite/SuiteError.h"
+
+namespace brevantor::suite {
+namespace {
+
+using SuitePtr = std::shared_ptr<EmbeddedSuite>;
+
+// The one posting mode: add the lines to those already posted in the period.
+constexpr std::int16_t kAppendLines = 1;
+
+class SuiteImportInfo : public host::ImportInfo {
+public:
+    explicit SuiteImportInfo(SuitePtr suite) : suite_(std::move(suite)) {}
+    host::RecordSet GetImportSet(const QString& propsString) override {
+        return SchemeData(suite_->sessionOf(propsString).store).importSet();
+    }
+
+private:
+    SuitePtr suite_;
+};
+
+class SuiteImportUpdate : public host::ImportUpdate {
+public:
+    explicit SuiteImportUpdate(SuitePtr suite) : suite_(std::move(suite)) {}
+
+    void InsertImportSet(const QString& propsString, const QString& name) override {
+        schemes(propsString).insert(name);
+    }
+    void SaveAsImportSet(const QString& propsString, const QString& sourceName, const QString& newName) override {
+        schemes(propsString).saveAs(sourceName, newName);
+    }
+    void DeleteImportSet(const QString& propsString, const QString& name) override {
+        schemes(propsString).remove(name);
+    }
+    void UpdateFormula(const QString& propsString, const QString& name, const QString& columnName,
+                       const QString& formula) override {
+        schemes(propsString).updateFormula(name, columnName, formula);
+    }
+
+private:
+    SchemeData schemes(const QString& propsString) { return SchemeData(suite_->sessionOf(propsString).store); }
+    SuitePtr suite_;
+};
+
+class SuiteBankNoteUpdate : public host::BankNoteUpdate {
+public:
+    explicit SuiteBankNoteUpdate(SuitePtr suite) : suite_(std::move(suite)) {}
+
+    void Append(const QString& propsString, std::int32_t accountItemId, std::int32_t year, std::int32_t period,
+                const QString& userName, host::KeyedRecordList& lines, std::int16_t mode) override {
+        if (mode != kAppendLines)
+            raise(kRefused, host::progid::kBankNoteUpdate,
+                  QString("不支持的引入方式 %1，没有引入任何数据！").arg(mode));
+        Session session = suite_->sessionOf(propsString);
+        const QString user = userName.isEmpty() ? session.user : userName;
+        // All lines are posted or none, so the list stays as it came: its
+        // count is the number posted.
+        LineData(session.store).append(accountItemId, {year, period}, user, lines);
+    }
+
+private:
+    SuitePtr suite_;
+};
+
+template <class T>
+host::ComponentRegistry::Factory factoryOf(const SuitePtr& suite) {
+    return [suite] { return std::make_shared<T>(suite); };
+}
+
+}  // namespace
+
+void registerServerClasses(const SuitePtr& suite, host::ComponentRegistry& registry) {
+    registry.registerClass(host::progid::kImportInfo, factoryOf<SuiteImportInfo>(suite));
+    registry.registerClass(host::progid::kImportUpdate, factoryOf<SuiteImportUpdate>(suite));
+    registry.registerClass(host::progid::kBankNoteUpdate, factoryOf<SuiteBankNoteUpdate>(suite));
+}
+
+}  // namespace brevantor::suite

@@ -1,0 +1,198 @@
+// Opening a store, its schema version and migrations, and writing
+// transactions with retries.
+#include "suite/Store.h"
+
+#include "suite/StoreSchema.h"
+#include "suite/SuiteError.h"
+
+#include <QAtomicInteger>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QThread>
+
+namespace brevantor::suite {
+namespace {
+
+constexpr int kWriteAttempts = 30;
+
+// A busy failure inside a writing transaction: the transaction starts again.
+struct Busy : host::RuntimeError {
+    using RuntimeError::RuntimeError;
+};
+
+QString uniqueConnectionName() {
+    static QAtomicInteger<int> counter;
+    return QString("brevantor-store-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+QString describe(const QSqlError& error) {
+    QString text = error.databaseText();
+    if (text.isEmpty()) text = error.driverText();
+    return text;
+}
+
+}  // namespace
+
+Store::Store(const StoreUrl& url) : url_(url), dialect_(dialectFor(url)), connectionName_(uniqueConnectionName()) {
+    if (url_.engine == StoreUrl::Engine::SQLite) {
+        refuseForeignFile();
+        if (!QDir().mkpath(QFileInfo(url_.path).absolutePath()))
+            raise(kStoreFailed, "Store", "不能创建存储目录：" + QFileInfo(url_.path).absolutePath());
+    }
+    db_ = QSqlDatabase::addDatabase(dialect_->driver(), connectionName_);
+    if (!db_.isValid()) raise(kStoreFailed, "Store", "没有数据库驱动 " + dialect_->driver() + "。");
+    db_.setDatabaseName(url_.engine == StoreUrl::Engine::SQLite ? url_.path : url_.uri);
+    db_.setConnectOptions(dialect_->connectOptions());
+    if (!db_.open()) raise(kStoreFailed, "Store", "不能打开存储“" + url_.canonical + "”：" + describe(db_.lastError()));
+    for (const QString& sql : dialect_->connectionSettings()) exec(sql);
+
+    const int found = readVersion();
+    if (found > kSchemaVersion)
+        raise(kStoreRefused, "Store",
+              QString("存储“%1”由较新版本的程序创建（结构版本 %2，本程序只支持到 %3），未作任何改动。")
+                  .arg(url_.canonical).arg(found).arg(kSchemaVersion));
+    // Only now, with the store known to be ours, may its file change.
+    for (const QString& sql : dialect_->storeSettings()) {
+        for (int attempt = 1;; ++attempt) {
+            QSqlQuery query(db_);
+            if (query.exec(sql)) break;
+            if (!dialect_->isBusy(query.lastError()) || attempt >= kWriteAttempts)
+                raise(kStoreFailed, "Store", "存储设置失败：" + describe(query.lastError()));
+            QThread::msleep(20 * attempt);
+        }
+    }
+    version_ = found;
+    if (version_ < kSchemaVersion) migrate();
+}
+
+Store::~Store() {
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+void Store::refuseForeignFile() const {
+    QFile file(url_.path);
+    if (!file.exists() || file.size() == 0) return;  // created on first use
+    if (!file.open(QIODevice::ReadOnly)) raise(kStoreFailed, "Store", "不能读取存储文件“" + url_.path + "”。");
+    static const QByteArray kHeader("SQLite format 3\0", 16);
+    if (file.read(16) != kHeader)
+        raise(kStoreRefused, "Store", "文件“" + url_.path + "”不是数据库，不能用作存储；文件未作任何改动。");
+}
+
+// 0 for an empty database; the stored version for one of our stores.
+int Store::readVersion() {
+    const QStringList tables = db_.tables();
+    if (tables.isEmpty()) {
+        // An unreadable file also lists no tables: make sure the database answers.
+        QSqlQuery probe(db_);
+        if (!probe.exec("SELECT 1"))
+            raise(kStoreRefused, "Store", "“" + url_.canonical + "”不是可用的数据库：" + describe(probe.lastError()));
+        return 0;
+    }
+    if (!tables.contains("brevantor_schema"))
+        raise(kStoreRefused, "Store", "数据库“" + url_.canonical + "”不是 Brevantor 的存储；未作任何改动。");
+    QSqlQuery query(db_);
+    if (!query.exec("SELECT version FROM brevantor_schema") || !query.next())
+        raise(kStoreRefused, "Store", "存储“" + url_.canonical + "”的结构版本无法读取：" + describe(query.lastError()));
+    return query.value(0).toInt();
+}
+
+void Store::migrate() {
+    write([this] {
+        // Another process may have migrated since the version was read.
+        const QStringList tables = db_.tables();
+        int current = 0;
+        if (tables.contains("brevantor_schema")) {
+            QSqlQuery query = run("SELECT version FROM brevantor_schema");
+            current = query.next() ? query.value(0).toInt() : 0;
+        }
+        for (int version = current + 1; version <= kSchemaVersion; ++version) {
+            for (const QString& sql : migrationStatements(version, *dialect_)) run(sql);
+            run("UPDATE brevantor_schema SET version = ?", {version});
+        }
+    });
+    version_ = kSchemaVersion;
+}
+
+void Store::exec(const QString& sql) {
+    QSqlQuery query(db_);
+    if (!query.exec(sql)) raise(kStoreFailed, "Store", "存储操作失败：" + describe(query.lastError()));
+}
+
+QSqlQuery Store::prepare(const QString& sql) {
+    QSqlQuery query(db_);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        if (inTransaction_ && dialect_->isBusy(query.lastError()))
+            throw Busy(kStoreFailed, "Store", describe(query.lastError()).toStdString());
+        raise(kStoreFailed, "Store", "存储操作失败：" + describe(query.lastError()));
+    }
+    return query;
+}
+
+void Store::run(QSqlQuery& query, const QVariantList& values) {
+    int index = 0;
+    for (const QVariant& value : values) {
+        // A null text is bound as the empty text: the text columns hold no nulls.
+        const bool nullText = value.typeId() == QMetaType::QString && value.toString().isNull();
+        query.bindValue(index++, nullText ? QVariant(QString("")) : value);
+    }
+    if (query.exec()) return;
+    const QSqlError error = query.lastError();
+    if (dialect_->isBusy(error)) {
+        if (inTransaction_) throw Busy(kStoreFailed, "Store", describe(error).toStdString());
+        raise(kStoreFailed, "Store", "存储正忙，请稍后再试：" + describe(error));
+    }
+    raise(kStoreFailed, "Store", "存储操作失败：" + describe(error));
+}
+
+QSqlQuery Store::run(const QString& sql, const QVariantList& values) {
+    QSqlQuery query = prepare(sql);
+    run(query, values);
+    return query;
+}
+
+void Store::write(const std::function<void()>& body) {
+    if (inTransaction_) {  // nested: part of the transaction already running
+        body();
+        return;
+    }
+    for (int attempt = 1;; ++attempt) {
+        QSqlQuery begin(db_);
+        if (!begin.exec(dialect_->beginWrite())) {
+            if (dialect_->isBusy(begin.lastError()) && attempt < kWriteAttempts) {
+                QThread::msleep(10 * attempt + QRandomGenerator::global()->bounded(20));
+                continue;
+            }
+            raise(kStoreFailed, "Store", "不能开始存储事务：" + describe(begin.lastError()));
+        }
+        inTransaction_ = true;
+        try {
+            body();
+            QSqlQuery commit(db_);
+            if (!commit.exec("COMMIT")) {
+                if (dialect_->isBusy(commit.lastError()))
+                    throw Busy(kStoreFailed, "Store", describe(commit.lastError()).toStdString());
+                raise(kStoreFailed, "Store", "存储事务提交失败：" + describe(commit.lastError()));
+            }
+            inTransaction_ = false;
+            return;
+        } catch (const Busy& busy) {
+            inTransaction_ = false;
+            QSqlQuery(db_).exec("ROLLBACK");
+            if (attempt >= kWriteAttempts)
+                raise(kStoreFailed, "Store", "存储一直被其他程序占用，操作没有完成：" + QString::fromStdString(busy.description()));
+            QThread::msleep(10 * attempt + QRandomGenerator::global()->bounded(20));
+        } catch (...) {
+            inTransaction_ = false;
+            QSqlQuery(db_).exec("ROLLBACK");
+            throw;
+        }
+    }
+}
+
+}  // namespace brevantor::suite

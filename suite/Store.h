@@ -1,0 +1,64 @@
+// One open store of the embedded suite: a connection through Qt SQL, the
+// schema brought to the current version on opening (created on first use),
+// and writing transactions that wait and retry while another process holds
+// the lock. A file that is not a database, a database that is not a store,
+// and a store of a newer schema version are refused before anything is
+// written to them.
+#pragma once
+
+#include "suite/StoreDialect.h"
+#include "suite/StoreUrl.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+namespace brevantor::suite {
+
+class Store {
+public:
+    // The schema version this build writes.
+    static constexpr int kSchemaVersion = 1;
+
+    // Opens (creating or upgrading) the store at url; fails with kStoreRefused
+    // or kStoreFailed and a message that says why.
+    explicit Store(const StoreUrl& url);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    const StoreUrl& url() const { return url_; }
+    const StoreDialect& dialect() const { return *dialect_; }
+    int schemaVersion() const { return version_; }
+
+    // A prepared statement; values go in as bound parameters only.
+    QSqlQuery prepare(const QString& sql);
+    // Binds values in order and runs query; fails with kStoreFailed.
+    void run(QSqlQuery& query, const QVariantList& values = {});
+    // prepare + run in one.
+    QSqlQuery run(const QString& sql, const QVariantList& values = {});
+
+    // Runs body in one writing transaction: all of it or nothing. While
+    // another connection holds the lock it waits and starts again (body must
+    // not keep effects outside the database between attempts).
+    void write(const std::function<void()>& body);
+
+private:
+    void refuseForeignFile() const;
+    int readVersion();
+    void migrate();
+    void exec(const QString& sql);
+
+    StoreUrl url_;
+    std::unique_ptr<StoreDialect> dialect_;
+    QString connectionName_;
+    QSqlDatabase db_;
+    int version_ = 0;
+    bool inTransaction_ = false;
+};
+
+}  // namespace brevantor::suite

@@ -1,0 +1,54 @@
+// Version 1 of the store: profile values and the period calendar, accounts,
+// settlement types, users and their settings, import schemes, and posted
+// statement lines with the postings they belong to. Amounts are whole
+// ten-thousandths (exact), dates ISO text (yyyy-MM-dd).
+#include "suite/StoreSchema.h"
+
+#include "suite/StoreDialect.h"
+
+namespace brevantor::suite {
+
+QStringList migrationStatements(int version, const StoreDialect& dialect) {
+    const QString key = dialect.autoKey();
+    switch (version) {
+    case 1:
+        return {
+            "CREATE TABLE brevantor_schema (version INTEGER NOT NULL)",
+            "INSERT INTO brevantor_schema (version) VALUES (0)",
+            // The system profile: ("CM", "IECurrentYear") and so on.
+            "CREATE TABLE profile_values (system_name TEXT NOT NULL, profile_key TEXT NOT NULL,"
+            " value TEXT NOT NULL, PRIMARY KEY (system_name, profile_key))",
+            // Period dates given explicitly; without a row a year of 12
+            // periods uses calendar months.
+            "CREATE TABLE period_dates (year INTEGER NOT NULL, period INTEGER NOT NULL,"
+            " first_day TEXT NOT NULL, last_day TEXT NOT NULL, PRIMARY KEY (year, period),"
+            " CHECK (first_day <= last_day))",
+            "CREATE TABLE accounts (item_id INTEGER PRIMARY KEY, number TEXT NOT NULL, name TEXT NOT NULL)",
+            "CREATE TABLE settlement_types (item_id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE)",
+            "CREATE TABLE users (user_name TEXT PRIMARY KEY)",
+            "CREATE TABLE user_settings (user_name TEXT NOT NULL, application TEXT NOT NULL,"
+            " section TEXT NOT NULL, setting_key TEXT NOT NULL, value TEXT NOT NULL,"
+            " PRIMARY KEY (user_name, application, section, setting_key))",
+            "CREATE TABLE import_schemes (FID " + key + ", FDesignname TEXT NOT NULL,"
+            " FColumnName TEXT NOT NULL, FFormula TEXT NOT NULL)",
+            "CREATE INDEX import_schemes_name ON import_schemes (FDesignname)",
+            // One row per accepted Append: who posted how many lines when.
+            "CREATE TABLE postings (id " + key + ", posted_at TEXT NOT NULL, user_name TEXT NOT NULL,"
+            " account INTEGER NOT NULL REFERENCES accounts (item_id), year INTEGER NOT NULL,"
+            " period INTEGER NOT NULL, line_count INTEGER NOT NULL)",
+            "CREATE TABLE statement_lines (id " + key + ","
+            " posting INTEGER NOT NULL REFERENCES postings (id),"
+            " account INTEGER NOT NULL REFERENCES accounts (item_id),"
+            " year INTEGER NOT NULL, period INTEGER NOT NULL, user_name TEXT NOT NULL,"
+            " FDate TEXT NOT NULL, FExp TEXT NOT NULL,"
+            " FSettleTypeID INTEGER REFERENCES settlement_types (item_id),"
+            " FSettleCode TEXT NOT NULL, FDebit BIGINT NOT NULL, FCredit BIGINT NOT NULL,"
+            " FSource INTEGER NOT NULL, posted_at TEXT NOT NULL)",
+            "CREATE INDEX statement_lines_period ON statement_lines (account, year, period)",
+            "CREATE INDEX statement_lines_posting ON statement_lines (posting)",
+        };
+    default: return {};
+    }
+}
+
+}  // namespace brevantor::suite

@@ -1,0 +1,19 @@
+// Registration of the embedded suite's classes under their programmatic
+// identifiers.
+#pragma once
+
+#include "host/ComponentRegistry.h"
+
+#include <memory>
+
+namespace brevantor::suite {
+
+class EmbeddedSuite;
+
+// The profile and service classes (ProfileClasses.cpp), the bank-statement
+// server (ServerClasses.cpp), the error log and the user settings.
+void registerProfileClasses(const std::shared_ptr<EmbeddedSuite>& suite, host::ComponentRegistry& registry);
+void registerServerClasses(const std::shared_ptr<EmbeddedSuite>& suite, host::ComponentRegistry& registry);
+void registerSuiteClasses(const std::shared_ptr<EmbeddedSuite>& suite, host::ComponentRegistry& registry);
+
+}  // namespace brevantor::suite
