@@ -154,13 +154,15 @@ std::string replaceSchemaSection(std::string_view ini, std::string_view fileName
             }
         }
         if (!skipping) {
-            std::string_view whole = ini.substr(line.begin, line.next - line.begin);
-            result.append(whole);
-            // A last line without a break must not run into what follows.
-            if (line.next == line.end && line.next == ini.size()) result.append("\r\n");
+            result.append(ini.substr(line.begin, line.next - line.begin));
         }
     }
-    if (!placed) result.append(section);
+    if (!placed) {
+        // A last line without a break must not run into the new section.
+        if (!result.empty() && result.back() != '\n' && result.back() != '\r' && result.size() > bomLength(ini))
+            result.append("\r\n");
+        result.append(section);
+    }
     return result;
 }
 

@@ -1,0 +1,82 @@
+// Decoding of statement files: which encoding the bytes get, and that bytes
+// which do not decode become U+FFFD instead of failing or vanishing.
+#include "statement/StatementText.h"
+
+#include "formula/Utf.h"
+
+#include <gtest/gtest.h>
+
+namespace brevantor::statement {
+namespace {
+
+struct DecodingCase {
+    const char* name;
+    std::string bytes;
+    TextEncoding encoding;
+    std::u16string text;
+};
+
+class Decoding : public ::testing::TestWithParam<DecodingCase> {};
+
+TEST_P(Decoding, GivesEncodingAndText) {
+    const DecodingCase& c = GetParam();
+    const DecodedText decoded = decodeStatementBytes(c.bytes);
+    EXPECT_EQ(decoded.encoding, c.encoding);
+    EXPECT_EQ(std::u16string(decoded.text.view()), c.text);
+    EXPECT_FALSE(decoded.containsNul);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Decoding,
+    ::testing::Values(
+        DecodingCase{"Empty", "", TextEncoding::Utf8, u""},
+        DecodingCase{"Ascii", "20030619,00123", TextEncoding::Utf8, u"20030619,00123"},
+        DecodingCase{"Utf8Chinese", "货款,汇兑-77", TextEncoding::Utf8, u"货款,汇兑-77"},
+        DecodingCase{"Utf8FourByte", "\xF0\x9F\x98\x80x", TextEncoding::Utf8, u"\U0001F600x"},
+        DecodingCase{"Utf8BomDropped", "\xEF\xBB\xBF货款", TextEncoding::Utf8Bom, u"货款"},
+        DecodingCase{"BomOnly", "\xEF\xBB\xBF", TextEncoding::Utf8Bom, u""},
+        // With the UTF-8 mark, what does not decode becomes U+FFFD.
+        DecodingCase{"Utf8BomInvalidByte", "\xEF\xBB\xBF" "a\xFF" "b", TextEncoding::Utf8Bom, u"a\uFFFDb"},
+        DecodingCase{"Utf8BomTruncatedAtEnd", "\xEF\xBB\xBF" "a\xE8\xB4", TextEncoding::Utf8Bom, u"a\uFFFD"},
+        DecodingCase{"Utf8BomSurrogateForm", "\xEF\xBB\xBF\xED\xA0\x80", TextEncoding::Utf8Bom,
+                     u"\uFFFD\uFFFD\uFFFD"},
+        DecodingCase{"Utf16Le", std::string("\xFF\xFE\x27\x8D\x3E\x6B", 6), TextEncoding::Utf16Le, u"货款"},
+        DecodingCase{"Utf16Be", std::string("\xFE\xFF\x8D\x27\x6B\x3E", 6), TextEncoding::Utf16Be, u"货款"},
+        DecodingCase{"Utf16LoneSurrogateAndOddByte", std::string("\xFF\xFE\x00\xD8" "a\x00" "b", 7),
+                     TextEncoding::Utf16Le, u"\uFFFDa\uFFFD"},
+        // GBK bytes are not UTF-8: 货款 in GBK, and 東 whose second byte is "|".
+        DecodingCase{"Gbk", "\xBB\xF5\xBF\xEE", TextEncoding::Gb18030, u"货款"},
+        DecodingCase{"GbkTrailByteIsBar", "\x96\x7C|1", TextEncoding::Gb18030, u"東|1"},
+        DecodingCase{"Gb18030Mark", "\x84\x31\x95\x33\xBB\xF5", TextEncoding::Gb18030, u"货"},
+        // Bytes GB18030 rejects, and a sequence cut off at the end.
+        DecodingCase{"GbUndecodable", "\xBB\xF5\xFF" "a\x81", TextEncoding::Gb18030, u"货\uFFFDa\uFFFD"},
+        // A long ASCII run crossing the eight-byte steps, then Chinese.
+        DecodingCase{"LongAsciiThenChinese", "0123456789abcdefghij货", TextEncoding::Utf8,
+                     u"0123456789abcdefghij货"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Decoding, NulMakesTheFileNoText) {
+    EXPECT_TRUE(decodeStatementBytes(std::string("a\0b", 3)).containsNul);
+    EXPECT_TRUE(decodeStatementBytes(std::string("\xFF\xFE" "a\0\0\0", 6)).containsNul);
+    EXPECT_FALSE(decodeStatementBytes(std::string("\xFF\xFE" "a\0b\0", 6)).containsNul);
+}
+
+TEST(Decoding, ValidUtf8AgreesWithTheFormulaLanguagesDecoder) {
+    // Every two-byte combination after a lead byte, in and out of range:
+    // where the file is valid UTF-8 both decoders must give the same text.
+    for (unsigned lead = 0xC0; lead <= 0xF5; ++lead) {
+        for (unsigned second = 0x70; second <= 0xC0; ++second) {
+            std::string bytes{static_cast<char>(lead), static_cast<char>(second), '\x80', '\x80', 'z'};
+            const DecodedText decoded = decodeStatementBytes(bytes);
+            if (decoded.encoding == TextEncoding::Utf8) {
+                EXPECT_TRUE(isValidUtf8(bytes));
+                EXPECT_EQ(std::u16string(decoded.text.view()), formula::toUtf16(bytes)) << lead << " " << second;
+            } else {
+                EXPECT_FALSE(isValidUtf8(bytes)) << lead << " " << second;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace brevantor::statement
