@@ -31,6 +31,10 @@ void usageError(Context& ctx, const std::string& message);
 std::string effectiveStore(const Context& ctx);
 
 // Command groups; each adds its subcommands to the program.
+void addSuiteCommands(CLI::App& app, Context& ctx);
+void addSchemeCommands(CLI::App& app, Context& ctx);
+void addLinesCommands(CLI::App& app, Context& ctx);
 void addFormulaCommands(CLI::App& app, Context& ctx);
+void addGuiCommands(CLI::App& app, Context& ctx);
 
 }  // namespace brevantor::cli

@@ -12,7 +12,11 @@ int main(int argc, char** argv) {
     app.add_option("--store", ctx.store, "store URL: PATH, sqlite:PATH or postgresql://…");
 
     // Command groups.
+    addSuiteCommands(app, ctx);
+    addSchemeCommands(app, ctx);
+    addLinesCommands(app, ctx);
     addFormulaCommands(app, ctx);
+    addGuiCommands(app, ctx);
 
     try {
         app.parse(argc, argv);

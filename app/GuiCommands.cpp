@@ -1,0 +1,65 @@
+// brevantor gui [--account ITEMID]: the program as the suite's host. It logs
+// on to the store (which puts the properties text into the shared properties
+// of this process), creates Brevantor.ShowForm through the component's class
+// factory, calls Tessiver and prints the text it returns. Only this command
+// creates a QApplication, so every other command runs without a display.
+#include "Cli.h"
+
+#include "host/ComponentRegistry.h"
+#include "host/EntryPoints.h"
+#include "host/ShowForm.h"
+#include "suite/EmbeddedSuite.h"
+
+#include <QApplication>
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace brevantor::cli {
+namespace {
+
+// Tessiver through the in-process entry points, as any host would call it.
+std::string runTessiver(std::int32_t itemId) {
+    const BrevantorClassFactory* factory = nullptr;
+    if (brevantor_get_class_object(host::ShowForm::kProgId, &factory) != BREVANTOR_OK || !factory)
+        throw std::runtime_error("无法创建 Brevantor.ShowForm");
+    factory->lock_server(1);
+    BrevantorObject* form = factory->create_instance();
+    if (!form) {
+        factory->lock_server(0);
+        throw std::runtime_error("无法创建 Brevantor.ShowForm");
+    }
+    std::vector<char> result(4096);
+    const int status = factory->tessiver(form, itemId, result.data(), result.size());
+    factory->release(form);
+    factory->lock_server(0);
+    if (status != BREVANTOR_OK) throw std::runtime_error(result.data());
+    return result.data();
+}
+
+}  // namespace
+
+void addGuiCommands(CLI::App& app, Context& ctx) {
+    auto* gui = app.add_subcommand("gui", "open the import dialog (ShowForm.Tessiver)");
+    auto account = std::make_shared<std::int32_t>(-1);
+    gui->add_option("--account", *account, "FItemID of the bank account to preselect (-1: none)");
+    gui->callback([&ctx, account] {
+        static int argc = 1;
+        static char name[] = "brevantor";
+        static char* argv[] = {name, nullptr};
+        QApplication application(argc, argv);
+        QApplication::setApplicationName("brevantor");
+        try {
+            auto suite = suite::EmbeddedSuite::create();
+            suite->registerWith(host::processRegistry());
+            suite->logOn(QString::fromStdString(effectiveStore(ctx)));
+            std::cout << runTessiver(*account) << std::endl;
+        } catch (const std::exception& failure) {
+            fail(ctx, failure.what());
+        }
+    });
+}
+
+}  // namespace brevantor::cli

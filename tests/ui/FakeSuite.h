@@ -1,0 +1,214 @@
+// A small suite in memory for the dialog tests: the classes the import dialog
+// creates, registered in a component registry of the test's own, with data
+// that each test sets (periods, accounts, schemes, settings) and a record of
+// what was posted.
+#pragma once
+
+#include "host/AppPub.h"
+#include "host/BankStatementServer.h"
+#include "host/ClientBase.h"
+#include "host/CMData.h"
+#include "host/ComponentRegistry.h"
+#include "host/ProgIds.h"
+#include "host/SettTypeInfo.h"
+#include "host/ShareProps.h"
+#include "host/SystemInfo.h"
+#include "host/SystemProfile.h"
+#include "host/UserSettings.h"
+#include "host/VariantConversions.h"
+
+#include <QDate>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace brevantor::uitest {
+
+struct FakeSuiteData {
+    std::int32_t currentYear = 2003, currentPeriod = 6, periodCount = 12;
+    std::int32_t maxYear = 2003, maxPeriod = 6;
+    struct Account {
+        std::int32_t id;
+        QString number, name;
+    };
+    std::vector<Account> accounts{{101, "1002.01", QString::fromUtf8("工商银行基本户")},
+                                  {102, "1002.02", QString::fromUtf8("建设银行一般户")}};
+    struct SchemeRow {
+        QString name, column, formula;
+    };
+    std::vector<SchemeRow> schemes;
+    std::map<std::tuple<QString, QString, QString>, QString> appSettings;
+    std::map<std::tuple<std::string, std::string, std::string>, std::string> userSettings;
+    std::vector<std::pair<QString, std::int32_t>> settlementTypes{{QString::fromUtf8("电汇"), 1},
+                                                                  {QString::fromUtf8("转账支票"), 2}};
+    std::vector<host::KeyedRecordList> posted;
+};
+
+namespace fake {
+
+using namespace host;
+
+class Profile final : public SystemProfile {
+public:
+    explicit Profile(FakeSuiteData& d) : d_(d) {}
+    Variant Item(const QString&, const QString& key) override {
+        if (key == "IECurrentYear") return Variant::int32(d_.currentYear);
+        if (key == "IECurrentPeriod") return Variant::int32(d_.currentPeriod);
+        if (key == "IEPeriodCount") return Variant::int32(d_.periodCount);
+        throw RuntimeError(5, "Profile", "unknown key");
+    }
+    std::int32_t GLGetPeriodCount() override { return d_.periodCount; }
+    void Refresh() override {}
+
+private:
+    FakeSuiteData& d_;
+};
+
+class GL final : public GLData {
+public:
+    explicit GL(FakeSuiteData& d) : profile_(std::make_shared<Profile>(d)) {}
+    std::shared_ptr<host::SystemProfile> SystemProfile() override { return profile_; }
+
+private:
+    std::shared_ptr<Profile> profile_;
+};
+
+class CM final : public CMData {
+public:
+    Date IEPeriodToDate(std::int32_t year, std::int32_t period) override { return dateOf(year, period, 1); }
+    Date IEPeriodToDate(std::int32_t year, std::int32_t period, std::int16_t) override {
+        return dateOf(year, period, QDate(year, period, 1).daysInMonth());
+    }
+};
+
+class Info final : public SystemInfo {
+public:
+    explicit Info(FakeSuiteData& d) : d_(d) {}
+    RecordSet GetAcctList(const QString&) override {
+        RecordSet set({"FItemID", "FNumber", "FName"});
+        for (const auto& a : d_.accounts) set.appendRow({Variant::int32(a.id), Variant::text(a.number), Variant::text(a.name)});
+        return set;
+    }
+    KeyedRecord GetMaxPeriod(const QString&) override {
+        KeyedRecord r;
+        r.set("Year", Variant::int32(d_.maxYear));
+        r.set("Period", Variant::int32(d_.maxPeriod));
+        return r;
+    }
+
+private:
+    FakeSuiteData& d_;
+};
+
+class Schemes final : public ImportInfo {
+public:
+    explicit Schemes(FakeSuiteData& d) : d_(d) {}
+    RecordSet GetImportSet(const QString&) override {
+        RecordSet set({"FID", "FDesignname", "FColumnName", "FFormula"});
+        std::int32_t id = 0;
+        for (const auto& s : d_.schemes)
+            set.appendRow({Variant::int32(++id), Variant::text(s.name), Variant::text(s.column), Variant::text(s.formula)});
+        return set;
+    }
+
+private:
+    FakeSuiteData& d_;
+};
+
+class Poster final : public BankNoteUpdate {
+public:
+    explicit Poster(FakeSuiteData& d) : d_(d) {}
+    void Append(const QString&, std::int32_t, std::int32_t, std::int32_t, const QString&, KeyedRecordList& lines,
+                std::int16_t) override {
+        d_.posted.push_back(lines);
+    }
+
+private:
+    FakeSuiteData& d_;
+};
+
+class SettTypes final : public SettTypeInfo {
+public:
+    explicit SettTypes(FakeSuiteData& d) : d_(d) {}
+    RecordSet GetList(const QString&) override {
+        RecordSet set({"FName", "FItemID"});
+        for (const auto& t : d_.settlementTypes) set.appendRow({Variant::text(t.first), Variant::int32(t.second)});
+        return set;
+    }
+
+private:
+    FakeSuiteData& d_;
+};
+
+class Props final : public ShareProps {
+public:
+    SharedProperty GetProperty(std::int32_t, const QString& name) override {
+        SharedProperty p;
+        if (name == "PropsString") p.value = Variant::text("{\"store\":\"memory\"}");
+        return p;
+    }
+};
+
+class User final : public SystemData {
+public:
+    QString CurrentUserName() override { return QString::fromUtf8("出纳"); }
+};
+
+class Client final : public ClientBase {
+public:
+    std::shared_ptr<host::SystemData> SystemData() override { return std::make_shared<User>(); }
+};
+
+class Settings final : public AppPub {
+public:
+    explicit Settings(FakeSuiteData& d) : d_(d) {}
+    void SaveSetting(const QString& a, const QString& s, const QString& k, const QString& v) override {
+        d_.appSettings[{a, s, k}] = v;
+    }
+    QString GetSetting(const QString& a, const QString& s, const QString& k, const QString& def) override {
+        auto it = d_.appSettings.find({a, s, k});
+        return it == d_.appSettings.end() ? def : it->second;
+    }
+
+private:
+    FakeSuiteData& d_;
+};
+
+class KeyedSettings final : public UserSettings {
+public:
+    explicit KeyedSettings(FakeSuiteData& d) : d_(d) {}
+    std::string loadUserSetting(const std::string& a, const std::string& s, const std::string& k,
+                                const std::string& def) override {
+        auto it = d_.userSettings.find({a, s, k});
+        return it == d_.userSettings.end() ? def : it->second;
+    }
+    void storeUserSetting(const std::string& a, const std::string& s, const std::string& k,
+                          const std::string& v) override {
+        d_.userSettings[{a, s, k}] = v;
+    }
+
+private:
+    FakeSuiteData& d_;
+};
+
+}  // namespace fake
+
+// Registers the fake classes in registry, all reading and writing data.
+inline void registerFakeSuite(host::ComponentRegistry& registry, FakeSuiteData& data) {
+    using namespace host;
+    registry.registerClass(progid::kGLData, [&data] { return std::make_shared<fake::GL>(data); });
+    registry.registerClass(progid::kCMData, [] { return std::make_shared<fake::CM>(); });
+    registry.registerClass(progid::kSystemInfo, [&data] { return std::make_shared<fake::Info>(data); });
+    registry.registerClass(progid::kImportInfo, [&data] { return std::make_shared<fake::Schemes>(data); });
+    registry.registerClass(progid::kBankNoteUpdate, [&data] { return std::make_shared<fake::Poster>(data); });
+    registry.registerClass(progid::kSettTypeInfo, [&data] { return std::make_shared<fake::SettTypes>(data); });
+    registry.registerClass(progid::kShareProps, [] { return std::make_shared<fake::Props>(); });
+    registry.registerClass(progid::kClientBase, [] { return std::make_shared<fake::Client>(); });
+    registry.registerClass(progid::kAppPub, [&data] { return std::make_shared<fake::Settings>(data); });
+    registry.setUserSettings(std::make_shared<fake::KeyedSettings>(data));
+}
+
+}  // namespace brevantor::uitest

@@ -1,0 +1,384 @@
+// The import dialog driven as a cashier would: its form, the period, account
+// and scheme lists of its load, the open-file road through the file dialog
+// and the open options, computing, deleting lines with and without Shift,
+// the refusals of "刷新计算结果(&R)" in their order, closing in its three ways,
+// and ShowForm.Tessiver around it.
+#include "host/GridModel.h"
+#include "host/GridView.h"
+#include "host/HostContext.h"
+#include "host/ListServices.h"
+#include "host/Messages.h"
+#include "host/QtMessageService.h"
+#include "host/ShowForm.h"
+#include "importrun/ImportDialog.h"
+#include "statement/OpenTypeDialog.h"
+#include "tests/ui/FakeSuite.h"
+#include "tests/ui/UiDriver.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace brevantor;
+using uitest::child;
+
+namespace {
+
+// One fake suite, its registry and a host context on it.
+struct Suite {
+    uitest::FakeSuiteData data;
+    host::ComponentRegistry registry;
+    host::QtMessageService messages;
+    host::HostContext host{registry, messages};
+    Suite() { uitest::registerFakeSuite(registry, data); }
+};
+
+void addScheme(uitest::FakeSuiteData& data, const QString& name, const QString& date, const QString& debit,
+               const QString& credit) {
+    const char* columns[] = {"日期", "结算方式", "结算号", "摘要", "借方金额", "贷方金额"};
+    const QString formulas[] = {date, "", "", "f1", debit, credit};
+    for (int i = 0; i < 6; ++i) data.schemes.push_back({name, QString::fromUtf8(columns[i]), formulas[i]});
+}
+
+QString writeFile(const QTemporaryDir& dir, const char* name, const QByteArray& content) {
+    const QString path = dir.filePath(QString::fromUtf8(name));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write(content);
+    return path;
+}
+
+// Opens path through 打开文件(&O) as a user would: the file dialog, then OK in
+// the open options with the layout as remembered.
+void openThroughDialogs(importrun::ImportDialog& dialog, const QString& path) {
+    auto chose = uitest::whenModal<QFileDialog>([path](QFileDialog* files) {
+        QCOMPARE(files->objectName(), QString("dlgFile"));
+        files->selectFile(path);
+        QMetaObject::invokeMethod(files, "accept", Qt::DirectConnection);
+    });
+    auto confirmed = uitest::whenModal<statement::OpenTypeDialog>(
+        [](statement::OpenTypeDialog* options) { child<QPushButton>(options, "cmdOk")->click(); });
+    child<QPushButton>(&dialog, "cmdOpenFile")->click();
+    QVERIFY(*chose);
+    QVERIFY(*confirmed);
+}
+
+}  // namespace
+
+class tst_Import : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void formAsDesigned();
+    void periodList_data();
+    void periodList();
+    void accountsAndItemID();
+    void rememberedScheme();
+    void refreshRefusalsInOrder();
+    void openComputeDeleteAndClose();
+    void fileWithoutRowsIsRefused();
+    void closingInThreeWays();
+    void tessiverReturnsTheResultText();
+};
+
+void tst_Import::formAsDesigned() {
+    Suite suite;
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    QCOMPARE(dialog.objectName(), QString("dlgImport"));
+    QCOMPARE(dialog.windowTitle(), QString::fromUtf8("从文件引入银行对账单"));
+    QCOMPARE(dialog.size(), QSize(634, 457));  // 9510 × 6855 twips
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    struct Expected {
+        const char* name;
+        const char* caption;
+        QRect place;
+    } buttons[] = {
+        {"cmdDesign", "定义引入方案(&F)", {8, 426, 102, 20}}, {"cmdOpenFile", "打开文件(&O)", {187, 426, 89, 20}},
+        {"cmdRefresh", "刷新计算结果(&R)", {287, 426, 102, 20}}, {"cmdDelete", "删除行(&D)", {401, 426, 67, 20}},
+        {"cmdImport", "引入(&I)", {479, 425, 67, 20}},          {"cmdCancel", "关闭(&C)", {557, 426, 67, 20}},
+    };
+    for (const Expected& e : buttons) {
+        auto* button = child<QPushButton>(&dialog, e.name);
+        QVERIFY2(button, e.name);
+        QCOMPARE(button->text(), QString::fromUtf8(e.caption));
+        QCOMPARE(button->geometry(), e.place);
+    }
+    QCOMPARE(child<QLabel>(&dialog, "lblKm")->text(), QString::fromUtf8("账户："));
+    QCOMPARE(child<QLabel>(&dialog, "lblPeriod")->text(), QString::fromUtf8("期间："));
+    QCOMPARE(child<QGroupBox>(&dialog, "Frame1")->title(), QString::fromUtf8("方案名"));
+    QCOMPARE(child<QGroupBox>(&dialog, "Frame2")->title(), QString::fromUtf8(" 银行对账单文件内容 "));
+    QCOMPARE(child<QGroupBox>(&dialog, "Frame3")->title(), QString::fromUtf8(" 计算结果 "));
+    QCOMPARE(child<QComboBox>(&dialog, "cmbAcct")->geometry(), QRect(48, 16, 390, 20));
+    QCOMPARE(child<QComboBox>(&dialog, "cboPeriod")->geometry(), QRect(534, 16, 89, 20));
+    QVERIFY(child<host::GridView>(&dialog, "spdFile"));
+    QVERIFY(child<host::GridView>(&dialog, "spdResult"));
+    QVERIFY(child<QListWidget>(&dialog, "lst"));
+    // After load every button but the three always enabled ones is off.
+    QVERIFY(!child<QPushButton>(&dialog, "cmdRefresh")->isEnabled());
+    QVERIFY(!child<QPushButton>(&dialog, "cmdDelete")->isEnabled());
+    QVERIFY(!child<QPushButton>(&dialog, "cmdImport")->isEnabled());
+    QVERIFY(child<QPushButton>(&dialog, "cmdDesign")->isEnabled());
+    QVERIFY(child<QPushButton>(&dialog, "cmdOpenFile")->isEnabled());
+    QCOMPARE(dialog.resultGrid().maxCols(), 6);
+    QCOMPARE(dialog.resultGrid().caption(1), QString::fromUtf8("日期"));
+    QCOMPARE(dialog.resultGrid().caption(6), QString::fromUtf8("贷方金额"));
+}
+
+void tst_Import::periodList_data() {
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("maxYear");
+    QTest::addColumn<int>("maxPeriod");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QList<int>>("data");
+    QTest::newRow("year end looks ahead") << 2003 << 12 << 12 << 2003 << 12
+                                          << QStringList{"2003年12期", "2004年1期"} << QList<int>{20030012, 20040001};
+    QTest::newRow("latest three ahead") << 2003 << 6 << 12 << 2003 << 9
+                                        << QStringList{"2003年6期", "2003年7期", "2003年8期", "2003年9期"}
+                                        << QList<int>{20030006, 20030007, 20030008, 20030009};
+    QTest::newRow("latest behind") << 2003 << 6 << 12 << 2002 << 1 << QStringList{"2003年6期", "2003年7期"}
+                                   << QList<int>{20030006, 20030007};
+    // A period count below the current period still reaches the next year.
+    QTest::newRow("count below current") << 2003 << 13 << 12 << 2004 << 1 << QStringList{"2003年13期", "2004年1期"}
+                                         << QList<int>{20030013, 20040001};
+}
+
+void tst_Import::periodList() {
+    QFETCH(int, year);
+    QFETCH(int, period);
+    QFETCH(int, count);
+    QFETCH(int, maxYear);
+    QFETCH(int, maxPeriod);
+    QFETCH(QStringList, labels);
+    QFETCH(QList<int>, data);
+    Suite suite;
+    suite.data.currentYear = year;
+    suite.data.currentPeriod = period;
+    suite.data.periodCount = count;
+    suite.data.maxYear = maxYear;
+    suite.data.maxPeriod = maxPeriod;
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    auto* periods = child<QComboBox>(&dialog, "cboPeriod");
+    QStringList shown;
+    QList<int> items;
+    for (int i = 0; i < periods->count(); ++i) {
+        shown << periods->itemText(i);
+        items << periods->itemData(i).toInt();
+    }
+    QCOMPARE(shown, labels);
+    QCOMPARE(items, data);
+    QCOMPARE(periods->currentIndex(), 0);
+}
+
+void tst_Import::accountsAndItemID() {
+    Suite suite;
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    auto* accounts = child<QComboBox>(&dialog, "cmbAcct");
+    QCOMPARE(accounts->count(), 2);
+    QCOMPARE(accounts->itemText(0), QString::fromUtf8("1002.01 工商银行基本户"));
+    QCOMPARE(accounts->itemData(1).toInt(), 102);
+    QCOMPARE(accounts->currentIndex(), -1);
+    dialog.setItemID(999);
+    QCOMPARE(accounts->currentIndex(), -1);
+    dialog.setItemID(102);
+    QCOMPARE(accounts->currentText(), QString::fromUtf8("1002.02 建设银行一般户"));
+}
+
+void tst_Import::rememberedScheme() {
+    Suite suite;
+    addScheme(suite.data, "招行", "f0", "f2", "f3");
+    addScheme(suite.data, "工行", "f0", "f2", "f3");
+    addScheme(suite.data, "工行", "f0", "f2", "f3");  // same name again next to it: one entry
+    addScheme(suite.data, "Abc", "f0", "f2", "f3");
+    addScheme(suite.data, "abc", "f0", "f2", "f3");  // differs in case: its own entry
+    const auto key = std::make_tuple(QString("Brevantor"), QString("GA_Option_Setting"), QString("t_cm_Tessiver_Design"));
+    {
+        importrun::ImportDialog dialog(suite.host);
+        dialog.load();
+        auto* list = child<QListWidget>(&dialog, "lst");
+        QCOMPARE(list->count(), 4);
+        QCOMPARE(list->item(3)->text(), QString("abc"));
+        QCOMPARE(host::SelectedListText(list), QString());  // nothing remembered: nothing selected
+        dialog.unload();
+        QCOMPARE(suite.data.appSettings[key], QString());
+    }
+    {
+        importrun::ImportDialog dialog(suite.host);
+        dialog.load();
+        child<QListWidget>(&dialog, "lst")->setCurrentRow(3);
+    }  // the destructor unloads
+    QCOMPARE(suite.data.appSettings[key], QString("abc"));
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    QCOMPARE(host::SelectedListText(child<QListWidget>(&dialog, "lst")), QString("abc"));
+}
+
+void tst_Import::refreshRefusalsInOrder() {
+    Suite suite;
+    addScheme(suite.data, "工行", "f0", "f2", "f3");
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "june.txt", "2003-6-1,a,1,0\n");
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.show();
+    // cmdRefresh is disabled without a file; the handler itself still refuses.
+    auto seen = uitest::answerMessage();
+    QMetaObject::invokeMethod(child<QPushButton>(&dialog, "cmdRefresh"), "clicked", Qt::DirectConnection,
+                              Q_ARG(bool, false));
+    QVERIFY(seen->seen);
+    QCOMPARE(seen->text, QString::fromUtf8("没有打开文件！"));
+    QCOMPARE(seen->icon, QMessageBox::Warning);
+    QCOMPARE(seen->title, QString::fromUtf8("岚杉提示"));
+
+    openThroughDialogs(dialog, path);
+    QVERIFY(child<QPushButton>(&dialog, "cmdRefresh")->isEnabled());
+    seen = uitest::answerMessage();
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    QVERIFY(seen->seen);
+    QCOMPARE(seen->text, QString::fromUtf8("没有选择引入方案！"));
+    QVERIFY(!child<QPushButton>(&dialog, "cmdImport")->isEnabled());
+}
+
+void tst_Import::openComputeDeleteAndClose() {
+    Suite suite;
+    addScheme(suite.data, "工行", "f0", "f2", "f3");
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "june.txt",
+                                   "2003-6-1,货款,100.5,0\n2003-6-2,手续费,0,2\n2003-6-3,利息,00123,0\n");
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
+    openThroughDialogs(dialog, path);
+
+    host::GridModel& file = dialog.fileGrid();
+    QCOMPARE(file.maxCols(), 4);
+    QCOMPARE(file.maxRows(), 3);
+    QCOMPARE(file.caption(1), QString("F0"));
+    QCOMPARE(file.caption(4), QString("F3"));
+    QCOMPARE(file.cellText(3, 3), QString("00123"));
+    QVERIFY(file.isLocked(1, 1) && file.isLocked(4, 3));
+    QCOMPARE(file.columnWidth(1), 12.0);
+    const auto remembered = [&suite](const char* key) {
+        return suite.data.userSettings[std::make_tuple(std::string("CM"), std::string("Oskavel"), std::string(key))];
+    };
+    QCOMPARE(remembered("FileName"), std::string("june.txt"));
+    QCOMPARE(remembered("Path"), (dir.path() + "/").toStdString());
+    QVERIFY(child<QPushButton>(&dialog, "cmdRefresh")->isEnabled());
+    QVERIFY(!child<QPushButton>(&dialog, "cmdDelete")->isEnabled());
+
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    host::GridModel& result = dialog.resultGrid();
+    QCOMPARE(result.maxRows(), 3);
+    QCOMPARE(result.cellText(2, 2), QString::fromUtf8("手续费"));
+    QVERIFY(child<QPushButton>(&dialog, "cmdImport")->isEnabled());
+    QVERIFY(child<QPushButton>(&dialog, "cmdDelete")->isEnabled());
+    QVERIFY(child<QLabel>(&dialog, "lblSummary")->text().contains(QString::fromUtf8("共 3 行")));
+
+    // Delete with Shift held deletes nothing; without it the active line goes.
+    auto* grid = child<host::GridView>(&dialog, "spdResult");
+    result.setActiveCell(1, 2);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(result.maxRows(), 3);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(result.maxRows(), 2);
+    QCOMPARE(result.cellText(2, 2), QString::fromUtf8("利息"));
+    QVERIFY(child<QLabel>(&dialog, "lblSummary")->text().contains(QString::fromUtf8("共 2 行")));
+    child<QPushButton>(&dialog, "cmdDelete")->click();
+    child<QPushButton>(&dialog, "cmdDelete")->click();
+    QCOMPARE(result.maxRows(), 0);
+    QVERIFY(!child<QPushButton>(&dialog, "cmdDelete")->isEnabled());
+    QVERIFY(child<QPushButton>(&dialog, "cmdRefresh")->isEnabled());
+
+    // Another file empties the result grid but leaves 引入(&I) enabled.
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    const QString second = writeFile(dir, "july.txt", "2003-7-1,x\n");
+    openThroughDialogs(dialog, second);
+    QCOMPARE(result.maxRows(), 0);
+    QCOMPARE(file.maxCols(), 2);
+    QCOMPARE(file.maxRows(), 1);
+    QVERIFY(child<QPushButton>(&dialog, "cmdImport")->isEnabled());
+
+    child<QPushButton>(&dialog, "cmdCancel")->click();
+    QCOMPARE(dialog.resultText(), QString("False"));
+    QVERIFY(!dialog.isVisible());
+}
+
+void tst_Import::fileWithoutRowsIsRefused() {
+    Suite suite;
+    addScheme(suite.data, "工行", "f0", "f2", "f3");
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "empty.txt", "");
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.show();
+    child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
+    openThroughDialogs(dialog, path);
+    QVERIFY(dialog.statementTable());
+    QVERIFY(!child<QPushButton>(&dialog, "cmdRefresh")->isEnabled());
+    auto seen = uitest::answerMessage();
+    QMetaObject::invokeMethod(child<QPushButton>(&dialog, "cmdRefresh"), "clicked", Qt::DirectConnection,
+                              Q_ARG(bool, false));
+    QVERIFY(seen->seen);
+    QCOMPARE(seen->text, QString::fromUtf8("文件中没有任何数据！"));
+}
+
+void tst_Import::closingInThreeWays() {
+    Suite suite;
+    {
+        importrun::ImportDialog dialog(suite.host);
+        dialog.load();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QCOMPARE(dialog.resultText(), QString("False"));
+        QVERIFY(!dialog.isVisible());
+    }
+    {
+        importrun::ImportDialog dialog(suite.host);
+        dialog.load();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.close();  // the title-bar close box
+        QCOMPARE(dialog.resultText(), QString());
+        QVERIFY(!dialog.isVisible());
+    }
+}
+
+void tst_Import::tessiverReturnsTheResultText() {
+    Suite suite;
+    host::ShowForm form(suite.host);
+    QCOMPARE(host::ShowForm::liveObjects(), 1);
+    QString account = "unseen";
+    uitest::whenModal<importrun::ImportDialog>([&account](importrun::ImportDialog* dialog) {
+        account = child<QComboBox>(dialog, "cmbAcct")->currentText();
+        child<QPushButton>(dialog, "cmdCancel")->click();
+    });
+    QCOMPARE(form.Tessiver(101), QString("False"));
+    QCOMPARE(account, QString::fromUtf8("1002.01 工商银行基本户"));
+
+    uitest::whenModal<importrun::ImportDialog>([&account](importrun::ImportDialog* dialog) {
+        account = child<QComboBox>(dialog, "cmbAcct")->currentText();
+        dialog->close();
+    });
+    QCOMPARE(form.Tessiver(-1), QString());
+    QCOMPARE(account, QString());
+}
+
+QTEST_MAIN(tst_Import)
+#include "tst_import.moc"
