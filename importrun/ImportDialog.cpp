@@ -20,10 +20,7 @@
 #include "statement/StatementLoad.h"
 #include "statement/StatementSchema.h"
 #include "statement/StatementTable.h"
-#if __has_include("importrun/PostResults.h")
 #include "importrun/PostResults.h"
-#define BREVANTOR_HAVE_POST_RESULTS 1
-#endif
 
 #include "formula/NumberText.h"
 
@@ -89,7 +86,8 @@ public:
         dialog_.setWindowModality(Qt::WindowModal);
         dialog_.setCancelButton(nullptr);
         dialog_.setMinimumDuration(500);
-        dialog_.setAutoClose(false);
+        // Gone once all is done, before any message of the work appears.
+        dialog_.setAutoClose(true);
         dialog_.setAutoReset(false);
         dialog_.setValue(0);
     }
@@ -433,11 +431,30 @@ void ImportDialog::onRefresh() {
 }
 
 void ImportDialog::onImport() {
-#ifdef BREVANTOR_HAVE_POST_RESULTS
-    PostResultsInput input;
-#else
-    host::ShowMessage(host_, QString::fromUtf8("引入功能尚未接通。"), host::kWarningOk, host::kMessageTitle);
-#endif
+    UpdateImportButtons();
+    if (!cmdImport->isEnabled()) return;
+    PostingOutcome outcome;
+    try {
+        PostingTarget target;
+        if (cmbAcct->currentIndex() >= 0) target.accountItemId = selectedItemData(cmbAcct, "cmbAcct");
+        const Period period = periodOfItemData(selectedItemData(cboPeriod, "cboPeriod"));
+        target.year = period.year;
+        target.period = period.period;
+        target.periodLabel = host::SelectedListText(cboPeriod);
+        target.userName = currentUserName_;
+        BusyProgress progress(this, QString::fromUtf8("正在检查并引入…"));
+        outcome = PostResults(host_, *resultModel_, target,
+                              [&progress](std::size_t done, std::size_t total) { progress.report(done, total); });
+    } catch (const std::exception& failure) {
+        report(failure);
+        return;
+    }
+    if (outcome.status == PostingOutcome::Status::Posted) {
+        hasImported_ = true;
+        cmdRefresh->setEnabled(false);
+        cmdDelete->setEnabled(false);
+        cmdImport->setEnabled(false);
+    }
 }
 
 std::int32_t ImportDialog::selectedItemData(const QComboBox* list, const char* what) const {

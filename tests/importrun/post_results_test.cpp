@@ -1,0 +1,156 @@
+// Validation and posting of result lines against a stand-in suite: the
+// checks in their order, the records handed to Append, and that a refused or
+// failed posting hands nothing to the server.
+#include "SuiteFakes.h"
+
+#include "host/GridModel.h"
+#include "importrun/PostResults.h"
+#include "importrun/ResultGrid.h"
+
+#include <gtest/gtest.h>
+
+using namespace brevantor;
+using importrun::PostingOutcome;
+
+namespace {
+
+struct Line {
+    QString date, summary, settleType, settleCode, debit, credit;
+};
+
+class PostResultsTest : public ::testing::Test {
+protected:
+    void SetUp() override { importrun::setupResultGrid(grid); }
+
+    void setLines(const std::vector<Line>& lines) {
+        grid.setMaxRows(static_cast<int>(lines.size()));
+        int row = 1;
+        for (const Line& l : lines) {
+            grid.setCellText(1, row, l.date);
+            grid.setCellText(2, row, l.summary);
+            grid.setCellText(3, row, l.settleType);
+            grid.setCellText(4, row, l.settleCode);
+            grid.setCellText(5, row, l.debit);
+            grid.setCellText(6, row, l.credit);
+            ++row;
+        }
+    }
+
+    PostingOutcome post(std::optional<std::int32_t> account = 1001) {
+        importrun::PostingTarget target{account, 2003, 6, "2003年6期", "张三"};
+        return importrun::PostResults(*fake.context, grid, target);
+    }
+
+    fakes::FakeHost fake;
+    host::GridModel grid;
+};
+
+const QString kJuneRange = "2003年6期的日期范围是：2003-6-1 至 2003-6-30 ！";
+
+}  // namespace
+
+TEST_F(PostResultsTest, PostsEveryLineWithItsRecord) {
+    setLines({{"2003-06-01", "  货款 ", "支票", " 5 ", "1234.5", "0"},
+              {"2003-06-30", "工资", "", "77", "0", "-50"}});
+    const PostingOutcome outcome = post();
+    ASSERT_EQ(outcome.status, PostingOutcome::Status::Posted);
+    EXPECT_EQ(outcome.count, 2u);
+    EXPECT_EQ(fake.state.refreshes, 1);
+    ASSERT_EQ(fake.state.appendCalls, 1);
+    EXPECT_EQ(fake.state.appendedAccount, 1001);
+    EXPECT_EQ(fake.state.appendedYear, 2003);
+    EXPECT_EQ(fake.state.appendedPeriod, 6);
+    EXPECT_EQ(fake.state.appendedUser, "张三");
+    EXPECT_EQ(fake.state.appendedMode, 1);
+    ASSERT_EQ(fake.state.appended.count(), 2u);
+
+    const host::KeyedRecord& first = fake.state.appended.item(0);
+    QStringList names;
+    for (const auto& [name, value] : first.entries()) names << name;
+    EXPECT_EQ(names, (QStringList{"FDate", "FExp", "FSettleTypeID", "FSettleCode", "FDebit", "FCredit", "FSource"}));
+    EXPECT_EQ(first.get("FDate"), host::Variant::date({formula::dayNumberOf(2003, 6, 1)}));
+    EXPECT_EQ(first.get("FExp"), host::Variant::text("货款"));
+    EXPECT_EQ(first.get("FSettleTypeID"), host::Variant::int32(11));
+    EXPECT_EQ(first.get("FSettleCode"), host::Variant::text("5"));
+    EXPECT_EQ(first.get("FDebit"), host::Variant::currency({12345000}));
+    EXPECT_EQ(first.get("FCredit"), host::Variant::currency({0}));
+    EXPECT_EQ(first.get("FSource"), host::Variant::int16(2));
+
+    const host::KeyedRecord& second = fake.state.appended.item(1);
+    EXPECT_TRUE(second.get("FSettleTypeID").isNull());  // blank settlement type
+    EXPECT_EQ(second.get("FCredit"), host::Variant::currency({-500000}));  // any sign passes
+
+    ASSERT_EQ(fake.messages.shown.size(), 1u);
+    EXPECT_EQ(fake.messages.shown[0].first, "引入数据完毕，共引入了 2 条银行对账单数据！");
+    EXPECT_EQ(fake.messages.shown[0].second, host::kInformationOk);
+    EXPECT_EQ(fake.context->waitCounter().count(), 0);
+}
+
+struct RefusalCase {
+    const char* name;
+    Line line;
+    QString reason;
+};
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class PostRefusalTest : public PostResultsTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+// The refused line is the second of three: nothing at all is posted, not even
+// the first line, and the warning names grid row 2.
+TEST_P(PostRefusalTest, RefusesTheLineAndPostsNothing) {
+    const RefusalCase& c = GetParam();
+    const Line good{"2003-06-10", "x", "", "", "1", "0"};
+    setLines({good, c.line, good});
+    const PostingOutcome outcome = post();
+    EXPECT_EQ(outcome.status, PostingOutcome::Status::Refused);
+    EXPECT_EQ(outcome.failingLine, 2);
+    EXPECT_EQ(outcome.reason, c.reason);
+    EXPECT_EQ(fake.state.appendCalls, 0);
+    ASSERT_EQ(fake.messages.shown.size(), 1u);
+    EXPECT_EQ(fake.messages.shown[0].first, "第 2 行数据不正确，不能引入！\r\n\r\n" + c.reason);
+    EXPECT_EQ(fake.messages.shown[0].second, host::kWarningOk);
+    EXPECT_EQ(grid.activeRow(), 2);
+    EXPECT_EQ(fake.context->waitCounter().count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PostRefusalTest,
+    ::testing::Values(
+        RefusalCase{"before_the_period", {"2003-05-31", "", "", "", "1", "0"}, kJuneRange},
+        RefusalCase{"after_the_period", {"2003-07-01", "", "", "", "1", "0"}, kJuneRange},
+        RefusalCase{"zero_date", {"", "", "", "", "1", "0"}, kJuneRange},
+        RefusalCase{"date_checked_before_type", {"2003-07-01", "", "无此方式", "", "0", "0"}, kJuneRange},
+        RefusalCase{"type_letter_case", {"2003-06-10", "", "Cheque", "", "1", "0"}, "结算方式不存在！"},
+        RefusalCase{"type_inner_blank", {"2003-06-10", "", "支 票", "", "1", "0"}, "结算方式不存在！"},
+        RefusalCase{"both_zero", {"2003-06-10", "", "支票", "", "0", "0"}, "必须有借方金额或贷方金额！"},
+        RefusalCase{"both_set", {"2003-06-10", "", " 电汇 ", "", "1", "-1"}, "不能同时有借方金额和贷方金额！"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PostResultsTest, SettlementTypesAreMatchedAfterTrimmingAndFirstNameWins) {
+    fake.state.settlementTypes = {{"支票", 11}, {"支票", 99}, {"支 票", 12}};
+    setLines({{"2003-06-10", "", "  支票  ", "", "1", "0"}, {"2003-06-10", "", "支 票", "", "1", "0"}});
+    ASSERT_EQ(post().status, PostingOutcome::Status::Posted);
+    EXPECT_EQ(fake.state.appended.item(0).get("FSettleTypeID"), host::Variant::int32(11));
+    EXPECT_EQ(fake.state.appended.item(1).get("FSettleTypeID"), host::Variant::int32(12));
+}
+
+TEST_F(PostResultsTest, EmptyGridPostsAnEmptyList) {
+    const PostingOutcome outcome = post();
+    EXPECT_EQ(outcome.status, PostingOutcome::Status::Posted);
+    EXPECT_EQ(fake.state.appendCalls, 1);
+    EXPECT_EQ(outcome.count, 0u);
+    EXPECT_EQ(fake.messages.shown.at(0).first, "引入数据完毕，共引入了 0 条银行对账单数据！");
+}
+
+TEST_F(PostResultsTest, FailuresGoToReportErrorAndPostNothing) {
+    setLines({{"2003-06-10", "", "", "", "1", "0"}});
+    EXPECT_EQ(post(std::nullopt).status, PostingOutcome::Status::Failed);  // no account selected
+    EXPECT_EQ(fake.state.appendCalls, 0);
+    fake.state.failAppend = true;
+    const PostingOutcome failed = post();
+    EXPECT_EQ(failed.status, PostingOutcome::Status::Failed);
+    ASSERT_EQ(fake.messages.errors.size(), 2u);
+    EXPECT_EQ(fake.messages.errors[1].description(), "磁盘已满");
+    EXPECT_TRUE(fake.messages.shown.empty());
+    EXPECT_EQ(fake.context->waitCounter().count(), 0);
+}
