@@ -1,0 +1,100 @@
+// The "scheme" command group: the bank-statement server's scheme operations,
+// called through Ferrowind.ImportInfo and Ferrowind.ImportUpdate as the
+// dialogs call them.
+//   scheme list | scheme add NAME | scheme copy SOURCE NEW | scheme delete NAME
+//   scheme set NAME FIELD FORMULA
+#include "Cli.h"
+#include "SuiteAccess.h"
+
+#include "host/BankStatementServer.h"
+#include "host/ProgIds.h"
+
+#include <memory>
+
+namespace brevantor::cli {
+namespace {
+
+// The scheme rows in GetImportSet order, a scheme starting wherever the name
+// changes between neighbouring rows.
+nlohmann::json schemesJson(host::RecordSet rows) {
+    nlohmann::json schemes = nlohmann::json::array();
+    QString last;
+    for (rows.moveFirst(); !rows.atEnd(); rows.moveNext()) {
+        const QString name = rows.field("FDesignname").asText();
+        if (schemes.empty() || name != last) {
+            schemes.push_back({{"name", ss(name)}, {"rows", nlohmann::json::array()}});
+            last = name;
+        }
+        schemes.back()["rows"].push_back({{"FID", rows.field("FID").asInt32()},
+                                          {"FColumnName", ss(rows.field("FColumnName").asText())},
+                                          {"FFormula", ss(rows.field("FFormula").asText())}});
+    }
+    return schemes;
+}
+
+std::shared_ptr<host::ImportUpdate> importUpdate(SuiteAccess& access) {
+    return access.registry.create<host::ImportUpdate>(host::progid::kImportUpdate);
+}
+
+}  // namespace
+
+void addSchemeCommands(CLI::App& app, Context& ctx) {
+    auto* group = app.add_subcommand("scheme", "import schemes");
+    group->require_subcommand(1);
+    struct Options { std::string name, other, formula; };
+    auto options = std::make_shared<Options>();
+
+    group->add_subcommand("list", "the schemes with their rows")->callback([&ctx] {
+        runCommand(ctx, [&] {
+            SuiteAccess access(ctx);
+            auto info = access.registry.create<host::ImportInfo>(host::progid::kImportInfo);
+            printJson({{"ok", true}, {"schemes", schemesJson(info->GetImportSet(access.props))}});
+        });
+    });
+
+    auto* add = group->add_subcommand("add", "a new scheme with empty formulas");
+    add->add_option("NAME", options->name, "scheme name")->required();
+    add->callback([&ctx, options] {
+        runCommand(ctx, [&] {
+            SuiteAccess access(ctx);
+            importUpdate(access)->InsertImportSet(access.props, qs(options->name));
+            printJson({{"ok", true}});
+        });
+    });
+
+    auto* copy = group->add_subcommand("copy", "copy a scheme under a new name");
+    copy->add_option("SOURCE", options->name, "scheme to copy")->required();
+    copy->add_option("NEW", options->other, "name of the copy")->required();
+    copy->callback([&ctx, options] {
+        runCommand(ctx, [&] {
+            SuiteAccess access(ctx);
+            importUpdate(access)->SaveAsImportSet(access.props, qs(options->name), qs(options->other));
+            printJson({{"ok", true}});
+        });
+    });
+
+    auto* remove = group->add_subcommand("delete", "delete a scheme");
+    remove->add_option("NAME", options->name, "scheme name")->required();
+    remove->callback([&ctx, options] {
+        runCommand(ctx, [&] {
+            SuiteAccess access(ctx);
+            importUpdate(access)->DeleteImportSet(access.props, qs(options->name));
+            printJson({{"ok", true}});
+        });
+    });
+
+    auto* set = group->add_subcommand("set", "set the formula of one target field");
+    set->add_option("NAME", options->name, "scheme name")->required();
+    set->add_option("FIELD", options->other, "target field (日期, 摘要, …)")->required();
+    set->add_option("FORMULA", options->formula, "formula")->required();
+    set->callback([&ctx, options] {
+        runCommand(ctx, [&] {
+            SuiteAccess access(ctx);
+            importUpdate(access)->UpdateFormula(access.props, qs(options->name), qs(options->other),
+                                                qs(options->formula));
+            printJson({{"ok", true}});
+        });
+    });
+}
+
+}  // namespace brevantor::cli

@@ -1,0 +1,21 @@
+// Opening the embedded suite for one command.
+#include "SuiteAccess.h"
+
+#include <exception>
+
+namespace brevantor::cli {
+
+SuiteAccess::SuiteAccess(const Context& ctx) : suite(suite::EmbeddedSuite::create()) {
+    suite->registerWith(registry);
+    props = suite->logOn(qs(effectiveStore(ctx)));
+}
+
+void runCommand(Context& ctx, const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const std::exception& failure) {
+        fail(ctx, failure.what());
+    }
+}
+
+}  // namespace brevantor::cli

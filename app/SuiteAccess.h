@@ -1,0 +1,33 @@
+// How the suite, scheme and lines commands reach the embedded suite: the
+// store of --store (created on first use), logged on for this process, with
+// the suite's classes in a registry of the command's own.
+#pragma once
+
+#include "Cli.h"
+
+#include "host/ComponentRegistry.h"
+#include "suite/EmbeddedSuite.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace brevantor::cli {
+
+struct SuiteAccess {
+    std::shared_ptr<suite::EmbeddedSuite> suite;
+    host::ComponentRegistry registry;
+    QString props;  // the properties text of this process
+
+    explicit SuiteAccess(const Context& ctx);
+    suite::Store& store() { return suite->processSession().store; }
+};
+
+// Runs body; a failure becomes {"ok":false,"message":M} with exit 1.
+void runCommand(Context& ctx, const std::function<void()>& body);
+
+inline QString qs(const std::string& text) { return QString::fromStdString(text); }
+inline std::string ss(const QString& text) { return text.toStdString(); }
+
+}  // namespace brevantor::cli

@@ -1,0 +1,153 @@
+// The "suite" command group: the embedded suite's own data.
+//   suite init [--demo]
+//   suite account add --id ID --number N --name NAME | suite account list
+//   suite settlement-type add --id ID --name NAME | suite settlement-type list
+//   suite period set --year Y --period P [--count C] [--max-year Y --max-period P]
+//   suite user set NAME
+#include "Cli.h"
+#include "SuiteAccess.h"
+
+#include "suite/AccountData.h"
+#include "suite/DemoData.h"
+#include "suite/ProfileData.h"
+
+#include <memory>
+#include <optional>
+
+namespace brevantor::cli {
+namespace {
+
+nlohmann::json recordsJson(host::RecordSet records) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (records.moveFirst(); !records.atEnd(); records.moveNext()) {
+        nlohmann::json row = nlohmann::json::object();
+        for (const QString& field : records.fieldNames()) {
+            const host::Variant& value = records.field(field);
+            if (value.type() == host::Variant::Type::Int32) row[ss(field)] = value.asInt32();
+            else row[ss(field)] = ss(value.asText());
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void addInit(CLI::App& group, Context& ctx) {
+    auto* init = group.add_subcommand("init", "create or upgrade the store");
+    auto demo = std::make_shared<bool>(false);
+    init->add_flag("--demo", *demo, "add demo data that fits the sample statement");
+    init->callback([&ctx, demo] {
+        runCommand(ctx, [&] {
+            SuiteAccess access(ctx);
+            if (*demo) suite::addDemoData(access.store());
+            printJson({{"ok", true}});
+        });
+    });
+}
+
+void addAccounts(CLI::App& group, Context& ctx) {
+    auto* account = group.add_subcommand("account", "bank accounts");
+    account->require_subcommand(1);
+    struct Options { std::int32_t id = 0; std::string number, name; };
+    auto options = std::make_shared<Options>();
+    auto* add = account->add_subcommand("add", "add or change a bank account");
+    add->add_option("--id", options->id, "FItemID")->required();
+    add->add_option("--number", options->number, "account number")->required();
+    add->add_option("--name", options->name, "account name")->required();
+    add->callback([&ctx, options] {
+        runCommand(ctx, [&] {
+            SuiteAccess access(ctx);
+            suite::AccountData(access.store()).setAccount(options->id, qs(options->number), qs(options->name));
+            printJson({{"ok", true}});
+        });
+    });
+    account->add_subcommand("list", "list the bank accounts")->callback([&ctx] {
+        runCommand(ctx, [&] {
+            SuiteAccess access(ctx);
+            printJson({{"ok", true}, {"accounts", recordsJson(suite::AccountData(access.store()).accounts())}});
+        });
+    });
+}
+
+void addSettlementTypes(CLI::App& group, Context& ctx) {
+    auto* type = group.add_subcommand("settlement-type", "settlement types");
+    type->require_subcommand(1);
+    struct Options { std::int32_t id = 0; std::string name; };
+    auto options = std::make_shared<Options>();
+    auto* add = type->add_subcommand("add", "add or rename a settlement type");
+    add->add_option("--id", options->id, "FItemID")->required();
+    add->add_option("--name", options->name, "name")->required();
+    add->callback([&ctx, options] {
+        runCommand(ctx, [&] {
+            SuiteAccess access(ctx);
+            suite::AccountData(access.store()).setSettlementType(options->id, qs(options->name));
+            printJson({{"ok", true}});
+        });
+    });
+    type->add_subcommand("list", "list the settlement types")->callback([&ctx] {
+        runCommand(ctx, [&] {
+            SuiteAccess access(ctx);
+            printJson({{"ok", true},
+                       {"settlementTypes", recordsJson(suite::AccountData(access.store()).settlementTypes())}});
+        });
+    });
+}
+
+void addPeriods(CLI::App& group, Context& ctx) {
+    auto* period = group.add_subcommand("period", "the current period of cash management");
+    period->require_subcommand(1);
+    struct Options {
+        std::int32_t year = 0, period = 0;
+        std::optional<std::int32_t> count, maxYear, maxPeriod;
+    };
+    auto options = std::make_shared<Options>();
+    auto* set = period->add_subcommand("set", "set the current period, the period count and the latest period");
+    set->add_option("--year", options->year, "current year")->required();
+    set->add_option("--period", options->period, "current period")->required();
+    set->add_option("--count", options->count, "periods in a year (default: as before, else 12)");
+    auto* maxYear = set->add_option("--max-year", options->maxYear, "year of the suite's latest period");
+    auto* maxPeriod = set->add_option("--max-period", options->maxPeriod, "period of the suite's latest period");
+    maxYear->needs(maxPeriod);
+    maxPeriod->needs(maxYear);
+    set->callback([&ctx, options] {
+        runCommand(ctx, [&] {
+            SuiteAccess access(ctx);
+            suite::ProfileData profile(access.store());
+            std::int32_t count = 12;
+            if (options->count) count = *options->count;
+            else if (profile.value(suite::kCashManagement, suite::kPeriodCountKey)) count = profile.periodCount();
+            std::optional<suite::YearPeriod> max;
+            if (options->maxYear) max = suite::YearPeriod{*options->maxYear, *options->maxPeriod};
+            profile.setPeriods({options->year, options->period}, count, max);
+            printJson({{"ok", true}});
+        });
+    });
+}
+
+void addUsers(CLI::App& group, Context& ctx) {
+    auto* user = group.add_subcommand("user", "the logged-on user");
+    user->require_subcommand(1);
+    auto name = std::make_shared<std::string>();
+    auto* set = user->add_subcommand("set", "make NAME the logged-on user");
+    set->add_option("NAME", *name, "user name")->required();
+    set->callback([&ctx, name] {
+        runCommand(ctx, [&] {
+            SuiteAccess access(ctx);
+            suite::ProfileData(access.store()).setCurrentUser(qs(*name));
+            printJson({{"ok", true}});
+        });
+    });
+}
+
+}  // namespace
+
+void addSuiteCommands(CLI::App& app, Context& ctx) {
+    auto* group = app.add_subcommand("suite", "the embedded suite's data");
+    group->require_subcommand(1);
+    addInit(*group, ctx);
+    addAccounts(*group, ctx);
+    addSettlementTypes(*group, ctx);
+    addPeriods(*group, ctx);
+    addUsers(*group, ctx);
+}
+
+}  // namespace brevantor::cli
