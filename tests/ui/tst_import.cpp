@@ -86,6 +86,7 @@ private slots:
     void refreshRefusalsInOrder();
     void openComputeDeleteAndClose();
     void fileWithoutRowsIsRefused();
+    void postingAndItsRefusals();
     void closingInThreeWays();
     void tessiverReturnsTheResultText();
 };
@@ -336,6 +337,64 @@ void tst_Import::fileWithoutRowsIsRefused() {
                               Q_ARG(bool, false));
     QVERIFY(seen->seen);
     QCOMPARE(seen->text, QString::fromUtf8("文件中没有任何数据！"));
+}
+
+void tst_Import::postingAndItsRefusals() {
+    Suite suite;
+    addScheme(suite.data, "工行", "f0", "f2", "f3");
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-2,错行,0,0\n2003-6-30,手续费,0,2\n");
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
+    openThroughDialogs(dialog, path);
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    auto* import = child<QPushButton>(&dialog, "cmdImport");
+
+    // No account selected: the failure is reported in an error box.
+    auto error = uitest::answerMessage();
+    QTest::mouseClick(import, Qt::LeftButton);
+    QVERIFY(error->seen);
+    QCOMPARE(error->icon, QMessageBox::Critical);
+    QVERIFY(suite.data.posted.empty());
+
+    // Line 2 has neither amount: nothing at all is posted.
+    dialog.setItemID(101);
+    auto refused = uitest::answerMessage();
+    QTest::mouseClick(import, Qt::LeftButton);
+    QVERIFY(refused->seen);
+    QCOMPARE(refused->text, QString::fromUtf8("第 2 行数据不正确，不能引入！\r\n\r\n必须有借方金额或贷方金额！"));
+    QVERIFY(suite.data.posted.empty());
+    QCOMPARE(dialog.resultGrid().activeRow(), 2);
+    QVERIFY(import->isEnabled());
+
+    // Deleting it lets the other two through.
+    child<QPushButton>(&dialog, "cmdDelete")->click();
+    auto done = uitest::answerMessage();
+    QTest::mouseClick(import, Qt::LeftButton);
+    QVERIFY(done->seen);
+    QCOMPARE(done->text, QString::fromUtf8("引入数据完毕，共引入了 2 条银行对账单数据！"));
+    QCOMPARE(done->icon, QMessageBox::Information);
+    QCOMPARE(suite.data.posted.size(), std::size_t{1});
+    QCOMPARE(suite.data.posted[0].count(), std::size_t{2});
+    QVERIFY(dialog.hasImported());
+    QVERIFY(!import->isEnabled());
+    QVERIFY(!child<QPushButton>(&dialog, "cmdRefresh")->isEnabled());
+    QVERIFY(!child<QPushButton>(&dialog, "cmdDelete")->isEnabled());
+
+    // The Delete key still deletes after a posting and enables the two again.
+    auto* grid = child<host::GridView>(&dialog, "spdResult");
+    dialog.resultGrid().setActiveCell(1, 1);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(dialog.resultGrid().maxRows(), 1);
+    QVERIFY(child<QPushButton>(&dialog, "cmdRefresh")->isEnabled());
+    QVERIFY(child<QPushButton>(&dialog, "cmdDelete")->isEnabled());
+
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QCOMPARE(dialog.resultText(), QString("True"));
 }
 
 void tst_Import::closingInThreeWays() {
