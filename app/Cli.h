@@ -34,9 +34,6 @@ std::string effectiveStore(const Context& ctx);
 void addSuiteCommands(CLI::App& app, Context& ctx);
 void addSchemeCommands(CLI::App& app, Context& ctx);
 void addLinesCommands(CLI::App& app, Context& ctx);
-void addSuiteCommands(CLI::App& app, Context& ctx);
-void addSchemeCommands(CLI::App& app, Context& ctx);
-void addLinesCommands(CLI::App& app, Context& ctx);
 void addFormulaCommands(CLI::App& app, Context& ctx);
 void addGuiCommands(CLI::App& app, Context& ctx);
 

@@ -15,9 +15,6 @@ int main(int argc, char** argv) {
     addSuiteCommands(app, ctx);
     addSchemeCommands(app, ctx);
     addLinesCommands(app, ctx);
-    addSuiteCommands(app, ctx);
-    addSchemeCommands(app, ctx);
-    addLinesCommands(app, ctx);
     addFormulaCommands(app, ctx);
     addGuiCommands(app, ctx);
 
