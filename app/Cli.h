@@ -36,5 +36,6 @@ void addSchemeCommands(CLI::App& app, Context& ctx);
 void addLinesCommands(CLI::App& app, Context& ctx);
 void addFormulaCommands(CLI::App& app, Context& ctx);
 void addGuiCommands(CLI::App& app, Context& ctx);
+void addFileCommands(CLI::App& app, Context& ctx);
 
 }  // namespace brevantor::cli

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     addLinesCommands(app, ctx);
     addFormulaCommands(app, ctx);
     addGuiCommands(app, ctx);
+    addFileCommands(app, ctx);
 
     try {
         app.parse(argc, argv);

@@ -1,6 +1,7 @@
 // The StatementTable as the formula language walks it: the cursor, values by
 // 0-based column, and null outside the table.
 #include "statement/StatementReader.h"
+#include "statement/StatementRow.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,19 @@ TEST(StatementTableCursor, EmptyTableStartsAtTheEnd) {
     EXPECT_TRUE(empty.atEnd());
     EXPECT_EQ(empty.rowCount(), 0u);
     EXPECT_EQ(empty.columnCount(), 0);
+}
+
+TEST(StatementRowView, ReadsTheRowItPointsAt) {
+    const StatementTable table = readStatementBytes("a,,c\nd\n", StatementLayout{}, "t.csv");
+    StatementRow row(table, 0);
+    const formula::FormulaRow& asFormulaRow = row;
+    EXPECT_EQ(asFormulaRow.fieldCount(), 3);
+    EXPECT_EQ(*asFormulaRow.field(0), u"a");
+    EXPECT_FALSE(asFormulaRow.field(1));
+    EXPECT_FALSE(asFormulaRow.field(3));
+    row.setRow(1);
+    EXPECT_EQ(*asFormulaRow.field(0), u"d");
+    EXPECT_FALSE(asFormulaRow.field(2));
 }
 
 }  // namespace

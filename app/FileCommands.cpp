@@ -1,0 +1,128 @@
+// The "file" command group: what the open options dialog and the load step do
+// with a statement file, without dialogs.
+//   file prepare PATH --format csv|tab|fixed|delimited:C [--header]
+//       PrepareStatementSchema, both passes: {"columns":N,"ok":true}, or the
+//       message the dialog would show, exit 1
+//   file read PATH
+//       reads PATH under its section of the "Schema.ini" beside it:
+//       {"columns":N,"ok":true,"rows":[["…",null,…],…]}
+// Rows are written one at a time, so a million-line file needs no document
+// of its own in memory.
+#include "Cli.h"
+
+#include "formula/Utf.h"
+#include "statement/StatementReader.h"
+#include "statement/StatementSchema.h"
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+namespace brevantor::cli {
+
+namespace {
+
+// The directory (ending in "/") and the file name of PATH, made absolute so
+// that messages name a real directory.
+std::pair<std::string, std::string> splitStatementPath(const std::string& path) {
+    const std::filesystem::path absolute = std::filesystem::absolute(path);
+    return {absolute.parent_path().string() + "/", absolute.filename().string()};
+}
+
+// The messages PrepareStatementSchema would show, kept for the output.
+class CollectedMessages : public host::MessageService {
+public:
+    int showMessage(const std::string& prompt, int, const std::string&) override {
+        if (first.empty()) first = prompt;
+        return host::kButtonOk;
+    }
+    void reportError(const host::RuntimeError& error) override {
+        if (first.empty()) first = error.description();
+    }
+    std::string first;
+};
+
+// The format line for --format, as the dialog's OK composes it; an empty
+// custom separator is the dialog's own refusal.
+struct FormatChoice {
+    std::optional<std::string> line;
+    std::string refusal;  // the dialog's message when line is empty
+};
+
+std::optional<FormatChoice> formatLineOf(const std::string& format) {
+    if (format == "csv") return FormatChoice{"Format=CSVDelimited", {}};
+    if (format == "tab") return FormatChoice{"Format=TabDelimited", {}};
+    if (format == "fixed") return FormatChoice{"Format=FixedLength", {}};
+    const std::string prefix = "delimited:";
+    if (format.rfind(prefix, 0) != 0) return std::nullopt;
+    const std::string separator = format.substr(prefix.size());
+    if (separator.empty()) return FormatChoice{std::nullopt, "请输入自定义分隔符!"};
+    if (formula::toUtf16(separator).size() != 1) return std::nullopt;  // the box holds one character
+    return FormatChoice{"Format=Delimited(" + separator + ")", {}};
+}
+
+void addPrepare(CLI::App& group, Context& ctx) {
+    struct Options {
+        std::string path, format;
+        bool header = false;
+    };
+    auto options = std::make_shared<Options>();
+    auto* prepare = group.add_subcommand("prepare", "write the file's section of Schema.ini (both passes)");
+    prepare->add_option("PATH", options->path, "statement file")->required();
+    prepare->add_option("--format", options->format, "csv, tab, fixed or delimited:C")->required();
+    prepare->add_flag("--header", options->header, "the first line names the columns");
+    prepare->callback([&ctx, options] {
+        const auto choice = formatLineOf(options->format);
+        if (!choice) return usageError(ctx, "--format must be csv, tab, fixed or delimited:C with one character C");
+        if (!choice->line) return fail(ctx, choice->refusal);
+        const auto [directory, fileName] = splitStatementPath(options->path);
+        CollectedMessages messages;
+        const auto columns = statement::PrepareStatementSchema(
+            directory, fileName, options->header ? "ColNameHeader=True" : "ColNameHeader=False", *choice->line,
+            messages);
+        if (!columns) return fail(ctx, messages.first);
+        printJson({{"ok", true}, {"columns", *columns}});
+    });
+}
+
+void addRead(CLI::App& group, Context& ctx) {
+    auto path = std::make_shared<std::string>();
+    auto* read = group.add_subcommand("read", "read the file under its section of Schema.ini");
+    read->add_option("PATH", *path, "statement file")->required();
+    read->callback([&ctx, path] {
+        const auto [directory, fileName] = splitStatementPath(*path);
+        std::optional<statement::StatementTable> table;
+        try {
+            table.emplace(statement::readStatementFile(directory, fileName));
+        } catch (const host::RuntimeError& e) {
+            return fail(ctx, e.description());
+        }
+        // The same document printJson would give (keys in its order), written
+        // row by row.
+        std::ostream& out = std::cout;
+        out << R"({"columns":)" << table->columnCount() << R"(,"ok":true,"rows":[)";
+        for (std::size_t r = 0; r < table->rowCount(); ++r) {
+            nlohmann::json row = nlohmann::json::array();
+            for (int c = 0; c < table->columnCount(); ++c) {
+                const auto value = table->value(r, c);
+                row.push_back(value ? nlohmann::json(formula::toUtf8(*value)) : nlohmann::json(nullptr));
+            }
+            if (r) out << ',';
+            out << row.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        }
+        out << "]}\n";
+        out.flush();
+    });
+}
+
+}  // namespace
+
+void addFileCommands(CLI::App& app, Context& ctx) {
+    auto* group = app.add_subcommand("file", "statement files: prepare Schema.ini, read");
+    group->require_subcommand(1);
+    addPrepare(*group, ctx);
+    addRead(*group, ctx);
+}
+
+}  // namespace brevantor::cli
