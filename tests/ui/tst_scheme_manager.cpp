@@ -1,0 +1,485 @@
+// The scheme manager and its name prompt driven as a user would: the form and
+// its grid, the scheme list, new, save as, delete with the neighbour chosen
+// afterwards, the Design property, defining a formula through the editor, and
+// what a failing server leaves.
+#include "host/GridModel.h"
+#include "host/GridView.h"
+#include "host/QtMessageService.h"
+#include "schemes/FormulaDialog.h"
+#include "schemes/NameDialog.h"
+#include "schemes/SchemeManagerDialog.h"
+#include "tests/ui/SchemeFakes.h"
+#include "tests/ui/UiDriver.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace brevantor;
+using uitest::child;
+
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+struct Harness {
+    host::QtMessageService messages;
+    uitest::FakeSchemeServer server;
+    uitest::MemorySettings settings;
+    std::unique_ptr<uitest::StatementFile> file;
+
+    Harness() { QStandardPaths::setTestModeEnabled(true); }
+
+    void rememberStatement() {
+        file = std::make_unique<uitest::StatementFile>("june.txt", "2003-6-19,支票,12.5\r\n", messages);
+        settings.remember(file->directory(), file->fileName());
+    }
+
+    schemes::SchemeServices services() {
+        schemes::SchemeServices s;
+        s.messages = &messages;
+        s.server = &server;
+        s.formula.messages = &messages;
+        s.formula.userSettings = &settings;
+        return s;
+    }
+};
+
+QStringList entries(schemes::SchemeManagerDialog& manager) {
+    QStringList texts;
+    auto* list = child<QListWidget>(&manager, "lst");
+    for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+    return texts;
+}
+
+QStringList formulas(schemes::SchemeManagerDialog& manager) {
+    QStringList texts;
+    for (int row = 1; row <= 7; ++row) texts << manager.formulaGrid().cellText(2, row);
+    return texts;
+}
+
+void selectEntry(schemes::SchemeManagerDialog& manager, int index) {
+    auto* list = child<QListWidget>(&manager, "lst");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(index)).center());
+}
+
+// Answers the name prompt with text and OK (or Cancel).
+void answerPrompt(const QString& text, bool ok = true) {
+    uitest::whenModal<schemes::NameDialog>([text, ok](schemes::NameDialog* prompt) {
+        child<QLineEdit>(prompt, "txtName")->setText(text);
+        QTest::mouseClick(child<QPushButton>(prompt, ok ? "cmdOk" : "cmdCancel"), Qt::LeftButton);
+    });
+}
+
+void clickButton(QWidget* dialog, const char* name) {
+    QTest::mouseClick(child<QPushButton>(dialog, name), Qt::LeftButton);
+}
+
+}  // namespace
+
+class tst_SchemeManager : public QObject {
+    Q_OBJECT
+private slots:
+    void formAndGrid();
+    void withoutSchemes();
+    void listGroupsNeighboursIgnoringCase();
+    void selectingFillsTheGridInFidOrder();
+    void designSelectsIgnoringCase();
+    void newSchemeUsesTheTrimmedName();
+    void namePrompt();
+    void saveAsCopiesTheSelectedScheme();
+    void deleteSelectsTheNeighbour_data();
+    void deleteSelectsTheNeighbour();
+    void deleteNotConfirmedChangesNothing();
+    void failingServerIsReported();
+    void defineFormulaByButtonDoubleClickAndEnter();
+    void shiftEnterDoesNothing();
+    void acceptedFormulaIsWrittenAndSaved();
+    void editorKeepsItsFileBetweenFields();
+    void closeUnloadsTheEditor();
+};
+
+void tst_SchemeManager::formAndGrid() {
+    Harness h;
+    schemes::SchemeManagerDialog manager(h.services());
+    QCOMPARE(manager.objectName(), QString("dlgDesign"));
+    QCOMPARE(manager.windowTitle(), u8("定义引入方案"));
+    const std::pair<const char*, const char*> buttons[] = {
+        {"cmdInsert", "新增方案(&N)"}, {"cmdDelete", "删除方案(&D)"}, {"cmdSaveAs", "方案另存为..."},
+        {"cmdFormula", "定义公式"},    {"cmdCancel", "关闭(&C)"}};
+    for (const auto& [name, caption] : buttons) {
+        QCOMPARE(child<QPushButton>(&manager, name)->text(), u8(caption));
+        QVERIFY(!child<QPushButton>(&manager, name)->isDefault());
+    }
+    QStringList frames;
+    for (QGroupBox* frame : manager.findChildren<QGroupBox*>()) frames << frame->title();
+    QCOMPARE(frames, (QStringList{u8(" 方案 "), u8(" 公式 ")}));
+
+    host::GridModel& grid = manager.formulaGrid();
+    QCOMPARE(grid.maxCols(), 2);
+    QCOMPARE(grid.maxRows(), 7);
+    QCOMPARE(grid.caption(1), u8("列名"));
+    QCOMPARE(grid.caption(2), u8("公式"));
+    QCOMPARE(grid.columnWidth(0), 0.0);
+    QCOMPARE(grid.columnWidth(1), 10.12);
+    QCOMPARE(grid.columnWidth(2), 29.12);
+    QCOMPARE(grid.columnBackColour(1), std::optional<host::GridColour>(13103070));
+    QCOMPARE(grid.columnBackColour(2), std::optional<host::GridColour>(15725818));
+    QCOMPARE(host::gridColourToQColor(13103070), QColor(222, 239, 199));
+    for (int row = 1; row <= 7; ++row) {
+        QVERIFY(grid.isLocked(1, row));
+        QVERIFY(grid.isLocked(2, row));
+    }
+    QStringList labels;
+    for (int row = 1; row <= 7; ++row) labels << grid.cellText(1, row);
+    QCOMPARE(labels, (QStringList{u8("日期"), u8("结算方式"), u8("结算号"), u8("摘要"), u8("借方金额"), u8("贷方金额"), ""}));
+    QCOMPARE(manager.minimumSize(), manager.maximumSize());
+}
+
+void tst_SchemeManager::withoutSchemes() {
+    Harness h;
+    schemes::SchemeManagerDialog manager(h.services());
+    manager.show();
+    QVERIFY(entries(manager).isEmpty());
+    QVERIFY(child<QPushButton>(&manager, "cmdInsert")->isEnabled());
+    for (const char* name : {"cmdDelete", "cmdSaveAs", "cmdFormula"}) QVERIFY(!child<QPushButton>(&manager, name)->isEnabled());
+    QCOMPARE(formulas(manager), QStringList(7, QString()));
+    auto* spd = child<host::GridView>(&manager, "spd");
+    QTest::mouseDClick(spd->viewport(), Qt::LeftButton, Qt::NoModifier, spd->visualRect(spd->model()->index(0, 1)).center());
+    QVERIFY(!manager.formulaEditor());  // nothing was opened
+}
+
+void tst_SchemeManager::listGroupsNeighboursIgnoringCase() {
+    Harness h;
+    h.server.addScheme("Bank");
+    h.server.addScheme("BANK");
+    h.server.addScheme(u8("工行"));
+    schemes::SchemeManagerDialog manager(h.services());
+    QCOMPARE(entries(manager), (QStringList{"Bank", u8("工行")}));
+    QCOMPARE(manager.selectedScheme(), QString("Bank"));
+    for (const char* name : {"cmdDelete", "cmdSaveAs", "cmdFormula"}) QVERIFY(child<QPushButton>(&manager, name)->isEnabled());
+}
+
+void tst_SchemeManager::selectingFillsTheGridInFidOrder() {
+    Harness h;
+    h.server.addScheme("A", {"F0", "F1", "F2", "F3", "F4", "F5"});
+    h.server.addScheme("B", {"b0", "b1"});
+    std::swap(h.server.rows[0], h.server.rows[5]);  // the server's order is not the FID order
+    h.server.rows.push_back({99, "c", u8("附加"), "extra"});  // one row only
+    schemes::SchemeManagerDialog manager(h.services());
+    manager.show();
+    QCOMPARE(formulas(manager), (QStringList{"F0", "F1", "F2", "F3", "F4", "F5", ""}));
+    selectEntry(manager, 1);
+    QCOMPARE(manager.selectedScheme(), QString("B"));
+    QCOMPARE(formulas(manager), (QStringList{"b0", "b1", "", "", "", "", ""}));
+    selectEntry(manager, 2);
+    // rows below the last one written keep what they showed
+    QCOMPARE(manager.formulaGrid().cellText(1, 1), u8("附加"));
+    QCOMPARE(formulas(manager), (QStringList{"extra", "b1", "", "", "", "", ""}));
+}
+
+void tst_SchemeManager::designSelectsIgnoringCase() {
+    Harness h;
+    h.server.addScheme("first");
+    h.server.addScheme("Abc", {"one"});
+    h.server.addScheme("other");
+    h.server.addScheme("ABC", {"two"});
+    schemes::SchemeManagerDialog manager(h.services());
+    manager.setProperty("Design", QString("abc"));
+    QCOMPARE(manager.selectedScheme(), QString("ABC"));  // the last match
+    // Names are one scheme whatever their case (as the server's store compares
+    // them), so the grid starts with the lowest FID of either spelling.
+    QCOMPARE(manager.formulaGrid().cellText(2, 1), QString("one"));
+    manager.setDesign("nothing like it");
+    QCOMPARE(manager.selectedScheme(), QString("ABC"));
+}
+
+void tst_SchemeManager::newSchemeUsesTheTrimmedName() {
+    Harness h;
+    h.server.addScheme("A");
+    h.server.addScheme("Z");
+    schemes::SchemeManagerDialog manager(h.services());
+    manager.show();
+    answerPrompt(u8("  新方案  "));
+    clickButton(&manager, "cmdInsert");
+    QCOMPARE(h.server.calls.filter("Insert"), (QStringList{u8("InsertImportSet:新方案")}));
+    QCOMPARE(entries(manager), (QStringList{"A", "Z", u8("新方案")}));
+    QCOMPARE(manager.selectedScheme(), u8("新方案"));
+    // the manager does not refuse a name that exists; the server decides
+    answerPrompt("A");
+    clickButton(&manager, "cmdInsert");
+    QCOMPARE(h.server.calls.filter("Insert").size(), 2);
+}
+
+void tst_SchemeManager::namePrompt() {
+    Harness h;
+    {
+        schemes::NameDialog prompt(h.messages);
+        QCOMPARE(prompt.objectName(), QString("dlgName"));
+        QCOMPARE(prompt.windowTitle(), u8("新增引入方案"));
+        QCOMPARE(child<QLabel>(&prompt, "Label1")->text(), u8("方案名称："));
+        QCOMPARE(child<QLineEdit>(&prompt, "txtName")->maxLength(), 255);
+        QVERIFY(child<QPushButton>(&prompt, "cmdOk")->isDefault());
+        QCOMPARE(child<QPushButton>(&prompt, "cmdOk")->text(), u8("确定(&O)"));
+        QCOMPARE(child<QPushButton>(&prompt, "cmdCancel")->text(), u8("取消(&E)"));
+        child<QLineEdit>(&prompt, "txtName")->setText(" " + QString(300, 'n'));
+        QCOMPARE(prompt.designName(), QString(254, 'n'));  // 255 characters kept by the box, less the blank
+    }
+    {
+        // blanks only: refused, the prompt stays open; Esc then cancels
+        schemes::NameDialog prompt(h.messages);
+        prompt.show();
+        QVERIFY(QTest::qWaitForWindowActive(&prompt));
+        child<QLineEdit>(&prompt, "txtName")->setText("    ");
+        uitest::MessageAnswerer answerer;
+        QTest::keyClick(child<QLineEdit>(&prompt, "txtName"), Qt::Key_Return);
+        QCOMPARE(answerer.seen.size(), 1u);
+        QCOMPARE(answerer.seen[0].text, u8("没有输入方案名！"));
+        QCOMPARE(answerer.seen[0].title, u8("岚杉提示"));
+        QCOMPARE(answerer.seen[0].icon, QMessageBox::Warning);
+        QVERIFY(prompt.isVisible());
+        QCOMPARE(child<QLineEdit>(&prompt, "txtName")->text(), QString());
+        QTest::keyClick(&prompt, Qt::Key_Escape);
+        QVERIFY(!prompt.isVisible());
+        QCOMPARE(prompt.tag(), QString("False"));
+    }
+    {
+        // a cancelled prompt creates nothing
+        h.server.addScheme("A");
+        schemes::SchemeManagerDialog manager(h.services());
+        manager.show();
+        answerPrompt("B", false);
+        clickButton(&manager, "cmdInsert");
+        QVERIFY(h.server.calls.filter("Insert").isEmpty());
+        QCOMPARE(entries(manager), QStringList{"A"});
+    }
+}
+
+void tst_SchemeManager::saveAsCopiesTheSelectedScheme() {
+    Harness h;
+    h.server.addScheme("A", {"a0"});
+    h.server.addScheme("B", {"b0"});
+    schemes::SchemeManagerDialog manager(h.services());
+    manager.show();
+    selectEntry(manager, 1);
+    answerPrompt(" C ");
+    clickButton(&manager, "cmdSaveAs");
+    QCOMPARE(h.server.calls.filter("SaveAs"), QStringList{"SaveAsImportSet:B>C"});
+    QCOMPARE(manager.selectedScheme(), QString("C"));
+    QCOMPARE(manager.formulaGrid().cellText(2, 1), QString("b0"));
+}
+
+void tst_SchemeManager::deleteSelectsTheNeighbour_data() {
+    QTest::addColumn<QStringList>("schemes");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QString>("selectedAfter");
+    QTest::newRow("first: the one below") << QStringList{"A", "B", "C"} << 0 << QStringList{"B", "C"} << "B";
+    QTest::newRow("middle: the one below") << QStringList{"A", "B", "C"} << 1 << QStringList{"A", "C"} << "C";
+    QTest::newRow("last: the one above") << QStringList{"A", "B", "C"} << 2 << QStringList{"A", "B"} << "B";
+    QTest::newRow("the only one") << QStringList{"A"} << 0 << QStringList{} << "";
+}
+
+void tst_SchemeManager::deleteSelectsTheNeighbour() {
+    QFETCH(QStringList, schemes);
+    QFETCH(int, selected);
+    QFETCH(QStringList, left);
+    QFETCH(QString, selectedAfter);
+    Harness h;
+    for (const QString& name : schemes) h.server.addScheme(name, {name + "0"});
+    schemes::SchemeManagerDialog manager(h.services());
+    manager.show();
+    selectEntry(manager, selected);
+    uitest::MessageAnswerer answerer(u8("确定"));
+    clickButton(&manager, "cmdDelete");
+    QCOMPARE(answerer.seen.size(), 1u);
+    QCOMPARE(answerer.seen[0].text, u8("真的要删除此方案吗?"));
+    QCOMPARE(answerer.seen[0].title, u8("岚杉提示"));
+    QCOMPARE(answerer.seen[0].icon, QMessageBox::Question);
+    QCOMPARE(answerer.seen[0].defaultButton, u8("取消"));
+    QCOMPARE(entries(manager), left);
+    QCOMPARE(manager.selectedScheme(), selectedAfter);
+    if (!selectedAfter.isEmpty()) QCOMPARE(manager.formulaGrid().cellText(2, 1), selectedAfter + "0");
+    const bool enabled = !left.isEmpty();
+    for (const char* name : {"cmdDelete", "cmdSaveAs", "cmdFormula"})
+        QCOMPARE(child<QPushButton>(&manager, name)->isEnabled(), enabled);
+}
+
+void tst_SchemeManager::deleteNotConfirmedChangesNothing() {
+    Harness h;
+    h.server.addScheme("A");
+    h.server.addScheme("B");
+    schemes::SchemeManagerDialog manager(h.services());
+    manager.show();
+    selectEntry(manager, 1);
+    uitest::MessageAnswerer answerer;  // the default button: Cancel
+    clickButton(&manager, "cmdDelete");
+    QCOMPARE(answerer.seen.size(), 1u);
+    QVERIFY(h.server.calls.filter("Delete").isEmpty());
+    QCOMPARE(entries(manager), (QStringList{"A", "B"}));
+    QCOMPARE(manager.selectedScheme(), QString("B"));
+}
+
+void tst_SchemeManager::failingServerIsReported() {
+    Harness h;
+    h.server.addScheme("A");
+    h.server.failing = "GetImportSet";
+    {
+        uitest::MessageAnswerer answerer;
+        schemes::SchemeManagerDialog manager(h.services());  // the load reports and goes on
+        QCOMPARE(answerer.seen.size(), 1u);
+        QVERIFY(answerer.seen[0].text.contains(u8("服务器拒绝了请求")));
+        QVERIFY(child<QListWidget>(&manager, "lst")->isVisibleTo(&manager));
+    }
+    h.server.failing = "DeleteImportSet";
+    schemes::SchemeManagerDialog manager(h.services());
+    manager.show();
+    uitest::MessageAnswerer answerer(u8("确定"));
+    clickButton(&manager, "cmdDelete");
+    QCOMPARE(answerer.seen.size(), 2u);  // the question, then the failure
+    QVERIFY(answerer.seen[1].text.contains(u8("服务器拒绝了请求")));
+    QVERIFY(manager.isVisible());
+    QCOMPARE(entries(manager), QStringList{"A"});
+}
+
+void tst_SchemeManager::defineFormulaByButtonDoubleClickAndEnter() {
+    Harness h;
+    h.rememberStatement();
+    h.server.addScheme("A", {"F0", "F1"});
+    schemes::SchemeManagerDialog manager(h.services());
+    manager.show();
+    QVERIFY(QTest::qWaitForWindowActive(&manager));
+    auto* spd = child<host::GridView>(&manager, "spd");
+
+    // Each way opens the editor on the active row's field and formula.
+    const std::function<void()> ways[] = {
+        [&] { clickButton(&manager, "cmdFormula"); },
+        [&] {
+            const QPoint cell = spd->visualRect(spd->model()->index(1, 1)).center();
+            QTest::mouseClick(spd->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+            QTest::mouseDClick(spd->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+        },
+        [&] {
+            spd->setFocus();
+            QTest::keyClick(spd, Qt::Key_Return);
+        },
+    };
+    for (const auto& open : ways) {
+        QString field, formula;
+        uitest::whenModal<schemes::FormulaDialog>([&](schemes::FormulaDialog* editor) {
+            field = child<QLabel>(editor, "lblField")->text();
+            formula = editor->formulaText();
+            QTest::keyClick(editor, Qt::Key_Escape);
+        });
+        open();
+        QTRY_VERIFY(!field.isEmpty());
+        QCOMPARE(field, manager.formulaGrid().cellText(1, manager.formulaGrid().activeRow()));
+        QCOMPARE(formula, manager.formulaGrid().cellText(2, manager.formulaGrid().activeRow()));
+    }
+    QVERIFY(h.server.formulaUpdates.empty());  // all cancelled
+}
+
+void tst_SchemeManager::shiftEnterDoesNothing() {
+    Harness h;
+    h.server.addScheme("A");
+    schemes::SchemeManagerDialog manager(h.services());
+    manager.show();
+    QVERIFY(QTest::qWaitForWindowActive(&manager));
+    auto* spd = child<host::GridView>(&manager, "spd");
+    spd->setFocus();
+    QTest::keyClick(spd, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(spd, Qt::Key_Enter, Qt::ControlModifier);
+    QVERIFY(!manager.formulaEditor());
+    QVERIFY(manager.isVisible());
+}
+
+void tst_SchemeManager::acceptedFormulaIsWrittenAndSaved() {
+    Harness h;
+    h.rememberStatement();
+    h.server.addScheme("A", {"F0", "F1", "F2"});
+    schemes::SchemeManagerDialog manager(h.services());
+    manager.show();
+    manager.formulaGrid().setActiveCell(2, 3);
+    uitest::whenModal<schemes::FormulaDialog>([](schemes::FormulaDialog* editor) {
+        child<QPlainTextEdit>(editor, "txtFormula")->setPlainText("  mid(F1,1,1)  ");
+        QTest::mouseClick(child<QPushButton>(editor, "cmdOk"), Qt::LeftButton);
+    });
+    clickButton(&manager, "cmdFormula");
+    QCOMPARE(manager.formulaGrid().cellText(2, 3), QString("mid(F1,1,1)"));
+    QCOMPARE(h.server.formulaUpdates.size(), 1u);
+    QCOMPARE(h.server.formulaUpdates[0], std::make_tuple(QString("A"), u8("结算号"), QString("mid(F1,1,1)")));
+    // selecting the scheme again shows the saved formula, not the one listed at load
+    manager.setDesign("a");
+    QCOMPARE(manager.formulaGrid().cellText(2, 3), QString("mid(F1,1,1)"));
+    QCOMPARE(h.server.calls.filter("GetImportSet").size(), 1);
+
+    // a failed save keeps the new text in the grid
+    h.server.failing = "UpdateFormula";
+    manager.formulaGrid().setActiveCell(2, 1);
+    uitest::whenModal<schemes::FormulaDialog>([](schemes::FormulaDialog* editor) {
+        child<QPlainTextEdit>(editor, "txtFormula")->setPlainText("F2");
+        QTest::mouseClick(child<QPushButton>(editor, "cmdOk"), Qt::LeftButton);
+    });
+    uitest::MessageAnswerer answerer;
+    clickButton(&manager, "cmdFormula");
+    QCOMPARE(answerer.seen.size(), 1u);
+    QCOMPARE(manager.formulaGrid().cellText(2, 1), QString("F2"));
+}
+
+void tst_SchemeManager::editorKeepsItsFileBetweenFields() {
+    Harness h;
+    h.rememberStatement();
+    h.server.addScheme("A", {"F0", "F1"});
+    schemes::SchemeManagerDialog manager(h.services());
+    manager.show();
+    manager.formulaGrid().setActiveCell(2, 1);
+    uitest::whenModal<schemes::FormulaDialog>([](schemes::FormulaDialog* editor) {
+        QTest::mouseClick(child<QPushButton>(editor, "cmdPerview"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(editor, "cmdCancel"), Qt::LeftButton);
+    });
+    clickButton(&manager, "cmdFormula");
+    QVERIFY(manager.formulaEditor());
+    QCOMPARE(manager.formulaEditor()->previewGrid().cellText(1, 1), QString("2003-06-19"));
+
+    h.settings.values.clear();  // a reload would now find no file
+    manager.formulaGrid().setActiveCell(2, 2);
+    QString preview, field;
+    uitest::whenModal<schemes::FormulaDialog>([&](schemes::FormulaDialog* editor) {
+        field = child<QLabel>(editor, "lblField")->text();
+        preview = editor->previewGrid().cellText(1, 1);
+        QTest::mouseClick(child<QPushButton>(editor, "cmdCancel"), Qt::LeftButton);
+    });
+    clickButton(&manager, "cmdFormula");
+    QCOMPARE(field, u8("结算方式"));
+    QCOMPARE(preview, QString("2003-06-19"));
+    QVERIFY(manager.formulaEditor()->statementTable());
+}
+
+void tst_SchemeManager::closeUnloadsTheEditor() {
+    Harness h;
+    h.server.addScheme("A");
+    schemes::SchemeManagerDialog manager(h.services());
+    manager.show();
+    uitest::whenModal<schemes::FormulaDialog>([](schemes::FormulaDialog* editor) { editor->close(); });
+    clickButton(&manager, "cmdFormula");
+    QVERIFY(!manager.formulaEditor());  // closed by its title bar: unloaded at once
+    uitest::whenModal<schemes::FormulaDialog>([](schemes::FormulaDialog* editor) {
+        QTest::mouseClick(child<QPushButton>(editor, "cmdCancel"), Qt::LeftButton);
+    });
+    clickButton(&manager, "cmdFormula");
+    QVERIFY(manager.formulaEditor());
+    QVERIFY(h.server.formulaUpdates.empty());
+    clickButton(&manager, "cmdCancel");
+    QVERIFY(!manager.isVisible());
+    QVERIFY(!manager.formulaEditor());
+}
+
+QTEST_MAIN(tst_SchemeManager)
+#include "tst_scheme_manager.moc"
