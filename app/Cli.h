@@ -37,5 +37,6 @@ void addLinesCommands(CLI::App& app, Context& ctx);
 void addFormulaCommands(CLI::App& app, Context& ctx);
 void addGuiCommands(CLI::App& app, Context& ctx);
 void addFileCommands(CLI::App& app, Context& ctx);
+void addImportCommands(CLI::App& app, Context& ctx);
 
 }  // namespace brevantor::cli

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     addFormulaCommands(app, ctx);
     addGuiCommands(app, ctx);
     addFileCommands(app, ctx);
+    addImportCommands(app, ctx);
 
     try {
         app.parse(argc, argv);

@@ -159,6 +159,11 @@ PostingOutcome PostResults(host::HostContext& host, host::GridModel& grid, const
             if (progress && static_cast<std::size_t>(i) % kProgressEvery == 0) progress(static_cast<std::size_t>(i), static_cast<std::size_t>(n));
         }
 
+        if (target.checkOnly) {
+            outcome.status = PostingOutcome::Status::Checked;
+            outcome.count = lines.count();
+            return outcome;
+        }
         std::int32_t account = *target.accountItemId;
         std::int32_t postYear = year;
         std::int32_t postPeriod = period;

@@ -23,11 +23,13 @@ struct PostingTarget {
     std::int32_t period = 0;
     QString periodLabel;  // 2003年6期
     QString userName;     // the logged-on user, read when the dialog loaded
+    bool checkOnly = false;  // check every line but hand nothing to the server (a dry run)
 };
 
 struct PostingOutcome {
     enum class Status {
         Posted,   // Append accepted the list; count is what it left in it
+        Checked,  // checkOnly: every line passed; count is the number of lines
         Refused,  // a line failed a check: nothing posted
         Failed,   // an outside call or another step failed: reported, nothing posted by this call
     };

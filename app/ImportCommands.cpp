@@ -1,0 +1,223 @@
+// The "compute" and "import" commands: the import road of the import dialog
+// without dialogs, for administrators who import from a script. The same code
+// as the dialog computes, checks and posts; the messages the dialog would
+// show become the JSON result.
+//   compute PATH --scheme NAME [--summary]
+//   import PATH --scheme NAME --account ITEMID --year Y --period P
+//          [--format F [--header]] [--dry-run]
+#include "Cli.h"
+#include "StatementOptions.h"
+#include "SuiteAccess.h"
+
+#include "host/BankStatementServer.h"
+#include "host/ClientBase.h"
+#include "host/ConsoleMessageService.h"
+#include "host/CurrencyAmount.h"
+#include "host/GridModel.h"
+#include "host/HostContext.h"
+#include "host/Messages.h"
+#include "host/Periods.h"
+#include "host/ProgIds.h"
+#include "host/VariantConversions.h"
+#include "importrun/ComputeResults.h"
+#include "importrun/PostResults.h"
+#include "importrun/ResultGrid.h"
+#include "statement/StatementLoad.h"
+#include "statement/StatementSchema.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+namespace brevantor::cli {
+
+namespace {
+
+// A progress bar on stderr, only when stderr is a terminal and the work is
+// large enough to wait for.
+class ProgressBar {
+public:
+    explicit ProgressBar(const char* label) : label_(label), shown_(isatty(STDERR_FILENO) != 0) {}
+    ~ProgressBar() {
+        if (drawn_) std::fprintf(stderr, "\n");
+    }
+    void operator()(std::size_t done, std::size_t total) {
+        if (!shown_ || total < 50000) return;
+        const int percent = static_cast<int>(done * 100 / total);
+        if (percent == last_) return;
+        last_ = percent;
+        drawn_ = true;
+        std::fprintf(stderr, "\r%s [%-40s] %3d%%", label_, std::string(static_cast<std::size_t>(percent * 40 / 100), '#').c_str(), percent);
+        std::fflush(stderr);
+    }
+
+private:
+    const char* label_;
+    bool shown_;
+    bool drawn_ = false;
+    int last_ = -1;
+};
+
+// The embedded suite of --store with a host context for the import road;
+// messages are kept, not printed (stdout carries the JSON result).
+struct ImportHost {
+    SuiteAccess access;
+    std::ostringstream console;
+    host::ConsoleMessageService messages;
+    host::HostContext context;
+
+    explicit ImportHost(const Context& ctx)
+        : access(ctx), messages(host::errorReportSink(access.registry), &console), context(access.registry, messages) {}
+};
+
+// The statement file loaded as the import dialog loads it.
+std::unique_ptr<statement::StatementTable> loadStatement(ImportHost& host, const std::string& path) {
+    const auto [directory, fileName] = splitStatementPath(path);
+    std::unique_ptr<statement::StatementTable> table;
+    auto settings = host.access.registry.userSettings();
+    if (!settings) throw host::RuntimeError(429, "Brevantor", "无法创建用户设置对象");
+    statement::LoadStatementFile(directory, fileName, table, *settings);
+    return table;
+}
+
+host::RecordSet schemeRecords(ImportHost& host) {
+    return host.context.create<host::ImportInfo>(host::progid::kImportInfo)->GetImportSet(host.context.GetPropsString());
+}
+
+// Computes the result grid of the file under the scheme; a scheme of that
+// name must exist.
+void computeGrid(ImportHost& host, statement::StatementTable& table, const std::string& scheme,
+                 host::GridModel& grid) {
+    host::RecordSet records = schemeRecords(host);
+    const QString name = qs(scheme);
+    bool found = false;
+    for (records.moveFirst(); !records.atEnd() && !found; records.moveNext())
+        found = host::textOf(records.field(QStringLiteral("FDesignname"))) == name;
+    if (!found) throw host::RuntimeError(5, "Brevantor", "引入方案不存在：" + scheme);
+    importrun::setupResultGrid(grid);
+    ProgressBar bar("计算");
+    importrun::ComputeResults(records, name, table, grid, std::ref(bar));
+}
+
+std::int64_t amountOf(const host::GridModel& grid, int col, int row) {
+    const QString text = grid.cellText(col, row);
+    if (text.isEmpty()) return 0;
+    const auto amount = host::currencyFromDouble(text.toDouble());
+    return amount ? *amount : 0;
+}
+
+void addCompute(CLI::App& app, Context& ctx) {
+    struct Options {
+        std::string path, scheme;
+        bool summary = false;
+    };
+    auto options = std::make_shared<Options>();
+    CLI::App* cmd = app.add_subcommand("compute", "the result lines of a prepared statement file under a scheme");
+    cmd->add_option("PATH", options->path, "the statement file")->required();
+    cmd->add_option("--scheme", options->scheme, "the import scheme")->required();
+    cmd->add_flag("--summary", options->summary, "only the line count and the amount totals");
+    cmd->callback([&ctx, options] {
+        runCommand(ctx, [&] {
+            ImportHost host(ctx);
+            auto table = loadStatement(host, options->path);
+            host::GridModel grid;
+            computeGrid(host, *table, options->scheme, grid);
+            if (options->summary) {
+                std::int64_t debit = 0, credit = 0;
+                for (int row = 1; row <= grid.maxRows(); ++row) {
+                    debit += amountOf(grid, importrun::kDebitColumn, row);
+                    credit += amountOf(grid, importrun::kCreditColumn, row);
+                }
+                printJson({{"ok", true},
+                           {"rows", grid.maxRows()},
+                           {"debit", ss(QString::fromStdU16String(host::currencyText(debit)))},
+                           {"credit", ss(QString::fromStdU16String(host::currencyText(credit)))}});
+                return;
+            }
+            // One line at a time: a million lines need no document in memory.
+            std::cout << "{\"ok\":true,\"lines\":[";
+            for (int row = 1; row <= grid.maxRows(); ++row) {
+                nlohmann::json line = nlohmann::json::array();
+                for (int col = 1; col <= importrun::kResultColumnCount; ++col) line.push_back(ss(grid.cellText(col, row)));
+                if (row > 1) std::cout << ',';
+                std::cout << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            }
+            std::cout << "]}\n";
+        });
+    });
+}
+
+void addImport(CLI::App& app, Context& ctx) {
+    struct Options {
+        std::string path, scheme, format;
+        std::int32_t account = 0, year = 0, period = 0;
+        bool header = false, dryRun = false;
+    };
+    auto options = std::make_shared<Options>();
+    CLI::App* cmd = app.add_subcommand("import", "prepare, load, compute, check and post a statement file");
+    cmd->add_option("PATH", options->path, "the statement file")->required();
+    cmd->add_option("--scheme", options->scheme, "the import scheme")->required();
+    cmd->add_option("--account", options->account, "FItemID of the bank account")->required();
+    cmd->add_option("--year", options->year, "year of the period")->required();
+    cmd->add_option("--period", options->period, "period")->required();
+    auto* format = cmd->add_option("--format", options->format, "prepare first: csv, tab, fixed or delimited:C");
+    cmd->add_flag("--header", options->header, "with --format: the first line names the columns")->needs(format);
+    cmd->add_flag("--dry-run", options->dryRun, "check every line, post nothing");
+    cmd->callback([&ctx, options] {
+        runCommand(ctx, [&] {
+            if (!options->format.empty()) {
+                const auto line = formatLineOf(options->format);
+                if (!line) return usageError(ctx, "--format must be csv, tab, fixed or delimited:C with one character C");
+                if (!line->line) return fail(ctx, line->refusal);
+                const auto [directory, fileName] = splitStatementPath(options->path);
+                CollectedMessages prepareMessages;
+                const auto columns = statement::PrepareStatementSchema(
+                    directory, fileName, options->header ? "ColNameHeader=True" : "ColNameHeader=False", *line->line,
+                    prepareMessages);
+                if (!columns) return fail(ctx, prepareMessages.first);
+            }
+            ImportHost host(ctx);
+            auto table = loadStatement(host, options->path);
+            host::GridModel grid;
+            computeGrid(host, *table, options->scheme, grid);
+
+            importrun::PostingTarget target;
+            target.accountItemId = options->account;
+            target.year = options->year;
+            target.period = options->period;
+            target.periodLabel = host::PeriodLabel(options->year, options->period);
+            target.userName = host.context.GetSystemData()->CurrentUserName();
+            target.checkOnly = options->dryRun;
+            ProgressBar bar("检查");
+            const importrun::PostingOutcome outcome = importrun::PostResults(host.context, grid, target, std::ref(bar));
+            using Status = importrun::PostingOutcome::Status;
+            switch (outcome.status) {
+            case Status::Posted:
+                printJson({{"ok", true}, {"posted", outcome.count}, {"message", ss(outcome.message)}});
+                break;
+            case Status::Checked:
+                printJson({{"ok", true}, {"posted", 0}, {"checked", outcome.count}});
+                break;
+            case Status::Refused:
+                printJson({{"ok", false}, {"line", outcome.failingLine}, {"message", ss(outcome.message)}});
+                ctx.exitStatus = kFailed;
+                break;
+            case Status::Failed:
+                fail(ctx, ss(outcome.message));
+                break;
+            }
+        });
+    });
+}
+
+}  // namespace
+
+void addImportCommands(CLI::App& app, Context& ctx) {
+    addCompute(app, ctx);
+    addImport(app, ctx);
+}
+
+}  // namespace brevantor::cli

@@ -1,0 +1,36 @@
+// Statement paths, format lines and collected messages for the commands.
+#include "StatementOptions.h"
+
+#include "formula/Utf.h"
+
+#include <filesystem>
+
+namespace brevantor::cli {
+
+std::pair<std::string, std::string> splitStatementPath(const std::string& path) {
+    const std::filesystem::path absolute = std::filesystem::absolute(path);
+    return {absolute.parent_path().string() + "/", absolute.filename().string()};
+}
+
+std::optional<FormatChoice> formatLineOf(const std::string& format) {
+    if (format == "csv") return FormatChoice{"Format=CSVDelimited", {}};
+    if (format == "tab") return FormatChoice{"Format=TabDelimited", {}};
+    if (format == "fixed") return FormatChoice{"Format=FixedLength", {}};
+    const std::string prefix = "delimited:";
+    if (format.rfind(prefix, 0) != 0) return std::nullopt;
+    const std::string separator = format.substr(prefix.size());
+    if (separator.empty()) return FormatChoice{std::nullopt, "请输入自定义分隔符!"};
+    if (formula::toUtf16(separator).size() != 1) return std::nullopt;  // the box holds one character
+    return FormatChoice{"Format=Delimited(" + separator + ")", {}};
+}
+
+int CollectedMessages::showMessage(const std::string& prompt, int, const std::string&) {
+    if (first.empty()) first = prompt;
+    return host::kButtonOk;
+}
+
+void CollectedMessages::reportError(const host::RuntimeError& error) {
+    if (first.empty()) first = error.description();
+}
+
+}  // namespace brevantor::cli

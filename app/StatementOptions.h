@@ -1,0 +1,35 @@
+// What the commands that prepare or read a statement file share: the path
+// split as the dialogs split it, the format line of --format as the open
+// options dialog composes it, and a message service that keeps what a
+// dialog would have shown.
+#pragma once
+
+#include "host/MessageService.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace brevantor::cli {
+
+// The directory (ending in "/") and the file name of PATH, made absolute so
+// that messages name a real directory.
+std::pair<std::string, std::string> splitStatementPath(const std::string& path);
+
+// The format line for --format; an empty custom separator is the dialog's own
+// refusal (line empty, refusal its message). Nothing for a wrong --format.
+struct FormatChoice {
+    std::optional<std::string> line;
+    std::string refusal;
+};
+std::optional<FormatChoice> formatLineOf(const std::string& format);
+
+// Keeps the first message or failure that would have been shown.
+class CollectedMessages : public host::MessageService {
+public:
+    int showMessage(const std::string& prompt, int code, const std::string& title) override;
+    void reportError(const host::RuntimeError& error) override;
+    std::string first;
+};
+
+}  // namespace brevantor::cli
