@@ -234,8 +234,15 @@ void RecordTable::write(int position, FieldInput value) {
     const std::uint32_t row = currentRow();
     if (position < 0 || position >= fieldCount()) throw RecordTableError("no field at that position");
     const auto& field = store_->fields[static_cast<std::size_t>(position)];
-    Cell cell = convertInput(*this, field.kind, field.maxLength, std::move(value));
     Cell& target = store_->rows[row][static_cast<std::size_t>(position)];
+    if (const auto* whole = std::get_if<std::int32_t>(&value); whole && field.kind == FieldKind::Int32) {
+        auto* old = std::get_if<std::int32_t>(&target);
+        if (old && *old == *whole) return;
+        store_->indexes[static_cast<std::size_t>(position)].valid = false;
+        target = *whole;
+        return;
+    }
+    Cell cell = convertInput(*this, field.kind, field.maxLength, std::move(value));
     if (field.kind == FieldKind::Int32 && target != cell) store_->indexes[static_cast<std::size_t>(position)].valid = false;
     target = std::move(cell);
 }
@@ -268,7 +275,18 @@ void RecordTable::setSort(std::u16string_view expression) {
     for (const auto& key : keys) fields.emplace_back(requireField(key.field), key.descending);
     sort_ = std::move(keys);
     sortFields_ = std::move(fields);
-    rebuildView();
+    // The visible rows stay what the filter made them; only their order
+    // changes. Deleted rows drop out on the way.
+    ensureView();
+    if (sortFields_.empty()) {
+        rebuildView();
+        return;
+    }
+    std::erase_if(view_, [this](std::uint32_t r) { return !store_->alive[r]; });
+    liveInView_ = view_.size();
+    epoch_ = store_->deletions;
+    sortView();
+    pos_ = firstLive(0);
 }
 
 bool RecordTable::matches(std::uint32_t row) const {
@@ -324,6 +342,10 @@ void RecordTable::rebuildView() const {
                 if (store.alive[it->second]) view_.push_back(it->second);
             std::sort(view_.begin(), view_.end());
         }
+    } else if (filter_.matchesAll()) {
+        view_.reserve(store.rows.size());
+        for (std::uint32_t r = 0; r < store.rows.size(); ++r)
+            if (store.alive[r]) view_.push_back(r);
     } else {
         for (std::uint32_t r = 0; r < store.rows.size(); ++r)
             if (store.alive[r] && matches(r)) view_.push_back(r);
@@ -346,6 +368,18 @@ void RecordTable::sortView() const {
         }
         return false;
     };
+    // One whole-number key: compare the integers directly.
+    if (sortFields_.size() == 1 && store_->fields[static_cast<std::size_t>(sortFields_[0].first)].kind == FieldKind::Int32) {
+        const auto field = static_cast<std::size_t>(sortFields_[0].first);
+        const bool descending = sortFields_[0].second;
+        auto key = [this, field](std::uint32_t r) -> std::int64_t {
+            const auto* v = std::get_if<std::int32_t>(&store_->rows[r][field]);
+            return v ? *v : INT64_MIN;  // null first
+        };
+        auto intLess = [&](std::uint32_t a, std::uint32_t b) { return descending ? key(a) > key(b) : key(a) < key(b); };
+        if (!std::is_sorted(view_.begin(), view_.end(), intLess)) std::stable_sort(view_.begin(), view_.end(), intLess);
+        return;
+    }
     if (!std::is_sorted(view_.begin(), view_.end(), less)) std::stable_sort(view_.begin(), view_.end(), less);
 }
 
