@@ -1,7 +1,7 @@
 // Length refusals and the first-row check of a formula.
 #include "schemes/FormulaCheck.h"
 
-#include "schemes/TableRow.h"
+#include "statement/StatementRow.h"
 
 #include "statement/StatementTable.h"
 
@@ -18,7 +18,7 @@ formula::FormulaResult CheckFormula(const QString& formula, statement::Statement
     if (!table) return formula::FormulaResult::failure(u"没有打开文件，无法检查公式!");
     if (table->rowCount() == 0) return formula::FormulaResult::failure(u"文件中没有任何数据，无法检查公式!");
     table->moveFirst();
-    const TableRow row(*table, table->currentRow());
+    const statement::StatementRow row(*table, table->currentRow());
     return evaluator.evaluate(std::u16string_view(reinterpret_cast<const char16_t*>(formula.utf16()),
                                                   static_cast<std::size_t>(formula.size())),
                               row);

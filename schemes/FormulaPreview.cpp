@@ -1,7 +1,7 @@
 // The preview pass over the rows of a statement file.
 #include "schemes/FormulaPreview.h"
 
-#include "schemes/TableRow.h"
+#include "statement/StatementRow.h"
 
 #include "statement/StatementTable.h"
 
@@ -19,7 +19,7 @@ void FormulaPreview::computeRows(const statement::StatementTable& table, std::si
     const std::size_t end = std::min(table.rowCount(), first + count);
     if (first >= end) return;
     out.reserve(end - first);
-    TableRow row(table, first);
+    statement::StatementRow row(table, first);
     for (std::size_t r = first; r < end; ++r) {
         row.setRow(r);
         const formula::FormulaResult result = evaluator_.evaluate(formula_, row);
