@@ -1,0 +1,138 @@
+// Posting statement lines through Ferrowind.BankNoteUpdate: every value kept
+// exactly, all lines or none, a refused account, record or mode changes
+// nothing, and each accepted posting is recorded with its lines.
+#include "SuiteFixture.h"
+
+#include "host/BankStatementServer.h"
+#include "host/ProgIds.h"
+#include "suite/DemoData.h"
+#include "suite/LineData.h"
+#include "suite/SuiteError.h"
+
+namespace brevantor::suite {
+namespace {
+
+using host::Variant;
+using testing::postedRecord;
+
+class Posting : public testing::SuiteFixture {
+protected:
+    void SetUp() override {
+        SuiteFixture::SetUp();
+        addDemoData(store());
+    }
+    void append(std::int32_t account, std::int32_t year, std::int32_t period, host::KeyedRecordList& list,
+                std::int16_t mode = 1, const QString& user = "王五") {
+        create<host::BankNoteUpdate>(host::progid::kBankNoteUpdate)->Append(props, account, year, period, user, list, mode);
+    }
+    std::vector<PostedLine> posted() { return LineData(store()).lines({}); }
+};
+
+TEST_F(Posting, PostsEveryLineWithItsValuesExactly) {
+    host::KeyedRecordList list;
+    list.add(postedRecord(2003, 6, 1, "货款 'A' \\ “甲”", Variant::int32(1), "5", 12345678, 0));
+    list.add(postedRecord(2003, 6, 30, "", Variant(), "1203", 0, -500000));
+    list.add(postedRecord(2003, 6, 19, QString(10000, QChar(u'款')), Variant::int32(3), "77", 1, 0));
+    append(1001, 2003, 6, list);
+    EXPECT_EQ(list.count(), 3u);
+
+    const std::vector<PostedLine> lines = posted();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].line.date, "2003-06-01");
+    EXPECT_EQ(lines[0].line.summary, "货款 'A' \\ “甲”");
+    EXPECT_EQ(lines[0].line.settleTypeId, 1);
+    EXPECT_EQ(lines[0].line.settleCode, "5");
+    EXPECT_EQ(currencyText(lines[0].line.debit), "1234.5678");
+    EXPECT_EQ(currencyText(lines[0].line.credit), "0.0000");
+    EXPECT_EQ(lines[0].line.source, 2);
+    EXPECT_EQ(lines[1].line.date, "2003-06-30");
+    EXPECT_FALSE(lines[1].line.settleTypeId.has_value());
+    EXPECT_EQ(currencyText(lines[1].line.credit), "-50.0000");
+    EXPECT_EQ(lines[2].line.summary.size(), 10000);
+    EXPECT_EQ(currencyText(lines[2].line.debit), "0.0001");
+    for (const PostedLine& line : lines) {
+        EXPECT_EQ(line.account, 1001);
+        EXPECT_EQ(line.year, 2003);
+        EXPECT_EQ(line.period, 6);
+        EXPECT_EQ(line.user, "王五");
+        EXPECT_EQ(line.posting, lines[0].posting);
+        EXPECT_FALSE(line.postedAt.isEmpty());
+    }
+}
+
+TEST_F(Posting, EachAcceptedAppendIsOnePostingAndAnEmptyListPostsNothing) {
+    host::KeyedRecordList first, empty, second;
+    first.add(postedRecord(2003, 6, 2, "a", Variant(), "", 100, 0));
+    append(1001, 2003, 6, first);
+    append(1001, 2003, 6, empty);
+    EXPECT_EQ(empty.count(), 0u);
+    second.add(postedRecord(2003, 6, 3, "b", Variant(), "", 0, 100));
+    append(1002, 2003, 6, second, 1, "");  // no user given: the logged-on one
+    const std::vector<PostedLine> lines = posted();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].posting, lines[1].posting);
+    EXPECT_EQ(lines[1].user, "演示出纳");
+    EXPECT_EQ(LineData(store()).lines({1002, 2003, 6}).size(), 1u);
+    EXPECT_EQ(LineData(store()).lines({std::nullopt, 2003, 7}).size(), 0u);
+}
+
+struct RefusedPosting {
+    const char* name;
+    std::int32_t account, year, period;
+    std::int16_t mode;
+    std::function<void(host::KeyedRecord&)> spoilThirdRecord;  // may be empty
+    int number;
+    const char* messagePart;
+};
+
+class RefusedAppend : public Posting, public ::testing::WithParamInterface<RefusedPosting> {};
+
+TEST_P(RefusedAppend, PostsNoLineAtAll) {
+    const RefusedPosting& c = GetParam();
+    host::KeyedRecordList list;
+    for (int i = 0; i < 5; ++i) {
+        host::KeyedRecord record = postedRecord(2003, 6, 10 + i, "line", Variant::int32(2), "9", 100, 0);
+        if (i == 2 && c.spoilThirdRecord) c.spoilThirdRecord(record);
+        list.add(record);
+    }
+    try {
+        append(c.account, c.year, c.period, list, c.mode);
+        FAIL() << "posted";
+    } catch (const host::RuntimeError& e) {
+        EXPECT_EQ(e.number(), c.number);
+        EXPECT_NE(e.description().find(c.messagePart), std::string::npos) << e.description();
+    }
+    EXPECT_TRUE(posted().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Posting, RefusedAppend,
+    ::testing::Values(
+        RefusedPosting{"UnknownAccount", 4242, 2003, 6, 1, {}, kNotFound, "FItemID=4242"},
+        RefusedPosting{"PeriodOutsideTheYear", 1001, 2003, 13, 1, {}, kRefused, "2003年13期"},
+        RefusedPosting{"UnknownMode", 1001, 2003, 6, 2, {}, kRefused, "引入方式 2"},
+        RefusedPosting{"UnknownSettlementType", 1001, 2003, 6, 1,
+                       [](host::KeyedRecord& r) { r.set("FSettleTypeID", Variant::int32(99)); }, kNotFound,
+                       "FItemID=99"},
+        RefusedPosting{"AmountAsText", 1001, 2003, 6, 1,
+                       [](host::KeyedRecord& r) { r.set("FDebit", Variant::text("100")); }, kRefused,
+                       "第 3 条记录的 FDebit"},
+        RefusedPosting{"DateMissing", 1001, 2003, 6, 1,
+                       [](host::KeyedRecord& r) { r.set("FDate", Variant()); }, kRefused, "第 3 条记录的 FDate"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Posting, ALargeListGoesInOneCall) {
+    host::KeyedRecordList list;
+    constexpr int kLines = 20000;
+    list.reserve(kLines);
+    for (int i = 0; i < kLines; ++i)
+        list.add(postedRecord(2003, 6, 1 + i % 30, QString("第%1行").arg(i), Variant(), "", i + 1, 0));
+    append(1001, 2003, 6, list);
+    const std::vector<PostedLine> lines = posted();
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kLines));
+    EXPECT_EQ(lines.back().line.summary, QString("第%1行").arg(kLines - 1));
+    EXPECT_EQ(lines.back().line.debit, kLines);
+}
+
+}  // namespace
+}  // namespace brevantor::suite
