@@ -34,7 +34,7 @@ namespace {
 
 constexpr double kResetColumnWidth = 39.1;
 constexpr double kFileColumnWidth = 12;
-constexpr std::size_t kPreviewChunkRows = 8192;  // rows evaluated between two progress updates
+constexpr std::size_t kRowsPerThreadAndBatch = 8192;  // a batch is evaluated between two progress updates
 constexpr int kProgressDelayMs = 500;            // short previews show no progress dialog
 
 QString fromU16(std::u16string_view text) {
@@ -306,13 +306,14 @@ void FormulaDialog::onPreview() {
         progress.setAutoClose(false);
         progress.setAutoReset(false);
 
+        const std::size_t batch = kRowsPerThreadAndBatch * preview.threads();
         std::vector<QString> texts;
         {
             host::GridBulkUpdate bulk(*previewGrid_);
-            for (std::size_t first = 0; first < rows && !progress.wasCanceled(); first += kPreviewChunkRows) {
-                preview.computeRows(*table_, first, kPreviewChunkRows, texts);
+            for (std::size_t first = 0; first < rows && !progress.wasCanceled(); first += batch) {
+                preview.computeRows(*table_, first, batch, texts);
                 previewGrid_->setColumnTexts(1, static_cast<int>(first) + 1, texts);
-                progress.setValue(static_cast<int>(std::min(rows, first + kPreviewChunkRows)));
+                progress.setValue(static_cast<int>(std::min(rows, first + batch)));
             }
         }
         const host::GridHAlign align = previewAlignment(preview.format());

@@ -1,30 +1,70 @@
-// The preview pass over the rows of a statement file.
+// The preview pass over the rows of a statement file, shared out over threads.
 #include "schemes/FormulaPreview.h"
 
+#include "formula/FormulaEvaluator.h"
 #include "statement/StatementRow.h"
-
 #include "statement/StatementTable.h"
 
 #include <algorithm>
+#include <exception>
+#include <thread>
 
 namespace brevantor::schemes {
 
-FormulaPreview::FormulaPreview(const QString& formula, const QString& fieldName)
-    : formula_(reinterpret_cast<const char16_t*>(formula.utf16()), static_cast<std::size_t>(formula.size())),
-      format_(previewFormatFor(fieldName)) {}
+namespace {
 
-void FormulaPreview::computeRows(const statement::StatementTable& table, std::size_t first, std::size_t count,
-                                 std::vector<QString>& out) {
-    out.clear();
-    const std::size_t end = std::min(table.rowCount(), first + count);
-    if (first >= end) return;
-    out.reserve(end - first);
+constexpr std::size_t kMinRowsPerThread = 1024;  // below this a thread costs more than it saves
+constexpr unsigned kMaxThreads = 16;
+
+}  // namespace
+
+FormulaPreview::FormulaPreview(const QString& formula, const QString& fieldName, unsigned threads)
+    : formula_(reinterpret_cast<const char16_t*>(formula.utf16()), static_cast<std::size_t>(formula.size())),
+      format_(previewFormatFor(fieldName)),
+      threads_(std::clamp(threads ? threads : std::thread::hardware_concurrency(), 1u, kMaxThreads)) {}
+
+void FormulaPreview::computeSlice(const statement::StatementTable& table, std::size_t first, std::size_t end,
+                                  QString* texts) const {
+    formula::FormulaEvaluator evaluator;
     statement::StatementRow row(table, first);
     for (std::size_t r = first; r < end; ++r) {
         row.setRow(r);
-        const formula::FormulaResult result = evaluator_.evaluate(formula_, row);
-        out.push_back(result.failed() ? QString() : previewText(format_, result.value));
+        const formula::FormulaResult result = evaluator.evaluate(formula_, row);
+        texts[r - first] = result.failed() ? QString() : previewText(format_, result.value);
     }
+}
+
+void FormulaPreview::computeRows(const statement::StatementTable& table, std::size_t first, std::size_t count,
+                                 std::vector<QString>& out) const {
+    out.clear();
+    const std::size_t end = std::min(table.rowCount(), first + std::min(count, table.rowCount()));
+    if (first >= end) return;
+    const std::size_t rows = end - first;
+    out.resize(rows);
+
+    const std::size_t slices = std::clamp<std::size_t>(rows / kMinRowsPerThread, 1, threads_);
+    if (slices == 1) {
+        computeSlice(table, first, end, out.data());
+        return;
+    }
+    const std::size_t perSlice = (rows + slices - 1) / slices;
+    std::vector<std::exception_ptr> failures(slices);
+    std::vector<std::thread> workers;
+    workers.reserve(slices - 1);
+    auto runSlice = [&](std::size_t slice) {
+        const std::size_t begin = first + slice * perSlice;
+        const std::size_t stop = std::min(end, begin + perSlice);
+        try {
+            if (begin < stop) computeSlice(table, begin, stop, out.data() + (begin - first));
+        } catch (...) {
+            failures[slice] = std::current_exception();
+        }
+    };
+    for (std::size_t slice = 1; slice < slices; ++slice) workers.emplace_back(runSlice, slice);
+    runSlice(0);  // the calling thread takes the first slice
+    for (std::thread& worker : workers) worker.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);  // the lowest row's failure
 }
 
 }  // namespace brevantor::schemes
