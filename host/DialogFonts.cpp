@@ -1,6 +1,7 @@
 // Fonts, fixed borders and centring of the component's forms.
 #include "host/DialogFonts.h"
 
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
@@ -27,6 +28,12 @@ void makeFixedForm(QWidget* form, int width, int height) {
                          Qt::MSWindowsFixedSizeDialogHint);
     form->setFixedSize(twips(width), twips(height));
     form->setFont(songtiFont(9.0));
+}
+
+void makeClassicFrame(QGroupBox* frame) {
+    frame->setStyleSheet(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 0px; margin-top: 7px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; padding: 0px 1px; }");
 }
 
 void centerOnScreen(QWidget* form) {

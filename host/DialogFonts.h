@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QRect>
 
+class QGroupBox;
 class QWidget;
 
 namespace brevantor::host {
@@ -25,6 +26,11 @@ inline QRect twipsRect(int left, int top, int width, int height) {
 // Gives form a fixed client size of width × height twips, a fixed border
 // without minimise and maximise buttons, and the default font.
 void makeFixedForm(QWidget* form, int width, int height);
+
+// Draws a frame as the classic dialogs do: one line around it that runs
+// through the middle of its caption, so controls placed 240 twips below the
+// frame's top sit inside it.
+void makeClassicFrame(QGroupBox* frame);
 
 // Moves form to the centre of the screen it is on (the primary one when it
 // has none yet).

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -61,6 +62,7 @@ QGroupBox* makeFrame(QWidget* parent, const char* name, const char* caption, QRe
     auto* frame = new QGroupBox(QString::fromUtf8(caption), parent);
     frame->setObjectName(name);
     frame->setGeometry(place);
+    host::makeClassicFrame(frame);
     return frame;
 }
 
@@ -86,13 +88,18 @@ public:
         dialog_.setWindowModality(Qt::WindowModal);
         dialog_.setCancelButton(nullptr);
         dialog_.setMinimumDuration(500);
-        // Gone once all is done, before any message of the work appears.
         dialog_.setAutoClose(true);
         dialog_.setAutoReset(false);
         dialog_.setValue(0);
     }
     void report(std::size_t done, std::size_t total) {
-        const int value = total == 0 ? 1000 : static_cast<int>(done * 1000 / total);
+        if (done >= total) {
+            // Done: hidden for good, so that it never shows up late over the
+            // message that follows.
+            dialog_.cancel();
+            return;
+        }
+        const int value = static_cast<int>(done * 1000 / total);
         if (value != dialog_.value()) dialog_.setValue(value);
     }
 
@@ -185,6 +192,7 @@ void ImportDialog::buildForm() {
     spdFile->setObjectName("spdFile");
     spdFile->setGridModel(fileModel_);
     spdFile->setGeometry(twipsRect(105, 240, 6345, 2400));
+    spdFile->verticalHeader()->setDefaultSectionSize(18);
 
     // The line under the result grid takes the grid's lowest 255 twips.
     Frame3 = makeFrame(this, "Frame3", " 计算结果 ", twipsRect(135, 3585, 9220, 2655));
@@ -195,6 +203,7 @@ void ImportDialog::buildForm() {
     spdResult->setObjectName("spdResult");
     spdResult->setGridModel(resultModel_);
     spdResult->setGeometry(twipsRect(90, 210, 9030, 2070));
+    spdResult->verticalHeader()->setDefaultSectionSize(18);
     lblSummary = new QLabel(Frame3);
     lblSummary->setObjectName("lblSummary");
     lblSummary->setGeometry(twipsRect(90, 2295, 9030, 255));

@@ -1,7 +1,35 @@
 #!/bin/sh
-# The main job: until the scripted import exists, show the formula language at
-# work on the sample statement.
+# make run: the import of the sample statement on the demo store. With a
+# display the import dialog opens (the sample statement lies in samples/,
+# where 打开文件(&O) finds it); without one the scripted import runs and the
+# way to open the dialogs is printed.
 set -e
 cd "$(dirname "$0")/.."
 B=build/app/brevantor
-$B formula eval --row '["20030619","  货款  "]' "mid(F0,1,4)&'-'&mid(F0,5,2)&'-'&mid(F0,7,2)"
+SAMPLE=samples/bank-statement-2003-06.csv
+DEMO_DIR=${BREVANTOR_DEMO_DIR:-$(pwd)/build/demo}
+export BREVANTOR_STORE=${BREVANTOR_STORE:-$DEMO_DIR/suite.db}
+mkdir -p "$DEMO_DIR"
+# A copy of the sample beside its own Schema.ini, so samples/ stays clean.
+cp "$SAMPLE" "$DEMO_DIR/"
+$B suite init --demo >/dev/null
+echo "store: $BREVANTOR_STORE"
+echo "sample statement: $DEMO_DIR/$(basename "$SAMPLE")"
+
+if [ -n "$DISPLAY" ] || [ -n "$WAYLAND_DISPLAY" ]; then
+    echo "opening the import dialog (打开文件(&O) → $DEMO_DIR, 逗号分隔, scheme 工行标准)"
+    cd "$DEMO_DIR"
+    exec "$OLDPWD/$B" gui --account 1001
+fi
+
+if $B --help 2>/dev/null | grep -q "^  import "; then
+    $B import "$DEMO_DIR/$(basename "$SAMPLE")" --scheme "工行标准" --account 1001 --year 2003 --period 6 \
+        --format csv
+else
+    $B file prepare "$DEMO_DIR/$(basename "$SAMPLE")" --format csv
+    $B compute "$DEMO_DIR/$(basename "$SAMPLE")" --scheme "工行标准" --summary 2>/dev/null || true
+fi
+echo
+echo "No display: to open the dialogs run, on a machine with one,"
+echo "  BREVANTOR_STORE=$BREVANTOR_STORE $B gui --account 1001"
+echo "or under Xvfb:  Xvfb :99 & DISPLAY=:99 $B gui"

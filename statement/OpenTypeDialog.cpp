@@ -68,6 +68,7 @@ void OpenTypeDialog::buildForm() {
     frame_ = new QGroupBox(QString::fromUtf8("打开方式"), this);
     frame_->setObjectName("Frame1");
     frame_->setGeometry(host::twipsRect(120, 90, 3480, 1920));
+    host::makeClassicFrame(frame_);
 
     Label1 = new QLabel(QString::fromUtf8("文件格式："), frame_);
     Label1->setObjectName("Label1");
