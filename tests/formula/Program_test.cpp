@@ -1,0 +1,113 @@
+// The brevantor program's "formula" commands end to end: the JSON they
+// print and their exit statuses.
+#include "TestSupport.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sys/wait.h>
+
+#ifdef BREVANTOR_PROGRAM
+
+namespace brevantor::formula {
+namespace {
+
+struct ProgramRun {
+    int status;
+    std::vector<nlohmann::json> lines;
+};
+
+std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The program is built with everything else ("make build"); the
+        // formula tests do not wait for it, so that a broken program elsewhere
+        // does not stop them from building.
+        if (!std::ifstream(BREVANTOR_PROGRAM)) GTEST_SKIP() << "program not built: " << BREVANTOR_PROGRAM;
+    }
+};
+
+// Runs the program with arguments (each shell-quoted) and optional stdin.
+ProgramRun run(const std::vector<std::string>& args, const std::string& input = "") {
+    std::string command = quoted(BREVANTOR_PROGRAM);
+    for (const auto& a : args) command += " " + quoted(a);
+    const std::string inputPath = ::testing::TempDir() + "formula_program_input.txt";
+    std::ofstream(inputPath) << input;
+    command += " < " + quoted(inputPath) + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    const int status = pclose(pipe);
+    ProgramRun result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}};
+    std::size_t start = 0;
+    while (start < output.size()) {
+        const std::size_t end = output.find('\n', start);
+        result.lines.push_back(nlohmann::json::parse(output.substr(start, end - start)));
+        start = end == std::string::npos ? output.size() : end + 1;
+    }
+    return result;
+}
+
+TEST_F(Program, EvalPrintsKindAndText) {
+    const ProgramRun r = run({"formula", "eval", "--row", R"(["20030619","ab"])", "left(f0,2) & (f1 & 'x')"});
+    EXPECT_EQ(r.status, 0);
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_EQ(r.lines[0], nlohmann::json({{"ok", true}, {"kind", "String"}, {"text", "20abx"}}));
+}
+
+TEST_F(Program, FailingFormulaIsAResult) {
+    const ProgramRun r = run({"formula", "eval", "--row", R"(["120",null])", "f0>100"});
+    EXPECT_EQ(r.status, 0);
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_EQ(r.lines[0], nlohmann::json({{"ok", false}, {"message", "'100'和'120'的类型不匹配!"}}));
+    EXPECT_EQ(run({"formula", "eval", "--", "-5"}).lines.at(0),
+              nlohmann::json({{"ok", false}, {"message", ""}}));
+}
+
+TEST_F(Program, BatchAnswersEveryLineInOrder) {
+    const ProgramRun r = run({"formula", "eval", "--batch"},
+                      "{\"formula\":\"(1<2)+(1<2)\",\"row\":[]}\n"
+                      "{\"formula\":\"cdate(f0)\",\"row\":[\"2003/6/19 13:05\"]}\n"
+                      "{\"formula\":\"f1&'x'\",\"row\":[\"a\",null]}\n");
+    EXPECT_EQ(r.status, 0);
+    ASSERT_EQ(r.lines.size(), 3u);
+    EXPECT_EQ(r.lines[0], nlohmann::json({{"ok", true}, {"kind", "Integer"}, {"text", "-2"}}));
+    EXPECT_EQ(r.lines[1], nlohmann::json({{"ok", true}, {"kind", "Date"}, {"text", "2003-6-19 13:05:00"}}));
+    EXPECT_EQ(r.lines[2], nlohmann::json({{"ok", true}, {"kind", "String"}, {"text", "x"}}));
+}
+
+TEST_F(Program, BadRequestsAreWrongUsage) {
+    const ProgramRun batch = run({"formula", "eval", "--batch"}, "{\"formula\":\"1\",\"row\":[1]}\n{\"formula\":\"2\"}\n");
+    EXPECT_EQ(batch.status, 2);
+    ASSERT_EQ(batch.lines.size(), 2u);  // the bad line still has its place
+    EXPECT_EQ(batch.lines[0]["ok"], false);
+    EXPECT_EQ(batch.lines[1], nlohmann::json({{"ok", true}, {"kind", "Double"}, {"text", "2"}}));
+    EXPECT_EQ(run({"formula", "eval", "--row", "{}", "1"}).status, 2);
+    EXPECT_EQ(run({"formula", "eval", "--file", "a.txt", "f0"}).status, 2);
+    EXPECT_EQ(run({"formula", "tokens", "f0"}).status, 2);  // --columns is required
+}
+
+TEST_F(Program, TokensListsTheTable) {
+    const ProgramRun r = run({"formula", "tokens", "--columns", "1", "MID(F0,1,2)"});
+    EXPECT_EQ(r.status, 0);
+    ASSERT_EQ(r.lines.size(), 1u);
+    ASSERT_EQ(r.lines[0]["tokens"].size(), 8u);
+    EXPECT_EQ(r.lines[0]["tokens"][0], nlohmann::json({{"seq", 1}, {"category", 2}, {"value", "mid"}, {"level", 0}}));
+    EXPECT_EQ(r.lines[0]["tokens"][7], nlohmann::json({{"seq", 8}, {"category", 3003}, {"value", ")"}, {"level", 1}}));
+    EXPECT_EQ(run({"formula", "tokens", "--columns", "3", "f3"}).lines.at(0),
+              nlohmann::json({{"ok", false}, {"message", "f3非法,标识符只能为域名!"}}));
+}
+
+}  // namespace
+}  // namespace brevantor::formula
+
+#endif
