@@ -1,0 +1,163 @@
+// The profile and service classes through the host context, as the dialogs
+// reach them: profile values, period dates, accounts, settlement types, the
+// logged-on user, settings per user, and the error log beside the store.
+#include "SuiteFixture.h"
+
+#include "host/ConsoleMessageService.h"
+#include "host/ErrorReportService.h"
+#include "host/HostContext.h"
+#include "host/Options.h"
+#include "host/Periods.h"
+#include "host/ProgIds.h"
+#include "host/SettTypeInfo.h"
+#include "host/SystemInfo.h"
+#include "host/UserSettings.h"
+#include "suite/AccountData.h"
+#include "suite/DemoData.h"
+#include "suite/ErrorLog.h"
+#include "suite/PropsText.h"
+#include "suite/SuiteError.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+
+#include <sstream>
+
+namespace brevantor::suite {
+namespace {
+
+using host::Variant;
+
+class ProfileServices : public testing::SuiteFixture {
+protected:
+    std::ostringstream console;
+    host::ConsoleMessageService messages{{}, &console};
+    host::HostContext host{registry, messages};
+
+    QDate dayOf(host::Date date) { return QDate(1899, 12, 30).addDays(static_cast<qint64>(date.days)); }
+};
+
+TEST_F(ProfileServices, TheProfileGivesTheCurrentPeriodAndThePeriodCount) {
+    addDemoData(store());
+    auto profile = host.GetSystemProfile();
+    EXPECT_EQ(profile->Item("CM", "IECurrentYear"), Variant::int32(2003));
+    EXPECT_EQ(profile->Item("CM", "IECurrentPeriod"), Variant::int32(6));
+    EXPECT_EQ(profile->Item("CM", "IEPeriodCount"), Variant::int32(12));
+    EXPECT_EQ(profile->GLGetPeriodCount(), 12);
+    EXPECT_NO_THROW(profile->Refresh());
+    EXPECT_THROW(profile->Item("CM", "IENoSuchKey"), host::RuntimeError);
+
+    // The cached profile reads the store anew: a change shows at once.
+    ProfileData(store()).setPeriods({2003, 12}, 12, YearPeriod{2003, 11});
+    EXPECT_EQ(profile->Item("CM", "IECurrentPeriod"), Variant::int32(12));
+    std::int32_t year = 0, period = 0;
+    host::GetLastPeriod(host, true, year, period);
+    EXPECT_EQ(year, 2004);
+    EXPECT_EQ(period, 1);
+}
+
+TEST_F(ProfileServices, PeriodDatesAreCalendarMonthsInAYearOfTwelveAndExplicitOtherwise) {
+    ProfileData profile(store());
+    profile.setPeriods({2004, 2}, 12, std::nullopt);
+    auto cm = host.GetCMData();
+    struct Case { std::int32_t year, period; QDate first, last; } months[] = {
+        {2004, 2, {2004, 2, 1}, {2004, 2, 29}},
+        {2003, 2, {2003, 2, 1}, {2003, 2, 28}},
+        {2003, 12, {2003, 12, 1}, {2003, 12, 31}},
+        {2003, 6, {2003, 6, 1}, {2003, 6, 30}}};
+    for (const Case& c : months) {
+        EXPECT_EQ(dayOf(cm->IEPeriodToDate(c.year, c.period)), c.first) << c.year << "/" << c.period;
+        EXPECT_EQ(dayOf(cm->IEPeriodToDate(c.year, c.period, 31)), c.last) << c.year << "/" << c.period;
+    }
+    EXPECT_THROW(cm->IEPeriodToDate(2004, 13), host::RuntimeError);
+    EXPECT_THROW(cm->IEPeriodToDate(2004, 1, 15), host::RuntimeError);
+
+    profile.setPeriods({2004, 1}, 13, std::nullopt);
+    EXPECT_THROW(cm->IEPeriodToDate(2004, 1), host::RuntimeError);  // no dates given for 13 periods
+    profile.setPeriodDates({2004, 13}, QDate(2004, 12, 3), QDate(2004, 12, 31));
+    EXPECT_EQ(dayOf(cm->IEPeriodToDate(2004, 13)), QDate(2004, 12, 3));
+    EXPECT_EQ(dayOf(cm->IEPeriodToDate(2004, 13, 31)), QDate(2004, 12, 31));
+}
+
+TEST_F(ProfileServices, AccountsSettlementTypesAndTheLatestPeriod) {
+    AccountData data(store());
+    data.setAccount(2, "1002.09", "乙");
+    data.setAccount(1, "1002.10", "甲");
+    data.setAccount(3, "1002.01", "丙");
+    data.setSettlementType(5, "支票");
+    data.setSettlementType(4, "电汇");
+    EXPECT_THROW(data.setSettlementType(6, "支票"), host::RuntimeError);
+
+    host::RecordSet accounts = create<host::SystemInfo>(host::progid::kSystemInfo)->GetAcctList(props);
+    QStringList numbers;
+    for (accounts.moveFirst(); !accounts.atEnd(); accounts.moveNext()) numbers << accounts.field("FNumber").asText();
+    EXPECT_EQ(numbers, (QStringList{"1002.01", "1002.09", "1002.10"}));
+    accounts.moveFirst();
+    ASSERT_TRUE(accounts.find("FItemID=1"));
+    EXPECT_EQ(accounts.field("FName").asText(), "甲");
+
+    host::RecordSet types = create<host::SettTypeInfo>(host::progid::kSettTypeInfo)->GetList(props);
+    types.moveFirst();
+    EXPECT_EQ(types.field("FName").asText(), "电汇");
+    EXPECT_EQ(types.field("FItemID").asInt32(), 4);
+
+    ProfileData(store()).setPeriods({2003, 6}, 12, std::nullopt);
+    host::KeyedRecord max = create<host::SystemInfo>(host::progid::kSystemInfo)->GetMaxPeriod(props);
+    EXPECT_EQ(max.get("Year"), Variant::int32(2003));  // none set: the current period
+    EXPECT_EQ(max.get("Period"), Variant::int32(6));
+}
+
+TEST_F(ProfileServices, TheUserIsTheOneOfThePropertiesTextElseTheStoresDefault) {
+    EXPECT_THROW(host.GetSystemData()->CurrentUserName(), host::RuntimeError);  // nobody logged on yet
+    ProfileData(store()).setCurrentUser("演示出纳");
+    EXPECT_EQ(host.GetSystemData()->CurrentUserName(), "演示出纳");
+    suite->logOn(storePath(), "赵六");
+    EXPECT_EQ(host.GetSystemData()->CurrentUserName(), "赵六");
+    EXPECT_EQ(PropsText::parse(host.GetPropsString()).user, "赵六");
+    EXPECT_EQ(PropsText::parse(host.GetPropsString()).store, "sqlite:" + storePath());
+}
+
+TEST_F(ProfileServices, SettingsAreKeptPerUser) {
+    suite->logOn(storePath(), "甲");
+    host::SaveOption(host, "t_cm_Tessiver_Design", "工行标准");
+    auto settings = registry.userSettings();
+    ASSERT_TRUE(settings);
+    settings->storeUserSetting("CM", "Oskavel", "Path", "/home/甲/");
+    EXPECT_EQ(host::GetOption(host, "t_cm_Tessiver_Design", "无"), "工行标准");
+
+    suite->logOn(storePath(), "乙");
+    EXPECT_EQ(host::GetOption(host, "t_cm_Tessiver_Design", "无"), "无");
+    EXPECT_EQ(settings->loadUserSetting("CM", "Oskavel", "Path", "默认"), "默认");
+    suite->logOn(storePath(), "甲");
+    EXPECT_EQ(settings->loadUserSetting("CM", "Oskavel", "Path", "默认"), "/home/甲/");
+    EXPECT_TRUE(messages.reportedErrors().empty());
+}
+
+TEST_F(ProfileServices, WithoutAPropertiesTextTheServicesFailClearly) {
+    suite->sharedProperties().remove(static_cast<std::int32_t>(QCoreApplication::applicationPid()), "PropsString");
+    try {
+        host.GetSystemProfile()->Item("CM", "IECurrentYear");
+        FAIL() << "no failure";
+    } catch (const host::RuntimeError& e) {
+        EXPECT_EQ(e.number(), kNotLoggedOn);
+    }
+    EXPECT_THROW(create<host::SystemInfo>(host::progid::kSystemInfo)->GetAcctList("not a properties text"),
+                 host::RuntimeError);
+}
+
+TEST_F(ProfileServices, TheErrorReportGoesToTheLogBesideTheStore) {
+    auto service = registry.errorReportService();
+    ASSERT_TRUE(service);
+    service->ReportError(host::RuntimeError(91, "dlgImport", "对象变量未设置"), {Variant::text("附加")});
+    QFile log(dir.filePath("brevantor-errors.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains("91")) << text.toStdString();
+    EXPECT_TRUE(text.contains("dlgImport"));
+    EXPECT_TRUE(text.contains("对象变量未设置"));
+    EXPECT_TRUE(text.contains("附加"));
+}
+
+}  // namespace
+}  // namespace brevantor::suite
