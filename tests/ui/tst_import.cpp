@@ -3,6 +3,7 @@
 // and the open options, computing, deleting lines with and without Shift,
 // the refusals of "刷新计算结果(&R)" in their order, closing in its three ways,
 // and ShowForm.Tessiver around it.
+#include "host/EntryPoints.h"
 #include "host/GridModel.h"
 #include "host/GridView.h"
 #include "host/HostContext.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -89,6 +91,7 @@ private slots:
     void postingAndItsRefusals();
     void closingInThreeWays();
     void tessiverReturnsTheResultText();
+    void entryPoints();
 };
 
 void tst_Import::formAsDesigned() {
@@ -437,6 +440,35 @@ void tst_Import::tessiverReturnsTheResultText() {
     });
     QCOMPARE(form.Tessiver(-1), QString());
     QCOMPARE(account, QString());
+}
+
+void tst_Import::entryPoints() {
+    const QString registry = QString::fromUtf8(brevantor_registry_path());
+    QVERIFY(registry.contains("qttest"));  // test mode: never the user's own registry
+    QCOMPARE(brevantor_register_server(), int(BREVANTOR_OK));
+    {
+        QSettings entries(registry, QSettings::IniFormat);
+        QCOMPARE(entries.value("Brevantor.ShowForm/ClassID").toString(), QString(host::ShowForm::kClassId));
+    }
+    QCOMPARE(brevantor_unregister_server(), int(BREVANTOR_OK));
+    {
+        QSettings entries(registry, QSettings::IniFormat);
+        QVERIFY(!entries.contains("Brevantor.ShowForm/ClassID"));
+    }
+    const BrevantorClassFactory* factory = nullptr;
+    QCOMPARE(brevantor_get_class_object("Brevantor.Other", &factory), int(BREVANTOR_E_CLASSNOTAVAILABLE));
+    QVERIFY(!factory);
+    QCOMPARE(brevantor_get_class_object("Brevantor.ShowForm", &factory), int(BREVANTOR_OK));
+    QVERIFY(factory);
+    QCOMPARE(brevantor_can_unload_now(), int(BREVANTOR_OK));
+    Suite suite;
+    auto form = std::make_unique<host::ShowForm>(suite.host);
+    QCOMPARE(brevantor_can_unload_now(), int(BREVANTOR_FALSE));
+    form.reset();
+    factory->lock_server(1);
+    QCOMPARE(brevantor_can_unload_now(), int(BREVANTOR_FALSE));
+    factory->lock_server(0);
+    QCOMPARE(brevantor_can_unload_now(), int(BREVANTOR_OK));
 }
 
 QTEST_MAIN(tst_Import)
