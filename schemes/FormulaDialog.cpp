@@ -20,6 +20,7 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressDialog>
@@ -55,6 +56,7 @@ host::GridView* makeGrid(const char* name, host::GridModel* model, QRect geometr
     view->setGeometry(geometry);
     view->setGridModel(model);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);  // both grids only show
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 8);
     return view;
 }
 
@@ -71,11 +73,11 @@ FormulaDialog::~FormulaDialog() = default;  // the unload releases the statement
 void FormulaDialog::buildForm() {
     setObjectName(QStringLiteral("dlgFormula"));
     setWindowTitle(QStringLiteral("定义引入公式"));
-    host::makeFixedForm(this, 10020, 7260);
+    host::makeFixedForm(this, 10860, 7260);
 
     Frame1 = new QGroupBox(QStringLiteral("请定义引入公式"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(host::twipsRect(120, 90, 9780, 2790));
+    Frame1->setGeometry(host::twipsRect(120, 90, 10620, 2790));
 
     Label3 = new QLabel(QStringLiteral("项目："), Frame1);
     Label3->setObjectName(QStringLiteral("Label3"));
@@ -86,41 +88,41 @@ void FormulaDialog::buildForm() {
 
     txtFormula = new FormulaTextBox(Frame1);
     txtFormula->setObjectName(QStringLiteral("txtFormula"));
-    txtFormula->setGeometry(host::twipsRect(180, 660, 4920, 1950));
+    txtFormula->setGeometry(host::twipsRect(180, 660, 4740, 1950));
     txtFormula->setMaxLength(255);
 
     Label1 = new QLabel(QStringLiteral("函数/运算符"), Frame1);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(host::twipsRect(5280, 330, 2400, 255));
+    Label1->setGeometry(host::twipsRect(5100, 330, 2400, 255));
     lstFunction = new QListWidget(Frame1);
     lstFunction->setObjectName(QStringLiteral("lstFunction"));
-    lstFunction->setGeometry(host::twipsRect(5280, 660, 2700, 1950));
+    lstFunction->setGeometry(host::twipsRect(5100, 660, 3600, 1950));
 
     Label2 = new QLabel(QStringLiteral("字段"), Frame1);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(host::twipsRect(8160, 330, 1440, 255));
+    Label2->setGeometry(host::twipsRect(8880, 330, 1560, 255));
     lstField = new QListWidget(Frame1);
     lstField->setObjectName(QStringLiteral("lstField"));
-    lstField->setGeometry(host::twipsRect(8160, 660, 1440, 1950));
+    lstField->setGeometry(host::twipsRect(8880, 660, 1560, 1950));
 
     Frame2 = new QGroupBox(QStringLiteral("银行的银行对账单文件内容"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(host::twipsRect(120, 2970, 4830, 3630));
+    Frame2->setGeometry(host::twipsRect(120, 2970, 5250, 3630));
     fileGrid_ = new host::GridModel(this);
-    spdBankNote = makeGrid("spdBankNote", fileGrid_, host::twipsRect(105, 285, 4620, 3240), Frame2);
+    spdBankNote = makeGrid("spdBankNote", fileGrid_, host::twipsRect(105, 285, 5040, 3240), Frame2);
 
     Frame3 = new QGroupBox(QStringLiteral("根据引入公式将引入的内容"), this);
     Frame3->setObjectName(QStringLiteral("Frame3"));
-    Frame3->setGeometry(host::twipsRect(5070, 2970, 4830, 3630));
+    Frame3->setGeometry(host::twipsRect(5490, 2970, 5250, 3630));
     previewGrid_ = new host::GridModel(this);
-    spdResult = makeGrid("spdResult", previewGrid_, host::twipsRect(105, 285, 4620, 3240), Frame3);
+    spdResult = makeGrid("spdResult", previewGrid_, host::twipsRect(105, 285, 5040, 3240), Frame3);
 
     cmdOpenFile = makeButton("打开文件", "cmdOpenFile", host::twipsRect(120, 6750, 1215, 360), this);
     cmdPerview = makeButton("预览引入结果", "cmdPerview", host::twipsRect(1455, 6750, 1455, 360), this);
     cmdExample = makeButton("公式定义示例", "cmdExample", host::twipsRect(3030, 6750, 1455, 360), this);
-    cmdOk = makeButton("确定(&O)", "cmdOk", host::twipsRect(7500, 6750, 1080, 360), this);
+    cmdOk = makeButton("确定(&O)", "cmdOk", host::twipsRect(8340, 6750, 1080, 360), this);
     cmdOk->setDefault(true);
-    cmdCancel = makeButton("取消(&E)", "cmdCancel", host::twipsRect(8700, 6750, 1200, 360), this);
+    cmdCancel = makeButton("取消(&E)", "cmdCancel", host::twipsRect(9540, 6750, 1200, 360), this);
 
     setTabOrder(txtFormula, lstFunction);
     setTabOrder(lstFunction, lstField);

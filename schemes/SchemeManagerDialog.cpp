@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
@@ -71,6 +72,7 @@ void SchemeManagerDialog::buildForm() {
     spd->setGeometry(host::twipsRect(105, 285, 4935, 3435));
     spd->setGridModel(grid_);
     spd->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    spd->verticalHeader()->setDefaultSectionSize(spd->fontMetrics().height() + 8);  // seven rows in view
     spd->installEventFilter(this);
 
     cmdInsert = makeButton("新增方案(&N)", "cmdInsert", 120, this);
