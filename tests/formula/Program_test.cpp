@@ -39,7 +39,9 @@ protected:
 ProgramRun run(const std::vector<std::string>& args, const std::string& input = "") {
     std::string command = quoted(BREVANTOR_PROGRAM);
     for (const auto& a : args) command += " " + quoted(a);
-    const std::string inputPath = ::testing::TempDir() + "formula_program_input.txt";
+    // One input file per test: CTest runs the tests as parallel processes.
+    const std::string inputPath = ::testing::TempDir() + "formula_program_" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
     std::ofstream(inputPath) << input;
     command += " < " + quoted(inputPath) + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
