@@ -1,0 +1,92 @@
+// libFuzzer target: the statement reader on any bytes. The first byte picks
+// the layout: bits 0-1 the field layout (CSV, tab, fixed length, delimited),
+// bit 2 the header line, bits 3-7 a number n of declared columns (col lines,
+// 0 for none; for a fixed-length file every second one gets a width). For
+// the delimited layout the second byte is its separator. The rest is the
+// file's bytes.
+//
+// Beyond "no crash": a read either gives a table or throws the reader's
+// run-time error; the table has at most kMostColumns columns, exactly the
+// declared ones when there are col lines, the same columns that the first
+// preparation pass discovers, and every cell can be read.
+#include "host/RuntimeError.h"
+#include "statement/StatementReader.h"
+#include "statement/StatementText.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace brevantor::statement;
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+StatementLayout layoutOf(std::string_view& bytes) {
+    StatementLayout layout;
+    if (bytes.empty()) return layout;
+    const auto choice = static_cast<unsigned char>(bytes.front());
+    bytes.remove_prefix(1);
+    layout.fields = static_cast<FieldLayout>(choice & 3);
+    layout.header = (choice & 4) != 0;
+    switch (layout.fields) {
+        case FieldLayout::CsvDelimited: layout.separator = u','; break;
+        case FieldLayout::TabDelimited: layout.separator = u'\t'; break;
+        case FieldLayout::FixedLength: break;
+        case FieldLayout::Delimited:
+            if (!bytes.empty()) {
+                layout.separator = static_cast<char16_t>(static_cast<unsigned char>(bytes.front()));
+                bytes.remove_prefix(1);
+            }
+            break;
+    }
+    const int declared = choice >> 3;
+    for (int i = 0; i < declared; ++i) {
+        DeclaredColumn column;
+        column.name = u"C" + std::u16string(1, static_cast<char16_t>(u'A' + i));
+        if (layout.fields == FieldLayout::FixedLength && i % 2 == 0) column.width = 1 + i;
+        layout.columns.push_back(column);
+    }
+    return layout;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const StatementLayout layout = layoutOf(bytes);
+
+    const DecodedText decoded = decodeStatementBytes(bytes);
+    require(decoded.text.size() <= bytes.size());
+    (void)isValidUtf8(bytes);
+
+    std::optional<std::vector<std::u16string>> discovered;
+    try {
+        discovered = discoverStatementColumns(bytes, layout, "fuzz.txt");
+    } catch (const brevantor::host::RuntimeError&) {
+    }
+
+    try {
+        const StatementTable table = readStatementBytes(bytes, layout, "fuzz.txt");
+        require(table.columnCount() <= kMostColumns);
+        if (!layout.columns.empty()) require(table.columnCount() == static_cast<int>(layout.columns.size()));
+        // The first preparation pass learns the columns the read then uses.
+        require(discovered.has_value());
+        require(discovered->size() == static_cast<std::size_t>(table.columnCount()));
+        for (int c = 0; c < table.columnCount(); ++c) require((*discovered)[c] == table.columnName(c));
+        std::size_t units = 0;
+        for (std::size_t r = 0; r < table.rowCount(); ++r)
+            for (int c = 0; c < table.columnCount(); ++c)
+                if (const auto value = table.value(r, c)) units += value->size();
+        require(units <= decoded.text.size());
+    } catch (const brevantor::host::RuntimeError&) {
+    }
+    return 0;
+}
