@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <limits>
 
 namespace brevantor::statement {
@@ -63,14 +65,43 @@ std::size_t lineOf(std::u16string_view text, std::size_t offset) {
     throwStatementError("文件" + label + "第" + std::to_string(line) + "行的引号没有结束,无法读入!");
 }
 
-DecodedText decodeChecked(std::string_view bytes, const std::string& label) {
-    if (bytes.size() >= std::numeric_limits<std::uint32_t>::max()) throwStatementError("文件" + label + "太大,无法读入!");
-    DecodedText decoded = decodeStatementBytes(bytes);
+// Produces the decoded text of the file being read; called again, on an
+// error only, to count lines in text the scan has not touched.
+using DecodeText = std::function<DecodedText()>;
+
+[[noreturn]] void throwTooLarge(const std::string& label) { throwStatementError("文件" + label + "太大,无法读入!"); }
+
+DecodedText checkedText(const DecodeText& decode, const std::string& label) {
+    DecodedText decoded = decode();
+    if (decoded.text.size() >= std::numeric_limits<std::uint32_t>::max()) throwTooLarge(label);
     if (decoded.containsNul) throwStatementError("文件" + label + "含有空字符,不是文本文件,无法读入!");
     std::size_t size = decoded.text.size();
     while (size && decoded.text.data()[size - 1] == 0x1A) --size;  // DOS end-of-file mark
     decoded.text.setSize(size);
     return decoded;
+}
+
+// The decoding of a file on disk; throws when it cannot be read.
+DecodedText decodeFile(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) throwStatementError(path + "是一个目录,不是文本文件,无法打开!");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) throwStatementError("无法打开文件" + path + "!");
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error && size >= std::numeric_limits<std::uint32_t>::max()) {
+        std::fclose(file);
+        throwTooLarge(path);
+    }
+    std::optional<DecodedText> decoded;
+    try {
+        decoded = decodeStatementFile(file, error ? 0 : static_cast<std::size_t>(size));
+    } catch (...) {
+        std::fclose(file);
+        throw;
+    }
+    std::fclose(file);
+    if (!decoded) throwStatementError("无法读入文件" + path + "!");
+    return std::move(*decoded);
 }
 
 DelimitedDialect dialectOf(const StatementLayout& layout) { return {layout.separator, true}; }
@@ -149,10 +180,8 @@ std::size_t widestRow(StatementText& text, const StatementLayout& layout, const 
     return static_cast<std::size_t>(counter.most);
 }
 
-}  // namespace
-
-StatementTable readStatementBytes(std::string_view bytes, const StatementLayout& layout, const std::string& label) {
-    DecodedText decoded = decodeChecked(bytes, label);
+StatementTable readText(const DecodeText& decode, const StatementLayout& layout, const std::string& label) {
+    DecodedText decoded = checkedText(decode, label);
     StatementText& text = decoded.text;
     checkDeclaredCount(layout, label);
 
@@ -176,7 +205,7 @@ StatementTable readStatementBytes(std::string_view bytes, const StatementLayout&
     if (builder.tooWide() || !outcome.ok) {
         // The scan may have closed up quoted values; count lines in a fresh
         // decoding.
-        const DecodedText fresh = decodeChecked(bytes, label);
+        const DecodedText fresh = checkedText(decode, label);
         if (builder.tooWide())
             throwTooManyColumns(label, lineOf(fresh.text.view(), static_cast<std::size_t>(builder.tooWide() - text.data())));
         throwUnclosedQuote(label, lineOf(fresh.text.view(), outcome.errorOffset));
@@ -191,9 +220,9 @@ StatementTable readStatementBytes(std::string_view bytes, const StatementLayout&
     return builder.finish(std::move(names));
 }
 
-std::vector<std::u16string> discoverStatementColumns(std::string_view bytes, const StatementLayout& layout,
-                                                     const std::string& label) {
-    DecodedText decoded = decodeChecked(bytes, label);
+std::vector<std::u16string> discoverColumns(const DecodeText& decode, const StatementLayout& layout,
+                                            const std::string& label) {
+    DecodedText decoded = checkedText(decode, label);
     StatementText& text = decoded.text;
     checkDeclaredCount(layout, label);
     if (!layout.delimited()) return fixedNames(text, layout, fixedSpansOf(text, layout, label));
@@ -202,45 +231,55 @@ std::vector<std::u16string> discoverStatementColumns(std::string_view bytes, con
     HeaderReader header;
     const ScanOutcome outcome = scanDelimited(text.data(), text.size(), dialectOf(layout), header);
     if (!outcome.ok) {
-        const DecodedText fresh = decodeChecked(bytes, label);
+        const DecodedText fresh = checkedText(decode, label);
         throwUnclosedQuote(label, lineOf(fresh.text.view(), outcome.errorOffset));
     }
     if (header.texts.size() > static_cast<std::size_t>(kMostColumns)) {
-        const DecodedText fresh = decodeChecked(bytes, label);
+        const DecodedText fresh = checkedText(decode, label);
         throwTooManyColumns(label, lineOf(fresh.text.view(), static_cast<std::size_t>(header.rowStart - text.data())));
     }
     return headerNames(header.texts);
 }
 
-StatementBytes readStatementBytesFromFile(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) throwStatementError(path + "是一个目录,不是文本文件,无法打开!");
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) throwStatementError("无法打开文件" + path + "!");
-    // The size the file has now; a file that grows meanwhile is read to its
-    // end in a larger buffer.
-    std::size_t capacity = static_cast<std::size_t>(std::filesystem::file_size(path, error));
-    if (error) capacity = 0;
-    StatementBytes bytes(capacity + 1);
-    std::size_t size = std::fread(bytes.data(), 1, bytes.capacity(), file);
-    while (size == bytes.capacity() && !std::ferror(file)) {
-        StatementBytes larger(bytes.capacity() * 2);
-        std::copy(bytes.data(), bytes.data() + size, larger.data());
-        bytes = std::move(larger);
-        size += std::fread(bytes.data() + size, 1, bytes.capacity() - size, file);
-    }
-    const bool failed = std::ferror(file);
-    std::fclose(file);
-    if (failed) throwStatementError("无法读入文件" + path + "!");
-    bytes.setSize(size);
-    return bytes;
+}  // namespace
+
+StatementTable readStatementBytes(std::string_view bytes, const StatementLayout& layout, const std::string& label) {
+    if (bytes.size() >= std::numeric_limits<std::uint32_t>::max()) throwTooLarge(label);
+    return readText([bytes] { return decodeStatementBytes(bytes); }, layout, label);
+}
+
+std::vector<std::u16string> discoverStatementColumns(std::string_view bytes, const StatementLayout& layout,
+                                                     const std::string& label) {
+    if (bytes.size() >= std::numeric_limits<std::uint32_t>::max()) throwTooLarge(label);
+    return discoverColumns([bytes] { return decodeStatementBytes(bytes); }, layout, label);
 }
 
 StatementTable readStatementFile(const std::string& directory, const std::string& fileName) {
     const std::string path = directory + fileName;
-    const StatementBytes bytes = readStatementBytesFromFile(path);
+    DecodedText first = decodeFile(path);  // the file's own failures come before the layout's
     const StatementLayout layout = readStatementLayout(directory, fileName);
-    return readStatementBytes(bytes.view(), layout, path);
+    bool firstCall = true;
+    return readText(
+        [&] {
+            if (!firstCall) return decodeFile(path);
+            firstCall = false;
+            return std::move(first);
+        },
+        layout, path);
+}
+
+std::vector<std::u16string> discoverStatementFileColumns(const std::string& directory, const std::string& fileName) {
+    const std::string path = directory + fileName;
+    DecodedText first = decodeFile(path);
+    const StatementLayout layout = readStatementLayout(directory, fileName);
+    bool firstCall = true;
+    return discoverColumns(
+        [&] {
+            if (!firstCall) return decodeFile(path);
+            firstCall = false;
+            return std::move(first);
+        },
+        layout, path);
 }
 
 }  // namespace brevantor::statement

@@ -21,7 +21,6 @@
 //  - every value keeps the characters of the file; an empty field is null.
 #pragma once
 
-#include "statement/LargeArray.h"
 #include "statement/StatementLayout.h"
 #include "statement/StatementTable.h"
 
@@ -44,14 +43,13 @@ StatementTable readStatementBytes(std::string_view bytes, const StatementLayout&
 std::vector<std::u16string> discoverStatementColumns(std::string_view bytes, const StatementLayout& layout,
                                                      const std::string& label);
 
-using StatementBytes = LargeArray<char>;
-
-/// Reads the file's bytes; throws host::RuntimeError when it is a directory
-/// or cannot be opened or read.
-StatementBytes readStatementBytesFromFile(const std::string& path);
-
 /// Reads directory + fileName under its own section of directory's
-/// "Schema.ini"; throws host::RuntimeError on any failure.
+/// "Schema.ini"; throws host::RuntimeError on any failure (a directory, a
+/// file that cannot be opened or read, no section, bad text).
 StatementTable readStatementFile(const std::string& directory, const std::string& fileName);
+
+/// The first preparation pass on directory + fileName under its section:
+/// the column names, no row kept. Throws like readStatementFile.
+std::vector<std::u16string> discoverStatementFileColumns(const std::string& directory, const std::string& fileName);
 
 }  // namespace brevantor::statement

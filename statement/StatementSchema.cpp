@@ -34,9 +34,7 @@ std::optional<int> PrepareStatementSchema(const std::string& directory, const st
         // and learns its columns; no row is kept.
         std::vector<std::u16string> names;
         try {
-            const std::string path = directory + fileName;
-            const StatementBytes bytes = readStatementBytesFromFile(path);
-            names = discoverStatementColumns(bytes.view(), readStatementLayout(directory, fileName), path);
+            names = discoverStatementFileColumns(directory, fileName);
         } catch (const std::exception&) {
             return warn(kCannotOpenFile);
         }

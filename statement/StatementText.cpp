@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iconv.h>
+#include <memory>
 
 namespace brevantor::statement {
 
@@ -20,6 +21,19 @@ constexpr char16_t kReplacement = 0xFFFD;
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
+// Widens eight ASCII bytes to eight UTF-16 units (little-endian hosts):
+// spreads each four bytes over the four 16-bit lanes of a 64-bit word.
+inline void widenEight(const unsigned char* in, char16_t* out) {
+    for (int half = 0; half < 2; ++half) {
+        std::uint32_t four;
+        std::memcpy(&four, in + 4 * half, 4);
+        std::uint64_t v = four;
+        v = (v | (v << 16)) & 0x0000FFFF0000FFFFull;
+        v = (v | (v << 8)) & 0x00FF00FF00FF00FFull;
+        std::memcpy(out + 4 * half, &v, 8);
+    }
+}
+
 // Decodes UTF-8 from s[0..n) into out; returns the number of units written.
 // With replace false it stops at the first malformed sequence and returns
 // false in ok; with replace true each maximal malformed subpart becomes one
@@ -28,34 +42,51 @@ std::size_t decodeUtf8(const unsigned char* s, std::size_t n, char16_t* out, boo
     std::size_t i = 0, o = 0;
     ok = true;
     while (i < n) {
-        const unsigned c = s[i];
-        if (c < 0x80) {
-            out[o++] = static_cast<char16_t>(c);
-            ++i;
-            // Bulk copy of an ASCII run, eight bytes a step.
-            while (i + 8 <= n) {
+        // A run of ASCII: found eight bytes a step, widened eight bytes a
+        // step. Whole runs instead of one byte a turn keep the branches to
+        // one or two per run, which matters on real statements where short
+        // ASCII and Chinese runs alternate in no fixed pattern.
+        if (s[i] < 0x80) {
+            std::size_t j = i;
+            for (;;) {
+                if (j + 8 > n) {
+                    while (j < n && s[j] < 0x80) ++j;
+                    break;
+                }
                 std::uint64_t block;
-                std::memcpy(&block, s + i, 8);
-                if (block & 0x8080808080808080ull) break;
-                for (int k = 0; k < 8; ++k) out[o + k] = s[i + k];
-                i += 8;
-                o += 8;
+                std::memcpy(&block, s + j, 8);
+                const std::uint64_t high = block & 0x8080808080808080ull;
+                if (high) {
+                    j += (std::endian::native == std::endian::little ? std::countr_zero(high) : std::countl_zero(high)) >> 3;
+                    break;
+                }
+                j += 8;
             }
+            // Widening may write up to seven units past the run; they lie
+            // before the end of out (o <= i, and i + 8 <= n) and are
+            // overwritten by what follows.
+            std::size_t k = i;
+            if constexpr (std::endian::native == std::endian::little) {
+                for (; k < j && k + 8 <= n; k += 8) widenEight(s + k, out + o + (k - i));
+            }
+            for (; k < j; ++k) out[o + (k - i)] = s[k];
+            o += j - i;
+            i = j;
             continue;
         }
-        // Three-byte sequences (all of Chinese) first: E0..EF, two
+        // A run of three-byte sequences (all of Chinese): E0..EF, two
         // continuation bytes, no overlong form, no surrogate.
-        if ((c & 0xF0) == 0xE0 && i + 2 < n) {
-            const unsigned c1 = s[i + 1], c2 = s[i + 2];
-            if ((c1 & 0xC0) == 0x80 && (c2 & 0xC0) == 0x80) {
-                const unsigned cp = ((c & 0x0Fu) << 12) | ((c1 & 0x3Fu) << 6) | (c2 & 0x3Fu);
-                if (cp >= 0x800 && (cp & 0xF800) != 0xD800) {
-                    out[o++] = static_cast<char16_t>(cp);
-                    i += 3;
-                    continue;
-                }
-            }
+        bool decoded = false;
+        while (i + 2 < n && (s[i] & 0xF0) == 0xE0) {
+            const unsigned c = s[i], c1 = s[i + 1], c2 = s[i + 2];
+            const unsigned cp = ((c & 0x0Fu) << 12) | ((c1 & 0x3Fu) << 6) | (c2 & 0x3Fu);
+            if ((c1 & 0xC0) != 0x80 || (c2 & 0xC0) != 0x80 || cp < 0x800 || (cp & 0xF800) == 0xD800) break;
+            out[o++] = static_cast<char16_t>(cp);
+            i += 3;
+            decoded = true;
         }
+        if (decoded || i >= n) continue;
+        const unsigned c = s[i];
         // Length of the sequence and the range its second byte must lie in.
         std::size_t length = 0;
         unsigned low = 0x80, high = 0xBF;
@@ -226,6 +257,76 @@ DecodedText decodeStatementBytes(std::string_view bytes) {
     }
     result.encoding = TextEncoding::Gb18030;
     result.text.setSize(decodeGb18030(s, n, out, result.text.capacity()));
+    return result;
+}
+
+namespace {
+
+// Bytes at the end of buffer that start a UTF-8 sequence the buffer does not
+// complete (0 to 3): they wait for the next chunk.
+std::size_t incompleteTail(const unsigned char* buffer, std::size_t size) {
+    for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
+        const unsigned char b = buffer[size - back];
+        if (isContinuation(b)) continue;
+        const std::size_t length = b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        return back < length ? back : 0;
+    }
+    return 0;
+}
+
+// The whole file from its start through decodeStatementBytes.
+std::optional<DecodedText> decodeWholeFile(std::FILE* file, std::size_t sizeHint) {
+    if (std::fseek(file, 0, SEEK_SET) != 0) return std::nullopt;
+    LargeArray<char> bytes(sizeHint + 1);
+    std::size_t size = std::fread(bytes.data(), 1, bytes.capacity(), file);
+    while (size == bytes.capacity() && !std::ferror(file)) {  // grew since its size was taken
+        LargeArray<char> larger(bytes.capacity() * 2);
+        std::memcpy(larger.data(), bytes.data(), size);
+        bytes = std::move(larger);
+        size += std::fread(bytes.data() + size, 1, bytes.capacity() - size, file);
+    }
+    if (std::ferror(file)) return std::nullopt;
+    return decodeStatementBytes(std::string_view(bytes.data(), size));
+}
+
+}  // namespace
+
+std::optional<DecodedText> decodeStatementFile(std::FILE* file, std::size_t sizeHint, std::size_t chunkSize) {
+    // Room for a held-back sequence (three bytes) and one more byte.
+    const std::size_t kChunk = std::max<std::size_t>(chunkSize, 4);
+    std::unique_ptr<unsigned char[]> chunk(new unsigned char[kChunk]);
+    std::size_t held = std::fread(chunk.get(), 1, kChunk, file);
+    if (std::ferror(file)) return std::nullopt;
+
+    const std::string_view start(reinterpret_cast<const char*>(chunk.get()), std::min<std::size_t>(held, 4));
+    if (startsWith(start, "\xFF\xFE") || startsWith(start, "\xFE\xFF") || startsWith(start, "\x84\x31\x95\x33"))
+        return decodeWholeFile(file, sizeHint);
+    const bool marked = startsWith(start, "\xEF\xBB\xBF");
+
+    DecodedText result;
+    result.encoding = marked ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
+    result.text = StatementText(sizeHint + 1);
+    std::size_t units = 0, consumed = 0;  // units written, bytes decoded
+    std::size_t skip = marked ? 3 : 0;
+    for (;;) {
+        const bool last = std::feof(file);  // fread met the end: nothing follows what is held
+        const std::size_t tail = last ? 0 : incompleteTail(chunk.get() + skip, held - skip);
+        const std::size_t take = held - tail - skip;
+        // More bytes than the file had when its size was taken: the text
+        // could overflow, so the file is read again as a whole.
+        if (consumed + take + 1 > result.text.capacity()) return decodeWholeFile(file, 2 * (consumed + held));
+        if (!result.containsNul && std::memchr(chunk.get() + skip, 0, take)) result.containsNul = true;
+        bool ok;
+        units += decodeUtf8(chunk.get() + skip, take, result.text.data() + units, marked, ok);
+        if (!ok) return decodeWholeFile(file, sizeHint);  // not UTF-8: GB18030
+        consumed += take;
+        if (last) break;
+        std::memmove(chunk.get(), chunk.get() + held - tail, tail);
+        held = tail + std::fread(chunk.get() + tail, 1, kChunk - tail, file);
+        skip = 0;
+        if (std::ferror(file)) return std::nullopt;
+    }
+    result.text.setSize(units);
     return result;
 }
 

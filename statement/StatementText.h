@@ -1,11 +1,14 @@
 // The decoded text of a statement file: one UTF-16 buffer that the reader
-// splits in place and that then becomes the value buffer of the
-// StatementTable, so a file's characters are held once and never per cell.
+// splits (closing up quoted values in place) and that then becomes the value
+// buffer of the StatementTable, so a file's characters are held once and
+// never per cell.
 #pragma once
 
 #include "statement/LargeArray.h"
 
 #include <cstddef>
+#include <cstdio>
+#include <optional>
 #include <string_view>
 
 namespace brevantor::statement {
@@ -34,6 +37,15 @@ struct DecodedText {
 /// GB18030 through iconv. Bytes that do not decode become U+FFFD; this never
 /// fails on any input except when iconv has no GB18030 converter.
 DecodedText decodeStatementBytes(std::string_view bytes);
+
+/// Decodes an open file under the same rules, reading it in chunks so that
+/// only the decoded text is held: UTF-8 (with or without mark) streams
+/// straight into the text; any other encoding, and a file that turns out not
+/// to be UTF-8, is read again from its start as a whole. sizeHint is the
+/// file's size as known beforehand; chunkSize (at least 4) is for tests.
+/// Returns std::nullopt on a read error.
+std::optional<DecodedText> decodeStatementFile(std::FILE* file, std::size_t sizeHint,
+                                               std::size_t chunkSize = std::size_t(1) << 20);
 
 /// Strict UTF-8 check (no overlong forms, no surrogates, at most U+10FFFF).
 bool isValidUtf8(std::string_view bytes);

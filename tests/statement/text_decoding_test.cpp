@@ -78,5 +78,41 @@ TEST(Decoding, ValidUtf8AgreesWithTheFormulaLanguagesDecoder) {
     }
 }
 
+// Reading a file in chunks must give exactly what decoding it whole gives,
+// wherever a chunk ends: inside a multi-byte sequence, inside the mark, on
+// the byte that shows the file is not UTF-8 after all.
+TEST(DecodingFile, EveryChunkSizeGivesTheWholeFileDecoding) {
+    const std::string contents[] = {
+        "",
+        "20030619,  货款  ,\"上海某某,浦东\"\r\n\U0001F600,1\n",
+        "\xEF\xBB\xBF货款\xE8\xB4",               // marked, cut off at the end
+        "\xEF\xBB\xBF",                             // mark only
+        "abc\xE8\xB4",                              // unmarked, cut off: not UTF-8, GB18030
+        "货款货款货款\xBB\xF5\xBF\xEE",                // turns to GBK late
+        "\xFF\xFE\x27\x8D\x3E\x6B",                  // UTF-16, read whole
+        std::string("a,b\n\0c", 7),                 // NUL after the first chunk
+    };
+    for (const std::string& bytes : contents) {
+        const DecodedText whole = decodeStatementBytes(bytes);
+        for (const std::size_t chunk : {1u, 4u, 5u, 6u, 7u, 9u, 64u}) {
+            std::FILE* file = std::tmpfile();
+            ASSERT_TRUE(file);
+            std::fwrite(bytes.data(), 1, bytes.size(), file);
+            std::rewind(file);
+            // A size hint smaller than the file forces the overflow path too.
+            for (const std::size_t hint : {bytes.size(), bytes.size() / 2}) {
+                std::rewind(file);
+                const auto read = decodeStatementFile(file, hint, chunk);
+                ASSERT_TRUE(read);
+                EXPECT_EQ(std::u16string(read->text.view()), std::u16string(whole.text.view()))
+                    << "chunk " << chunk << " hint " << hint << " bytes " << ::testing::PrintToString(bytes);
+                EXPECT_EQ(read->encoding, whole.encoding) << "chunk " << chunk;
+                EXPECT_EQ(read->containsNul, whole.containsNul) << "chunk " << chunk;
+            }
+            std::fclose(file);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace brevantor::statement
