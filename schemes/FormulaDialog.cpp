@@ -328,10 +328,20 @@ void FormulaDialog::onPreview() {
 }
 
 void FormulaDialog::onOpenFile() {
-    statement::OpenStatementFile(this, statement::OpenFileCaller::FormulaEditor, services_.openType,
-                                 [this](const std::string& directory, const std::string& fileName) {
-                                     LoadStatementFile(directory, fileName);
-                                 });
+    // The file dialog starts where the last statement file was opened.
+    QString startDirectory;
+    if (services_.userSettings) {
+        try {
+            startDirectory =
+                QString::fromStdString(services_.userSettings->loadUserSetting("CM", "Oskavel", "Path", ""));
+        } catch (const std::exception&) {
+            // only where the dialog starts: it opens in the current directory instead
+        }
+    }
+    statement::OpenStatementFile(
+        this, statement::OpenFileCaller::FormulaEditor, services_.openType,
+        [this](const std::string& directory, const std::string& fileName) { LoadStatementFile(directory, fileName); },
+        {}, startDirectory);
 }
 
 void FormulaDialog::onExample() {

@@ -7,11 +7,15 @@
 #include "schemes/ExampleDialog.h"
 #include "schemes/FormulaDialog.h"
 #include "schemes/FormulaTextBox.h"
+#include "statement/OpenTypeDialog.h"
 #include "statement/StatementTable.h"
 #include "tests/ui/SchemeFakes.h"
 #include "tests/ui/UiDriver.h"
 
+#include <QFileDialog>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -46,6 +50,13 @@ struct Harness {
         schemes::FormulaServices s;
         s.messages = &messages;
         s.userSettings = &settings;
+        s.openType.messages = &messages;
+        s.openType.getOption = [](const std::string&) { return std::string(); };
+        s.openType.saveOption = [](const std::string&, const std::string&) {};
+        s.openType.prepare = [this](const std::string& d, const std::string& f, const std::string& h,
+                                    const std::string& fm) {
+            return statement::PrepareStatementSchema(d, f, h, fm, messages).has_value();
+        };
         return s;
     }
 };
@@ -100,6 +111,8 @@ private slots:
     void previewRefusals();
     void previewAmountOutOfRangeIsReported();
     void titleBarCloseAsksForUnload();
+    void openFileLoadsTheChosenFile();
+    void typingStopsAt255AndEnterIsOk();
     void examplesPage();
 };
 
@@ -426,6 +439,58 @@ void tst_FormulaEditor::examplesPage() {
     QFile fixture(BREVANTOR_FIXTURES "/schemes/example_text.txt");
     QVERIFY(fixture.open(QIODevice::ReadOnly));
     QCOMPARE(shown.replace("\n", "\r\n"), QString::fromUtf8(fixture.readAll()));
+}
+
+void tst_FormulaEditor::openFileLoadsTheChosenFile() {
+    Harness h;
+    h.rememberStatement();
+    schemes::FormulaDialog editor(h.services());
+    editor.show();
+    editor.setFieldName(u8("日期"));
+    editor.setFormulaText("F0");
+    QTest::mouseClick(child<QPushButton>(&editor, "cmdPerview"), Qt::LeftButton);
+    QCOMPARE(editor.previewGrid().maxRows(), 3);
+
+    QTemporaryDir other;
+    QFile file(other.filePath("july.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("a;b\nc;d\n");
+    file.close();
+    QString startedIn;
+    uitest::whenModal<QFileDialog>([&](QFileDialog* dialog) {
+        startedIn = dialog->directory().absolutePath() + "/";
+        dialog->selectFile(other.filePath("july.txt"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    uitest::whenModal<statement::OpenTypeDialog>([](statement::OpenTypeDialog* options) {
+        auto* format = child<QComboBox>(options, "cboFormat");
+        format->setCurrentIndex(3);  // 自定义分隔符
+        child<QLineEdit>(options, "txtDelimiter")->setText(";");
+        QTest::mouseClick(child<QPushButton>(options, "cmdOk"), Qt::LeftButton);
+    }, &editor);
+    QTest::mouseClick(child<QPushButton>(&editor, "cmdOpenFile"), Qt::LeftButton);
+    QCOMPARE(startedIn, QString::fromStdString(h.file->directory()));
+    QCOMPARE(editor.fileGrid().maxCols(), 2);
+    QCOMPARE(editor.fileGrid().cellText(2, 2), QString("d"));
+    QCOMPARE(child<QListWidget>(&editor, "lstField")->count(), 2);
+    QCOMPARE(editor.previewGrid().maxRows(), 3);  // the last preview stays until the next one
+    QCOMPARE(h.settings.values["CM/Oskavel/FileName"], std::string("july.txt"));
+    QCOMPARE(h.settings.values["CM/Oskavel/Path"], other.path().toStdString() + "/");
+}
+
+void tst_FormulaEditor::typingStopsAt255AndEnterIsOk() {
+    Harness h;
+    schemes::FormulaDialog editor(h.services());
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    auto* box = child<QPlainTextEdit>(&editor, "txtFormula");
+    box->setFocus();
+    QTest::keyClicks(box, QString(260, 'a'));
+    QCOMPARE(box->toPlainText().size(), 255);
+    uitest::MessageAnswerer answerer;
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(answerer.lastText(), u8("公式长度不能超过255字节！"));
+    QCOMPARE(box->toPlainText().size(), 255);  // no line break went in
 }
 
 QTEST_MAIN(tst_FormulaEditor)
