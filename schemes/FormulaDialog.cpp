@@ -35,7 +35,7 @@ namespace {
 
 constexpr double kResetColumnWidth = 39.1;
 constexpr double kFileColumnWidth = 12;
-constexpr std::size_t kRowsPerThreadAndBatch = 8192;  // a batch is evaluated between two progress updates
+constexpr std::size_t kRowsPerThreadAndBatch = 4096;  // a batch is evaluated between two progress updates
 constexpr int kProgressDelayMs = 500;            // short previews show no progress dialog
 
 QString fromU16(std::u16string_view text) {
