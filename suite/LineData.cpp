@@ -17,6 +17,8 @@ namespace brevantor::suite {
 namespace {
 
 constexpr const char* kSource = "Ferrowind.BankNoteUpdate";
+constexpr std::size_t kLineValues = 8;  // bound values per line
+constexpr std::size_t kBlock = 100;     // lines per INSERT (800 values, below every engine's limit)
 
 [[noreturn]] void refuseValue(std::size_t place, const char* name, const QString& what) {
     raise(kRefused, kSource, QString("第 %1 条记录的 %2 %3，没有引入任何数据！").arg(place).arg(name).arg(what));
@@ -34,10 +36,11 @@ QString dateText(const host::Variant& value, std::size_t place) {
     return date.toString(Qt::ISODate) + "T" + QTime(0, 0).addSecs(seconds).toString(Qt::ISODate);
 }
 
+// Never a null QString: the text columns hold no nulls.
 QString textValue(const host::Variant& value, std::size_t place, const char* name) {
     if (value.isNull()) return QString("");
     if (value.type() != host::Variant::Type::Text) refuseValue(place, name, "不是文本");
-    return value.asText();
+    return value.asText().isNull() ? QString("") : value.asText();
 }
 
 std::int64_t currencyValue(const host::Variant& value, std::size_t place, const char* name) {
@@ -63,19 +66,21 @@ QString currencyText(std::int64_t tenThousandths) {
 }
 
 StatementLine LineData::lineOf(const host::KeyedRecord& record, std::size_t place) {
+    static const QString kDate("FDate"), kExp("FExp"), kSettleType("FSettleTypeID"), kSettleCode("FSettleCode"),
+        kDebit("FDebit"), kCredit("FCredit"), kFSource("FSource");
     StatementLine line;
-    line.date = dateText(record.get("FDate"), place);
-    line.summary = textValue(record.get("FExp"), place, "FExp");
-    const host::Variant type = record.get("FSettleTypeID");
+    line.date = dateText(record.get(kDate), place);
+    line.summary = textValue(record.get(kExp), place, "FExp");
+    const host::Variant type = record.get(kSettleType);
     std::int64_t whole = 0;
     if (!type.isNull()) {
         if (!type.wholeNumber(whole)) refuseValue(place, "FSettleTypeID", "不是整数");
         line.settleTypeId = static_cast<std::int32_t>(whole);
     }
-    line.settleCode = textValue(record.get("FSettleCode"), place, "FSettleCode");
-    line.debit = currencyValue(record.get("FDebit"), place, "FDebit");
-    line.credit = currencyValue(record.get("FCredit"), place, "FCredit");
-    if (!record.get("FSource").wholeNumber(whole)) refuseValue(place, "FSource", "不是整数");
+    line.settleCode = textValue(record.get(kSettleCode), place, "FSettleCode");
+    line.debit = currencyValue(record.get(kDebit), place, "FDebit");
+    line.credit = currencyValue(record.get(kCredit), place, "FCredit");
+    if (!record.get(kFSource).wholeNumber(whole)) refuseValue(place, "FSource", "不是整数");
     line.source = static_cast<std::int32_t>(whole);
     return line;
 }
@@ -115,15 +120,40 @@ std::int64_t LineData::append(std::int32_t account, YearPeriod period, const QSt
         posting = head.value(0).toLongLong();
         head.finish();
 
-        QSqlQuery insert = store_.prepare(
-            "INSERT INTO statement_lines (posting, account, year, period, user_name, FDate, FExp, FSettleTypeID,"
-            " FSettleCode, FDebit, FCredit, FSource, posted_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        // Lines go in blocks of kBlock rows per statement, the values bound in
+        // place: a million lines must cost neither a million statement
+        // compilations nor a million statement starts.
+        const auto prepareBlock = [&](std::size_t rows) {
+            QString sql = "INSERT INTO statement_lines (posting, FDate, FExp, FSettleTypeID, FSettleCode, FDebit,"
+                          " FCredit, FSource) VALUES ";
+            for (std::size_t r = 0; r < rows; ++r) sql += r ? ", (?, ?, ?, ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?, ?, ?)";
+            return store_.prepare(sql);
+        };
+        const QVariant postingValue(static_cast<qlonglong>(posting));
         const QVariant nullId(QMetaType(QMetaType::Int));
-        for (const StatementLine& line : lines) {
-            store_.run(insert, {static_cast<qlonglong>(posting), account, period.year, period.period, user, line.date, line.summary,
-                                line.settleTypeId ? QVariant(*line.settleTypeId) : nullId, line.settleCode,
-                                static_cast<qlonglong>(line.debit), static_cast<qlonglong>(line.credit),
-                                line.source, postedAt});
+        const auto insertBlock = [&](QSqlQuery& insert, std::size_t first, std::size_t rows) {
+            for (std::size_t r = 0; r < rows; ++r) {
+                const StatementLine& line = lines[first + r];
+                const int base = static_cast<int>(r * kLineValues);
+                insert.bindValue(base, postingValue);
+                insert.bindValue(base + 1, line.date);
+                insert.bindValue(base + 2, line.summary);
+                insert.bindValue(base + 3, line.settleTypeId ? QVariant(*line.settleTypeId) : nullId);
+                insert.bindValue(base + 4, line.settleCode);
+                insert.bindValue(base + 5, static_cast<qlonglong>(line.debit));
+                insert.bindValue(base + 6, static_cast<qlonglong>(line.credit));
+                insert.bindValue(base + 7, line.source);
+            }
+            store_.run(insert);
+        };
+        std::size_t done = 0;
+        if (lines.size() >= kBlock) {
+            QSqlQuery block = prepareBlock(kBlock);
+            for (; lines.size() - done >= kBlock; done += kBlock) insertBlock(block, done, kBlock);
+        }
+        if (done < lines.size()) {
+            QSqlQuery rest = prepareBlock(lines.size() - done);
+            insertBlock(rest, done, lines.size() - done);
         }
     });
     return posting;
@@ -137,12 +167,13 @@ std::vector<PostedLine> LineData::lines(const LineFilter& filter) {
         where += (where.isEmpty() ? " WHERE " : " AND ") + QString(column) + " = ?";
         values << *value;
     };
-    restrict("account", filter.account);
-    restrict("year", filter.year);
-    restrict("period", filter.period);
+    restrict("p.account", filter.account);
+    restrict("p.year", filter.year);
+    restrict("p.period", filter.period);
     QSqlQuery query = store_.run(
-        "SELECT posting, account, year, period, user_name, posted_at, FDate, FExp, FSettleTypeID, FSettleCode,"
-        " FDebit, FCredit, FSource FROM statement_lines" + where + " ORDER BY id",
+        "SELECT l.posting, p.account, p.year, p.period, p.user_name, p.posted_at, l.FDate, l.FExp, l.FSettleTypeID,"
+        " l.FSettleCode, l.FDebit, l.FCredit, l.FSource FROM statement_lines l JOIN postings p ON p.id = l.posting" +
+            where + " ORDER BY l.id",
         values);
     std::vector<PostedLine> result;
     while (query.next()) {

@@ -13,7 +13,10 @@ class SqliteDialect : public StoreDialect {
 public:
     QString driver() const override { return "QSQLITE"; }
     QString connectOptions() const override { return "QSQLITE_BUSY_TIMEOUT=10000"; }
-    QStringList connectionSettings() const override { return {"PRAGMA foreign_keys = ON"}; }
+    QStringList connectionSettings() const override {
+        // A 32 MB page cache keeps the indexes of a large posting in memory.
+        return {"PRAGMA foreign_keys = ON", "PRAGMA cache_size = -32768"};
+    }
     QStringList storeSettings() const override { return {"PRAGMA journal_mode = WAL"}; }
     QString autoKey() const override { return "INTEGER PRIMARY KEY AUTOINCREMENT"; }
     QString beginWrite() const override { return "BEGIN IMMEDIATE"; }

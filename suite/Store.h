@@ -37,7 +37,8 @@ public:
 
     // A prepared statement; values go in as bound parameters only.
     QSqlQuery prepare(const QString& sql);
-    // Binds values in order and runs query; fails with kStoreFailed.
+    // Binds values in order (none: keeps what is bound) and runs query;
+    // fails with kStoreFailed.
     void run(QSqlQuery& query, const QVariantList& values = {});
     // prepare + run in one.
     QSqlQuery run(const QString& sql, const QVariantList& values = {});

@@ -1,6 +1,8 @@
 // Version 1 of the store: profile values and the period calendar, accounts,
 // settlement types, users and their settings, import schemes, and posted
-// statement lines with the postings they belong to. Amounts are whole
+// statement lines with the postings they belong to (a posting holds the
+// account, period, user and time that all its lines share, so a line row
+// carries only its own seven fields). Amounts are whole
 // ten-thousandths (exact), dates ISO text (yyyy-MM-dd).
 #include "suite/StoreSchema.h"
 
@@ -32,19 +34,19 @@ QStringList migrationStatements(int version, const StoreDialect& dialect) {
             "CREATE TABLE import_schemes (FID " + key + ", FDesignname TEXT NOT NULL,"
             " FColumnName TEXT NOT NULL, FFormula TEXT NOT NULL)",
             "CREATE INDEX import_schemes_name ON import_schemes (FDesignname)",
-            // One row per accepted Append: who posted how many lines when.
+            // One row per accepted Append: who posted how many lines when,
+            // into which account and period. Its lines refer to it.
             "CREATE TABLE postings (id " + key + ", posted_at TEXT NOT NULL, user_name TEXT NOT NULL,"
             " account INTEGER NOT NULL REFERENCES accounts (item_id), year INTEGER NOT NULL,"
             " period INTEGER NOT NULL, line_count INTEGER NOT NULL)",
+            "CREATE INDEX postings_period ON postings (account, year, period)",
+            // The seven fields of each posted record, in list order by id.
             "CREATE TABLE statement_lines (id " + key + ","
             " posting INTEGER NOT NULL REFERENCES postings (id),"
-            " account INTEGER NOT NULL REFERENCES accounts (item_id),"
-            " year INTEGER NOT NULL, period INTEGER NOT NULL, user_name TEXT NOT NULL,"
             " FDate TEXT NOT NULL, FExp TEXT NOT NULL,"
             " FSettleTypeID INTEGER REFERENCES settlement_types (item_id),"
             " FSettleCode TEXT NOT NULL, FDebit BIGINT NOT NULL, FCredit BIGINT NOT NULL,"
-            " FSource INTEGER NOT NULL, posted_at TEXT NOT NULL)",
-            "CREATE INDEX statement_lines_period ON statement_lines (account, year, period)",
+            " FSource INTEGER NOT NULL)",
             "CREATE INDEX statement_lines_posting ON statement_lines (posting)",
         };
     default: return {};
