@@ -6,10 +6,10 @@
 
 namespace brevantor::cli {
 
-void printJson(const nlohmann::json& document) {
+void printJson(const nlohmann::ordered_json& document) {
     // Invalid UTF-16 coming from files is already replaced at the edges;
     // "replace" keeps a stray byte from aborting the whole output.
-    std::cout << document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    std::cout << document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     std::cout.flush();
 }
 

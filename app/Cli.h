@@ -18,7 +18,7 @@ struct Context {
 };
 
 // Prints one JSON document (UTF-8, one line) on stdout.
-void printJson(const nlohmann::json& document);
+void printJson(const nlohmann::ordered_json& document);
 
 // Prints {"ok":false,"message":M} and marks the run as failed (exit 1).
 void fail(Context& ctx, const std::string& message);

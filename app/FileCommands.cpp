@@ -103,13 +103,13 @@ void addRead(CLI::App& group, Context& ctx) {
         std::ostream& out = std::cout;
         out << R"({"columns":)" << table->columnCount() << R"(,"ok":true,"rows":[)";
         for (std::size_t r = 0; r < table->rowCount(); ++r) {
-            nlohmann::json row = nlohmann::json::array();
+            nlohmann::ordered_json row = nlohmann::ordered_json::array();
             for (int c = 0; c < table->columnCount(); ++c) {
                 const auto value = table->value(r, c);
-                row.push_back(value ? nlohmann::json(formula::toUtf8(*value)) : nlohmann::json(nullptr));
+                row.push_back(value ? nlohmann::ordered_json(formula::toUtf8(*value)) : nlohmann::ordered_json(nullptr));
             }
             if (r) out << ',';
-            out << row.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            out << row.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
         }
         out << "]}\n";
         out.flush();

@@ -1,6 +1,6 @@
 // The "formula" command group: evaluate a formula on one row (given as JSON,
 // or several requests as JSON lines on stdin) and list a formula's tokens.
-//   formula eval [--row JSON] FORMULA
+//   formula eval [--row JSON | --file PATH [--row-number N]] FORMULA
 //   formula eval --batch
 //   formula tokens --columns N FORMULA
 // A failing formula is a result ({"ok":false,"message":M}, exit 0); wrong
@@ -9,6 +9,9 @@
 
 #include "formula/FormulaEvaluator.h"
 #include "formula/Utf.h"
+#include "statement/StatementReader.h"
+#include "statement/StatementRow.h"
+#include "StatementOptions.h"
 
 #include <iostream>
 #include <memory>
@@ -33,7 +36,7 @@ struct FormulaOptions {
 };
 
 // A JSON array of texts and nulls as a row; std::nullopt when it is not one.
-std::optional<VectorRow> rowFromJson(const nlohmann::json& array) {
+std::optional<VectorRow> rowFromJson(const nlohmann::ordered_json& array) {
     if (!array.is_array()) return std::nullopt;
     std::vector<std::optional<std::u16string>> fields;
     for (const auto& item : array) {
@@ -44,7 +47,7 @@ std::optional<VectorRow> rowFromJson(const nlohmann::json& array) {
     return VectorRow(std::move(fields));
 }
 
-nlohmann::json resultJson(const FormulaResult& result) {
+nlohmann::ordered_json resultJson(const FormulaResult& result) {
     if (result.failed()) return {{"ok", false}, {"message", formula::toUtf8(result.message)}};
     return {{"ok", true},
             {"kind", std::string(formula::typeName(result.value.kind()))},
@@ -61,7 +64,7 @@ void runBatch(Context& ctx) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         // A bad request still gets its own output line, so that results stay
         // in step with the requests; the run then ends as wrong usage.
-        const auto request = nlohmann::json::parse(line, nullptr, false);
+        const auto request = nlohmann::ordered_json::parse(line, nullptr, false);
         std::optional<VectorRow> row;
         if (!request.is_discarded() && request.is_object() && request.contains("formula") &&
             request["formula"].is_string())
@@ -79,6 +82,25 @@ void runBatch(Context& ctx) {
     if (bad) ctx.exitStatus = kUsage;
 }
 
+// Evaluates on row --row-number of a prepared statement file, read under its
+// section of the "Schema.ini" beside it.
+void evalOnFileRow(Context& ctx, const FormulaOptions& options) {
+    try {
+        const auto [directory, fileName] = splitStatementPath(options.file);
+        const statement::StatementTable table = statement::readStatementFile(directory, fileName);
+        const std::size_t index = static_cast<std::size_t>(options.rowNumber - 1);
+        if (index >= table.rowCount()) {
+            fail(ctx, "文件中没有第 " + std::to_string(options.rowNumber) + " 行数据！");
+            return;
+        }
+        const statement::StatementRow row(table, index);
+        FormulaEvaluator evaluator;
+        printJson(resultJson(evaluator.evaluate(formula::toUtf16(*options.text), row)));
+    } catch (const std::exception& failure) {
+        fail(ctx, failure.what());
+    }
+}
+
 void runEval(Context& ctx, const FormulaOptions& options) {
     if (options.batch) {
         if (options.text || !options.rowJson.empty() || !options.file.empty()) {
@@ -93,12 +115,16 @@ void runEval(Context& ctx, const FormulaOptions& options) {
         return;
     }
     if (!options.file.empty()) {
-        usageError(ctx, "--file needs the statement reader");
+        if (!options.rowJson.empty()) {
+            usageError(ctx, "give either --row or --file");
+            return;
+        }
+        evalOnFileRow(ctx, options);
         return;
     }
     VectorRow row;
     if (!options.rowJson.empty()) {
-        const auto parsed = nlohmann::json::parse(options.rowJson, nullptr, false);
+        const auto parsed = nlohmann::ordered_json::parse(options.rowJson, nullptr, false);
         auto fromJson = parsed.is_discarded() ? std::nullopt : rowFromJson(parsed);
         if (!fromJson) {
             usageError(ctx, "--row must be a JSON array of texts and nulls");
@@ -121,7 +147,7 @@ void runTokens(Context& ctx, const FormulaOptions& options) {
         printJson({{"ok", false}, {"message", formula::toUtf8(result.message)}});
         return;
     }
-    nlohmann::json tokens = nlohmann::json::array();
+    nlohmann::ordered_json tokens = nlohmann::ordered_json::array();
     for (const auto& t : result.tokens)
         tokens.push_back({{"seq", t.seq}, {"category", t.category}, {"value", formula::toUtf8(t.value)}, {"level", t.level}});
     printJson({{"ok", true}, {"tokens", tokens}});

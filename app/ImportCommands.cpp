@@ -140,10 +140,10 @@ void addCompute(CLI::App& app, Context& ctx) {
             // One line at a time: a million lines need no document in memory.
             std::cout << "{\"ok\":true,\"lines\":[";
             for (int row = 1; row <= grid.maxRows(); ++row) {
-                nlohmann::json line = nlohmann::json::array();
+                nlohmann::ordered_json line = nlohmann::ordered_json::array();
                 for (int col = 1; col <= importrun::kResultColumnCount; ++col) line.push_back(ss(grid.cellText(col, row)));
                 if (row > 1) std::cout << ',';
-                std::cout << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+                std::cout << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
             }
             std::cout << "]}\n";
         });

@@ -21,10 +21,10 @@ void addLinesCommands(CLI::App& app, Context& ctx) {
     list->callback([&ctx, filter] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);
-            nlohmann::json lines = nlohmann::json::array();
+            nlohmann::ordered_json lines = nlohmann::ordered_json::array();
             for (const suite::PostedLine& posted : suite::LineData(access.store()).lines(*filter)) {
                 const suite::StatementLine& line = posted.line;
-                nlohmann::json settleType = nullptr;
+                nlohmann::ordered_json settleType = nullptr;
                 if (line.settleTypeId) settleType = *line.settleTypeId;
                 lines.push_back({{"account", posted.account},
                                  {"year", posted.year},

@@ -16,13 +16,13 @@ namespace {
 
 // The scheme rows in GetImportSet order, a scheme starting wherever the name
 // changes between neighbouring rows.
-nlohmann::json schemesJson(host::RecordSet rows) {
-    nlohmann::json schemes = nlohmann::json::array();
+nlohmann::ordered_json schemesJson(host::RecordSet rows) {
+    nlohmann::ordered_json schemes = nlohmann::ordered_json::array();
     QString last;
     for (rows.moveFirst(); !rows.atEnd(); rows.moveNext()) {
         const QString name = rows.field("FDesignname").asText();
         if (schemes.empty() || name != last) {
-            schemes.push_back({{"name", ss(name)}, {"rows", nlohmann::json::array()}});
+            schemes.push_back({{"name", ss(name)}, {"rows", nlohmann::ordered_json::array()}});
             last = name;
         }
         schemes.back()["rows"].push_back({{"FID", rows.field("FID").asInt32()},

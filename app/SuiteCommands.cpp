@@ -17,10 +17,10 @@
 namespace brevantor::cli {
 namespace {
 
-nlohmann::json recordsJson(host::RecordSet records) {
-    nlohmann::json rows = nlohmann::json::array();
+nlohmann::ordered_json recordsJson(host::RecordSet records) {
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (records.moveFirst(); !records.atEnd(); records.moveNext()) {
-        nlohmann::json row = nlohmann::json::object();
+        nlohmann::ordered_json row = nlohmann::ordered_json::object();
         for (const QString& field : records.fieldNames()) {
             const host::Variant& value = records.field(field);
             if (value.type() == host::Variant::Type::Int32) row[ss(field)] = value.asInt32();

@@ -8,6 +8,8 @@ int main(int argc, char** argv) {
     using namespace brevantor::cli;
     CLI::App app{"brevantor: bank-statement import of the cash-management suite"};
     app.require_subcommand(1);
+    // Global options such as --store may also follow the subcommand.
+    app.fallthrough();
     Context ctx;
     app.add_option("--store", ctx.store, "store URL: PATH, sqlite:PATH or postgresql://…");
 
