@@ -1,0 +1,370 @@
+// Run-time operations of compiled evaluation. Texts taken apart (mid, left,
+// right, the trims, iif's choice) stay views of their argument; only joined
+// texts and the text forms of numbers and dates are written into the arena.
+#include "formula/CompiledOperations.h"
+
+#include "formula/DateText.h"
+#include "formula/NumberText.h"
+#include "formula/TokenTable.h"
+#include "formula/ValueConversions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace brevantor::formula::compiled {
+
+namespace {
+
+constexpr std::u16string_view kTrue = u"True";
+constexpr std::u16string_view kFalse = u"False";
+
+std::u16string_view intoArena(const std::u16string& text, TextArena& arena, bool& inArena) {
+    inArena = !text.empty();
+    return arena.copy(text);
+}
+
+bool isComparison(Symbol op) {
+    return op == Symbol::Greater || op == Symbol::GreaterEqual || op == Symbol::Less || op == Symbol::LessEqual ||
+           op == Symbol::Equal || op == Symbol::NotEqual;
+}
+
+template <typename T>
+bool compare(Symbol op, const T& l, const T& r, CompiledValue& out) {
+    bool b = false;
+    switch (op) {
+        case Symbol::Greater: b = l > r; break;
+        case Symbol::GreaterEqual: b = l >= r; break;
+        case Symbol::Less: b = l < r; break;
+        case Symbol::LessEqual: b = l <= r; break;
+        case Symbol::Equal: b = l == r; break;
+        case Symbol::NotEqual: b = l != r; break;
+        default: return false;
+    }
+    out = CompiledValue::ofBoolean(b);
+    return true;
+}
+
+bool finiteNumber(double v, CompiledValue& out) {
+    if (!std::isfinite(v)) return false;
+    out = CompiledValue::ofNumber(v);
+    return true;
+}
+
+bool numberOperation(Symbol op, double l, double r, CompiledValue& out) {
+    switch (op) {
+        case Symbol::Plus: return finiteNumber(l + r, out);
+        case Symbol::Minus: return finiteNumber(l - r, out);
+        case Symbol::Times: return finiteNumber(l * r, out);
+        case Symbol::Divide: return r != 0 && finiteNumber(l / r, out);
+        default: return compare(op, l, r, out);
+    }
+}
+
+bool wholeOperation(Symbol op, std::int32_t l, std::int32_t r, CompiledValue& out) {
+    std::int32_t result = 0;
+    switch (op) {
+        case Symbol::Plus: result = l + r; break;
+        case Symbol::Minus: result = l - r; break;
+        case Symbol::Times: result = l * r; break;
+        case Symbol::Divide: return r != 0 && finiteNumber(static_cast<double>(l) / r, out);
+        default: return compare(op, l, r, out);
+    }
+    if (result < INT16_MIN || result > INT16_MAX) return false;
+    out = CompiledValue::ofInteger(static_cast<std::int16_t>(result));
+    return true;
+}
+
+// The text of L followed by the text of R. When L's text is the arena's last
+// allocation it grows in place, so a chain of "&" copies each part once.
+void joinTexts(const CompiledValue& left, const CompiledValue& right, TextArena& arena, CompiledValue& out) {
+    bool leftInArena = false, rightInArena = false;
+    const std::u16string_view l = textOf(left, arena, leftInArena);
+    const std::u16string_view r = textOf(right, arena, rightInArena);
+    if (r.empty()) {
+        out = CompiledValue::ofText(l, leftInArena);
+        return;
+    }
+    if (l.empty()) {
+        out = CompiledValue::ofText(r, rightInArena);
+        return;
+    }
+    if (leftInArena && arena.extend(l.data(), l.size(), r.size())) {
+        char16_t* tail = const_cast<char16_t*>(l.data()) + l.size();
+        std::char_traits<char16_t>::copy(tail, r.data(), r.size());
+        out = CompiledValue::ofText({l.data(), l.size() + r.size()}, true);
+        return;
+    }
+    char16_t* p = arena.allocate(l.size() + r.size());
+    std::char_traits<char16_t>::copy(p, l.data(), l.size());
+    std::char_traits<char16_t>::copy(p + l.size(), r.data(), r.size());
+    out = CompiledValue::ofText({p, l.size() + r.size()}, true);
+}
+
+std::u16string_view trimLeft(std::u16string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == u' ') ++i;
+    return s.substr(i);
+}
+
+std::u16string_view trimRight(std::u16string_view s) {
+    std::size_t n = s.size();
+    while (n > 0 && s[n - 1] == u' ') --n;
+    return s.substr(0, n);
+}
+
+// Whether a text, with A-Z lower-cased, equals a lower-case word.
+bool equalsLowered(std::u16string_view text, std::u16string_view word) {
+    if (text.size() != word.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+        if (c != word[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::u16string_view textOf(const CompiledValue& value, TextArena& arena, bool& inArena) {
+    inArena = false;
+    switch (value.kind) {
+        case ValueKind::String: inArena = value.inArena; return value.text;
+        case ValueKind::Boolean: return value.boolean ? kTrue : kFalse;
+        case ValueKind::Double: return intoArena(numberText(value.number), arena, inArena);
+        case ValueKind::Integer: {
+            char buf[8];
+            const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<int>(value.integer)).ptr;
+            char16_t* p = arena.allocate(static_cast<std::size_t>(end - buf));
+            std::copy(buf, end, p);
+            inArena = true;
+            return {p, static_cast<std::size_t>(end - buf)};
+        }
+        case ValueKind::Date:
+            return intoArena(isDayNumberInRange(value.number) ? dateText(value.number) : numberText(value.number),
+                             arena, inArena);
+        case ValueKind::Error: break;
+    }
+    return {};
+}
+
+std::optional<double> toNumber(const CompiledValue& value) {
+    switch (value.kind) {
+        case ValueKind::Double: return value.number;
+        case ValueKind::Integer: return static_cast<double>(value.integer);
+        case ValueKind::String: return readNumber(value.text);
+        case ValueKind::Boolean: return value.boolean ? -1.0 : 0.0;
+        case ValueKind::Date: return value.number;
+        case ValueKind::Error: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> toWholeNumber(const CompiledValue& value) {
+    const auto number = toNumber(value);
+    if (!number || !std::isfinite(*number)) return std::nullopt;
+    const double rounded = roundHalfEven(*number);
+    if (rounded < -2147483648.0 || rounded > 2147483647.0) return std::nullopt;
+    return static_cast<std::int32_t>(rounded);
+}
+
+std::optional<bool> toBoolean(const CompiledValue& value) {
+    if (value.kind == ValueKind::Boolean) return value.boolean;
+    if (value.kind == ValueKind::String) {
+        if (equalsLowered(value.text, u"true")) return true;
+        if (equalsLowered(value.text, u"false")) return false;
+    }
+    const auto number = toNumber(value);
+    if (!number) return std::nullopt;
+    return *number != 0;
+}
+
+std::optional<double> toDate(const CompiledValue& value) {
+    if (value.kind == ValueKind::String) return readDate(value.text);
+    const auto number = toNumber(value);
+    if (!number || !isDayNumberInRange(*number)) return std::nullopt;
+    return *number;
+}
+
+bool applyOperator(Symbol op, const CompiledValue& left, const CompiledValue& right, TextArena& arena,
+                   CompiledValue& out) {
+    if (left.kind != right.kind || left.kind == ValueKind::Error) return false;
+    if (op == Symbol::Concat) {
+        joinTexts(left, right, arena, out);
+        return true;
+    }
+    if (!isComparison(op) && op != Symbol::Plus && op != Symbol::Minus && op != Symbol::Times &&
+        op != Symbol::Divide)
+        return false;
+
+    switch (left.kind) {
+        case ValueKind::Double: return numberOperation(op, left.number, right.number, out);
+        case ValueKind::Integer: return wholeOperation(op, left.integer, right.integer, out);
+        case ValueKind::Boolean: return wholeOperation(op, left.boolean ? -1 : 0, right.boolean ? -1 : 0, out);
+        case ValueKind::String: {
+            if (op == Symbol::Plus) {
+                joinTexts(left, right, arena, out);
+                return true;
+            }
+            if (isComparison(op)) return compare(op, left.text, right.text, out);  // code-unit order
+            const auto l = readNumber(left.text);
+            const auto r = readNumber(right.text);
+            if (!l || !r) return false;
+            return numberOperation(op, *l, *r, out);
+        }
+        case ValueKind::Date: {
+            if (op == Symbol::Plus) {
+                const double sum = left.number + right.number;
+                if (!isDayNumberInRange(sum)) return false;
+                out = CompiledValue::ofDate(sum);
+                return true;
+            }
+            return numberOperation(op, left.number, right.number, out);
+        }
+        case ValueKind::Error: break;
+    }
+    return false;
+}
+
+bool applyFunction(std::int32_t functionCategory, const CompiledValue* a, TextArena& arena, CompiledValue& out) {
+    bool inArena = false;
+    switch (functionCategory) {
+        case category::kMid: {
+            const std::u16string_view s = textOf(a[0], arena, inArena);
+            const auto from = toWholeNumber(a[1]);
+            const auto length = toWholeNumber(a[2]);
+            if (!from || !length || *from < 1 || *length < 0) return false;
+            const auto begin = static_cast<std::size_t>(*from - 1);
+            if (begin >= s.size()) out = CompiledValue::ofText({}, false);
+            else out = CompiledValue::ofText(s.substr(begin, static_cast<std::size_t>(*length)), inArena);
+            return true;
+        }
+        case category::kLeft: {
+            const std::u16string_view s = textOf(a[0], arena, inArena);
+            const auto n = toWholeNumber(a[1]);
+            if (!n || *n < 0) return false;
+            out = CompiledValue::ofText(s.substr(0, static_cast<std::size_t>(*n)), inArena);
+            return true;
+        }
+        case category::kRight: {
+            const std::u16string_view s = textOf(a[0], arena, inArena);
+            const auto n = toWholeNumber(a[1]);
+            if (!n || *n < 0) return false;
+            const auto take = std::min(s.size(), static_cast<std::size_t>(*n));
+            out = CompiledValue::ofText(s.substr(s.size() - take), inArena);
+            return true;
+        }
+        case category::kTrim: {
+            const std::u16string_view s = textOf(a[0], arena, inArena);
+            out = CompiledValue::ofText(trimRight(trimLeft(s)), inArena);
+            return true;
+        }
+        case category::kLtrim: {
+            const std::u16string_view s = textOf(a[0], arena, inArena);
+            out = CompiledValue::ofText(trimLeft(s), inArena);
+            return true;
+        }
+        case category::kRtrim: {
+            const std::u16string_view s = textOf(a[0], arena, inArena);
+            out = CompiledValue::ofText(trimRight(s), inArena);
+            return true;
+        }
+        case category::kLen:
+            out = CompiledValue::ofNumber(static_cast<double>(textOf(a[0], arena, inArena).size()));
+            return true;
+        case category::kInstr: {
+            const auto from = toWholeNumber(a[0]);
+            if (!from || *from < 1) return false;
+            bool needleInArena = false;
+            const std::u16string_view s = textOf(a[1], arena, inArena);
+            const std::u16string_view needle = textOf(a[2], arena, needleInArena);
+            const auto begin = static_cast<std::size_t>(*from - 1);
+            if (begin >= s.size()) {
+                out = CompiledValue::ofNumber(0);
+                return true;
+            }
+            const std::size_t at = s.find(needle, begin);
+            out = CompiledValue::ofNumber(at == std::u16string_view::npos ? 0.0 : static_cast<double>(at + 1));
+            return true;
+        }
+        case category::kIif: {
+            const auto condition = toBoolean(a[0]);
+            if (!condition) return false;
+            out = *condition ? a[1] : a[2];
+            return true;
+        }
+        case category::kClng:  // exactly as cdbl
+        case category::kCdbl: {
+            const auto n = toNumber(a[0]);
+            if (!n) return false;
+            out = CompiledValue::ofNumber(*n);
+            return true;
+        }
+        case category::kCstr: {
+            const std::u16string_view s = textOf(a[0], arena, inArena);
+            out = CompiledValue::ofText(s, inArena);
+            return true;
+        }
+        case category::kCbool: {
+            const auto b = toBoolean(a[0]);
+            if (!b) return false;
+            out = CompiledValue::ofBoolean(*b);
+            return true;
+        }
+        case category::kCdate: {
+            const auto d = toDate(a[0]);
+            if (!d) return false;
+            out = CompiledValue::ofDate(*d);
+            return true;
+        }
+        default: return false;
+    }
+}
+
+double numberThroughText(double value) {
+    if (!std::isfinite(value)) return 0;  // "NaN" and "Infinity" read as no number, hence 0
+    if (value == 0) return 0;             // "0", also for -0
+    // A whole number below 1E+15 is written with all its digits and read back as itself.
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) return value;
+    // Otherwise: rounded to 15 significant digits and read back. The written
+    // form (plain or with exponent) denotes the same decimal, so reading the
+    // scientific form gives the same double.
+    char buf[64];
+    const auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    double back = 0;
+    const auto [ptr, ec] = std::from_chars(buf, written.ptr, back);
+    if (ec != std::errc() || ptr != written.ptr || !std::isfinite(back)) return 0;  // beyond a double: 0
+    return back == 0 ? 0 : back;
+}
+
+bool throughToken(const CompiledValue& value, CompiledValue& out) {
+    switch (value.kind) {
+        case ValueKind::Double: out = CompiledValue::ofNumber(numberThroughText(value.number)); return true;
+        case ValueKind::Integer: out = CompiledValue::ofNumber(static_cast<double>(value.integer)); return true;
+        case ValueKind::String:
+            if (value.text.size() > static_cast<std::size_t>(kTokenTextLimit)) return false;
+            out = value;
+            return true;
+        case ValueKind::Boolean: out = value; return true;
+        case ValueKind::Date: {
+            const std::u16string text = valueText(FormulaValue::date(value.number));
+            out = CompiledValue::ofDate(readDate(text).value_or(dayNumberOf(1900, 1, 1)));
+            return true;
+        }
+        case ValueKind::Error: break;
+    }
+    return false;
+}
+
+std::u16string_view typeMismatchMessage(const CompiledValue& right, const CompiledValue& left, TextArena& arena) {
+    bool ignored = false;
+    std::u16string message = u"'";
+    message += textOf(right, arena, ignored);
+    message += u"'和'";
+    message += textOf(left, arena, ignored);
+    message += u"'的类型不匹配!";
+    return arena.copy(message);
+}
+
+}  // namespace brevantor::formula::compiled

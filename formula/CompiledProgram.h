@@ -1,0 +1,62 @@
+// The compiled form of one formula for rows of one column count: a straight
+// list of steps over numbered registers, in exactly the order the reference
+// evaluator would compute them.
+//
+// Everything about the reference's passes that does not depend on the row is
+// decided when compiling: which tokens form which group, which groups are
+// function calls, how each range reduces (shift, match, reduce against the
+// relation table), where an operand or a relation is missing. What depends on
+// the row stays a step: a field read, an operator with its kind check, a
+// function, the trip of a group's value through a token between two passes.
+// A failure known when compiling becomes a Fail step at the place it would
+// occur, so that failures of earlier steps still come first.
+//
+// Registers: constants first (filled once per scratch), then one per column
+// read (filled per row), then one per step result.
+#pragma once
+
+#include "formula/CompiledValue.h"
+#include "formula/PrecedenceTable.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace brevantor::formula {
+
+enum class StepKind : std::uint8_t {
+    Apply,   // dest = args[0] op args[1], after the kind check
+    Call,    // dest = function(args[0 .. argc))
+    Store,   // dest = args[0] stored into a token and read back
+    Fail,    // failure with messages[args[0]]
+    Result,  // success with args[0]
+};
+
+struct CompiledStep {
+    StepKind kind;
+    std::uint8_t argc = 0;
+    Symbol op = Symbol::Plus;     // Apply
+    std::int32_t function = 0;    // Call: the function's category
+    std::int32_t dest = -1;
+    std::int32_t args[3] = {-1, -1, -1};
+};
+
+struct CompiledProgram {
+    std::u16string formula;
+    int columnCount = 0;
+    std::deque<std::u16string> texts;      // constant texts and messages; views into them stay valid
+    std::vector<CompiledValue> constants;  // registers [0, constants.size())
+    std::vector<int> columns;              // register constants.size() + k holds column columns[k]
+    std::vector<std::u16string_view> messages;
+    std::vector<CompiledStep> steps;
+    std::int32_t registerCount = 0;
+
+    std::int32_t fieldRegister(std::size_t k) const { return static_cast<std::int32_t>(constants.size() + k); }
+};
+
+/// Compiles a formula for rows of `columnCount` columns (defined in
+/// FormulaCompiler.cpp).
+CompiledProgram compileProgram(std::u16string_view formula, int columnCount);
+
+}  // namespace brevantor::formula

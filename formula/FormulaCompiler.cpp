@@ -1,0 +1,306 @@
+// compileProgram: runs the reference driver's passes once over the tokens of
+// a formula, without a row, and writes down what they would compute.
+//
+// The token structure never depends on the row: the tokenizer only asks for
+// the column count, a group's value always comes back as an operand token
+// (categories 1002 to 1005, never a function name or a comma), and the
+// reduction's shifts, matches and reductions follow from the token texts and
+// the relation table alone. So the passes, the groups, the argument ranges
+// and every reduction can be laid out here; the values they combine become
+// registers, and the steps are emitted in the order the reference computes.
+#include "formula/CompiledProgram.h"
+
+#include "formula/BuiltinFunctions.h"
+#include "formula/DateText.h"
+#include "formula/FormulaEvaluator.h"
+#include "formula/NumberText.h"
+#include "formula/TokenTable.h"
+#include "formula/ValueConversions.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace brevantor::formula {
+
+namespace {
+
+constexpr std::u16string_view kEndSymbol = u"#";
+
+// An operand before registers are numbered: constants, columns and step
+// results are numbered apart and laid out one after the other at the end.
+struct Ref {
+    enum Kind { Constant, Field, Computed } kind;
+    std::int32_t index;
+};
+
+struct PendingStep {
+    StepKind kind;
+    std::uint8_t argc = 0;
+    Symbol op = Symbol::Plus;
+    std::int32_t function = 0;
+    std::int32_t dest = -1;  // computed index
+    Ref args[3] = {};
+    std::int32_t message = -1;
+};
+
+// A token of the simulated table: as the tokenizer made it, or a group's
+// value standing in for the group (slot set), which reads as an operand.
+struct SimToken {
+    std::int32_t category;
+    std::u16string text;
+    std::int32_t level;
+    std::optional<Ref> slot;
+};
+
+class Compiler {
+public:
+    Compiler(CompiledProgram& program) : p_(program), relations_(BuildPrecedenceTable()) {}
+
+    void compile(std::u16string_view formula) {
+        FormulaEvaluator reference;
+        TokenizeResult tokenized = reference.tokenize(formula, p_.columnCount);
+        if (!tokenized.ok) {
+            fail(tokenized.message);
+            return;
+        }
+        if (tokenized.tokens.empty()) {  // no token: nothing to evaluate
+            fail(u"");
+            return;
+        }
+        std::vector<SimToken> tokens;
+        tokens.reserve(tokenized.tokens.size());
+        std::int32_t level = 0;
+        for (Token& t : tokenized.tokens) {
+            level = std::max(level, t.level);
+            tokens.push_back({t.category, std::move(t.value), t.level, std::nullopt});
+        }
+        for (; level > 0; --level)
+            if (!pass(tokens, level)) return;
+        if (const auto value = reduce(tokens, 0, tokens.size() - 1)) {
+            PendingStep result{StepKind::Result, 1};
+            result.args[0] = *value;
+            emit(result);
+        }
+    }
+
+    void finish() {
+        const auto constants = static_cast<std::int32_t>(p_.constants.size());
+        const auto fields = static_cast<std::int32_t>(p_.columns.size());
+        auto reg = [&](Ref r) {
+            switch (r.kind) {
+                case Ref::Constant: return r.index;
+                case Ref::Field: return constants + r.index;
+                case Ref::Computed: return constants + fields + r.index;
+            }
+            return -1;
+        };
+        for (const PendingStep& s : steps_) {
+            CompiledStep out{s.kind, s.argc, s.op, s.function, s.dest < 0 ? -1 : constants + fields + s.dest, {}};
+            for (int i = 0; i < s.argc; ++i) out.args[i] = reg(s.args[i]);
+            if (s.kind == StepKind::Fail) out.args[0] = s.message;
+            p_.steps.push_back(out);
+        }
+        p_.registerCount = constants + fields + computed_;
+    }
+
+private:
+    // One pass of the driver for one nesting level: pair the level's "(" and
+    // ")" in order, evaluate every group, then put each group's value, through
+    // a token, in place of the group.
+    bool pass(std::vector<SimToken>& tokens, std::int32_t level) {
+        struct Replacement {
+            std::size_t from, to;
+            Ref value;
+        };
+        std::vector<Replacement> replacements;
+        std::ptrdiff_t opening = -1, closing = -1;
+        std::int32_t categoryBefore = 0;
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            if (tokens[i].level != level) continue;
+            if (opening == -1 && closing == -1) {
+                opening = static_cast<std::ptrdiff_t>(i);
+                categoryBefore = i > 0 ? tokens[i - 1].category : 0;
+            } else if (closing == -1) {
+                closing = static_cast<std::ptrdiff_t>(i);
+                std::optional<Ref> value;
+                if (category::isFunction(categoryBefore)) {
+                    value = call(tokens, static_cast<std::size_t>(opening - 1), static_cast<std::size_t>(closing));
+                    opening -= 1;
+                } else {
+                    value = reduce(tokens, static_cast<std::size_t>(opening), static_cast<std::size_t>(closing));
+                }
+                if (!value) return false;
+                replacements.push_back({static_cast<std::size_t>(opening), static_cast<std::size_t>(closing), *value});
+                opening = closing = -1;
+            }
+        }
+        // From the last group to the first, as the driver replaces.
+        for (auto it = replacements.rbegin(); it != replacements.rend(); ++it) {
+            const Ref stored = emitValue(StepKind::Store, {it->value});
+            tokens[it->from] = {category::kNumber, u"", 0, stored};
+            tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(it->from) + 1,
+                         tokens.begin() + static_cast<std::ptrdiff_t>(it->to) + 1);
+        }
+        return true;
+    }
+
+    // A function call from its name token to its ")": commas, argument
+    // count, every argument reduced in order, then the function.
+    std::optional<Ref> call(const std::vector<SimToken>& tokens, std::size_t name, std::size_t close) {
+        std::vector<std::size_t> commas;
+        for (std::size_t i = name; i <= close; ++i)
+            if (!tokens[i].slot && tokens[i].category == category::kComma) commas.push_back(i);
+        const BuiltinFunction* function = builtinFunction(tokens[name].category);
+        if (!function) return fail(u"");
+        if (commas.size() != static_cast<std::size_t>(function->commas))
+            return fail(u"函数" + tokens[name].text + u"的参数数目不对!");
+        std::vector<Ref> args;
+        std::size_t first = name + 2;
+        for (std::size_t i = 0; i <= commas.size(); ++i) {
+            const std::size_t last = i < commas.size() ? commas[i] - 1 : close - 1;
+            const auto value = reduce(tokens, first, last);
+            if (!value) return std::nullopt;
+            args.push_back(*value);
+            if (i < commas.size()) first = commas[i] + 1;
+        }
+        PendingStep step{StepKind::Call, static_cast<std::uint8_t>(args.size())};
+        step.function = function->category;
+        std::copy(args.begin(), args.end(), step.args);
+        return emitWithDest(step);
+    }
+
+    // The reduction of tokens [start, end] (0-based) with the end marker
+    // standing at end + 1: the reference's walk with its two stacks, where
+    // the operand stack holds registers.
+    std::optional<Ref> reduce(const std::vector<SimToken>& tokens, std::size_t start, std::size_t end) {
+        std::vector<std::u16string> operators{std::u16string(kEndSymbol)};
+        std::vector<Ref> operands;
+        for (std::size_t i = start;; ++i) {
+            const bool marker = i == end + 1;
+            if (!marker) {
+                const SimToken& t = tokens[i];
+                if (t.slot) {
+                    operands.push_back(*t.slot);
+                    continue;
+                }
+                if (category::isOperand(t.category)) {
+                    operands.push_back(constant(operandOf(t.category, t.text)));
+                    continue;
+                }
+                if (t.category == category::kField) {
+                    const auto f = field(t.text);
+                    if (!f) return fail(u"");
+                    operands.push_back(*f);
+                    continue;
+                }
+            }
+            const std::u16string incoming = marker ? std::u16string(kEndSymbol) : tokens[i].text;
+            for (;;) {
+                if (incoming == kEndSymbol && operators.back() == kEndSymbol) {
+                    if (operands.empty()) return fail(u"");
+                    return operands.back();  // the last operand standing
+                }
+                const std::u16string_view relation = relations_.lookup(operators.back(), incoming);
+                if (relation == u">") {
+                    if (operands.size() < 2) return fail(u"");  // an operator without two operands
+                    const Ref right = operands.back();
+                    operands.pop_back();
+                    const Ref left = operands.back();
+                    operands.pop_back();
+                    const auto op = symbolOf(operators.back());
+                    if (!op) return fail(u"");
+                    PendingStep step{StepKind::Apply, 2};
+                    step.op = *op;
+                    step.args[0] = left;
+                    step.args[1] = right;
+                    operands.push_back(emitWithDest(step));
+                    operators.pop_back();
+                    continue;
+                }
+                if (relation == u"=") {
+                    operators.pop_back();
+                    break;
+                }
+                if (relation == u"<") {
+                    operators.push_back(incoming);
+                    break;
+                }
+                return fail(u"'" + operators.back() + u"'和'" + incoming + u"'之间不存在优先关系!");
+            }
+            if (marker) return fail(u"");  // the marker was shifted or matched: cannot happen
+        }
+    }
+
+    // The value an operand token of the tokenizer stands for.
+    CompiledValue operandOf(std::int32_t cat, const std::u16string& text) {
+        switch (cat) {
+            case category::kWholeLiteral:
+            case category::kNumber: return CompiledValue::ofNumber(readNumber(text).value_or(0.0));
+            case category::kBoolean: return CompiledValue::ofBoolean(lowerAscii(text) == u"true");
+            case category::kDate: return CompiledValue::ofDate(readDate(text).value_or(dayNumberOf(1900, 1, 1)));
+            default: return CompiledValue::ofText(p_.texts.emplace_back(text), false);
+        }
+    }
+
+    Ref constant(CompiledValue value) {
+        p_.constants.push_back(value);
+        return {Ref::Constant, static_cast<std::int32_t>(p_.constants.size() - 1)};
+    }
+
+    // The register of a field reference such as "F3": one per column read.
+    std::optional<Ref> field(const std::u16string& name) {
+        std::int64_t position = 0;
+        for (std::size_t i = 1; i < name.size() && position <= p_.columnCount; ++i) {
+            if (name[i] < u'0' || name[i] > u'9') return std::nullopt;
+            position = position * 10 + (name[i] - u'0');
+        }
+        if (name.size() < 2 || position >= p_.columnCount) return std::nullopt;
+        const auto column = static_cast<int>(position);
+        const auto at = std::find(p_.columns.begin(), p_.columns.end(), column);
+        if (at != p_.columns.end()) return Ref{Ref::Field, static_cast<std::int32_t>(at - p_.columns.begin())};
+        p_.columns.push_back(column);
+        return Ref{Ref::Field, static_cast<std::int32_t>(p_.columns.size() - 1)};
+    }
+
+    Ref emitWithDest(PendingStep step) {
+        step.dest = computed_++;
+        steps_.push_back(step);
+        return {Ref::Computed, step.dest};
+    }
+
+    Ref emitValue(StepKind kind, Ref arg) {
+        PendingStep step{kind, 1};
+        step.args[0] = arg;
+        return emitWithDest(step);
+    }
+
+    void emit(PendingStep step) { steps_.push_back(step); }
+
+    // A failure known now: a Fail step here, and nothing after it.
+    std::nullopt_t fail(const std::u16string& message) {
+        p_.messages.push_back(p_.texts.emplace_back(message));
+        PendingStep step{StepKind::Fail};
+        step.message = static_cast<std::int32_t>(p_.messages.size() - 1);
+        steps_.push_back(step);
+        return std::nullopt;
+    }
+
+    CompiledProgram& p_;
+    PrecedenceTable relations_;
+    std::vector<PendingStep> steps_;
+    std::int32_t computed_ = 0;
+};
+
+}  // namespace
+
+CompiledProgram compileProgram(std::u16string_view formula, int columnCount) {
+    CompiledProgram program;
+    program.formula.assign(formula);
+    program.columnCount = std::max(columnCount, 0);
+    Compiler compiler(program);
+    compiler.compile(formula);
+    compiler.finish();
+    return program;
+}
+
+}  // namespace brevantor::formula

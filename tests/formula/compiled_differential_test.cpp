@@ -1,0 +1,317 @@
+// The compiled evaluator against the reference evaluator: for every formula
+// of a generated corpus (well-formed and broken: every operator, function and
+// kind, nested groups, texts beyond 255 characters, field references in and
+// out of range) on every row of a set of rows (nulls, numbers, dates,
+// booleans as texts, long texts), both must give the same kind, value, text
+// form and message. Both entry points are checked: one row at a time and the
+// bulk evaluation of a table, on one thread and on several.
+#include "formula/CompiledColumn.h"
+#include "formula/CompiledFormula.h"
+#include "formula/CompiledOperations.h"
+#include "formula/FormulaEvaluator.h"
+#include "formula/NumberText.h"
+#include "formula/Utf.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace brevantor::formula {
+namespace {
+
+using Fields = std::vector<std::optional<std::u16string>>;
+
+
+// A table of rows held in memory, as the bulk evaluation reads it.
+class MemoryTable {
+public:
+    MemoryTable(int columns, std::vector<Fields> rows) : columns_(columns), rows_(std::move(rows)) {}
+    int columnCount() const { return columns_; }
+    std::size_t rowCount() const { return rows_.size(); }
+    std::optional<std::u16string_view> value(std::size_t row, int column) const {
+        const auto& cell = rows_[row][static_cast<std::size_t>(column)];
+        if (!cell) return std::nullopt;
+        return std::u16string_view(*cell);
+    }
+    VectorRow row(std::size_t r) const { return VectorRow(rows_[r]); }
+
+private:
+    int columns_;
+    std::vector<Fields> rows_;
+};
+
+std::string describe(const FormulaResult& r) {
+    if (r.failed()) return "failure \"" + toUtf8(r.message) + "\"";
+    std::string text = toUtf8(valueText(r.value));
+    if (r.value.kind() == ValueKind::Double || r.value.kind() == ValueKind::Date) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, " (%.17g)", r.value.kind() == ValueKind::Double ? r.value.asNumber()
+                                                                                      : r.value.asDayNumber());
+        text += buf;
+    }
+    return std::string(typeName(r.value.kind())) + " \"" + text + "\"";
+}
+
+bool same(const FormulaResult& a, const FormulaResult& b) {
+    if (a.failed() != b.failed()) return false;
+    if (a.failed()) return a.message == b.message;
+    return a.value.kind() == b.value.kind() && a.value == b.value && valueText(a.value) == valueText(b.value);
+}
+
+::testing::AssertionResult agrees(const std::u16string& formula, const FormulaRow& row, const FormulaResult& reference,
+                                  const FormulaResult& compiled) {
+    if (same(reference, compiled)) return ::testing::AssertionSuccess();
+    std::string fields;
+    for (int c = 0; c < row.fieldCount(); ++c) {
+        const auto f = row.field(c);
+        fields += (c ? ", " : "") + (f ? "\"" + toUtf8(*f) + "\"" : std::string("null"));
+    }
+    return ::testing::AssertionFailure() << "formula \"" << toUtf8(formula) << "\" on [" << fields
+                                         << "]: reference " << describe(reference) << ", compiled "
+                                         << describe(compiled);
+}
+
+std::u16string longText(std::size_t n, char16_t c = u'x') { return std::u16string(n, c); }
+
+// The rows every formula is tried on; seven columns.
+std::vector<Fields> sampleRows() {
+    const std::u16string long300 = longText(300, u'长');
+    return {
+        {u"20030619", u"  货款  ", u"0000123456789", u"上海某某贸易公司,浦东分公司", u"CNY", u"支票-5", u"-1234.56"},
+        {u"20030601", u"工资", std::nullopt, u"x", u"CNY", u"电汇-99999", u"50.95"},
+        {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {u"abc", u"ABC", u"true", u"FALSE", u"yes", u"-", u"0"},
+        {u"1,234.50", u" 12 ", u"1E+15", u"\u00A5100", u"2.5", u"3.5", u"-0.25"},
+        {u"2003-6-19", u"2003-06-19 13:05:00", u"13:05", u"1999/01/01", u"2003-2-29", u"0.1", u"1e400"},
+        {long300, long300.substr(0, 255), long300.substr(0, 256), u"a'b", u"'", u"#", u"(,)"},
+        {u"123456789012345678", u"0.000001", u"-5", u"100", u"120", u"1.5", u"2"},
+        {u"  ", u"B", u"a", u"ab", u"abc", u"", u"-0"},
+    };
+}
+
+// Formulas written out: the examples of the formula language and the cases
+// where the passes, the reduction order or the token round trip matter.
+std::vector<std::u16string> handWrittenFormulas() {
+    const char* const formulas[] = {
+        "mid(F0,1,4)&'-'&mid(F0,5,2)&'-'&mid(F0,7,2)", "trim(F1)", "Left(F5,Instr(1,F5,'-')-1)",
+        "Mid(F5,Instr(1,F5,'-')+1,len(F5)-Instr(1,F5,'-'))", "IIF(cdbl(F6)>=0,F6,0)", "IIF(cdbl(F6)<0,0-cdbl(F6),0)",
+        "left(f0,2) & (f1 & 'x')", "(1/3)*3", "1/3*3", "f0(f1)", "(f0)&(f1)", "len(mid(f0,1,2))", "mid(f0,0,2)",
+        "left(f0,0-1)", "left(f0,-1)", "cdbl('abc')", "mid(f0,1)", "instr(f0,'-')", "len(f0,f1)", "cbool(f0,f1)",
+        "len()", "()", "(f0", "f0)", ")f0(", "2+3*4", "2*3+4", "8-2-2", "8/2/2", "'ab'+'cd'", "'10'-'3'", "'a'*'b'",
+        "1&2", "'a'&1", "1+2&'x'", "'a'&1+2", "1<2=2<3", "(1<2)=(2<3)", "'B'<'a'", "'abc'<'abd'", "'ab'<'abc'",
+        "f0='ABC'", "f0=100", "1/0", "0/0", "(1<2)<(2<1)", "-5", "0-5", "1,2", "1<2<3", "1=1=1", "f0 '-' f1",
+        "1 2+3", "1+", "+", "mid(,1,2)", "f1=''", "f0>100", "cdbl(f0)>100", "mid('abcdef',3,2)", "left('abcdef',2)",
+        "right('abcdef',2)", "trim('     abcdef     ')", "ltrim('  ab  ')", "rtrim('  ab  ')", "len('abcdef')",
+        "len(3.5)", "instr(1,'abcdef','cd')", "instr(5,'abcdefcd','cd')", "instr(1,'abc','C')", "instr(1,'abc','')",
+        "instr(9,'abc','')", "iif(3>1,3,1)", "iif(3<1,3,1)", "iif(1>0,f0,1/0)", "clng('50')", "clng('2.5')",
+        "cdbl('50.95')", "cstr(50.95)", "cbool('true')", "cdate('1999/01/01')", "mid(f0,1.5,2)", "mid(f0,2.5,2)",
+        "(cbool('true'))+(cbool('true'))", "(cbool('true')+cbool('true'))*3", "(cbool(1)-cbool(0))/(cbool(1))",
+        "(cdate('2003-6-19'))", "cdate('2003-6-19')+cdate('1900-1-1')", "cdate('2003-6-19 13:05:00')-cdate(2)",
+        "(cdate('13:05'))&'x'", "cdate(f0)", "cdate(f1)", "(cdate(f1))", "cdate(2.75)", "(cdate(2.75))",
+        "cdate(0-700000)", "(1e)", "12.", "1.5.3", ".5", "f1_2", "true", "abc", "f03", "F3", "f7", "f6", "f99",
+        "'abc", "''", "'a b'", "'('", "((f0)+(f1))", "((((f0))))", "mid(mid(mid(f0,1,6),2,4),2,2)",
+        "(f0&f0)", "((f0&f0)&(f0&f0))", "len((f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0))",
+        "(0.1+0.2)", "(0.1+0.2)=0.3", "0.1+0.2=0.3", "(1e15)", "(123456789012345*10)", "(1/7)", "(2/3)*(3/2)",
+        "(1000000000000000/3)", "(cdbl(f6))", "((cdbl(f6)))*1", "(0-0)", "(cdbl('-0'))", "1/(0-0)",
+        "cstr(cbool(f2))", "cbool(f2)", "(cbool(f3))", "cbool('yes')", "cbool('2.5')", "iif(f2,1,2)",
+        "iif('true',f0,f1)", "iif(cbool(0),'a',1)", "(iif(1,'a',1))&(iif(0,'a',1))", "mid(f0,1,2)(f1)",
+        "mid f0", "mid(f0,1,2) mid(f0,1,2)", "(mid)(f0,1,2)", "f0,f1", "(f0,f1)", "mid((f0),(1),(2))",
+        "mid(f0,(1),(1+1))", "left(f0,(2))&right(f0,(2))", "instr(1,f5,'-')", "(instr(1,f5,'-'))",
+        "clng(99999999999)", "mid(f0,1,99999999999)", "left(f0,2147483648)", "mid(f0,2147483647,1)",
+        "(cbool(1)*cbool(1))", "(cbool(1))*(cbool(1))", "(cbool(1)+cbool(1))+(cbool(1)+cbool(1))",
+        "mid(f0,1,2) + 'x'", "f0+f1", "f0-f1", "f0*f1", "f0/f1", "f0>f1", "f0>=f1", "f0<f1", "f0<=f1", "f0<>f1",
+        "f0&f1", "(f0>f1)&(f0<f1)", "cdate('2003-6-19')>cdate('2003-6-18')", "(cdate('2003-6-19'))*2",
+        "(cdate('2003-6-19'))/(cdate('2003-6-19'))", "cdate('9999-12-31')+cdate('9999-12-31')",
+        "\r\n  f0  \n", "\n\n", "f0\tf1", "f0 $ f1", "mid(f0,1,2", "mid(f0,1,2))", "f0))((f1", "f0)(", "((f0)",
+        "(f0))(f1", "(()", "(())", "(()())", "((),())", "mid((),1,2)", "len(())", "iif((1>0),(f0),(f1))",
+        "1e5", "99999999999999999999", "(99999999999999999999)", "0.00001", "(0.00001)", "(0.0001)", "(1/3e)",
+    };
+    std::vector<std::u16string> out;
+    for (const char* f : formulas) out.push_back(toUtf16(f));
+    // Long texts: 255 characters fit a token, 256 do not (as a literal and
+    // as a group's value), and texts have no limit inside one reduction.
+    out.push_back(u"'" + longText(255) + u"'");
+    out.push_back(u"'" + longText(256) + u"'");
+    out.push_back(u"('" + longText(200) + u"'&'" + longText(55) + u"')");
+    out.push_back(u"('" + longText(200) + u"'&'" + longText(56) + u"')");
+    out.push_back(u"len('" + longText(200) + u"'&'" + longText(56) + u"')");
+    out.push_back(u"len(('" + longText(200) + u"'&'" + longText(56) + u"'))");
+    out.push_back(u"(f0)&(1/0)");
+    out.push_back(u"(f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0)&(1/0)");
+    out.push_back(u"(1/0)&(f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0)");
+    out.push_back(u"(f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0)&(1+'a')");
+    out.push_back(u"mid((f6&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0&f0),1,3)");
+    out.push_back(u"mid(f0,1,3)&'" + longText(300, u'中') + u"'");
+    return out;
+}
+
+// Random formulas: expressions from a small grammar (mostly well-formed)
+// and token soup (mostly broken).
+class FormulaGenerator {
+public:
+    explicit FormulaGenerator(unsigned seed) : rng_(seed) {}
+
+    std::u16string next() { return pick(4) == 0 ? soup() : expression(3); }
+
+private:
+    std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_); }
+
+    std::u16string operand() {
+        switch (pick(9)) {
+            case 0: return toUtf16(std::to_string(pick(12)));
+            case 1: return toUtf16(std::to_string(pick(100)) + "." + std::to_string(pick(100)));
+            case 2: {
+                static const char* const texts[] = {"", "a", "abc", "-", " x ", "true", "FALSE", "2003-6-19", "12",
+                                                    "1.5", "支票-5", "13:05", "0"};
+                return u"'" + toUtf16(texts[pick(std::size(texts))]) + u"'";
+            }
+            case 3: return u"'" + longText(250 + pick(10)) + u"'";
+            case 4:
+            case 5:
+            case 6: return (pick(2) ? u"F" : u"f") + toUtf16(std::to_string(pick(8)));  // f7 is out of range
+            default: return call(1);
+        }
+    }
+
+    std::u16string call(int depth) {
+        static const char* const names[] = {"mid",  "left", "right", "trim", "ltrim", "rtrim", "len",
+                                            "instr", "iif", "clng",  "cdbl", "cstr",  "cbool", "cdate"};
+        static const int arity[] = {3, 2, 2, 1, 1, 1, 1, 3, 3, 1, 1, 1, 1, 1};
+        const std::size_t f = pick(std::size(names));
+        int args = arity[f];
+        if (pick(12) == 0) args += pick(2) ? 1 : -1;  // a wrong count now and then
+        std::u16string out = toUtf16(names[f]);
+        if (pick(5) == 0) out[0] = static_cast<char16_t>(out[0] - 32);  // Mid, Left, …
+        out += u"(";
+        for (int i = 0; i < args; ++i) {
+            if (i) out += u",";
+            out += expression(depth - 1);
+        }
+        return out + u")";
+    }
+
+    std::u16string expression(int depth) {
+        if (depth <= 0) return operand();
+        static const char* const ops[] = {"+", "-", "*", "/", ">", ">=", "<", "<=", "=", "<>", "&"};
+        switch (pick(6)) {
+            case 0: return operand();
+            case 1: return u"(" + expression(depth - 1) + u")";
+            case 2: return call(depth);
+            default:
+                return expression(depth - 1) + toUtf16(ops[pick(std::size(ops))]) + expression(depth - 1);
+        }
+    }
+
+    std::u16string soup() {
+        static const char* const tokens[] = {"f0", "F1", "f6", "f7", "1", "2.5", "'a'", "'", "(", ")", ",", "+",
+                                             "-", "*", "/", ">", ">=", "<", "<=", "=", "<>", "&", "mid", "iif",
+                                             "len", "cdbl", " ", "\t", ".", "_", "#", "x", "'支票'", "\n"};
+        std::u16string out;
+        const std::size_t n = 1 + pick(10);
+        for (std::size_t i = 0; i < n; ++i) out += toUtf16(tokens[pick(std::size(tokens))]);
+        return out;
+    }
+
+    std::mt19937 rng_;
+};
+
+class CompiledDifferential : public ::testing::Test {
+protected:
+    // Checks one formula on every row, one row at a time and in bulk.
+    void check(const std::u16string& formula) {
+        const CompiledFormula compiled = CompiledFormula::compile(formula, table_.columnCount());
+        CompiledColumn column;
+        evaluateRows(compiled, table_, 0, table_.rowCount(), column);
+        for (std::size_t r = 0; r < table_.rowCount(); ++r) {
+            const VectorRow row = table_.row(r);
+            const FormulaResult reference = reference_.evaluate(formula, row);
+            ASSERT_TRUE(agrees(formula, row, reference, compiled.evaluate(row, scratch_)));
+            const FormulaResult bulk = column.failed(r)
+                                           ? FormulaResult::failure(std::u16string(column.message(r)))
+                                           : FormulaResult::success(toFormulaValue(column.cells[r]));
+            ASSERT_TRUE(agrees(formula, row, reference, bulk)) << "(bulk)";
+        }
+    }
+
+    MemoryTable table_{7, sampleRows()};
+    FormulaEvaluator reference_;
+    CompiledScratch scratch_;
+};
+
+TEST_F(CompiledDifferential, HandWrittenFormulas) {
+    for (const std::u16string& formula : handWrittenFormulas()) {
+        check(formula);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST_F(CompiledDifferential, GeneratedFormulas) {
+    FormulaGenerator generator(20030619);
+    for (int i = 0; i < 4000; ++i) {
+        check(generator.next());
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST(CompiledFormula, RowOfAnotherColumnCountGoesThroughTheReference) {
+    // Compiled for three columns, "f3" does not tokenize; a row of four
+    // columns admits it.
+    const CompiledFormula compiled = CompiledFormula::compile(u"f3&'x'", 3);
+    const VectorRow three({u"a", u"b", u"c"});
+    const VectorRow four({u"a", u"b", u"c", u"d"});
+    EXPECT_EQ(compiled.evaluate(three).message, u"f3非法,标识符只能为域名!");
+    const FormulaResult result = compiled.evaluate(four);
+    ASSERT_FALSE(result.failed());
+    EXPECT_EQ(result.value, FormulaValue::text(u"dx"));
+}
+
+TEST(CompiledFormula, BulkResultsAreTheSameOnSeveralThreads) {
+    std::vector<Fields> rows;
+    for (int i = 0; i < 20000; ++i)
+        rows.push_back({toUtf16(std::to_string(20030601 + i % 30)), toUtf16(" s" + std::to_string(i) + " "),
+                        toUtf16(i % 7 ? "支票-" + std::to_string(i) : "x"), toUtf16(std::to_string(i - 10000) + ".25")});
+    const MemoryTable table(4, std::move(rows));
+    for (const char* text : {"mid(F0,1,4)&'-'&mid(F0,5,2)", "trim(F1)", "Left(F2,Instr(1,F2,'-')-1)",
+                             "IIF(cdbl(F3)<0,0-cdbl(F3),0)"}) {
+        const CompiledFormula compiled = CompiledFormula::compile(toUtf16(text), 4);
+        CompiledColumn one, four;
+        evaluateRows(compiled, table, 0, table.rowCount(), one, 1);
+        evaluateRows(compiled, table, 0, table.rowCount(), four, 4);
+        EXPECT_EQ(four.arenas.size(), 4u) << text;
+        ASSERT_EQ(one.size(), four.size());
+        for (std::size_t r = 0; r < one.size(); ++r) {
+            ASSERT_EQ(toFormulaValue(one.cells[r]), toFormulaValue(four.cells[r])) << text << " row " << r;
+            ASSERT_EQ(one.message(r), four.message(r)) << text << " row " << r;
+        }
+    }
+}
+
+// The number round trip without texts against the texts themselves, on
+// numbers where rounding to 15 digits, exponent forms and the ends of the
+// double range matter.
+TEST(CompiledFormula, NumberThroughTextMatchesTheTexts) {
+    std::mt19937_64 rng(7);
+    std::vector<double> numbers = {0.1,  1.0 / 3, 2.0 / 3,  1e15,    1e15 - 1, 999999999999999.5, 1e-5,
+                                   1e-4, 5e-324, 1.7976931348623157e308, -0.0, 123456.789, 0.30000000000000004};
+    for (int i = 0; i < 20000; ++i) {
+        std::uint64_t bits = rng();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        if (std::isfinite(d)) numbers.push_back(d);
+        numbers.push_back(static_cast<double>(static_cast<std::int64_t>(rng() % 2000000001) - 1000000000) / 100);
+    }
+    for (double d : numbers) {
+        const double expected = readNumber(numberText(d)).value_or(0.0);
+        const double got = compiled::numberThroughText(d);
+        ASSERT_TRUE(expected == got && std::signbit(expected) == std::signbit(got))
+            << d << ": " << expected << " vs " << got;
+    }
+}
+
+}  // namespace
+}  // namespace brevantor::formula
