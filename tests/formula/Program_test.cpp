@@ -94,8 +94,26 @@ TEST_F(Program, BadRequestsAreWrongUsage) {
     EXPECT_EQ(batch.lines[0]["ok"], false);
     EXPECT_EQ(batch.lines[1], nlohmann::json({{"ok", true}, {"kind", "Double"}, {"text", "2"}}));
     EXPECT_EQ(run({"formula", "eval", "--row", "{}", "1"}).status, 2);
-    EXPECT_EQ(run({"formula", "eval", "--file", "a.txt", "f0"}).status, 2);
+    EXPECT_EQ(run({"formula", "eval", "--row", "[]", "--file", "a.txt", "f0"}).status, 2);
     EXPECT_EQ(run({"formula", "tokens", "f0"}).status, 2);  // --columns is required
+}
+
+TEST_F(Program, EvaluatesOnARowOfAPreparedFile) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("brevantor-eval-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "june.csv").string();
+    std::ofstream(file) << "20030619,  货款  \r\n20030620,\"a,b\"\r\n";
+    ASSERT_EQ(run({"file", "prepare", file, "--format", "csv"}).status, 0);
+    const ProgramRun second = run({"formula", "eval", "--file", file, "--row-number", "2", "F0&'|'&F1"});
+    EXPECT_EQ(second.status, 0);
+    ASSERT_EQ(second.lines.size(), 1u);
+    EXPECT_EQ(second.lines[0], nlohmann::json({{"ok", true}, {"kind", "String"}, {"text", "20030620|a,b"}}));
+    const ProgramRun beyond = run({"formula", "eval", "--file", file, "--row-number", "3", "F0"});
+    EXPECT_EQ(beyond.status, 1);
+    const ProgramRun missing = run({"formula", "eval", "--file", (dir / "none.csv").string(), "F0"});
+    EXPECT_EQ(missing.status, 1);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(Program, TokensListsTheTable) {
