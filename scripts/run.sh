@@ -22,13 +22,9 @@ if [ -n "$DISPLAY" ] || [ -n "$WAYLAND_DISPLAY" ]; then
     exec "$OLDPWD/$B" gui --account 1001
 fi
 
-if $B --help 2>/dev/null | grep -q "^  import "; then
-    $B import "$DEMO_DIR/$(basename "$SAMPLE")" --scheme "工行标准" --account 1001 --year 2003 --period 6 \
-        --format csv
-else
-    $B file prepare "$DEMO_DIR/$(basename "$SAMPLE")" --format csv
-    $B compute "$DEMO_DIR/$(basename "$SAMPLE")" --scheme "工行标准" --summary 2>/dev/null || true
-fi
+$B import "$DEMO_DIR/$(basename "$SAMPLE")" --scheme "工行标准" --account 1001 --year 2003 --period 6 \
+    --format csv
+$B lines list --account 1001 --year 2003 --period 6 --store "$BREVANTOR_STORE" >/dev/null
 echo
 echo "No display: to open the dialogs run, on a machine with one,"
 echo "  BREVANTOR_STORE=$BREVANTOR_STORE $B gui --account 1001"
