@@ -24,7 +24,6 @@ fi
 
 $B import "$DEMO_DIR/$(basename "$SAMPLE")" --scheme "工行标准" --account 1001 --year 2003 --period 6 \
     --format csv
-$B lines list --account 1001 --year 2003 --period 6 --store "$BREVANTOR_STORE" >/dev/null
 echo
 echo "No display: to open the dialogs run, on a machine with one,"
 echo "  BREVANTOR_STORE=$BREVANTOR_STORE $B gui --account 1001"
