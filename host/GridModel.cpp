@@ -148,7 +148,8 @@ void GridModel::setCellForeColour(int col, int row, GridColour colour) {
     cellChanged(col, row);
 }
 
-GridModel::ColumnFill GridModel::setColumnTexts(int col, int firstRow, std::span<const QString> texts) {
+template <class Text>
+GridModel::ColumnFill GridModel::fillColumn(int col, int firstRow, std::span<const Text> texts) {
     ColumnFill fill;
     auto reject = [&fill](int row, GridEntryStatus status) {
         if (fill.firstRejectedRow == 0) fill = {row, status};
@@ -161,9 +162,11 @@ GridModel::ColumnFill GridModel::setColumnTexts(int col, int firstRow, std::span
     Column& c = column(col);
     detachSource(c);
     std::size_t chars = 0;
-    for (const QString& text : texts.first(std::min<std::size_t>(texts.size(), 64))) chars += text.size();
-    c.texts.reserve(static_cast<std::size_t>(std::max(firstRow - 1, 0)) + texts.size(),
-                    chars / std::min<std::size_t>(texts.size(), 64) + 1);
+    for (const Text& text : texts.first(std::min<std::size_t>(texts.size(), 64))) chars += text.size();
+    // Room for the new rows' characters, grown geometrically: a column filled
+    // block by block is copied only a few times.
+    c.texts.reserveMore(static_cast<std::size_t>(std::max(firstRow - 1, 0)) + texts.size(),
+                        texts.size() * (chars / std::min<std::size_t>(texts.size(), 64) + 1));
     int written = 0;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const int row = firstRow + static_cast<int>(i);
@@ -173,7 +176,7 @@ GridModel::ColumnFill GridModel::setColumnTexts(int col, int firstRow, std::span
         }
         const auto index = static_cast<std::size_t>(row - 1);
         if (c.kind.type == GridCellType::Text) {
-            QStringView text = texts[i];
+            QStringView text(texts[i]);
             if (c.kind.maxLength > 0 && text.size() > c.kind.maxLength) text = text.first(c.kind.maxLength);
             c.texts.setText(index, text);
         } else {
@@ -183,7 +186,7 @@ GridModel::ColumnFill GridModel::setColumnTexts(int col, int firstRow, std::span
         }
         ++written;
     }
-    c.texts.squeeze();
+    if (bulkDepth_ == 0) c.texts.squeeze();  // a bulk update squeezes once at its end
     if (written > 0) {
         if (bulkDepth_ > 0) {
             bulkChanged_ = true;
@@ -194,6 +197,14 @@ GridModel::ColumnFill GridModel::setColumnTexts(int col, int firstRow, std::span
         }
     }
     return fill;
+}
+
+GridModel::ColumnFill GridModel::setColumnTexts(int col, int firstRow, std::span<const QString> texts) {
+    return fillColumn(col, firstRow, texts);
+}
+
+GridModel::ColumnFill GridModel::setColumnTexts(int col, int firstRow, std::span<const QStringView> texts) {
+    return fillColumn(col, firstRow, texts);
 }
 
 void GridModel::showSource(std::shared_ptr<const GridColumnSource> source) {

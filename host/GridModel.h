@@ -75,6 +75,9 @@ public:
         GridEntryStatus firstRejectedStatus = GridEntryStatus::Held;
     };
     ColumnFill setColumnTexts(int col, int firstRow, std::span<const QString> texts);
+    // The same from views (no QString per cell): the bulk fill of the result
+    // computation, whose texts live in its own buffers.
+    ColumnFill setColumnTexts(int col, int firstRow, std::span<const QStringView> texts);
 
     // Shows `source` read-only: maxCols() and maxRows() become its size,
     // every column is emptied and source column p shows as grid column p + 1.
@@ -161,6 +164,8 @@ private:
     const Column& column(int col) const { return *columns_[static_cast<std::size_t>(col - 1)]; }
     void detachSource(Column& column);
     void cellChanged(int col, int row);
+    template <class Text>
+    ColumnFill fillColumn(int col, int firstRow, std::span<const Text> texts);
 
     std::vector<std::unique_ptr<Column>> columns_;
     std::shared_ptr<const GridColumnSource> source_;

@@ -70,6 +70,12 @@ void GridTextColumn::reserve(std::size_t rows, std::size_t charsPerRow) {
     chars_.reserve(chars_.size() + rows * charsPerRow);
 }
 
+void GridTextColumn::reserveMore(std::size_t rows, std::size_t moreChars) {
+    if (rows > slots_.capacity()) slots_.reserve(std::max(rows, slots_.capacity() + slots_.capacity() / 2));
+    const std::size_t chars = chars_.size() + moreChars;
+    if (chars > chars_.capacity()) chars_.reserve(std::max(chars, chars_.capacity() + chars_.capacity() / 2));
+}
+
 void GridTextColumn::squeeze() {
     if (garbage_ > 0 && garbage_ >= chars_.size() / 8) compact();
     // Only worth a copy when a good part of the capacity lies idle.

@@ -32,6 +32,10 @@ public:
 
     // Reserves room for `rows` rows of about `charsPerRow` characters.
     void reserve(std::size_t rows, std::size_t charsPerRow);
+    // Room for `rows` rows and `moreChars` characters beyond those held,
+    // growing by half at least, so that a column filled block by block is
+    // copied only a few times.
+    void reserveMore(std::size_t rows, std::size_t moreChars);
     // Gives back unused capacity (after a bulk fill).
     void squeeze();
 

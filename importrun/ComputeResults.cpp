@@ -1,14 +1,20 @@
-// The result computation over a whole statement file. Rows are evaluated in
-// blocks: each block's six columns are computed, then written into the grid
-// column by column, which keeps memory bounded on million-row files and lets
-// the progress report advance.
+// The result computation over a whole statement file. Each formula is
+// compiled once for the file's column count; rows are evaluated in blocks:
+// each block's six columns are computed in bulk (over several threads on a
+// long file), turned into their texts without a string per cell, and written
+// into the grid column by column, which keeps memory bounded on million-row
+// files and lets the progress report advance.
 #include "importrun/ComputeResults.h"
 
-#include "formula/FormulaEvaluator.h"
+#include "formula/CompiledColumn.h"
+#include "formula/CompiledFormula.h"
 #include "host/GridCellServices.h"
+#include "importrun/BulkEvaluation.h"
 #include "importrun/FieldFormulas.h"
 #include "importrun/ResultGrid.h"
 #include "importrun/ResultText.h"
+
+#include <QStringView>
 
 #include <algorithm>
 #include <array>
@@ -19,32 +25,20 @@ namespace brevantor::importrun {
 
 namespace {
 
-constexpr std::size_t kBlockRows = 8192;
+constexpr std::size_t kBlockRows = 65536;
 
-// One row of the statement table as the formula language reads it.
-class TableRow final : public formula::FormulaRow {
-public:
-    explicit TableRow(const statement::StatementTable& table) : table_(table) {}
-    void setRow(std::size_t row) { row_ = row; }
-    int fieldCount() const override { return table_.columnCount(); }
-    std::optional<std::u16string_view> field(int position) const override { return table_.value(row_, position); }
-
-private:
-    const statement::StatementTable& table_;
-    std::size_t row_ = 0;
-};
+QStringView viewOf(std::u16string_view text) { return QStringView(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
 void ComputeResults(host::RecordSet& schemeRecords, const QString& schemeName, statement::StatementTable& table,
                     host::GridModel& resultGrid, const ComputeProgress& progress) {
     const host::KeyedRecord formulas = FieldFormulas(schemeRecords, schemeName);
-    std::array<std::u16string, kResultColumnCount> formulaTexts;
-    std::array<bool, kResultColumnCount> blank{};
+    std::array<std::optional<formula::CompiledFormula>, kResultColumnCount> compiled;
     for (int col = 1; col <= kResultColumnCount; ++col) {
-        const QString text = fieldFormula(formulas, col);
-        formulaTexts[static_cast<std::size_t>(col - 1)] = text.toStdU16String();
-        blank[static_cast<std::size_t>(col - 1)] = isBlankFormula(formulaTexts[static_cast<std::size_t>(col - 1)]);
+        const std::u16string text = fieldFormula(formulas, col).toStdU16String();
+        if (!isBlankFormula(text))
+            compiled[static_cast<std::size_t>(col - 1)] = formula::CompiledFormula::compile(text, table.columnCount());
     }
 
     const std::size_t rows = table.rowCount();
@@ -54,30 +48,31 @@ void ComputeResults(host::RecordSet& schemeRecords, const QString& schemeName, s
     resultGrid.clear();
     if (rows > 0) table.moveFirst();
 
-    formula::FormulaEvaluator evaluator;
-    TableRow row(table);
-    std::vector<QString> texts;
+    const unsigned threads = defaultBulkThreads(rows);
+    formula::CompiledColumn values;
+    formula::TextArena textArena(1 << 20);
+    std::vector<QStringView> texts;
     texts.reserve(std::min(rows, kBlockRows));
     for (std::size_t first = 0; first < rows; first += kBlockRows) {
         const std::size_t count = std::min(kBlockRows, rows - first);
         for (int col = 1; col <= kResultColumnCount; ++col) {
-            const std::size_t c = static_cast<std::size_t>(col - 1);
+            const auto& formula = compiled[static_cast<std::size_t>(col - 1)];
+            textArena.reset();
             texts.clear();
-            for (std::size_t r = first; r < first + count; ++r) {
-                if (blank[c]) {
-                    texts.push_back(QString::fromStdU16String(resultText(col, nullptr)));
-                    continue;
-                }
-                row.setRow(r);
-                const formula::FormulaResult result = evaluator.evaluate(formulaTexts[c], row);
-                texts.push_back(QString::fromStdU16String(resultText(col, &result)));
+            if (!formula) {
+                texts.assign(count, viewOf(resultText(col, nullptr, textArena)));
+            } else {
+                evaluateColumn(*formula, table, first, count, values, threads);
+                for (const formula::CompiledValue& value : values.cells)
+                    texts.push_back(viewOf(resultText(col, &value, textArena)));
             }
-            const host::GridModel::ColumnFill fill =
-                resultGrid.setColumnTexts(col, static_cast<int>(first) + 1, texts);
+            const host::GridModel::ColumnFill fill = resultGrid.setColumnTexts(col, static_cast<int>(first) + 1,
+                                                                               std::span<const QStringView>(texts));
             if (fill.firstRejectedStatus == host::GridEntryStatus::OutOfRange &&
                 resultGrid.columnKind(col).isNumber()) {
                 const int bad = fill.firstRejectedRow;
-                throw host::NumberOutOfRangeError(col, bad, texts[static_cast<std::size_t>(bad - 1) - first]);
+                throw host::NumberOutOfRangeError(col, bad,
+                                                  texts[static_cast<std::size_t>(bad - 1) - first].toString());
             }
         }
         for (std::size_t r = 0; r < count; ++r) table.moveNext();

@@ -1,10 +1,13 @@
 // Turning field values into the texts of the result grid.
 #include "importrun/ResultText.h"
 
+#include "formula/CompiledOperations.h"
 #include "formula/DateText.h"
 #include "formula/NumberText.h"
 #include "host/CurrencyAmount.h"
 #include "importrun/ResultGrid.h"
+
+#include <charconv>
 
 namespace brevantor::importrun {
 
@@ -30,7 +33,107 @@ std::u16string amountColumnText(const formula::FormulaValue& value) {
     return amount ? host::currencyText(*amount) : u"-1";
 }
 
+constexpr std::u16string_view kZeroDateText = u"1899-12-30";  // dateText(0)
+
+// The amount of a plain decimal text ("-1234.56": an optional "-", at most 14
+// digits, at most four decimals), read exactly; nullopt for any other
+// spelling. Such a text reads as the double nearest to it, whose shortest
+// decimal form is the text itself, so currencyFromDouble(readNumber(text))
+// gives exactly this amount.
+std::optional<std::int64_t> plainAmount(std::u16string_view s) {
+    std::size_t i = 0;
+    const bool negative = i < s.size() && s[i] == u'-';
+    if (negative) ++i;
+    std::int64_t units = 0;
+    std::size_t whole = 0;
+    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i, ++whole) units = units * 10 + (s[i] - u'0');
+    if (whole == 0 || whole > 14) return std::nullopt;
+    std::size_t decimals = 0;
+    if (i < s.size() && s[i] == u'.') {
+        for (++i; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i, ++decimals) units = units * 10 + (s[i] - u'0');
+        if (decimals > 4) return std::nullopt;
+    }
+    if (i != s.size() || whole + decimals > 15) return std::nullopt;
+    for (std::size_t d = decimals; d < 4; ++d) units *= 10;
+    return negative ? -units : units;
+}
+
+// currencyText written into the arena.
+std::u16string_view amountText(std::int64_t tenThousandths, formula::TextArena& arena) {
+    char buf[32];
+    char* p = buf;
+    const std::uint64_t magnitude = tenThousandths < 0 ? 0 - static_cast<std::uint64_t>(tenThousandths)
+                                                       : static_cast<std::uint64_t>(tenThousandths);
+    if (tenThousandths < 0) *p++ = '-';
+    p = std::to_chars(p, buf + sizeof buf, magnitude / 10000).ptr;
+    std::uint64_t fraction = magnitude % 10000;
+    if (fraction != 0) {
+        *p++ = '.';
+        int digits = 4;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+        for (int d = digits - 1; d >= 0; --d) {
+            p[d] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        p += digits;
+    }
+    const auto n = static_cast<std::size_t>(p - buf);
+    char16_t* out = arena.allocate(n);
+    std::copy(buf, p, out);
+    return {out, n};
+}
+
+std::u16string_view compiledAmountText(const formula::CompiledValue& value, formula::TextArena& arena) {
+    using formula::ValueKind;
+    std::optional<double> number;
+    switch (value.kind) {
+    case ValueKind::Double: number = value.number; break;
+    case ValueKind::Integer: number = value.integer; break;
+    case ValueKind::Boolean: number = value.boolean ? -1.0 : 0.0; break;
+    case ValueKind::String:
+        if (const auto plain = plainAmount(value.text)) return amountText(*plain, arena);
+        number = formula::readNumber(value.text);
+        break;
+    case ValueKind::Date:
+    case ValueKind::Error: break;
+    }
+    if (!number) return u"0";
+    const std::optional<std::int64_t> amount = host::currencyFromDouble(*number);
+    return amount ? amountText(*amount, arena) : u"-1";
+}
+
 }  // namespace
+
+std::u16string_view resultText(int column, const formula::CompiledValue* value, formula::TextArena& arena) {
+    using formula::ValueKind;
+    const bool failed = value && value->kind == ValueKind::Error;
+    switch (column) {
+    case kDateColumn:
+        if (!value || failed) return kZeroDateText;
+        if (value->kind == ValueKind::Date) {
+            bool inArena = false;
+            return formula::compiled::textOf(*value, arena, inArena);
+        }
+        if (value->kind == ValueKind::String && formula::readDate(value->text)) return value->text;
+        return kZeroDateText;
+    case kSummaryColumn:
+    case kSettleTypeColumn:
+    case kSettleCodeColumn: {
+        if (!value || failed) return {};
+        bool inArena = false;
+        return formula::compiled::textOf(*value, arena, inArena).substr(0, kMaxTextLength);
+    }
+    case kDebitColumn:
+    case kCreditColumn:
+        if (!value) return u"0";
+        if (failed) return {};
+        return compiledAmountText(*value, arena);
+    default: return {};
+    }
+}
 
 bool isBlankFormula(std::u16string_view formula) {
     return formula.find_first_not_of(u' ') == std::u16string_view::npos;

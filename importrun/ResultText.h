@@ -5,6 +5,7 @@
 // columns).
 #pragma once
 
+#include "formula/CompiledValue.h"
 #include "formula/FormulaResult.h"
 
 #include <optional>
@@ -15,6 +16,11 @@ namespace brevantor::importrun {
 // The text of result column `column` (1..6); `result` is empty for a blank
 // formula.
 std::u16string resultText(int column, const formula::FormulaResult* result);
+
+// The same text for a compiled result: `value` is nullptr for a blank
+// formula and of kind Error when the evaluation failed. The text is a view
+// into the value, a constant, or `arena` (texts made here: dates, amounts).
+std::u16string_view resultText(int column, const formula::CompiledValue* value, formula::TextArena& arena);
 
 // Whether a value is numeric (a number, a truth value, or a text that reads
 // as a number), and its number: true is -1, false 0. Dates are not numeric.

@@ -1,7 +1,7 @@
 // The preview pass over the rows of a statement file, shared out over threads.
 #include "schemes/FormulaPreview.h"
 
-#include "formula/FormulaEvaluator.h"
+#include "formula/CompiledFormula.h"
 #include "statement/StatementRow.h"
 #include "statement/StatementTable.h"
 
@@ -25,11 +25,14 @@ FormulaPreview::FormulaPreview(const QString& formula, const QString& fieldName,
 
 void FormulaPreview::computeSlice(const statement::StatementTable& table, std::size_t first, std::size_t end,
                                   QString* texts) const {
-    formula::FormulaEvaluator evaluator;
+    // Compiled once for the file's column count: the same results as the
+    // reference evaluator without tokenizing the formula for every row.
+    const formula::CompiledFormula compiled = formula::CompiledFormula::compile(formula_, table.columnCount());
+    formula::CompiledScratch scratch;
     statement::StatementRow row(table, first);
     for (std::size_t r = first; r < end; ++r) {
         row.setRow(r);
-        const formula::FormulaResult result = evaluator.evaluate(formula_, row);
+        const formula::FormulaResult result = compiled.evaluate(row, scratch);
         texts[r - first] = result.failed() ? QString() : previewText(format_, result.value);
     }
 }

@@ -1,0 +1,90 @@
+// The result texts of compiled values against those of the reference values:
+// for every kind of value, failures and blank formulas, each of the six
+// result columns must get the same text, and the grid the same cell, whether
+// the value came from the reference evaluator or from compiled evaluation.
+#include "formula/CompiledValue.h"
+#include "formula/DateText.h"
+#include "formula/FormulaResult.h"
+#include "formula/Utf.h"
+#include "host/GridModel.h"
+#include "importrun/ResultGrid.h"
+#include "importrun/ResultText.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace brevantor::importrun {
+namespace {
+
+using formula::FormulaValue;
+
+std::vector<FormulaValue> sampleValues() {
+    std::vector<FormulaValue> values = {
+        FormulaValue::number(0), FormulaValue::number(-0.0), FormulaValue::number(1234.56),
+        FormulaValue::number(-0.00005), FormulaValue::number(0.12345), FormulaValue::number(1e300),
+        FormulaValue::number(999999999999.995), FormulaValue::integer(-2), FormulaValue::boolean(true),
+        FormulaValue::boolean(false), FormulaValue::date(37791), FormulaValue::date(37791.5), FormulaValue::date(0),
+        FormulaValue::date(-1.25),
+    };
+    for (const char* text : {"", "-", "abc", "2003-06-19", "2003-6-19", "1899-12-30", "2003-02-29", "1980-01-01",
+                             "2101-01-01", "13:05", "-1234.56", "1234.5", "0", "-0", "-0.00", "12.", "007.10",
+                             "0.00005", "1.23456", "12345678901234", "123456789012345", "1234567890123.45",
+                             "99999999999999.9999", "1,234.50", " 12 ", "+5", ".5", "1E+3", "\u00A5100", "1e400",
+                             "999999999999.99", "999999999999.995", "-999999999999.99", "1000000000000"})
+        values.push_back(FormulaValue::text(formula::toUtf16(text)));
+    values.push_back(FormulaValue::text(std::u16string(300, u'长')));
+    std::mt19937 rng(11);
+    for (int i = 0; i < 3000; ++i) {
+        const long long cents = static_cast<long long>(rng() % 2000000000) - 1000000000;
+        const std::string digits = std::to_string(cents / 100) + "." +
+                                   std::to_string(100 + std::llabs(cents % 100)).substr(1, 1 + rng() % 2);
+        values.push_back(FormulaValue::text(formula::toUtf16((cents < 0 && cents > -100 ? "-" : "") + digits)));
+        values.push_back(FormulaValue::number(static_cast<double>(cents) / (rng() % 2 ? 100 : 1000)));
+    }
+    return values;
+}
+
+TEST(CompiledResultText, EveryColumnGetsTheReferenceText) {
+    formula::TextArena arena;
+    const formula::CompiledValue failed{};
+    const formula::FormulaResult failure = formula::FormulaResult::failure(u"x");
+    for (int col = 1; col <= kResultColumnCount; ++col) {
+        EXPECT_EQ(resultText(col, nullptr, arena), resultText(col, nullptr)) << col;
+        EXPECT_EQ(resultText(col, &failed, arena), resultText(col, &failure)) << col;
+        for (const FormulaValue& value : sampleValues()) {
+            const formula::FormulaResult result = formula::FormulaResult::success(value);
+            const formula::CompiledValue compiled = formula::fromFormulaValue(value);
+            ASSERT_EQ(resultText(col, &compiled, arena), resultText(col, &result))
+                << "column " << col << ", value " << formula::toUtf8(formula::valueText(value));
+        }
+        arena.reset();
+    }
+}
+
+// The bulk fill from views enters every text as the fill from QStrings does.
+TEST(CompiledResultText, GridFillFromViewsEqualsFillFromStrings) {
+    std::vector<QString> strings;
+    for (const FormulaValue& value : sampleValues())
+        strings.push_back(QString::fromStdU16String(formula::valueText(value)));
+    std::vector<QStringView> views(strings.begin(), strings.end());
+    for (int col = 1; col <= kResultColumnCount; ++col) {
+        host::GridModel fromStrings, fromViews;
+        for (host::GridModel* grid : {&fromStrings, &fromViews}) {
+            setupResultGrid(*grid);
+            grid->setMaxRows(static_cast<int>(strings.size()));
+        }
+        const auto a = fromStrings.setColumnTexts(col, 1, std::span<const QString>(strings));
+        const auto b = fromViews.setColumnTexts(col, 1, std::span<const QStringView>(views));
+        EXPECT_EQ(a.firstRejectedRow, b.firstRejectedRow) << col;
+        EXPECT_EQ(a.firstRejectedStatus, b.firstRejectedStatus) << col;
+        for (int row = 1; row <= fromStrings.maxRows(); ++row)
+            ASSERT_EQ(fromViews.cellText(col, row), fromStrings.cellText(col, row))
+                << "column " << col << ", text " << strings[static_cast<std::size_t>(row - 1)].toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace brevantor::importrun
