@@ -22,17 +22,22 @@ SIZE=$(stat -c %s "$FILE")
 "$B" suite init --demo > /dev/null
 "$B" file prepare "$FILE" --format csv > /dev/null
 
+# "One thread": ours runs on one CPU (the bulk evaluation then takes one
+# thread), as sqlite3 does anyway.
+PIN=""
+command -v taskset > /dev/null 2>&1 && PIN="taskset -c 0"
+
 now() { date +%s.%N; }
 elapsed() { echo "$2 - $1" | bc -l; }
 
 # Our compute, with peak resident memory from /usr/bin/time when present.
 if [ -x /usr/bin/time ]; then
     T0=$(now)
-    /usr/bin/time -f "%M" -o "$WORK/rss" "$B" compute "$FILE" --scheme 工行标准 --summary > "$WORK/ours.json"
+    /usr/bin/time -f "%M" -o "$WORK/rss" $PIN "$B" compute "$FILE" --scheme 工行标准 --summary > "$WORK/ours.json"
     T1=$(now)
     RSS_KB=$(cat "$WORK/rss")
 else
-    T0=$(now); "$B" compute "$FILE" --scheme 工行标准 --summary > "$WORK/ours.json"; T1=$(now)
+    T0=$(now); $PIN "$B" compute "$FILE" --scheme 工行标准 --summary > "$WORK/ours.json"; T1=$(now)
     RSS_KB=0
 fi
 OURS=$(elapsed "$T0" "$T1")

@@ -153,7 +153,7 @@ std::optional<double> toNumber(const CompiledValue& value) {
     switch (value.kind) {
         case ValueKind::Double: return value.number;
         case ValueKind::Integer: return static_cast<double>(value.integer);
-        case ValueKind::String: return readNumber(value.text);
+        case ValueKind::String: return readNumberFast(value.text);
         case ValueKind::Boolean: return value.boolean ? -1.0 : 0.0;
         case ValueKind::Date: return value.number;
         case ValueKind::Error: return std::nullopt;
@@ -162,6 +162,10 @@ std::optional<double> toNumber(const CompiledValue& value) {
 }
 
 std::optional<std::int32_t> toWholeNumber(const CompiledValue& value) {
+    // Positions and counts are mostly whole numbers already.
+    if (value.kind == ValueKind::Double && value.number == std::trunc(value.number) &&
+        value.number >= -2147483648.0 && value.number <= 2147483647.0)
+        return static_cast<std::int32_t>(value.number);
     const auto number = toNumber(value);
     if (!number || !std::isfinite(*number)) return std::nullopt;
     const double rounded = roundHalfEven(*number);
@@ -208,8 +212,8 @@ bool applyOperator(Symbol op, const CompiledValue& left, const CompiledValue& ri
                 return true;
             }
             if (isComparison(op)) return compare(op, left.text, right.text, out);  // code-unit order
-            const auto l = readNumber(left.text);
-            const auto r = readNumber(right.text);
+            const auto l = readNumberFast(left.text);
+            const auto r = readNumberFast(right.text);
             if (!l || !r) return false;
             return numberOperation(op, *l, *r, out);
         }
@@ -322,11 +326,38 @@ bool applyFunction(std::int32_t functionCategory, const CompiledValue* a, TextAr
     }
 }
 
+std::optional<double> readNumberFast(std::u16string_view s) {
+    static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0;
+    const bool negative = !s.empty() && s[0] == u'-';
+    if (negative) ++i;
+    std::uint64_t digits = 0;
+    std::size_t count = 0, decimals = 0;
+    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i, ++count) digits = digits * 10 + (s[i] - u'0');
+    const std::size_t whole = count;
+    if (i < s.size() && s[i] == u'.') {
+        for (++i; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i, ++count, ++decimals)
+            digits = digits * 10 + (s[i] - u'0');
+    }
+    if (i != s.size() || whole == 0 || count > 15) return readNumber(s);  // any other spelling
+    double value = static_cast<double>(digits) / kPow10[decimals];  // both exact: one rounding
+    if (value == 0) return 0.0;  // no negative zero
+    return negative ? -value : value;
+}
+
 double numberThroughText(double value) {
     if (!std::isfinite(value)) return 0;  // "NaN" and "Infinity" read as no number, hence 0
     if (value == 0) return 0;             // "0", also for -0
-    // A whole number below 1E+15 is written with all its digits and read back as itself.
-    if (std::fabs(value) < 1e15 && value == std::trunc(value)) return value;
+    // A value that is the nearest double to a decimal of at most 15
+    // significant digits (r / 10^k, r whole below 1E+15) is written as that
+    // decimal and read back as itself. Whole numbers and amounts with a few
+    // decimals are found so without writing any text.
+    static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    for (const double scale : kPow10) {
+        const double r = std::nearbyint(value * scale);
+        if (std::fabs(r) >= 1e15) break;
+        if (r / scale == value) return value;
+    }
     // Otherwise: rounded to 15 significant digits and read back. The written
     // form (plain or with exponent) denotes the same decimal, so reading the
     // scientific form gives the same double.
@@ -334,6 +365,10 @@ double numberThroughText(double value) {
     const auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
     double back = 0;
     const auto [ptr, ec] = std::from_chars(buf, written.ptr, back);
+    // The largest doubles round up past the range of a double; their text is
+    // the largest fifteen-digit one that reads back (see numberText).
+    if (ec == std::errc::result_out_of_range && std::fabs(value) > 1e308)
+        return value < 0 ? -1.79769313486231e308 : 1.79769313486231e308;
     if (ec != std::errc() || ptr != written.ptr || !std::isfinite(back)) return 0;  // beyond a double: 0
     return back == 0 ? 0 : back;
 }

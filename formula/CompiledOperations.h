@@ -43,6 +43,12 @@ bool throughToken(const CompiledValue& value, CompiledValue& out);
 /// through a token.
 double numberThroughText(double value);
 
+/// readNumber with a fast path for plain decimals ("-1234.56": an optional
+/// "-", digits, an optional point and digits, 15 digits at most), which are
+/// read exactly as the digits over a power of ten, one correctly rounded
+/// division, so the nearest double as readNumber gives it.
+std::optional<double> readNumberFast(std::u16string_view text);
+
 /// The type message "'R'和'L'的类型不匹配!" in the arena.
 std::u16string_view typeMismatchMessage(const CompiledValue& right, const CompiledValue& left, TextArena& arena);
 

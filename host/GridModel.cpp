@@ -1,6 +1,8 @@
 // The grid model; see GridModel.h for the numbering and the storage.
 #include "host/GridModel.h"
 
+#include "host/GridModelFastEntry.h"
+
 #include <algorithm>
 
 namespace brevantor::host {
@@ -168,6 +170,7 @@ GridModel::ColumnFill GridModel::fillColumn(int col, int firstRow, std::span<con
     c.texts.reserveMore(static_cast<std::size_t>(std::max(firstRow - 1, 0)) + texts.size(),
                         texts.size() * (chars / std::min<std::size_t>(texts.size(), 64) + 1));
     int written = 0;
+    FastEntryBuffer fastBuffer;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const int row = firstRow + static_cast<int>(i);
         if (row < 1 || row > maxRows_) {
@@ -179,6 +182,8 @@ GridModel::ColumnFill GridModel::fillColumn(int col, int firstRow, std::span<con
             QStringView text(texts[i]);
             if (c.kind.maxLength > 0 && text.size() > c.kind.maxLength) text = text.first(c.kind.maxLength);
             c.texts.setText(index, text);
+        } else if (QStringView shown; enterGridTextFast(c.kind, QStringView(texts[i]), fastBuffer, shown)) {
+            c.texts.setText(index, shown);
         } else {
             const GridEntry entry = enterGridText(c.kind, texts[i]);
             c.texts.setText(index, entry.shown);

@@ -315,3 +315,34 @@ TEST(CompiledFormula, NumberThroughTextMatchesTheTexts) {
 
 }  // namespace
 }  // namespace brevantor::formula
+
+namespace brevantor::formula {
+namespace {
+
+// The fast number reading against readNumber on plain decimals of every
+// length and on spellings it leaves to readNumber.
+TEST(CompiledFormula, FastNumberReadingMatchesReadNumber) {
+    std::mt19937_64 rng(3);
+    std::vector<std::u16string> texts = {u"", u"-", u".", u"-0", u"0", u"12.", u".5", u"-.5", u" 1", u"1 ", u"+1",
+                                         u"1,234.5", u"1e5", u"007.10", u"123456789012345", u"1234567890123456",
+                                         u"0.000000000000001", u"9999999999.99999", u"99999999999999.99"};
+    for (int i = 0; i < 20000; ++i) {
+        std::string s = rng() % 3 ? "" : "-";
+        const int whole = 1 + static_cast<int>(rng() % 16);
+        for (int d = 0; d < whole; ++d) s += static_cast<char>('0' + rng() % 10);
+        if (rng() % 4) {
+            s += '.';
+            for (int d = static_cast<int>(rng() % 12); d > 0; --d) s += static_cast<char>('0' + rng() % 10);
+        }
+        texts.push_back(toUtf16(s));
+    }
+    for (const std::u16string& t : texts) {
+        const auto expected = readNumber(t);
+        const auto got = compiled::readNumberFast(t);
+        ASSERT_EQ(expected.has_value(), got.has_value()) << toUtf8(t);
+        if (expected) ASSERT_TRUE(*expected == *got && std::signbit(*expected) == std::signbit(*got)) << toUtf8(t);
+    }
+}
+
+}  // namespace
+}  // namespace brevantor::formula

@@ -6,6 +6,7 @@
 #include "formula/DateText.h"
 #include "formula/FormulaResult.h"
 #include "formula/Utf.h"
+#include "host/GridCellKind.h"
 #include "host/GridModel.h"
 #include "importrun/ResultGrid.h"
 #include "importrun/ResultText.h"
@@ -64,11 +65,17 @@ TEST(CompiledResultText, EveryColumnGetsTheReferenceText) {
     }
 }
 
-// The bulk fill from views enters every text as the fill from QStrings does.
-TEST(CompiledResultText, GridFillFromViewsEqualsFillFromStrings) {
+// The bulk fill from views enters every text as entering it cell by cell
+// through its column's kind does (the fill's fast entry of plain decimals and
+// dates included), and both fills agree.
+TEST(CompiledResultText, GridFillEntersEveryTextAsItsKindDoes) {
     std::vector<QString> strings;
     for (const FormulaValue& value : sampleValues())
         strings.push_back(QString::fromStdU16String(formula::valueText(value)));
+    for (const char* extra : {"2003-06-19", "1990-01-01", "1989-12-31", "2100-12-31", "2101-01-01", "2003-13-01",
+                              "2003-02-29", "2004-02-29", "0099-01-01", "1899-12-30", "2003-6-19", "2003/06/19",
+                              "0.005", "0.015", "0.025", "-0.005", "12.345", "12.355", "1.9999999", "-0", "00012.50"})
+        strings.push_back(QString::fromUtf8(extra));
     std::vector<QStringView> views(strings.begin(), strings.end());
     for (int col = 1; col <= kResultColumnCount; ++col) {
         host::GridModel fromStrings, fromViews;
@@ -80,9 +87,16 @@ TEST(CompiledResultText, GridFillFromViewsEqualsFillFromStrings) {
         const auto b = fromViews.setColumnTexts(col, 1, std::span<const QStringView>(views));
         EXPECT_EQ(a.firstRejectedRow, b.firstRejectedRow) << col;
         EXPECT_EQ(a.firstRejectedStatus, b.firstRejectedStatus) << col;
-        for (int row = 1; row <= fromStrings.maxRows(); ++row)
-            ASSERT_EQ(fromViews.cellText(col, row), fromStrings.cellText(col, row))
-                << "column " << col << ", text " << strings[static_cast<std::size_t>(row - 1)].toStdString();
+        const host::GridCellKind kind = fromViews.columnKind(col);
+        int firstRejected = 0;
+        for (int row = 1; row <= fromStrings.maxRows(); ++row) {
+            const QString& text = strings[static_cast<std::size_t>(row - 1)];
+            const host::GridEntry entry = host::enterGridText(kind, text);
+            if (entry.status != host::GridEntryStatus::Held && firstRejected == 0) firstRejected = row;
+            ASSERT_EQ(fromViews.cellText(col, row), entry.shown) << "column " << col << ", text " << text.toStdString();
+            ASSERT_EQ(fromStrings.cellText(col, row), entry.shown) << "column " << col << ", text " << text.toStdString();
+        }
+        EXPECT_EQ(b.firstRejectedRow, firstRejected) << col;
     }
 }
 

@@ -1,0 +1,128 @@
+// Google Benchmark figures of the formula language and the statement reader
+// on a generated bank statement (bench/generate_statement):
+//   - nanoseconds per row of each of the six formulas of the standard scheme,
+//     by the reference evaluator and by compiled evaluation (in bulk over a
+//     block of rows, as the result computation runs it, one thread);
+//   - reading the statement into a StatementTable, in MB/s.
+// The statement is the file named by BREVANTOR_BENCH_STATEMENT, or 1,000,000
+// rows made by the generator next to this program.
+#include "formula/CompiledColumn.h"
+#include "formula/CompiledFormula.h"
+#include "formula/FormulaEvaluator.h"
+#include "statement/StatementReader.h"
+#include "statement/StatementRow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace brevantor;
+
+struct SchemeField {
+    const char* name;
+    const char16_t* formula;
+};
+
+// The standard scheme of the examples page.
+constexpr SchemeField kStandardScheme[] = {
+    {"date", u"mid(F0,1,4)&'-'&mid(F0,5,2)&'-'&mid(F0,7,2)"},
+    {"summary", u"trim(F1)"},
+    {"settle_type", u"Left(F5,Instr(1,F5,'-')-1)"},
+    {"settle_code", u"Mid(F5,Instr(1,F5,'-')+1,len(F5)-Instr(1,F5,'-'))"},
+    {"debit", u"IIF(cdbl(F6)>=0,F6,0)"},
+    {"credit", u"IIF(cdbl(F6)<0,0-cdbl(F6),0)"},
+};
+
+std::string statementBytes() {
+    if (const char* path = std::getenv("BREVANTOR_BENCH_STATEMENT")) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw std::runtime_error(std::string("cannot read ") + path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto generator = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "generate_statement";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((generator.string() + " 1000000").c_str(), "r"), pclose);
+    if (!pipe) throw std::runtime_error("cannot run " + generator.string());
+    std::string bytes;
+    char buf[1 << 16];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe.get())) > 0;) bytes.append(buf, n);
+    return bytes;
+}
+
+const std::string& bytes() {
+    static const std::string b = statementBytes();
+    return b;
+}
+
+const statement::StatementTable& table() {
+    static const statement::StatementTable t = statement::readStatementBytes(bytes(), {}, "statement.csv");
+    return t;
+}
+
+// The reference evaluator, one row per iteration, cycling over the first
+// 10,000 rows.
+void BM_Reference(benchmark::State& state, const char16_t* formula) {
+    const auto& t = table();
+    formula::FormulaEvaluator evaluator;
+    statement::StatementRow row(t, 0);
+    const std::size_t cycle = std::min<std::size_t>(t.rowCount(), 10000);
+    std::size_t r = 0;
+    for (auto _ : state) {
+        row.setRow(r);
+        benchmark::DoNotOptimize(evaluator.evaluate(formula, row));
+        if (++r == cycle) r = 0;
+    }
+    state.counters["per_row"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Compiled evaluation in bulk: one block of 65,536 rows per iteration into a
+// column of results, as the result computation evaluates.
+void BM_Compiled(benchmark::State& state, const char16_t* formula) {
+    const auto& t = table();
+    const formula::CompiledFormula compiled = formula::CompiledFormula::compile(formula, t.columnCount());
+    formula::CompiledColumn column;
+    const std::size_t block = std::min<std::size_t>(t.rowCount(), 65536);
+    std::size_t first = 0;
+    for (auto _ : state) {
+        formula::evaluateRows(compiled, t, first, block, column, 1);
+        benchmark::DoNotOptimize(column.cells.data());
+        first += block;
+        if (first + block > t.rowCount()) first = 0;
+    }
+    state.counters["per_row"] = benchmark::Counter(static_cast<double>(state.iterations() * block),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Reading the whole statement from memory into a StatementTable.
+void BM_ReadStatement(benchmark::State& state) {
+    const std::string& b = bytes();
+    for (auto _ : state) {
+        statement::StatementTable t = statement::readStatementBytes(b, {}, "statement.csv");
+        benchmark::DoNotOptimize(t.rowCount());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * b.size()));
+}
+
+int registerAll() {
+    for (const SchemeField& field : kStandardScheme) {
+        benchmark::RegisterBenchmark((std::string("Reference/") + field.name).c_str(), BM_Reference, field.formula);
+        benchmark::RegisterBenchmark((std::string("Compiled/") + field.name).c_str(), BM_Compiled, field.formula);
+    }
+    benchmark::RegisterBenchmark("ReadStatement", BM_ReadStatement)->Unit(benchmark::kMillisecond)->MinTime(2);
+    return 0;
+}
+
+const int registered = registerAll();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,118 @@
+// Fast entry of plain decimals and yyyy-MM-dd dates; see GridModelFastEntry.h.
+//
+// Numbers: a plain decimal of at most 15 digits reads as the double nearest
+// to it, whose 15-digit form, from which the column scales and rounds, is
+// that decimal again; so scaling and rounding the decimal's own digits gives
+// the column's value exactly.
+#include "host/GridModelFastEntry.h"
+
+#include <QDate>
+
+#include <cstdint>
+
+namespace brevantor::host {
+
+namespace {
+
+constexpr std::int64_t kPow10[] = {1,          10,          100,          1000,          10000,          100000,
+                                   1000000,    10000000,    100000000,    1000000000,    10000000000,
+                                   100000000000, 1000000000000, 10000000000000, 100000000000000, 1000000000000000};
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Writes the decimal digits of v (at least `width` of them) at p; gives the end.
+char16_t* writeDigits(char16_t* p, std::uint64_t v, int width = 1) {
+    char16_t tmp[24];
+    int n = 0;
+    do {
+        tmp[n++] = static_cast<char16_t>(u'0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (n < width) tmp[n++] = u'0';
+    while (n > 0) *p++ = tmp[--n];
+    return p;
+}
+
+bool enterNumberFast(const GridCellKind& kind, QStringView text, FastEntryBuffer& buffer, QStringView& shown) {
+    qsizetype i = 0;
+    const bool negative = !text.isEmpty() && text[0] == u'-';
+    if (negative) ++i;
+    std::int64_t digits = 0;
+    int count = 0, decimals = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i, ++count) digits = digits * 10 + (text[i].unicode() - u'0');
+    const int whole = count;
+    if (i < text.size() && text[i] == u'.')
+        for (++i; i < text.size() && isDigit(text[i]); ++i, ++count, ++decimals)
+            digits = digits * 10 + (text[i].unicode() - u'0');
+    if (i != text.size() || whole == 0 || count > 15 || kind.decimals < 0 || kind.decimals > 6) return false;
+
+    std::int64_t scaled = 0;
+    if (decimals <= kind.decimals) {
+        scaled = digits * kPow10[kind.decimals - decimals];
+    } else {
+        const std::int64_t unit = kPow10[decimals - kind.decimals];
+        scaled = digits / unit;
+        const std::int64_t rest = digits % unit;
+        if (2 * rest > unit || (2 * rest == unit && (scaled & 1) != 0)) ++scaled;  // half to even
+    }
+    if (negative) scaled = -scaled;
+    if (scaled < kind.minScaled || scaled > kind.maxScaled) return false;
+
+    char16_t* p = buffer.units;
+    const std::uint64_t magnitude = scaled < 0 ? static_cast<std::uint64_t>(-scaled) : static_cast<std::uint64_t>(scaled);
+    const auto unit = static_cast<std::uint64_t>(kPow10[kind.decimals]);
+    if (scaled < 0) *p++ = u'-';
+    p = writeDigits(p, magnitude / unit);
+    if (kind.decimals > 0) {
+        *p++ = u'.';
+        p = writeDigits(p, magnitude % unit, kind.decimals);
+    }
+    shown = QStringView(buffer.units, p - buffer.units);
+    return true;
+}
+
+bool enterDateFast(const GridCellKind& kind, QStringView text, FastEntryBuffer& buffer, QStringView& shown) {
+    // yyyy-MM-dd exactly.
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-') return false;
+    int field[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+    for (int f = 0; f < 3; ++f)
+        for (int k = 0; k < lengths[f]; ++k) {
+            const QChar c = text[starts[f] + k];
+            if (!isDigit(c)) return false;
+            field[f] = field[f] * 10 + (c.unicode() - u'0');
+        }
+    const int year = field[0], month = field[1], day = field[2];
+    if (year < 100 || (year == 1899 && month == 12 && day == 30)) return false;  // no date, or the zero date
+    if (!QDate::isValid(year, month, day)) return false;
+    const QDate date(year, month, day);
+    if ((kind.minDate.isValid() && date < kind.minDate) || (kind.maxDate.isValid() && date > kind.maxDate))
+        return false;
+    if (kind.dateSeparator == u'-') {
+        shown = text;
+        return true;
+    }
+    char16_t* p = buffer.units;
+    p = writeDigits(p, static_cast<std::uint64_t>(year), 4);
+    *p++ = kind.dateSeparator.unicode();
+    p = writeDigits(p, static_cast<std::uint64_t>(month), 2);
+    *p++ = kind.dateSeparator.unicode();
+    p = writeDigits(p, static_cast<std::uint64_t>(day), 2);
+    shown = QStringView(buffer.units, p - buffer.units);
+    return true;
+}
+
+}  // namespace
+
+bool enterGridTextFast(const GridCellKind& kind, QStringView text, FastEntryBuffer& buffer, QStringView& shown) {
+    if (text.isEmpty()) return false;
+    switch (kind.type) {
+    case GridCellType::Number:
+    case GridCellType::WholeNumber: return enterNumberFast(kind, text, buffer, shown);
+    case GridCellType::Date: return enterDateFast(kind, text, buffer, shown);
+    case GridCellType::Text: break;
+    }
+    return false;
+}
+
+}  // namespace brevantor::host
