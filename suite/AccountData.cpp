@@ -7,6 +7,7 @@ namespace brevantor::suite {
 
 void AccountData::setAccount(std::int32_t itemId, const QString& number, const QString& name) {
     store_.write([&] {
+        store_.lock("accounts");
         if (hasAccount(itemId))
             store_.run("UPDATE accounts SET number = ?, name = ? WHERE item_id = ?", {number, name, itemId});
         else
@@ -30,6 +31,7 @@ host::RecordSet AccountData::accounts() {
 void AccountData::setSettlementType(std::int32_t itemId, const QString& name) {
     if (name.isEmpty()) raise(kRefused, "Quillastor.SettTypeInfo", "结算方式的名称不能为空。");
     store_.write([&] {
+        store_.lock("settlement_types");
         QSqlQuery holder = store_.run("SELECT item_id FROM settlement_types WHERE name = ?", {name});
         if (holder.next() && holder.value(0).toInt() != itemId)
             raise(kRefused, "Quillastor.SettTypeInfo", "结算方式“" + name + "”已经存在。");

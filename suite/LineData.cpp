@@ -4,6 +4,7 @@
 #include "suite/LineData.h"
 
 #include "suite/AccountData.h"
+#include "suite/StoreValues.h"
 #include "suite/SuiteError.h"
 
 #include <QDate>
@@ -173,7 +174,7 @@ std::vector<PostedLine> LineData::lines(const LineFilter& filter) {
     QSqlQuery query = store_.run(
         "SELECT l.posting, p.account, p.year, p.period, p.user_name, p.posted_at, l.FDate, l.FExp, l.FSettleTypeID,"
         " l.FSettleCode, l.FDebit, l.FCredit, l.FSource FROM statement_lines l JOIN postings p ON p.id = l.posting" +
-            where + " ORDER BY l.id",
+            where + " ORDER BY l.posting, l.id",
         values);
     std::vector<PostedLine> result;
     while (query.next()) {
@@ -183,8 +184,8 @@ std::vector<PostedLine> LineData::lines(const LineFilter& filter) {
         posted.year = query.value(2).toInt();
         posted.period = query.value(3).toInt();
         posted.user = query.value(4).toString();
-        posted.postedAt = query.value(5).toString();
-        posted.line.date = query.value(6).toString();
+        posted.postedAt = momentText(query.value(5));
+        posted.line.date = dayTimeText(query.value(6));
         posted.line.summary = query.value(7).toString();
         if (!query.value(8).isNull()) posted.line.settleTypeId = query.value(8).toInt();
         posted.line.settleCode = query.value(9).toString();

@@ -58,6 +58,8 @@ public:
     std::int64_t append(std::int32_t account, YearPeriod period, const QString& user,
                         const host::KeyedRecordList& lines);
 
+    // The lines filter selects, posting by posting, each posting's lines in
+    // list order.
     std::vector<PostedLine> lines(const LineFilter& filter);
 
 private:

@@ -23,6 +23,7 @@ std::optional<QString> ProfileData::value(const QString& system, const QString& 
 
 void ProfileData::setValue(const QString& system, const QString& key, const QString& value) {
     store_.write([&] {
+        store_.lock("profile_values");
         store_.run("DELETE FROM profile_values WHERE system_name = ? AND profile_key = ?", {system, key});
         store_.run("INSERT INTO profile_values (system_name, profile_key, value) VALUES (?, ?, ?)",
                    {system, key, value});
@@ -94,6 +95,7 @@ void ProfileData::setPeriodDates(YearPeriod period, QDate first, QDate last) {
     if (!first.isValid() || !last.isValid() || last < first)
         raise(kRefused, "Velmorran.CMData", "期间 " + periodText(period) + " 的起止日期无效。");
     store_.write([&] {
+        store_.lock("period_dates");
         store_.run("DELETE FROM period_dates WHERE year = ? AND period = ?", {period.year, period.period});
         store_.run("INSERT INTO period_dates (year, period, first_day, last_day) VALUES (?, ?, ?, ?)",
                    {period.year, period.period, first.toString(Qt::ISODate), last.toString(Qt::ISODate)});
@@ -103,6 +105,7 @@ void ProfileData::setPeriodDates(YearPeriod period, QDate first, QDate last) {
 void ProfileData::setCurrentUser(const QString& user) {
     if (user.trimmed().isEmpty()) raise(kRefused, "Olvistane.ClientBase", "用户名不能为空。");
     store_.write([&] {
+        store_.lock("users");
         store_.run("DELETE FROM users WHERE user_name = ?", {user});
         store_.run("INSERT INTO users (user_name) VALUES (?)", {user});
         setValue(kSystem, kCurrentUserKey, user);

@@ -52,6 +52,7 @@ void SchemeData::refuseTaken(const QString& name) {
 
 void SchemeData::insert(const QString& name) {
     store_.write([&] {
+        store_.lock("import_schemes");
         refuseTaken(name);
         QSqlQuery row = store_.prepare("INSERT INTO import_schemes (FDesignname, FColumnName, FFormula) VALUES (?, ?, ?)");
         for (const QString& field : targetFields()) store_.run(row, {name, field, QString("")});
@@ -60,6 +61,7 @@ void SchemeData::insert(const QString& name) {
 
 void SchemeData::saveAs(const QString& sourceName, const QString& newName) {
     store_.write([&] {
+        store_.lock("import_schemes");
         const QString source = existingName(sourceName);
         refuseTaken(newName);
         std::vector<std::pair<QString, QString>> rows;
@@ -72,11 +74,15 @@ void SchemeData::saveAs(const QString& sourceName, const QString& newName) {
 }
 
 void SchemeData::remove(const QString& name) {
-    store_.write([&] { store_.run("DELETE FROM import_schemes WHERE FDesignname = ?", {existingName(name)}); });
+    store_.write([&] {
+        store_.lock("import_schemes");
+        store_.run("DELETE FROM import_schemes WHERE FDesignname = ?", {existingName(name)});
+    });
 }
 
 void SchemeData::updateFormula(const QString& name, const QString& columnName, const QString& formula) {
     store_.write([&] {
+        store_.lock("import_schemes");
         const QString scheme = existingName(name);
         QSqlQuery found =
             store_.run("SELECT 1 FROM import_schemes WHERE FDesignname = ? AND FColumnName = ?", {scheme, columnName});

@@ -1,7 +1,8 @@
 // The import schemes of a store: one row (FID, FDesignname, FColumnName,
 // FFormula) per scheme and target field, ascending FID being the order of a
 // scheme's rows. Scheme names are unique ignoring letter case, because the
-// scheme manager tells schemes apart that way.
+// scheme manager tells schemes apart that way; every change of the schemes
+// holds the schemes' lock, so two desks cannot both find a name free.
 #pragma once
 
 #include "host/RecordSet.h"

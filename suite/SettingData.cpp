@@ -15,6 +15,7 @@ std::optional<QString> SettingData::value(const QString& user, const QString& ap
 void SettingData::setValue(const QString& user, const QString& application, const QString& section,
                            const QString& key, const QString& value) {
     store_.write([&] {
+        store_.lock("user_settings");
         store_.run(
             "DELETE FROM user_settings WHERE user_name = ? AND application = ? AND section = ? AND setting_key = ?",
             {user, application, section, key});

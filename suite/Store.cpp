@@ -44,10 +44,8 @@ Store::Store(const StoreUrl& url) : url_(url), dialect_(dialectFor(url)), connec
     }
     db_ = QSqlDatabase::addDatabase(dialect_->driver(), connectionName_);
     if (!db_.isValid()) raise(kStoreFailed, "Store", "没有数据库驱动 " + dialect_->driver() + "。");
-    db_.setDatabaseName(url_.engine == StoreUrl::Engine::SQLite ? url_.path : url_.uri);
-    db_.setConnectOptions(dialect_->connectOptions());
-    if (!db_.open()) raise(kStoreFailed, "Store", "不能打开存储“" + url_.canonical + "”：" + describe(db_.lastError()));
-    for (const QString& sql : dialect_->connectionSettings()) exec(sql);
+    dialect_->configure(db_, url_);
+    connect();
 
     const int found = readVersion();
     if (found > kSchemaVersion)
@@ -74,6 +72,43 @@ Store::~Store() {
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
+void Store::connect() {
+    if (!db_.open()) raise(kStoreFailed, "Store", "不能打开存储“" + url_.canonical + "”：" + describe(db_.lastError()));
+    for (const QString& sql : dialect_->connectionSettings()) exec(sql);
+}
+
+void Store::checkConnection() {
+    QSqlQuery probe(db_);
+    if (!probe.exec("SELECT 1")) connectionLost_ = true;
+}
+
+void Store::reconnectIfLost() {
+    if (!connectionLost_) return;
+    db_.close();
+    try {
+        connect();
+    } catch (const host::RuntimeError&) {
+        db_.close();
+        raise(kStoreFailed, "Store", "与存储“" + url_.canonical + "”的连接已中断，重新连接失败：" + describe(db_.lastError()));
+    }
+    connectionLost_ = false;
+}
+
+QStringList Store::tables() {
+    QSqlQuery query(db_);
+    query.setForwardOnly(true);
+    if (!query.exec(dialect_->listTables()))
+        raise(kStoreRefused, "Store", "“" + url_.canonical + "”不是可用的数据库：" + describe(query.lastError()));
+    QStringList names;
+    while (query.next()) names << query.value(0).toString();
+    return names;
+}
+
+void Store::lock(const QString& subject) {
+    if (dialect_->lockSubject().isEmpty()) return;
+    run(dialect_->lockSubject(), {"brevantor:" + subject});
+}
+
 void Store::refuseForeignFile() const {
     QFile file(url_.path);
     if (!file.exists() || file.size() == 0) return;  // created on first use
@@ -85,14 +120,8 @@ void Store::refuseForeignFile() const {
 
 // 0 for an empty database; the stored version for one of our stores.
 int Store::readVersion() {
-    const QStringList tables = db_.tables();
-    if (tables.isEmpty()) {
-        // An unreadable file also lists no tables: make sure the database answers.
-        QSqlQuery probe(db_);
-        if (!probe.exec("SELECT 1"))
-            raise(kStoreRefused, "Store", "“" + url_.canonical + "”不是可用的数据库：" + describe(probe.lastError()));
-        return 0;
-    }
+    const QStringList tables = this->tables();  // fails for a file that is no database
+    if (tables.isEmpty()) return 0;
     if (!tables.contains("brevantor_schema"))
         raise(kStoreRefused, "Store", "数据库“" + url_.canonical + "”不是 Brevantor 的存储；未作任何改动。");
     QSqlQuery query(db_);
@@ -104,7 +133,8 @@ int Store::readVersion() {
 void Store::migrate() {
     write([this] {
         // Another process may have migrated since the version was read.
-        const QStringList tables = db_.tables();
+        lock("schema");
+        const QStringList tables = this->tables();
         int current = 0;
         if (tables.contains("brevantor_schema")) {
             QSqlQuery query = run("SELECT version FROM brevantor_schema");
@@ -124,11 +154,13 @@ void Store::exec(const QString& sql) {
 }
 
 QSqlQuery Store::prepare(const QString& sql) {
+    if (!inTransaction_) reconnectIfLost();
     QSqlQuery query(db_);
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
         if (inTransaction_ && dialect_->isBusy(query.lastError()))
             throw Busy(kStoreFailed, "Store", describe(query.lastError()).toStdString());
+        if (!inTransaction_) checkConnection();
         raise(kStoreFailed, "Store", "存储操作失败：" + describe(query.lastError()));
     }
     return query;
@@ -141,16 +173,28 @@ void Store::run(QSqlQuery& query, const QVariantList& values) {
         const bool nullText = value.typeId() == QMetaType::QString && value.toString().isNull();
         query.bindValue(index++, nullText ? QVariant(QString("")) : value);
     }
-    if (query.exec()) return;
-    const QSqlError error = query.lastError();
+    if (!query.exec()) failed(query.lastError());
+}
+
+void Store::failed(const QSqlError& error) {
     if (dialect_->isBusy(error)) {
         if (inTransaction_) throw Busy(kStoreFailed, "Store", describe(error).toStdString());
         raise(kStoreFailed, "Store", "存储正忙，请稍后再试：" + describe(error));
     }
+    if (!inTransaction_) checkConnection();
     raise(kStoreFailed, "Store", "存储操作失败：" + describe(error));
 }
 
 QSqlQuery Store::run(const QString& sql, const QVariantList& values) {
+    if (values.isEmpty()) {
+        // Without values the statement runs as it is: PostgreSQL prepares no
+        // schema changes.
+        if (!inTransaction_) reconnectIfLost();
+        QSqlQuery query(db_);
+        query.setForwardOnly(true);
+        if (!query.exec(sql)) failed(query.lastError());
+        return query;
+    }
     QSqlQuery query = prepare(sql);
     run(query, values);
     return query;
@@ -162,12 +206,14 @@ void Store::write(const std::function<void()>& body) {
         return;
     }
     for (int attempt = 1;; ++attempt) {
+        reconnectIfLost();
         QSqlQuery begin(db_);
         if (!begin.exec(dialect_->beginWrite())) {
             if (dialect_->isBusy(begin.lastError()) && attempt < kWriteAttempts) {
                 QThread::msleep(10 * attempt + QRandomGenerator::global()->bounded(20));
                 continue;
             }
+            checkConnection();
             raise(kStoreFailed, "Store", "不能开始存储事务：" + describe(begin.lastError()));
         }
         inTransaction_ = true;
@@ -177,7 +223,13 @@ void Store::write(const std::function<void()>& body) {
             if (!commit.exec("COMMIT")) {
                 if (dialect_->isBusy(commit.lastError()))
                     throw Busy(kStoreFailed, "Store", describe(commit.lastError()).toStdString());
-                raise(kStoreFailed, "Store", "存储事务提交失败：" + describe(commit.lastError()));
+                const QString why = describe(commit.lastError());
+                inTransaction_ = false;
+                checkConnection();
+                if (connectionLost_)
+                    raise(kStoreFailed, "Store",
+                          "提交时与存储的连接中断，不能确定这次操作是否已经完成，请先查看存储中的数据再重做：" + why);
+                raise(kStoreFailed, "Store", "存储事务提交失败：" + why);
             }
             inTransaction_ = false;
             return;
@@ -188,8 +240,11 @@ void Store::write(const std::function<void()>& body) {
                 raise(kStoreFailed, "Store", "存储一直被其他程序占用，操作没有完成：" + QString::fromStdString(busy.description()));
             QThread::msleep(10 * attempt + QRandomGenerator::global()->bounded(20));
         } catch (...) {
-            inTransaction_ = false;
-            QSqlQuery(db_).exec("ROLLBACK");
+            if (inTransaction_) {
+                inTransaction_ = false;
+                QSqlQuery(db_).exec("ROLLBACK");
+            }
+            checkConnection();
             throw;
         }
     }

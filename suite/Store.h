@@ -3,15 +3,18 @@
 // and writing transactions that wait and retry while another process holds
 // the lock. A file that is not a database, a database that is not a store,
 // and a store of a newer schema version are refused before anything is
-// written to them.
+// written to them. A connection that was lost (a database server restarted)
+// is opened again before the next use.
 #pragma once
 
 #include "suite/StoreDialect.h"
 #include "suite/StoreUrl.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -40,19 +43,34 @@ public:
     // Binds values in order (none: keeps what is bound) and runs query;
     // fails with kStoreFailed.
     void run(QSqlQuery& query, const QVariantList& values = {});
-    // prepare + run in one.
+    // prepare + run in one (without values: run as it is).
     QSqlQuery run(const QString& sql, const QVariantList& values = {});
 
     // Runs body in one writing transaction: all of it or nothing. While
     // another connection holds the lock it waits and starts again (body must
     // not keep effects outside the database between attempts).
     void write(const std::function<void()>& body);
+    // Inside write(): waits until no other writing transaction holds the
+    // lock of subject, and holds it until this transaction ends. For a check
+    // that must still hold when the write after it commits.
+    void lock(const QString& subject);
+
+    // The names of the store's tables.
+    QStringList tables();
 
 private:
     void refuseForeignFile() const;
     int readVersion();
     void migrate();
     void exec(const QString& sql);
+    // Raises the failure of a statement: Busy inside a transaction when it
+    // may run again, kStoreFailed otherwise.
+    [[noreturn]] void failed(const QSqlError& error);
+    void connect();
+    // After a failure outside a transaction: finds out whether the
+    // connection still answers.
+    void checkConnection();
+    void reconnectIfLost();
 
     StoreUrl url_;
     std::unique_ptr<StoreDialect> dialect_;
@@ -60,6 +78,7 @@ private:
     QSqlDatabase db_;
     int version_ = 0;
     bool inTransaction_ = false;
+    bool connectionLost_ = false;
 };
 
 }  // namespace brevantor::suite

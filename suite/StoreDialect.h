@@ -1,10 +1,12 @@
 // The few places where the SQL engines behind a store differ: the Qt driver
-// and its connection options, the settings of a fresh connection, the type of
-// an automatic key, how a writing transaction starts, and which failures mean
-// "busy, try again". Everything else the stores say in plain SQL that both
-// engines understand.
+// and its connection parameters, the settings of a fresh connection, column
+// types, how a writing transaction starts and how it locks a subject against
+// concurrent check-then-write, which failures mean "busy, try again", and the
+// engine's own integrity check. Everything else the stores say in plain SQL
+// that both engines understand.
 #pragma once
 
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
@@ -20,22 +22,49 @@ public:
     virtual ~StoreDialect() = default;
 
     virtual QString driver() const = 0;
-    virtual QString connectOptions() const = 0;
+    // Gives db the connection parameters of url, and only those.
+    virtual void configure(QSqlDatabase& db, const StoreUrl& url) const = 0;
     // Statements for a fresh connection, before the schema version is read
     // (they must not write to the database).
     virtual QStringList connectionSettings() const = 0;
     // Statements run once the store is known to be ours and not newer (they
     // may change the database file, e.g. its journal mode).
     virtual QStringList storeSettings() const = 0;
-    // The column type of an automatically numbered primary key.
+    // A query listing the names of the store's tables (in the schema where
+    // CREATE TABLE puts them).
+    virtual QString listTables() const = 0;
+
+    // Column types: an automatically numbered primary key that also takes
+    // given values, a calendar day, a day with a time of day, and a moment
+    // with its offset from UTC.
     virtual QString autoKey() const = 0;
-    // Starts a transaction that will write, taking the write lock at once.
+    virtual QString dayType() const = 0;
+    virtual QString dayTimeType() const = 0;
+    virtual QString momentType() const = 0;
+
+    // Starts a transaction that will write.
     virtual QString beginWrite() const = 0;
-    // True when error means another connection holds the lock.
+    // A statement, run inside a writing transaction, that keeps every other
+    // writing transaction that locks the same subject waiting until this one
+    // ends (bound value: the subject); empty when writing transactions never
+    // run side by side anyway.
+    virtual QString lockSubject() const = 0;
+    // True when error means another connection holds the lock, or the
+    // transaction lost to a concurrent one and may simply run again.
     virtual bool isBusy(const QSqlError& error) const = 0;
+
+    // After rows with given keys went into table's automatic key column:
+    // statements that make later automatic keys follow them (none when the
+    // engine does that itself).
+    virtual QStringList followGivenKeys(const QString& table, const QString& column) const = 0;
+    // Statements whose first column lists what the engine's own integrity
+    // check finds wrong; no rows means sound. ("ok" rows are no problem.)
+    virtual QStringList integrityChecks() const = 0;
 };
 
-// The dialect of url's engine; fails for an engine this build lacks.
+// The dialect of url's engine.
 std::unique_ptr<StoreDialect> dialectFor(const StoreUrl& url);
+std::unique_ptr<StoreDialect> sqliteDialect();
+std::unique_ptr<StoreDialect> postgresDialect();
 
 }  // namespace brevantor::suite

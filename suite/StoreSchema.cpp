@@ -3,7 +3,9 @@
 // statement lines with the postings they belong to (a posting holds the
 // account, period, user and time that all its lines share, so a line row
 // carries only its own seven fields). Amounts are whole
-// ten-thousandths (exact), dates ISO text (yyyy-MM-dd).
+// ten-thousandths (exact, BIGINT); days, days with a time and moments take
+// the engine's own types (ISO text in SQLite, DATE, TIMESTAMP and TIMESTAMPTZ
+// in PostgreSQL).
 #include "suite/StoreSchema.h"
 
 #include "suite/StoreDialect.h"
@@ -12,6 +14,9 @@ namespace brevantor::suite {
 
 QStringList migrationStatements(int version, const StoreDialect& dialect) {
     const QString key = dialect.autoKey();
+    const QString day = dialect.dayType();
+    const QString dayTime = dialect.dayTimeType();
+    const QString moment = dialect.momentType();
     switch (version) {
     case 1:
         return {
@@ -23,7 +28,7 @@ QStringList migrationStatements(int version, const StoreDialect& dialect) {
             // Period dates given explicitly; without a row a year of 12
             // periods uses calendar months.
             "CREATE TABLE period_dates (year INTEGER NOT NULL, period INTEGER NOT NULL,"
-            " first_day TEXT NOT NULL, last_day TEXT NOT NULL, PRIMARY KEY (year, period),"
+            " first_day " + day + " NOT NULL, last_day " + day + " NOT NULL, PRIMARY KEY (year, period),"
             " CHECK (first_day <= last_day))",
             "CREATE TABLE accounts (item_id INTEGER PRIMARY KEY, number TEXT NOT NULL, name TEXT NOT NULL)",
             "CREATE TABLE settlement_types (item_id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE)",
@@ -36,14 +41,14 @@ QStringList migrationStatements(int version, const StoreDialect& dialect) {
             "CREATE INDEX import_schemes_name ON import_schemes (FDesignname)",
             // One row per accepted Append: who posted how many lines when,
             // into which account and period. Its lines refer to it.
-            "CREATE TABLE postings (id " + key + ", posted_at TEXT NOT NULL, user_name TEXT NOT NULL,"
+            "CREATE TABLE postings (id " + key + ", posted_at " + moment + " NOT NULL, user_name TEXT NOT NULL,"
             " account INTEGER NOT NULL REFERENCES accounts (item_id), year INTEGER NOT NULL,"
             " period INTEGER NOT NULL, line_count INTEGER NOT NULL)",
             "CREATE INDEX postings_period ON postings (account, year, period)",
             // The seven fields of each posted record, in list order by id.
             "CREATE TABLE statement_lines (id " + key + ","
             " posting INTEGER NOT NULL REFERENCES postings (id),"
-            " FDate TEXT NOT NULL, FExp TEXT NOT NULL,"
+            " FDate " + dayTime + " NOT NULL, FExp TEXT NOT NULL,"
             " FSettleTypeID INTEGER REFERENCES settlement_types (item_id),"
             " FSettleCode TEXT NOT NULL, FDebit BIGINT NOT NULL, FCredit BIGINT NOT NULL,"
             " FSource INTEGER NOT NULL)",

@@ -1,32 +1,90 @@
-// Parsing store URLs.
+// Parsing store URLs. A PostgreSQL URI is taken apart into its connection
+// parameters, each checked, so that the connection gets exactly those and
+// nothing that the URI text could smuggle in; the canonical form is built
+// back from them, so two spellings of one store open one connection.
 #include "suite/StoreUrl.h"
 
 #include "suite/SuiteError.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QUrlQuery>
 
 namespace brevantor::suite {
+namespace {
+
+const QStringList kSslModes{"disable", "allow", "prefer", "require", "verify-ca", "verify-full"};
+
+[[noreturn]] void refuse(const QString& message) { raise(kStoreRefused, "Store", message); }
+
+QString encoded(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+
+StoreUrl parsePostgres(const QString& text) {
+    const QUrl parsed(text, QUrl::StrictMode);
+    if (!parsed.isValid()) refuse("存储地址“" + text + "”无效：" + parsed.errorString());
+    if (!parsed.password().isEmpty() || text.contains(QRegularExpression("://[^/@?]*:[^/@?]*@")))
+        refuse("存储地址中不能含有密码，请使用 PostgreSQL 的密码文件（~/.pgpass）或服务文件。");
+
+    StoreUrl url;
+    url.engine = StoreUrl::Engine::PostgreSQL;
+    url.host = parsed.host(QUrl::FullyDecoded);
+    url.user = parsed.userName(QUrl::FullyDecoded);
+    url.port = parsed.port(0);
+    url.database = parsed.path(QUrl::FullyDecoded).mid(1);
+    const QUrlQuery query(parsed);
+    for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
+        if (key == "password" || key == "passfile")
+            refuse("存储地址中不能含有密码，请使用 PostgreSQL 的密码文件（~/.pgpass）或服务文件。");
+        if (key == "host") url.host = value;
+        else if (key == "port") {
+            bool ok = false;
+            url.port = value.toInt(&ok);
+            if (!ok || url.port < 1 || url.port > 65535) refuse("存储地址中的端口“" + value + "”无效。");
+        } else if (key == "dbname") url.database = value;
+        else if (key == "user") url.user = value;
+        else if (key == "sslmode") {
+            if (!kSslModes.contains(value)) refuse("存储地址中的 sslmode“" + value + "”无效。");
+            url.sslmode = value;
+        } else if (key == "service") {
+            if (!QRegularExpression("^[A-Za-z0-9_.-]+$").match(value).hasMatch())
+                refuse("存储地址中的服务名“" + value + "”无效。");
+            url.service = value;
+        } else {
+            refuse("存储地址中不支持连接参数“" + key + "”（只支持 host、port、dbname、user、sslmode、service）。");
+        }
+    }
+    if (url.host.contains(',')) refuse("存储地址中只能有一个主机。");
+
+    // postgresql://user@host:port/dbname?host=…&sslmode=…&service=…
+    QString canonical = "postgresql://";
+    if (!url.user.isEmpty()) canonical += encoded(url.user) + "@";
+    const bool socket = url.host.startsWith('/');
+    if (!socket && !url.host.isEmpty())
+        canonical += url.host.contains(':') ? "[" + url.host + "]" : encoded(url.host);
+    if (url.port) canonical += ":" + QString::number(url.port);
+    canonical += "/" + encoded(url.database);
+    QStringList params;
+    if (socket) params << "host=" + encoded(url.host);
+    if (!url.sslmode.isEmpty()) params << "sslmode=" + url.sslmode;
+    if (!url.service.isEmpty()) params << "service=" + url.service;
+    if (!params.isEmpty()) canonical += "?" + params.join('&');
+    url.canonical = canonical;
+    return url;
+}
+
+}  // namespace
 
 StoreUrl StoreUrl::parse(const QString& text) {
+    if (text.trimmed().isEmpty()) refuse("没有指定存储。");
+    if (text.startsWith("postgresql://") || text.startsWith("postgres://")) return parsePostgres(text);
     StoreUrl url;
-    if (text.trimmed().isEmpty()) raise(kStoreRefused, "Store", "没有指定存储。");
-    if (text.startsWith("postgresql://") || text.startsWith("postgres://")) {
-        const QUrl parsed(text, QUrl::StrictMode);
-        if (!parsed.isValid()) raise(kStoreRefused, "Store", "存储地址“" + text + "”无效。");
-        if (!parsed.password().isEmpty())
-            raise(kStoreRefused, "Store", "存储地址中不能含有密码，请使用 PostgreSQL 的密码文件。");
-        url.engine = Engine::PostgreSQL;
-        url.uri = text;
-        url.canonical = text;
-        return url;
-    }
     QString path = text;
     if (path.startsWith("sqlite:")) path = path.mid(7);
-    else if (path.contains("://")) raise(kStoreRefused, "Store", "不认识的存储地址“" + text + "”。");
-    if (path.isEmpty()) raise(kStoreRefused, "Store", "没有指定存储文件。");
+    else if (path.contains("://")) refuse("不认识的存储地址“" + text + "”。");
+    if (path.isEmpty()) refuse("没有指定存储文件。");
     url.path = QFileInfo(path).absoluteFilePath();
     url.canonical = "sqlite:" + url.path;
     return url;

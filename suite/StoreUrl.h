@@ -1,7 +1,9 @@
 // Where a store lives, as the command line and the properties text name it:
 // a path or "sqlite:PATH" for an SQLite file, or a PostgreSQL connection URI
-// in libpq's form. A URI that carries a password is refused: passwords come
-// from the PostgreSQL password file and never travel in the properties text.
+// in libpq's form (postgresql://user@host:port/dbname, or
+// postgresql://user@/dbname?host=/socket/dir). A URI that carries a password
+// is refused: passwords come from the PostgreSQL password file or service
+// file and never travel in the properties text.
 #pragma once
 
 #include <QString>
@@ -13,11 +15,20 @@ struct StoreUrl {
 
     Engine engine = Engine::SQLite;
     QString path;       // SQLite: the database file, absolute
-    QString uri;        // PostgreSQL: the connection URI as given
     QString canonical;  // the form the properties text carries
 
-    // Parses text; fails (kStoreRefused) on an empty text, an unknown scheme
-    // or a password in the URI.
+    // PostgreSQL: the connection parameters the URI names; empty (0 for the
+    // port) leaves a parameter to libpq's defaults (environment, service file).
+    QString host;     // a host name, an address or a socket directory
+    int port = 0;
+    QString database;
+    QString user;
+    QString sslmode;  // one of libpq's modes
+    QString service;  // a service of the PostgreSQL service file
+
+    // Parses text; fails (kStoreRefused) on an empty text, an unknown scheme,
+    // a password in the URI or a connection parameter other than host, port,
+    // dbname, user, sslmode and service.
     static StoreUrl parse(const QString& text);
 
     // The directory beside the store where its log goes.

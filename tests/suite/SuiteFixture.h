@@ -1,6 +1,10 @@
-// A fresh embedded suite over a store in a temporary directory, logged on for
-// this process, with its classes in a registry of the test's own.
+// A fresh embedded suite over an empty store of one engine, logged on for
+// this process, with its classes in a registry of the test's own. Tests that
+// run on both engines derive from it with the engine as (part of) their
+// parameter and say so in engine().
 #pragma once
+
+#include "TestStores.h"
 
 #include "host/ComponentRegistry.h"
 #include "host/KeyedRecordList.h"
@@ -9,31 +13,44 @@
 #include "suite/ProfileData.h"
 
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace brevantor::suite::testing {
 
 class SuiteFixture : public ::testing::Test {
 protected:
+    virtual Engine engine() const { return Engine::SQLite; }
+
     void SetUp() override {
         QStandardPaths::setTestModeEnabled(true);
-        ASSERT_TRUE(dir.isValid());
+        testStore = std::make_unique<TestStore>(engine());
+        BREVANTOR_SKIP_WITHOUT(*testStore);
         suite->registerWith(registry);
-        props = suite->logOn(storePath());
+        props = suite->logOn(storeUrl());
     }
+    // Derived SetUps call this after SuiteFixture::SetUp().
+    bool skipped() const { return IsSkipped() || HasFatalFailure(); }
 
-    QString storePath() const { return dir.filePath("suite.db"); }
+    const QString& storeUrl() const { return testStore->url(); }
+    QString canonicalUrl() const { return StoreUrl::parse(storeUrl()).canonical; }
     Store& store() { return suite->processSession().store; }
 
     template <class T>
     std::shared_ptr<T> create(const char* progId) { return registry.create<T>(progId); }
 
-    QTemporaryDir dir;
+    std::unique_ptr<TestStore> testStore;  // outlives the suite below
     std::shared_ptr<EmbeddedSuite> suite = EmbeddedSuite::create();
     host::ComponentRegistry registry;
     QString props;
+};
+
+// A fixture on the engine of the test's parameter.
+class EngineFixture : public SuiteFixture, public ::testing::WithParamInterface<Engine> {
+protected:
+    Engine engine() const override { return GetParam(); }
 };
 
 // A posted line as the import run builds it.

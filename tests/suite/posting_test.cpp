@@ -1,6 +1,7 @@
 // Posting statement lines through Ferrowind.BankNoteUpdate: every value kept
 // exactly, all lines or none, a refused account, record or mode changes
-// nothing, and each accepted posting is recorded with its lines.
+// nothing, and each accepted posting is recorded with its lines; on both
+// engines.
 #include "SuiteFixture.h"
 
 #include "host/BankStatementServer.h"
@@ -15,10 +16,11 @@ namespace {
 using host::Variant;
 using testing::postedRecord;
 
-class Posting : public testing::SuiteFixture {
+class PostingFixture : public testing::SuiteFixture {
 protected:
     void SetUp() override {
         SuiteFixture::SetUp();
+        if (skipped()) return;
         addDemoData(store());
     }
     void append(std::int32_t account, std::int32_t year, std::int32_t period, host::KeyedRecordList& list,
@@ -28,16 +30,24 @@ protected:
     std::vector<PostedLine> posted() { return LineData(store()).lines({}); }
 };
 
-TEST_F(Posting, PostsEveryLineWithItsValuesExactly) {
+class Posting : public PostingFixture, public ::testing::WithParamInterface<testing::Engine> {
+protected:
+    testing::Engine engine() const override { return GetParam(); }
+};
+
+TEST_P(Posting, PostsEveryLineWithItsValuesExactly) {
     host::KeyedRecordList list;
     list.add(postedRecord(2003, 6, 1, "货款 'A' \\ “甲”", Variant::int32(1), "5", 12345678, 0));
     list.add(postedRecord(2003, 6, 30, "", Variant(), "1203", 0, -500000));
     list.add(postedRecord(2003, 6, 19, QString(10000, QChar(u'款')), Variant::int32(3), "77", 1, 0));
+    host::KeyedRecord noon = postedRecord(2003, 6, 20, "午后", Variant(), "", 0, 922337203685477580);
+    noon.set("FDate", Variant::date({host::dateOf(2003, 6, 20).days + 0.5 + 30.0 / 1440}));
+    list.add(noon);
     append(1001, 2003, 6, list);
-    EXPECT_EQ(list.count(), 3u);
+    EXPECT_EQ(list.count(), 4u);
 
     const std::vector<PostedLine> lines = posted();
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].line.date, "2003-06-01");
     EXPECT_EQ(lines[0].line.summary, "货款 'A' \\ “甲”");
     EXPECT_EQ(lines[0].line.settleTypeId, 1);
@@ -50,6 +60,8 @@ TEST_F(Posting, PostsEveryLineWithItsValuesExactly) {
     EXPECT_EQ(currencyText(lines[1].line.credit), "-50.0000");
     EXPECT_EQ(lines[2].line.summary.size(), 10000);
     EXPECT_EQ(currencyText(lines[2].line.debit), "0.0001");
+    EXPECT_EQ(lines[3].line.date, "2003-06-20T12:30:00");
+    EXPECT_EQ(currencyText(lines[3].line.credit), "92233720368547.7580");
     for (const PostedLine& line : lines) {
         EXPECT_EQ(line.account, 1001);
         EXPECT_EQ(line.year, 2003);
@@ -60,7 +72,7 @@ TEST_F(Posting, PostsEveryLineWithItsValuesExactly) {
     }
 }
 
-TEST_F(Posting, EachAcceptedAppendIsOnePostingAndAnEmptyListPostsNothing) {
+TEST_P(Posting, EachAcceptedAppendIsOnePostingAndAnEmptyListPostsNothing) {
     host::KeyedRecordList first, empty, second;
     first.add(postedRecord(2003, 6, 2, "a", Variant(), "", 100, 0));
     append(1001, 2003, 6, first);
@@ -85,10 +97,14 @@ struct RefusedPosting {
     const char* messagePart;
 };
 
-class RefusedAppend : public Posting, public ::testing::WithParamInterface<RefusedPosting> {};
+class RefusedAppend : public PostingFixture,
+                      public ::testing::WithParamInterface<std::tuple<testing::Engine, RefusedPosting>> {
+protected:
+    testing::Engine engine() const override { return std::get<0>(GetParam()); }
+};
 
 TEST_P(RefusedAppend, PostsNoLineAtAll) {
-    const RefusedPosting& c = GetParam();
+    const RefusedPosting& c = std::get<1>(GetParam());
     host::KeyedRecordList list;
     for (int i = 0; i < 5; ++i) {
         host::KeyedRecord record = postedRecord(2003, 6, 10 + i, "line", Variant::int32(2), "9", 100, 0);
@@ -107,7 +123,7 @@ TEST_P(RefusedAppend, PostsNoLineAtAll) {
 
 INSTANTIATE_TEST_SUITE_P(
     Posting, RefusedAppend,
-    ::testing::Values(
+    ::testing::Combine(testing::kEngines, ::testing::Values(
         RefusedPosting{"UnknownAccount", 4242, 2003, 6, 1, {}, kNotFound, "FItemID=4242"},
         RefusedPosting{"PeriodOutsideTheYear", 1001, 2003, 13, 1, {}, kRefused, "2003年13期"},
         RefusedPosting{"UnknownMode", 1001, 2003, 6, 2, {}, kRefused, "引入方式 2"},
@@ -118,10 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
                        [](host::KeyedRecord& r) { r.set("FDebit", Variant::text("100")); }, kRefused,
                        "第 3 条记录的 FDebit"},
         RefusedPosting{"DateMissing", 1001, 2003, 6, 1,
-                       [](host::KeyedRecord& r) { r.set("FDate", Variant()); }, kRefused, "第 3 条记录的 FDate"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                       [](host::KeyedRecord& r) { r.set("FDate", Variant()); }, kRefused, "第 3 条记录的 FDate"})),
+    [](const auto& info) {
+        return testing::engineName({std::get<0>(info.param), info.index}) + "_" + std::get<1>(info.param).name;
+    });
 
-TEST_F(Posting, ALargeListGoesInOneCall) {
+TEST_P(Posting, ALargeListGoesInOneCall) {
     host::KeyedRecordList list;
     constexpr int kLines = 20000;
     list.reserve(kLines);
@@ -133,6 +151,8 @@ TEST_F(Posting, ALargeListGoesInOneCall) {
     EXPECT_EQ(lines.back().line.summary, QString("第%1行").arg(kLines - 1));
     EXPECT_EQ(lines.back().line.debit, kLines);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, Posting, testing::kEngines, testing::engineName);
 
 }  // namespace
 }  // namespace brevantor::suite

@@ -1,6 +1,7 @@
 // The profile and service classes through the host context, as the dialogs
 // reach them: profile values, period dates, accounts, settlement types, the
-// logged-on user, settings per user, and the error log beside the store.
+// logged-on user, settings per user, and the error log beside the store, on
+// both engines.
 #include "SuiteFixture.h"
 
 #include "host/ConsoleMessageService.h"
@@ -20,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 
 #include <sstream>
@@ -29,7 +31,7 @@ namespace {
 
 using host::Variant;
 
-class ProfileServices : public testing::SuiteFixture {
+class ProfileServices : public testing::EngineFixture {
 protected:
     std::ostringstream console;
     host::ConsoleMessageService messages{{}, &console};
@@ -38,7 +40,7 @@ protected:
     QDate dayOf(host::Date date) { return QDate(1899, 12, 30).addDays(static_cast<qint64>(date.days)); }
 };
 
-TEST_F(ProfileServices, TheProfileGivesTheCurrentPeriodAndThePeriodCount) {
+TEST_P(ProfileServices, TheProfileGivesTheCurrentPeriodAndThePeriodCount) {
     addDemoData(store());
     auto profile = host.GetSystemProfile();
     EXPECT_EQ(profile->Item("CM", "IECurrentYear"), Variant::int32(2003));
@@ -57,7 +59,7 @@ TEST_F(ProfileServices, TheProfileGivesTheCurrentPeriodAndThePeriodCount) {
     EXPECT_EQ(period, 1);
 }
 
-TEST_F(ProfileServices, PeriodDatesAreCalendarMonthsInAYearOfTwelveAndExplicitOtherwise) {
+TEST_P(ProfileServices, PeriodDatesAreCalendarMonthsInAYearOfTwelveAndExplicitOtherwise) {
     ProfileData profile(store());
     profile.setPeriods({2004, 2}, 12, std::nullopt);
     auto cm = host.GetCMData();
@@ -80,7 +82,7 @@ TEST_F(ProfileServices, PeriodDatesAreCalendarMonthsInAYearOfTwelveAndExplicitOt
     EXPECT_EQ(dayOf(cm->IEPeriodToDate(2004, 13, 31)), QDate(2004, 12, 31));
 }
 
-TEST_F(ProfileServices, AccountsSettlementTypesAndTheLatestPeriod) {
+TEST_P(ProfileServices, AccountsSettlementTypesAndTheLatestPeriod) {
     AccountData data(store());
     data.setAccount(2, "1002.09", "乙");
     data.setAccount(1, "1002.10", "甲");
@@ -108,33 +110,33 @@ TEST_F(ProfileServices, AccountsSettlementTypesAndTheLatestPeriod) {
     EXPECT_EQ(max.get("Period"), Variant::int32(6));
 }
 
-TEST_F(ProfileServices, TheUserIsTheOneOfThePropertiesTextElseTheStoresDefault) {
+TEST_P(ProfileServices, TheUserIsTheOneOfThePropertiesTextElseTheStoresDefault) {
     EXPECT_THROW(host.GetSystemData()->CurrentUserName(), host::RuntimeError);  // nobody logged on yet
     ProfileData(store()).setCurrentUser("演示出纳");
     EXPECT_EQ(host.GetSystemData()->CurrentUserName(), "演示出纳");
-    suite->logOn(storePath(), "赵六");
+    suite->logOn(storeUrl(), "赵六");
     EXPECT_EQ(host.GetSystemData()->CurrentUserName(), "赵六");
     EXPECT_EQ(PropsText::parse(host.GetPropsString()).user, "赵六");
-    EXPECT_EQ(PropsText::parse(host.GetPropsString()).store, "sqlite:" + storePath());
+    EXPECT_EQ(PropsText::parse(host.GetPropsString()).store, canonicalUrl());
 }
 
-TEST_F(ProfileServices, SettingsAreKeptPerUser) {
-    suite->logOn(storePath(), "甲");
+TEST_P(ProfileServices, SettingsAreKeptPerUser) {
+    suite->logOn(storeUrl(), "甲");
     host::SaveOption(host, "t_cm_Tessiver_Design", "工行标准");
     auto settings = registry.userSettings();
     ASSERT_TRUE(settings);
     settings->storeUserSetting("CM", "Oskavel", "Path", "/home/甲/");
     EXPECT_EQ(host::GetOption(host, "t_cm_Tessiver_Design", "无"), "工行标准");
 
-    suite->logOn(storePath(), "乙");
+    suite->logOn(storeUrl(), "乙");
     EXPECT_EQ(host::GetOption(host, "t_cm_Tessiver_Design", "无"), "无");
     EXPECT_EQ(settings->loadUserSetting("CM", "Oskavel", "Path", "默认"), "默认");
-    suite->logOn(storePath(), "甲");
+    suite->logOn(storeUrl(), "甲");
     EXPECT_EQ(settings->loadUserSetting("CM", "Oskavel", "Path", "默认"), "/home/甲/");
     EXPECT_TRUE(messages.reportedErrors().empty());
 }
 
-TEST_F(ProfileServices, WithoutAPropertiesTextTheServicesFailClearly) {
+TEST_P(ProfileServices, WithoutAPropertiesTextTheServicesFailClearly) {
     suite->sharedProperties().remove(static_cast<std::int32_t>(QCoreApplication::applicationPid()), "PropsString");
     try {
         host.GetSystemProfile()->Item("CM", "IECurrentYear");
@@ -146,11 +148,11 @@ TEST_F(ProfileServices, WithoutAPropertiesTextTheServicesFailClearly) {
                  host::RuntimeError);
 }
 
-TEST_F(ProfileServices, TheErrorReportGoesToTheLogBesideTheStore) {
+TEST_P(ProfileServices, TheErrorReportGoesToTheLogBesideTheStore) {
     auto service = registry.errorReportService();
     ASSERT_TRUE(service);
     service->ReportError(host::RuntimeError(91, "dlgImport", "对象变量未设置"), {Variant::text("附加")});
-    QFile log(dir.filePath("brevantor-errors.log"));
+    QFile log(QDir(StoreUrl::parse(storeUrl()).logDirectory()).filePath("brevantor-errors.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
     EXPECT_TRUE(text.contains("91")) << text.toStdString();
@@ -158,6 +160,8 @@ TEST_F(ProfileServices, TheErrorReportGoesToTheLogBesideTheStore) {
     EXPECT_TRUE(text.contains("对象变量未设置"));
     EXPECT_TRUE(text.contains("附加"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ProfileServices, testing::kEngines, testing::engineName);
 
 }  // namespace
 }  // namespace brevantor::suite

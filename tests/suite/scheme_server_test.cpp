@@ -1,7 +1,7 @@
 // The import schemes through Ferrowind.ImportInfo and Ferrowind.ImportUpdate:
 // a new scheme's six rows, names unique in any letter case, copies in FID
 // order, each scheme's rows next to each other, and texts of every kind kept
-// exactly as given.
+// exactly as given, on both engines.
 #include "SuiteFixture.h"
 
 #include "host/BankStatementServer.h"
@@ -16,7 +16,7 @@ struct Row {
     QString name, column, formula;
 };
 
-class SchemeServer : public testing::SuiteFixture {
+class SchemeServer : public testing::EngineFixture {
 protected:
     std::vector<Row> rows() {
         host::RecordSet set = create<host::ImportInfo>(host::progid::kImportInfo)->GetImportSet(props);
@@ -39,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(SchemeServer, ANewSchemeHasOneEmptyRowPerTargetFieldInOrder) {
+TEST_P(SchemeServer, ANewSchemeHasOneEmptyRowPerTargetFieldInOrder) {
     update()->InsertImportSet(props, "工行");
     const std::vector<Row> all = rows();
     ASSERT_EQ(all.size(), 6u);
@@ -52,7 +52,7 @@ TEST_F(SchemeServer, ANewSchemeHasOneEmptyRowPerTargetFieldInOrder) {
     }
 }
 
-TEST_F(SchemeServer, RefusesANameThatExistsInAnyLetterCase) {
+TEST_P(SchemeServer, RefusesANameThatExistsInAnyLetterCase) {
     update()->InsertImportSet(props, "Bank Standard");
     update()->InsertImportSet(props, "Ärger");
     for (const char* taken : {"Bank Standard", "bank standard", "BANK STANDARD", "ärger", "ÄRGER"})
@@ -62,7 +62,7 @@ TEST_F(SchemeServer, RefusesANameThatExistsInAnyLetterCase) {
     EXPECT_EQ(rows().size(), 12u);  // nothing added by the refusals
 }
 
-TEST_F(SchemeServer, CopiesInFidOrderAndKeepsEachSchemesRowsTogether) {
+TEST_P(SchemeServer, CopiesInFidOrderAndKeepsEachSchemesRowsTogether) {
     update()->InsertImportSet(props, "A");
     update()->InsertImportSet(props, "B");
     update()->UpdateFormula(props, "A", "摘要", "trim(F1)");
@@ -94,7 +94,7 @@ TEST_F(SchemeServer, CopiesInFidOrderAndKeepsEachSchemesRowsTogether) {
     EXPECT_EQ(set.field("FDesignname").asText(), "A");
 }
 
-TEST_F(SchemeServer, RefusesWhatIsNotThere) {
+TEST_P(SchemeServer, RefusesWhatIsNotThere) {
     update()->InsertImportSet(props, "A");
     expectRefused([&] { update()->DeleteImportSet(props, "Z"); }, kNotFound, "不存在");
     expectRefused([&] { update()->SaveAsImportSet(props, "Z", "Y"); }, kNotFound, "不存在");
@@ -103,7 +103,7 @@ TEST_F(SchemeServer, RefusesWhatIsNotThere) {
     EXPECT_EQ(rows().size(), 6u);
 }
 
-TEST_F(SchemeServer, NamesAndFormulasOfEveryKindComeBackUnchanged) {
+TEST_P(SchemeServer, NamesAndFormulasOfEveryKindComeBackUnchanged) {
     const QString texts[] = {
         "it's \"quoted\"",
         "x'); DROP TABLE import_schemes; --",
@@ -137,6 +137,8 @@ TEST_F(SchemeServer, NamesAndFormulasOfEveryKindComeBackUnchanged) {
     update()->DeleteImportSet(props, texts[1] + "1");
     EXPECT_EQ(rows().size(), all.size() - 6);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, SchemeServer, testing::kEngines, testing::engineName);
 
 }  // namespace
 }  // namespace brevantor::suite

@@ -1,8 +1,10 @@
 // Opening stores: created on first use at the current schema version, kept
 // across openings, and refused without a change when the file is not a
-// database, not a store, or of a newer schema version.
+// database, not a store, or of a newer schema version (the last two, and
+// reconnecting, on both engines); store URLs and what reaches the connection.
 #include "SuiteFixture.h"
 
+#include "suite/StoreDialect.h"
 #include "suite/Store.h"
 #include "suite/StoreUrl.h"
 #include "suite/SuiteError.h"
@@ -107,7 +109,12 @@ TEST(StoreUrl, ReadsPathsAndRefusesPasswordsAndUnknownSchemes) {
     EXPECT_EQ(StoreUrl::parse("/tmp/a.db").canonical, "sqlite:/tmp/a.db");
     EXPECT_EQ(StoreUrl::parse("sqlite:/tmp/a.db").path, "/tmp/a.db");
     EXPECT_EQ(StoreUrl::parse("postgresql://cashier@db.example/brevantor").engine, StoreUrl::Engine::PostgreSQL);
-    for (const char* bad : {"", "postgresql://cashier:secret@db.example/brevantor", "mysql://x/y", "sqlite:"}) {
+    for (const char* bad : {"", "postgresql://cashier:secret@db.example/brevantor", "postgresql://cashier:@db/b",
+                            "postgresql://db.example/brevantor?password=secret",
+                            "postgresql://db.example/brevantor?passfile=/tmp/p",
+                            "postgresql://db/b?sslmode=require%20password=x", "postgresql://db/b?service=a%20b",
+                            "postgresql://db/b?options=-c%20x=1", "postgresql://db/b?port=http", "mysql://x/y",
+                            "sqlite:"}) {
         try {
             StoreUrl::parse(bad);
             ADD_FAILURE() << bad;
@@ -116,6 +123,99 @@ TEST(StoreUrl, ReadsPathsAndRefusesPasswordsAndUnknownSchemes) {
         }
     }
 }
+
+struct PostgresUrlCase {
+    const char* text;
+    const char* host;
+    int port;
+    const char* database;
+    const char* user;
+    const char* sslmode;
+    const char* service;
+    const char* canonical;
+};
+
+TEST(StoreUrl, TakesAPostgresUriApartAndBuildsItsCanonicalForm) {
+    const PostgresUrlCase cases[] = {
+        {"postgresql://cashier@db.example:5433/ledger", "db.example", 5433, "ledger", "cashier", "", "",
+         "postgresql://cashier@db.example:5433/ledger"},
+        {"postgres://postgres@/brevantor_test?host=/tmp/pg%20dir", "/tmp/pg dir", 0, "brevantor_test", "postgres", "",
+         "", "postgresql://postgres@/brevantor_test?host=%2Ftmp%2Fpg%20dir"},
+        {"postgresql:///ledger?user=%E5%87%BA%E7%BA%B3&sslmode=verify-full&port=6432", "", 6432, "ledger", "出纳",
+         "verify-full", "", "postgresql://%E5%87%BA%E7%BA%B3@:6432/ledger?sslmode=verify-full"},
+        {"postgresql://?service=cash_ledger.main", "", 0, "", "", "", "cash_ledger.main",
+         "postgresql:///?service=cash_ledger.main"},
+        {"postgresql://[::1]/ledger?dbname=other", "::1", 0, "other", "", "", "", "postgresql://[::1]/other"},
+    };
+    for (const PostgresUrlCase& c : cases) {
+        const StoreUrl url = StoreUrl::parse(c.text);
+        EXPECT_EQ(url.engine, StoreUrl::Engine::PostgreSQL) << c.text;
+        EXPECT_EQ(url.host, c.host) << c.text;
+        EXPECT_EQ(url.port, c.port) << c.text;
+        EXPECT_EQ(url.database, c.database) << c.text;
+        EXPECT_EQ(url.user, c.user) << c.text;
+        EXPECT_EQ(url.sslmode, c.sslmode) << c.text;
+        EXPECT_EQ(url.service, c.service) << c.text;
+        EXPECT_EQ(url.canonical, c.canonical) << c.text;
+        EXPECT_EQ(StoreUrl::parse(url.canonical).canonical, url.canonical) << c.text;
+    }
+}
+
+TEST(StoreUrl, ThePostgresConnectionGetsTheParametersOfTheUrlAndNoPassword) {
+    const StoreUrl url = StoreUrl::parse("postgresql://cashier@db.example:5433/ledger?sslmode=require&service=cash");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "options");
+        postgresDialect()->configure(db, url);
+        EXPECT_EQ(db.hostName(), "db.example");
+        EXPECT_EQ(db.port(), 5433);
+        EXPECT_EQ(db.databaseName(), "ledger");
+        EXPECT_EQ(db.userName(), "cashier");
+        EXPECT_EQ(db.password(), "");
+        EXPECT_EQ(db.connectOptions(), "connect_timeout=10;sslmode=require;service=cash");
+    }
+    QSqlDatabase::removeDatabase("options");
+}
+
+// Opening on both engines.
+class StoreOnEngine : public ::testing::TestWithParam<testing::Engine> {
+protected:
+    void SetUp() override { BREVANTOR_SKIP_WITHOUT(testStore); }
+    testing::TestStore testStore{GetParam()};
+};
+
+TEST_P(StoreOnEngine, CreatesTheStoreOnFirstUseAndKeepsItsData) {
+    {
+        Store store(StoreUrl::parse(testStore.url()));
+        EXPECT_EQ(store.schemaVersion(), Store::kSchemaVersion);
+        ProfileData(store).setCurrentUser("李四");
+    }
+    Store again(StoreUrl::parse(testStore.url()));
+    EXPECT_EQ(ProfileData(again).currentUser(), "李四");
+    EXPECT_TRUE(again.tables().contains("statement_lines"));
+}
+
+TEST_P(StoreOnEngine, RefusesAnotherProgramsDatabaseAndANewerStoreUntouched) {
+    ASSERT_EQ(testing::rawExec(testStore.url(), {"CREATE TABLE ledger (id INTEGER)"}), "");
+    try {
+        Store store(StoreUrl::parse(testStore.url()));
+        ADD_FAILURE() << "another program's database opened";
+    } catch (const host::RuntimeError& e) {
+        EXPECT_EQ(e.number(), kStoreRefused);
+        EXPECT_NE(e.description().find("不是 Brevantor 的存储"), std::string::npos) << e.description();
+    }
+    ASSERT_EQ(testing::rawExec(testStore.url(), {"DROP TABLE ledger"}), "");
+    { Store store(StoreUrl::parse(testStore.url())); }
+    ASSERT_EQ(testing::rawExec(testStore.url(), {"UPDATE brevantor_schema SET version = 99"}), "");
+    try {
+        Store store(StoreUrl::parse(testStore.url()));
+        ADD_FAILURE() << "newer store opened";
+    } catch (const host::RuntimeError& e) {
+        EXPECT_EQ(e.number(), kStoreRefused);
+        EXPECT_NE(e.description().find("较新版本"), std::string::npos) << e.description();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StoreOnEngine, testing::kEngines, testing::engineName);
 
 }  // namespace
 }  // namespace brevantor::suite
