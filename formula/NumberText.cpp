@@ -123,6 +123,11 @@ std::u16string numberText(double value) {
     for (char c : mantissa)
         if (c != '.') digits.push_back(c);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    // The largest doubles round up to fifteen digits beyond the range of a
+    // double, which would not read back; the largest fifteen-digit text that
+    // does stands for them.
+    constexpr std::string_view kLargestDigits = "179769313486231";
+    if (exponent == 308 && digits > kLargestDigits) digits = kLargestDigits;
 
     std::string out = negative ? "-" : "";
     if (exponent >= 15 || exponent < -4) {

@@ -17,7 +17,7 @@ TEST(NumberText, WritesFifteenDigitsWithoutTrailingZeros) {
         {1.0 / 3, u"0.333333333333333"}, {2.0 / 3, u"0.666666666666667"}, {123456789012345, u"123456789012345"},
         {1e15, u"1E+15"}, {1234567890123456789.0, u"1.23456789012346E+18"}, {0.0001, u"0.0001"},
         {0.00001, u"1E-05"}, {-1.5e-7, u"-1.5E-07"}, {1e100, u"1E+100"}, {0.1 + 0.2, u"0.3"},
-        {std::numeric_limits<double>::max(), u"1.79769313486232E+308"},
+        {std::numeric_limits<double>::max(), u"1.79769313486231E+308"},  // the largest text that reads back
     };
     for (const auto& [number, text] : cases) EXPECT_EQ(numberText(number), text) << number;
 }
