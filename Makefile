@@ -20,8 +20,9 @@ build: configure
 run: build
 	@sh scripts/run.sh
 
+# The store tests run on SQLite and on a throwaway PostgreSQL cluster.
 test: build
-	ctest --preset default -j $(JOBS)
+	sh scripts/with-pg.sh ctest --preset default -j $(JOBS)
 
 asan: setup
 	@[ -f build-asan/build.ninja ] || cmake --preset asan
