@@ -4,10 +4,14 @@
 // byte is 0xFF the rest is taken as raw UTF-16LE units (so lone surrogates
 // and NULs reach the scanner too), else as UTF-8.
 //
-// Beyond "no crash": an evaluation gives a message only on failure, a reused
+// Beyond "no crash": an evaluation gives a message only on failure, a number
+// or date result has a text form that reads back (as it must when a value
+// crosses a pass), a reused
 // evaluator gives the same result as a fresh one (all state is cleared at the
 // start), and tokenizing gives tokens with sequence numbers 1, 2, 3 ….
+#include "formula/DateText.h"
 #include "formula/FormulaEvaluator.h"
+#include "formula/NumberText.h"
 #include "formula/Utf.h"
 
 #include <cstddef>
@@ -73,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const FormulaResult first = evaluator.evaluate(formula, row);
     require(first.failed() || first.message.empty());
     (void)toUtf8(valueText(first.value));
+    if (first.value.kind() == ValueKind::Double) require(readNumber(valueText(first.value)).has_value());
+    if (first.value.kind() == ValueKind::Date) require(readDate(valueText(first.value)).has_value());
 
     // The same evaluator after a different evaluation, and a fresh one.
     (void)evaluator.evaluate(u"mid('abc',2,1)&(1+2)", row);
