@@ -39,8 +39,9 @@ inline constexpr const char* kNoServer =
     "BREVANTOR_TEST_PG is not set: no PostgreSQL server to test against (make test starts one)";
 
 // Runs statements on a plain connection to url, outside the store classes;
-// returns the first failure's text, "" when all ran.
-inline QString rawExec(const QString& url, const QStringList& statements) {
+// returns the first failure's text, "" when all ran. With answer, the first
+// value of the last statement's first row goes there (null when none).
+inline QString rawExec(const QString& url, const QStringList& statements, QVariant* answer = nullptr) {
     static QAtomicInteger<int> counter;
     const QString name = QString("raw-%1").arg(counter.fetchAndAddRelaxed(1));
     QString failure;
@@ -54,6 +55,7 @@ inline QString rawExec(const QString& url, const QStringList& statements) {
             if (!failure.isEmpty()) break;
             QSqlQuery query(db);
             if (!query.exec(sql)) failure = sql + ": " + query.lastError().text();
+            else if (answer) *answer = query.next() ? query.value(0) : QVariant();
         }
         db.close();
     }

@@ -1,0 +1,41 @@
+// Checking a store's integrity.
+#include "suite/StoreCheck.h"
+
+namespace brevantor::suite {
+namespace {
+
+struct Rule {
+    const char* what;
+    const char* sql;  // lists the offending rows
+};
+
+const Rule kRules[] = {
+    {"引入记录的行数与其对账单行数不符",
+     "SELECT p.id FROM postings p LEFT JOIN (SELECT posting, COUNT(*) AS n FROM statement_lines GROUP BY posting) c"
+     " ON c.posting = p.id WHERE COALESCE(c.n, 0) <> p.line_count"},
+    {"对账单行没有所属的引入记录",
+     "SELECT l.id FROM statement_lines l LEFT JOIN postings p ON p.id = l.posting WHERE p.id IS NULL"},
+    {"引入方案不是每个目标字段恰好一行",
+     "SELECT FDesignname FROM import_schemes GROUP BY FDesignname"
+     " HAVING COUNT(*) <> 6 OR COUNT(DISTINCT FColumnName) <> 6"},
+};
+
+}  // namespace
+
+QStringList integrityProblems(Store& store) {
+    QStringList problems;
+    for (const QString& sql : store.dialect().integrityChecks()) {
+        QSqlQuery query = store.run(sql);
+        while (query.next()) {
+            const QString finding = query.value(0).toString();
+            if (finding != "ok") problems << sql + "：" + finding;
+        }
+    }
+    for (const Rule& rule : kRules) {
+        QSqlQuery query = store.run(rule.sql);
+        while (query.next()) problems << QString(rule.what) + "：" + query.value(0).toString();
+    }
+    return problems;
+}
+
+}  // namespace brevantor::suite
