@@ -225,6 +225,7 @@ void Store::write(const std::function<void()>& body) {
                     throw Busy(kStoreFailed, "Store", describe(commit.lastError()).toStdString());
                 const QString why = describe(commit.lastError());
                 inTransaction_ = false;
+                QSqlQuery(db_).exec("ROLLBACK");  // a failed COMMIT (disk full) may leave the transaction open
                 checkConnection();
                 if (connectionLost_)
                     raise(kStoreFailed, "Store",
