@@ -19,6 +19,7 @@
 #include "host/Periods.h"
 #include "host/ProgIds.h"
 #include "host/VariantConversions.h"
+#include "formula/NumberText.h"
 #include "importrun/ComputeResults.h"
 #include "importrun/PostResults.h"
 #include "importrun/ResultGrid.h"
@@ -102,11 +103,33 @@ void computeGrid(ImportHost& host, statement::StatementTable& table, const std::
     importrun::ComputeResults(records, name, table, grid, std::ref(bar));
 }
 
-std::int64_t amountOf(const host::GridModel& grid, int col, int row) {
-    const QString text = grid.cellText(col, row);
+// The amount a number cell holds, in ten-thousandths. Cells hold the shown
+// form "-1234.50", which is read digit by digit; anything else (never written
+// by the grid's number kind) goes through the number reader.
+std::int64_t amountOf(const host::GridModel& grid, int col, int row, QString& scratch) {
+    const QStringView text = grid.cellTextView(col, row, scratch);
     if (text.isEmpty()) return 0;
-    const auto amount = host::currencyFromDouble(text.toDouble());
-    return amount ? *amount : 0;
+    qsizetype i = 0;
+    const bool negative = text[0] == u'-';
+    if (negative) ++i;
+    std::int64_t units = 0;
+    int decimals = -1;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'.' && decimals < 0) {
+            decimals = 0;
+        } else if (c >= u'0' && c <= u'9' && decimals < 4 && units < INT64_MAX / 100) {
+            units = units * 10 + (c - u'0');
+            if (decimals >= 0) ++decimals;
+        } else {
+            const auto number = formula::readNumber(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                                        static_cast<std::size_t>(text.size())));
+            const auto amount = number ? host::currencyFromDouble(*number) : std::nullopt;
+            return amount ? *amount : 0;
+        }
+    }
+    for (int d = decimals < 0 ? 0 : decimals; d < 4; ++d) units *= 10;
+    return negative ? -units : units;
 }
 
 void addCompute(CLI::App& app, Context& ctx) {
@@ -127,9 +150,10 @@ void addCompute(CLI::App& app, Context& ctx) {
             computeGrid(host, *table, options->scheme, grid);
             if (options->summary) {
                 std::int64_t debit = 0, credit = 0;
+                QString scratch;
                 for (int row = 1; row <= grid.maxRows(); ++row) {
-                    debit += amountOf(grid, importrun::kDebitColumn, row);
-                    credit += amountOf(grid, importrun::kCreditColumn, row);
+                    debit += amountOf(grid, importrun::kDebitColumn, row, scratch);
+                    credit += amountOf(grid, importrun::kCreditColumn, row, scratch);
                 }
                 printJson({{"ok", true},
                            {"rows", grid.maxRows()},

@@ -108,6 +108,14 @@ QString GridModel::cellText(int col, int row) const {
     return c.texts.text(static_cast<std::size_t>(row - 1)).toString();
 }
 
+QStringView GridModel::cellTextView(int col, int row, QString& scratch) const {
+    if (row == 0 || !isCell(col, row) || column(col).sourceColumn >= 0) {
+        scratch = cellText(col, row);
+        return scratch;
+    }
+    return column(col).texts.text(static_cast<std::size_t>(row - 1));
+}
+
 GridEntryStatus GridModel::setCellText(int col, int row, QStringView text) {
     if (row == 0 && col >= 1 && col <= maxCols()) {
         setCaption(col, text.toString());

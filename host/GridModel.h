@@ -61,6 +61,10 @@ public:
     // --- cells -------------------------------------------------------------
     // Row 0 is the caption. Outside the grid: "".
     QString cellText(int col, int row) const;
+    // The same without a copy, for reading many cells: the view stays valid
+    // until the column changes. A column shown from a source has no text of
+    // its own, so its cell is copied into scratch and viewed there.
+    QStringView cellTextView(int col, int row, QString& scratch) const;
     // Enters the text through the column's kind (row 0 sets the caption).
     GridEntryStatus setCellText(int col, int row, QStringView text);
 
