@@ -268,8 +268,10 @@ TEST_F(HundredMegabyteLine, IsReadWholeFromDisk) {
         // "货款" in GB18030 is four bytes (not UTF-8); the line holds kSize / 4 of them.
         std::string bytes = "\xBB\xF5,F2\r\n";
         const std::string word = "\xBB\xF5\xBF\xEE";
-        bytes.reserve(bytes.size() + kSize + 8);
-        for (std::size_t i = 0; i < kSize / word.size(); ++i) bytes += word;
+        std::string line = word;
+        while (line.size() < kSize) line += line;
+        line.resize(kSize);  // a multiple of four: whole characters
+        bytes += line;
         bytes += ",1\r\n";
         write("gb.csv", bytes);
     }
