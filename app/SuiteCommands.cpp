@@ -4,12 +4,14 @@
 //   suite settlement-type add --id ID --name NAME | suite settlement-type list
 //   suite period set --year Y --period P [--count C] [--max-year Y --max-period P]
 //   suite user set NAME
+//   suite copy --from URL --to URL
 #include "Cli.h"
 #include "SuiteAccess.h"
 
 #include "suite/AccountData.h"
 #include "suite/DemoData.h"
 #include "suite/ProfileData.h"
+#include "suite/StoreCopy.h"
 
 #include <memory>
 #include <optional>
@@ -138,6 +140,25 @@ void addUsers(CLI::App& group, Context& ctx) {
     });
 }
 
+// All data of one store into another, empty one (an SQLite file into a new
+// shared PostgreSQL database); neither needs to be the --store of the run.
+void addCopy(CLI::App& group, Context& ctx) {
+    auto* copy = group.add_subcommand("copy", "copy all data of one store into an empty store, keeping ids");
+    struct Options { std::string from, to; };
+    auto options = std::make_shared<Options>();
+    copy->add_option("--from", options->from, "the store to copy (path, sqlite:PATH or postgresql://…)")->required();
+    copy->add_option("--to", options->to, "the empty store to fill (created or upgraded first)")->required();
+    copy->callback([&ctx, options] {
+        runCommand(ctx, [&] {
+            suite::Store from(suite::StoreUrl::parse(qs(options->from)));
+            suite::Store to(suite::StoreUrl::parse(qs(options->to)));
+            nlohmann::ordered_json rows = nlohmann::ordered_json::object();
+            for (const auto& [table, count] : suite::copyStore(from, to)) rows[ss(table)] = count;
+            printJson({{"ok", true}, {"rows", rows}});
+        });
+    });
+}
+
 }  // namespace
 
 void addSuiteCommands(CLI::App& app, Context& ctx) {
@@ -148,6 +169,7 @@ void addSuiteCommands(CLI::App& app, Context& ctx) {
     addSettlementTypes(*group, ctx);
     addPeriods(*group, ctx);
     addUsers(*group, ctx);
+    addCopy(*group, ctx);
 }
 
 }  // namespace brevantor::cli

@@ -45,6 +45,7 @@ public:
     QString dayTimeType() const override { return "TIMESTAMP(0)"; }
     QString momentType() const override { return "TIMESTAMPTZ(0)"; }
     QString beginWrite() const override { return "BEGIN"; }
+    QString beginRead() const override { return "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"; }
     QString lockSubject() const override {
         return QString("SELECT pg_advisory_xact_lock(%1, hashtext(?))").arg(kLockSpace);
     }

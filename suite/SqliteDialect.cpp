@@ -29,6 +29,8 @@ public:
     QString dayTimeType() const override { return "TEXT"; }
     QString momentType() const override { return "TEXT"; }
     QString beginWrite() const override { return "BEGIN IMMEDIATE"; }
+    // In WAL mode a read transaction sees the data as of its first read.
+    QString beginRead() const override { return "BEGIN DEFERRED"; }
     QString lockSubject() const override { return {}; }
     bool isBusy(const QSqlError& error) const override {
         bool ok = false;

@@ -104,6 +104,23 @@ QStringList Store::tables() {
     return names;
 }
 
+void Store::readConsistently(const std::function<void()>& body) {
+    reconnectIfLost();
+    QSqlQuery begin(db_);
+    if (!begin.exec(dialect_->beginRead())) {
+        checkConnection();
+        raise(kStoreFailed, "Store", "不能开始存储事务：" + describe(begin.lastError()));
+    }
+    try {
+        body();
+    } catch (...) {
+        QSqlQuery(db_).exec("ROLLBACK");
+        checkConnection();
+        throw;
+    }
+    QSqlQuery(db_).exec("COMMIT");
+}
+
 void Store::lock(const QString& subject) {
     if (dialect_->lockSubject().isEmpty()) return;
     run(dialect_->lockSubject(), {"brevantor:" + subject});

@@ -50,6 +50,9 @@ public:
     // another connection holds the lock it waits and starts again (body must
     // not keep effects outside the database between attempts).
     void write(const std::function<void()>& body);
+    // Runs body in one reading transaction: every read sees the data as it
+    // was at one moment, whatever other connections commit meanwhile.
+    void readConsistently(const std::function<void()>& body);
     // Inside write(): waits until no other writing transaction holds the
     // lock of subject, and holds it until this transaction ends. For a check
     // that must still hold when the write after it commits.

@@ -44,6 +44,8 @@ public:
 
     // Starts a transaction that will write.
     virtual QString beginWrite() const = 0;
+    // Starts a transaction that only reads, all of it from one moment's data.
+    virtual QString beginRead() const = 0;
     // A statement, run inside a writing transaction, that keeps every other
     // writing transaction that locks the same subject waiting until this one
     // ends (bound value: the subject); empty when writing transactions never

@@ -81,7 +81,7 @@ public:
         if (server_.isEmpty()) return;
         static QAtomicInteger<int> counter;
         database_ = QString("brevantor_t%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
-        const QString failure = rawExec(server_, {"DROP DATABASE IF EXISTS " + database_ + " WITH (FORCE)",
+        const QString failure = rawExec(server_, {"SET client_min_messages = warning", "DROP DATABASE IF EXISTS " + database_ + " WITH (FORCE)",
                                                   "CREATE DATABASE " + database_});
         if (!failure.isEmpty()) {
             ADD_FAILURE() << "cannot create a test database: " << failure.toStdString();
@@ -91,7 +91,7 @@ public:
         url_ = withDatabase(server_, database_);
     }
     ~TestStore() {
-        if (!database_.isEmpty()) rawExec(server_, {"DROP DATABASE IF EXISTS " + database_ + " WITH (FORCE)"});
+        if (!database_.isEmpty()) rawExec(server_, {"SET client_min_messages = warning", "DROP DATABASE IF EXISTS " + database_ + " WITH (FORCE)"});
     }
     TestStore(const TestStore&) = delete;
     TestStore& operator=(const TestStore&) = delete;
