@@ -9,6 +9,7 @@
 // Rows are written one at a time, so a million-line file needs no document
 // of its own in memory.
 #include "Cli.h"
+#include "StatementOptions.h"
 
 #include "formula/Utf.h"
 #include "statement/StatementReader.h"
@@ -23,45 +24,6 @@ namespace brevantor::cli {
 
 namespace {
 
-// The directory (ending in "/") and the file name of PATH, made absolute so
-// that messages name a real directory.
-std::pair<std::string, std::string> splitStatementPath(const std::string& path) {
-    const std::filesystem::path absolute = std::filesystem::absolute(path);
-    return {absolute.parent_path().string() + "/", absolute.filename().string()};
-}
-
-// The messages PrepareStatementSchema would show, kept for the output.
-class CollectedMessages : public host::MessageService {
-public:
-    int showMessage(const std::string& prompt, int, const std::string&) override {
-        if (first.empty()) first = prompt;
-        return host::kButtonOk;
-    }
-    void reportError(const host::RuntimeError& error) override {
-        if (first.empty()) first = error.description();
-    }
-    std::string first;
-};
-
-// The format line for --format, as the dialog's OK composes it; an empty
-// custom separator is the dialog's own refusal.
-struct FormatChoice {
-    std::optional<std::string> line;
-    std::string refusal;  // the dialog's message when line is empty
-};
-
-std::optional<FormatChoice> formatLineOf(const std::string& format) {
-    if (format == "csv") return FormatChoice{"Format=CSVDelimited", {}};
-    if (format == "tab") return FormatChoice{"Format=TabDelimited", {}};
-    if (format == "fixed") return FormatChoice{"Format=FixedLength", {}};
-    const std::string prefix = "delimited:";
-    if (format.rfind(prefix, 0) != 0) return std::nullopt;
-    const std::string separator = format.substr(prefix.size());
-    if (separator.empty()) return FormatChoice{std::nullopt, "请输入自定义分隔符!"};
-    if (formula::toUtf16(separator).size() != 1) return std::nullopt;  // the box holds one character
-    return FormatChoice{"Format=Delimited(" + separator + ")", {}};
-}
-
 void addPrepare(CLI::App& group, Context& ctx) {
     struct Options {
         std::string path, format;
@@ -73,15 +35,8 @@ void addPrepare(CLI::App& group, Context& ctx) {
     prepare->add_option("--format", options->format, "csv, tab, fixed or delimited:C")->required();
     prepare->add_flag("--header", options->header, "the first line names the columns");
     prepare->callback([&ctx, options] {
-        const auto choice = formatLineOf(options->format);
-        if (!choice) return usageError(ctx, "--format must be csv, tab, fixed or delimited:C with one character C");
-        if (!choice->line) return fail(ctx, choice->refusal);
-        const auto [directory, fileName] = splitStatementPath(options->path);
-        CollectedMessages messages;
-        const auto columns = statement::PrepareStatementSchema(
-            directory, fileName, options->header ? "ColNameHeader=True" : "ColNameHeader=False", *choice->line,
-            messages);
-        if (!columns) return fail(ctx, messages.first);
+        const auto columns = prepareStatement(ctx, options->path, options->format, options->header);
+        if (!columns) return;
         printJson({{"ok", true}, {"columns", *columns}});
     });
 }

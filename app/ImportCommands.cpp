@@ -192,17 +192,8 @@ void addImport(CLI::App& app, Context& ctx) {
     cmd->add_flag("--dry-run", options->dryRun, "check every line, post nothing");
     cmd->callback([&ctx, options] {
         runCommand(ctx, [&] {
-            if (!options->format.empty()) {
-                const auto line = formatLineOf(options->format);
-                if (!line) return usageError(ctx, "--format must be csv, tab, fixed or delimited:C with one character C");
-                if (!line->line) return fail(ctx, line->refusal);
-                const auto [directory, fileName] = splitStatementPath(options->path);
-                CollectedMessages prepareMessages;
-                const auto columns = statement::PrepareStatementSchema(
-                    directory, fileName, options->header ? "ColNameHeader=True" : "ColNameHeader=False", *line->line,
-                    prepareMessages);
-                if (!columns) return fail(ctx, prepareMessages.first);
-            }
+            if (!options->format.empty() && !prepareStatement(ctx, options->path, options->format, options->header))
+                return;
             ImportHost host(ctx);
             auto table = loadStatement(host, options->path);
             host::GridModel grid;

@@ -1,6 +1,9 @@
 // Statement paths, format lines and collected messages for the commands.
 #include "StatementOptions.h"
 
+#include "Cli.h"
+#include "statement/StatementSchema.h"
+
 #include "formula/Utf.h"
 
 #include <filesystem>
@@ -31,6 +34,24 @@ int CollectedMessages::showMessage(const std::string& prompt, int, const std::st
 
 void CollectedMessages::reportError(const host::RuntimeError& error) {
     if (first.empty()) first = error.description();
+}
+
+std::optional<int> prepareStatement(Context& ctx, const std::string& path, const std::string& format, bool header) {
+    const auto choice = formatLineOf(format);
+    if (!choice) {
+        usageError(ctx, "--format must be csv, tab, fixed or delimited:C with one character C");
+        return std::nullopt;
+    }
+    if (!choice->line) {
+        fail(ctx, choice->refusal);
+        return std::nullopt;
+    }
+    const auto [directory, fileName] = splitStatementPath(path);
+    CollectedMessages messages;
+    const auto columns = statement::PrepareStatementSchema(
+        directory, fileName, header ? "ColNameHeader=True" : "ColNameHeader=False", *choice->line, messages);
+    if (!columns) fail(ctx, messages.first);
+    return columns;
 }
 
 }  // namespace brevantor::cli

@@ -32,4 +32,11 @@ public:
     std::string first;
 };
 
+struct Context;
+
+// What OK of the open options dialog does for PATH with --format and
+// --header: the column count, or nothing after reporting wrong usage or the
+// dialog's message on ctx.
+std::optional<int> prepareStatement(Context& ctx, const std::string& path, const std::string& format, bool header);
+
 }  // namespace brevantor::cli
