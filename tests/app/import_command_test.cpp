@@ -1,0 +1,139 @@
+// The scripted import end to end: "brevantor import" on the sample statement
+// and on statements with a bad line, against a store of its own. A refused
+// posting must leave the store exactly as it was.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status;
+    nlohmann::json output;  // the last JSON line
+};
+
+std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+class ImportCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("brevantor-import-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        ASSERT_EQ(run({"suite", "init", "--demo"}).status, 0);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    Result run(const std::vector<std::string>& args) {
+        std::string command = quoted(BREVANTOR_PROGRAM) + " --store " + quoted((dir_ / "suite.db").string());
+        for (const auto& a : args) command += " " + quoted(a);
+        command += " 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        std::string output;
+        char buffer[4096];
+        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+        const int status = pclose(pipe);
+        while (!output.empty() && output.back() == '\n') output.pop_back();
+        const std::size_t last = output.rfind('\n');
+        Result r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}};
+        if (!output.empty()) r.output = nlohmann::json::parse(last == std::string::npos ? output : output.substr(last + 1));
+        return r;
+    }
+
+    std::string statement(const std::string& name, const std::string& text) {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    std::vector<std::string> importArgs(const std::string& path) {
+        return {"import", path, "--format", "csv", "--scheme", "工行标准", "--account", "1001", "--year", "2003",
+                "--period", "6"};
+    }
+
+    std::size_t postedLines() {
+        const Result r = run({"lines", "list", "--account", "1001", "--year", "2003", "--period", "6"});
+        EXPECT_EQ(r.status, 0);
+        return r.output["lines"].size();
+    }
+
+    fs::path dir_;
+};
+
+const char* const kGoodLine = "20030610, 货款 ,1001,\"甲,乙\",CNY,支票-5,100.00\r\n";
+
+}  // namespace
+
+TEST_F(ImportCommand, PostsTheSampleStatement) {
+    fs::copy_file(fs::path(BREVANTOR_SAMPLES) / "bank-statement-2003-06.csv", dir_ / "june.csv");
+    const Result r = run(importArgs((dir_ / "june.csv").string()));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output["posted"], 12);
+    EXPECT_EQ(r.output["message"], "引入数据完毕，共引入了 12 条银行对账单数据！");
+    EXPECT_EQ(postedLines(), 12u);
+    const Result summary = run({"compute", (dir_ / "june.csv").string(), "--scheme", "工行标准", "--summary"});
+    EXPECT_EQ(summary.status, 0);
+    EXPECT_EQ(summary.output["rows"], 12);
+}
+
+// A bad line anywhere refuses the whole posting with the dialog's message
+// and changes nothing in the store.
+TEST_F(ImportCommand, RefusedLineLeavesTheStoreAsItWas) {
+    ASSERT_EQ(run(importArgs(statement("first.csv", kGoodLine))).status, 0);
+    ASSERT_EQ(postedLines(), 1u);
+    struct Case {
+        std::string badLine;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"20030710,x,1,y,CNY,支票-1,5\r\n", "2003年6期的日期范围是：2003-6-1 至 2003-6-30 ！"},
+        {"20030610,x,1,y,CNY,本票-1,5\r\n", "结算方式不存在！"},
+        {"20030610,x,1,y,CNY,支票-1,0\r\n", "必须有借方金额或贷方金额！"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = statement("bad.csv", std::string(kGoodLine) + c.badLine + kGoodLine);
+        const Result r = run(importArgs(path));
+        EXPECT_EQ(r.status, 1) << c.reason;
+        EXPECT_EQ(r.output["line"], 2) << c.reason;
+        EXPECT_EQ(r.output["message"], "第 2 行数据不正确，不能引入！\r\n\r\n" + c.reason);
+        EXPECT_EQ(postedLines(), 1u) << c.reason;
+    }
+}
+
+TEST_F(ImportCommand, DryRunAndRefusalsOfTheRoad) {
+    const std::string path = statement("june.csv", std::string(kGoodLine) + kGoodLine);
+    std::vector<std::string> args = importArgs(path);
+    args.push_back("--dry-run");
+    const Result dry = run(args);
+    EXPECT_EQ(dry.status, 0);
+    EXPECT_EQ(dry.output["checked"], 2);
+    EXPECT_EQ(postedLines(), 0u);
+
+    std::vector<std::string> unknownAccount = importArgs(path);
+    unknownAccount[7] = "4242";
+    EXPECT_EQ(run(unknownAccount).status, 1);
+    std::vector<std::string> unknownScheme = importArgs(path);
+    unknownScheme[5] = "无此方案";
+    EXPECT_EQ(run(unknownScheme).status, 1);
+    std::vector<std::string> badFormat = importArgs(path);
+    badFormat[3] = "xml";
+    EXPECT_EQ(run(badFormat).status, 2);
+    EXPECT_EQ(postedLines(), 0u);
+}
