@@ -203,6 +203,18 @@ void Store::failed(const QSqlError& error) {
 }
 
 QSqlQuery Store::run(const QString& sql, const QVariantList& values) {
+    if (inTransaction_) return runOnce(sql, values);
+    try {
+        return runOnce(sql, values);
+    } catch (const host::RuntimeError&) {
+        if (!connectionLost_) throw;
+    }
+    // The connection was lost while it was idle (a server restarted): the
+    // statement never ran, so it runs once more on a new connection.
+    return runOnce(sql, values);
+}
+
+QSqlQuery Store::runOnce(const QString& sql, const QVariantList& values) {
     if (values.isEmpty()) {
         // Without values the statement runs as it is: PostgreSQL prepares no
         // schema changes.
@@ -231,6 +243,7 @@ void Store::write(const std::function<void()>& body) {
                 continue;
             }
             checkConnection();
+            if (connectionLost_ && attempt == 1) continue;  // lost while idle: nothing ran yet
             raise(kStoreFailed, "Store", "不能开始存储事务：" + describe(begin.lastError()));
         }
         inTransaction_ = true;

@@ -69,6 +69,7 @@ private:
     // Raises the failure of a statement: Busy inside a transaction when it
     // may run again, kStoreFailed otherwise.
     [[noreturn]] void failed(const QSqlError& error);
+    QSqlQuery runOnce(const QString& sql, const QVariantList& values);
     void connect();
     // After a failure outside a transaction: finds out whether the
     // connection still answers.

@@ -3,7 +3,8 @@
 // reaches the caller as the suite's run-time error (which the import run
 // hands to ReportError), nothing of the call is posted, the store stays
 // sound, and once the fault is gone the next posting through the same open
-// suite works (for PostgreSQL: after reconnecting).
+// suite works (for PostgreSQL: after reconnecting, also when the server
+// restarted while the desk was idle).
 #include "SuiteFixture.h"
 
 #include "host/BankStatementServer.h"
@@ -162,6 +163,13 @@ TEST(StoreFaults, AServerStoppedMidPostingFailsItWholeAndTheNextPostingReconnect
     EXPECT_EQ(next.count(), 1000u);
     EXPECT_EQ(desk.lineCount(), 1000);
     EXPECT_EQ(integrityProblems(desk.store()), QStringList());
+
+    // A server restarted while the desk was idle: the next posting just works.
+    server.cluster("crash");
+    server.cluster("resume");
+    host::KeyedRecordList later = linesOf(10);
+    desk.append(later);
+    EXPECT_EQ(desk.lineCount(), 1010);
 }
 
 }  // namespace
