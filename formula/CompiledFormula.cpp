@@ -4,6 +4,7 @@
 
 #include "formula/CompiledOperations.h"
 #include "formula/FormulaEvaluator.h"
+#include "formula/TokenTable.h"
 
 namespace brevantor::formula {
 
@@ -25,44 +26,49 @@ CompiledOutcome CompiledFormula::run(std::span<const std::u16string_view> fields
     for (std::size_t k = 0; k < p.columns.size(); ++k)
         regs[fieldBase + k] = CompiledValue::ofText(k < fields.size() ? fields[k] : std::u16string_view(), false);
 
+    // Each step writes its own fresh register, never one of its arguments,
+    // so results go straight into place. A failed step leaves its register
+    // half written, which nothing reads: the run stops there.
     CompiledOutcome outcome;
+    CompiledValue* const r = regs.data();
     for (const CompiledStep& step : p.steps) {
         switch (step.kind) {
             case StepKind::Apply: {
-                const CompiledValue& left = regs[static_cast<std::size_t>(step.args[0])];
-                const CompiledValue& right = regs[static_cast<std::size_t>(step.args[1])];
+                const CompiledValue& left = r[step.args[0]];
+                const CompiledValue& right = r[step.args[1]];
                 if (left.kind != right.kind) {
                     outcome.failed = true;
                     outcome.message = compiled::typeMismatchMessage(right, left, scratch.arena);
                     outcome.messageInArena = true;
                     return outcome;
                 }
-                CompiledValue result;
-                if (!compiled::applyOperator(step.op, left, right, scratch.arena, result)) {
+                if (!compiled::applyOperator(step.op, left, right, scratch.arena, r[step.dest])) {
                     outcome.failed = true;
                     return outcome;
                 }
-                regs[static_cast<std::size_t>(step.dest)] = result;
                 break;
             }
             case StepKind::Call: {
-                CompiledValue args[3];
-                for (int i = 0; i < step.argc; ++i) args[i] = regs[static_cast<std::size_t>(step.args[i])];
-                CompiledValue result;
-                if (!compiled::applyFunction(step.function, args, scratch.arena, result)) {
+                const CompiledValue* args[3] = {r + step.args[0], nullptr, nullptr};
+                if (step.argc > 1) args[1] = r + step.args[1];
+                if (step.argc > 2) args[2] = r + step.args[2];
+                if (!compiled::applyFunction(step.function, args, scratch.arena, r[step.dest])) {
                     outcome.failed = true;
                     return outcome;
                 }
-                regs[static_cast<std::size_t>(step.dest)] = result;
                 break;
             }
             case StepKind::Store: {
-                CompiledValue result;
-                if (!compiled::throughToken(regs[static_cast<std::size_t>(step.args[0])], result)) {
+                const CompiledValue& value = r[step.args[0]];
+                // A text that fits a token reads back as itself.
+                if (value.kind == ValueKind::String && value.text.size() <= static_cast<std::size_t>(kTokenTextLimit)) {
+                    r[step.dest] = value;
+                    break;
+                }
+                if (!compiled::throughToken(value, r[step.dest])) {
                     outcome.failed = true;  // the text does not fit a token
                     return outcome;
                 }
-                regs[static_cast<std::size_t>(step.dest)] = result;
                 break;
             }
             case StepKind::Fail:
@@ -70,7 +76,7 @@ CompiledOutcome CompiledFormula::run(std::span<const std::u16string_view> fields
                 outcome.message = p.messages[static_cast<std::size_t>(step.args[0])];
                 return outcome;
             case StepKind::Result:
-                outcome.value = regs[static_cast<std::size_t>(step.args[0])];
+                outcome.value = r[step.args[0]];
                 return outcome;
         }
     }

@@ -127,7 +127,7 @@ bool equalsLowered(std::u16string_view text, std::u16string_view word) {
 
 }  // namespace
 
-std::u16string_view textOf(const CompiledValue& value, TextArena& arena, bool& inArena) {
+std::u16string_view textOfOther(const CompiledValue& value, TextArena& arena, bool& inArena) {
     inArena = false;
     switch (value.kind) {
         case ValueKind::String: inArena = value.inArena; return value.text;
@@ -161,11 +161,7 @@ std::optional<double> toNumber(const CompiledValue& value) {
     return std::nullopt;
 }
 
-std::optional<std::int32_t> toWholeNumber(const CompiledValue& value) {
-    // Positions and counts are mostly whole numbers already.
-    if (value.kind == ValueKind::Double && value.number == std::trunc(value.number) &&
-        value.number >= -2147483648.0 && value.number <= 2147483647.0)
-        return static_cast<std::int32_t>(value.number);
+std::optional<std::int32_t> toWholeNumberSlow(const CompiledValue& value) {
     const auto number = toNumber(value);
     if (!number || !std::isfinite(*number)) return std::nullopt;
     const double rounded = roundHalfEven(*number);
@@ -231,13 +227,13 @@ bool applyOperator(Symbol op, const CompiledValue& left, const CompiledValue& ri
     return false;
 }
 
-bool applyFunction(std::int32_t functionCategory, const CompiledValue* a, TextArena& arena, CompiledValue& out) {
+bool applyFunction(std::int32_t functionCategory, const CompiledValue* const* a, TextArena& arena, CompiledValue& out) {
     bool inArena = false;
     switch (functionCategory) {
         case category::kMid: {
-            const std::u16string_view s = textOf(a[0], arena, inArena);
-            const auto from = toWholeNumber(a[1]);
-            const auto length = toWholeNumber(a[2]);
+            const std::u16string_view s = textOf(*a[0], arena, inArena);
+            const auto from = toWholeNumber(*a[1]);
+            const auto length = toWholeNumber(*a[2]);
             if (!from || !length || *from < 1 || *length < 0) return false;
             const auto begin = static_cast<std::size_t>(*from - 1);
             if (begin >= s.size()) out = CompiledValue::ofText({}, false);
@@ -245,44 +241,44 @@ bool applyFunction(std::int32_t functionCategory, const CompiledValue* a, TextAr
             return true;
         }
         case category::kLeft: {
-            const std::u16string_view s = textOf(a[0], arena, inArena);
-            const auto n = toWholeNumber(a[1]);
+            const std::u16string_view s = textOf(*a[0], arena, inArena);
+            const auto n = toWholeNumber(*a[1]);
             if (!n || *n < 0) return false;
             out = CompiledValue::ofText(s.substr(0, static_cast<std::size_t>(*n)), inArena);
             return true;
         }
         case category::kRight: {
-            const std::u16string_view s = textOf(a[0], arena, inArena);
-            const auto n = toWholeNumber(a[1]);
+            const std::u16string_view s = textOf(*a[0], arena, inArena);
+            const auto n = toWholeNumber(*a[1]);
             if (!n || *n < 0) return false;
             const auto take = std::min(s.size(), static_cast<std::size_t>(*n));
             out = CompiledValue::ofText(s.substr(s.size() - take), inArena);
             return true;
         }
         case category::kTrim: {
-            const std::u16string_view s = textOf(a[0], arena, inArena);
+            const std::u16string_view s = textOf(*a[0], arena, inArena);
             out = CompiledValue::ofText(trimRight(trimLeft(s)), inArena);
             return true;
         }
         case category::kLtrim: {
-            const std::u16string_view s = textOf(a[0], arena, inArena);
+            const std::u16string_view s = textOf(*a[0], arena, inArena);
             out = CompiledValue::ofText(trimLeft(s), inArena);
             return true;
         }
         case category::kRtrim: {
-            const std::u16string_view s = textOf(a[0], arena, inArena);
+            const std::u16string_view s = textOf(*a[0], arena, inArena);
             out = CompiledValue::ofText(trimRight(s), inArena);
             return true;
         }
         case category::kLen:
-            out = CompiledValue::ofNumber(static_cast<double>(textOf(a[0], arena, inArena).size()));
+            out = CompiledValue::ofNumber(static_cast<double>(textOf(*a[0], arena, inArena).size()));
             return true;
         case category::kInstr: {
-            const auto from = toWholeNumber(a[0]);
+            const auto from = toWholeNumber(*a[0]);
             if (!from || *from < 1) return false;
             bool needleInArena = false;
-            const std::u16string_view s = textOf(a[1], arena, inArena);
-            const std::u16string_view needle = textOf(a[2], arena, needleInArena);
+            const std::u16string_view s = textOf(*a[1], arena, inArena);
+            const std::u16string_view needle = textOf(*a[2], arena, needleInArena);
             const auto begin = static_cast<std::size_t>(*from - 1);
             if (begin >= s.size()) {
                 out = CompiledValue::ofNumber(0);
@@ -293,31 +289,31 @@ bool applyFunction(std::int32_t functionCategory, const CompiledValue* a, TextAr
             return true;
         }
         case category::kIif: {
-            const auto condition = toBoolean(a[0]);
+            const auto condition = toBoolean(*a[0]);
             if (!condition) return false;
-            out = *condition ? a[1] : a[2];
+            out = *condition ? *a[1] : *a[2];
             return true;
         }
         case category::kClng:  // exactly as cdbl
         case category::kCdbl: {
-            const auto n = toNumber(a[0]);
+            const auto n = toNumber(*a[0]);
             if (!n) return false;
             out = CompiledValue::ofNumber(*n);
             return true;
         }
         case category::kCstr: {
-            const std::u16string_view s = textOf(a[0], arena, inArena);
+            const std::u16string_view s = textOf(*a[0], arena, inArena);
             out = CompiledValue::ofText(s, inArena);
             return true;
         }
         case category::kCbool: {
-            const auto b = toBoolean(a[0]);
+            const auto b = toBoolean(*a[0]);
             if (!b) return false;
             out = CompiledValue::ofBoolean(*b);
             return true;
         }
         case category::kCdate: {
-            const auto d = toDate(a[0]);
+            const auto d = toDate(*a[0]);
             if (!d) return false;
             out = CompiledValue::ofDate(*d);
             return true;
@@ -352,9 +348,16 @@ double numberThroughText(double value) {
     // significant digits (r / 10^k, r whole below 1E+15) is written as that
     // decimal and read back as itself. Whole numbers and amounts with a few
     // decimals are found so without writing any text.
+    // Rounding to a whole number by adding and taking away 1.5 * 2^52 gives
+    // nearbyint's result (ties to even) for magnitudes below 2^51 without a
+    // call; 1E+15 lies below that.
     static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    static constexpr double kRounder = 6755399441055744.0;  // 1.5 * 2^52
     for (const double scale : kPow10) {
-        const double r = std::nearbyint(value * scale);
+        const double scaled = value * scale;
+        if (!(std::fabs(scaled) < 1e15)) break;  // then |nearbyint(scaled)| >= 1E+15 too
+        volatile double shifted = scaled + kRounder;  // kept from being folded away
+        const double r = shifted - kRounder;
         if (std::fabs(r) >= 1e15) break;
         if (r / scale == value) return value;
     }

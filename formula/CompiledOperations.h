@@ -17,11 +17,31 @@
 
 namespace brevantor::formula::compiled {
 
-/// The text form of a value (valueText); `inArena` tells where it lies.
-std::u16string_view textOf(const CompiledValue& value, TextArena& arena, bool& inArena);
+std::u16string_view textOfOther(const CompiledValue& value, TextArena& arena, bool& inArena);
+
+/// The text form of a value (valueText); `inArena` tells where it lies. A
+/// text is its own form, taken here without a call.
+inline std::u16string_view textOf(const CompiledValue& value, TextArena& arena, bool& inArena) {
+    if (value.kind == ValueKind::String) {
+        inArena = value.inArena;
+        return value.text;
+    }
+    return textOfOther(value, arena, inArena);
+}
 
 std::optional<double> toNumber(const CompiledValue& value);
-std::optional<std::int32_t> toWholeNumber(const CompiledValue& value);
+std::optional<std::int32_t> toWholeNumberSlow(const CompiledValue& value);
+
+/// The whole number of a value (rounded half to even). Positions and counts
+/// are mostly whole doubles already: those are taken without rounding (a
+/// whole double in range converts to itself; NaN fails the range test).
+inline std::optional<std::int32_t> toWholeNumber(const CompiledValue& value) {
+    if (value.kind == ValueKind::Double && value.number >= -2147483648.0 && value.number <= 2147483647.0) {
+        const auto whole = static_cast<std::int32_t>(value.number);
+        if (static_cast<double>(whole) == value.number) return whole;
+    }
+    return toWholeNumberSlow(value);
+}
 std::optional<bool> toBoolean(const CompiledValue& value);
 std::optional<double> toDate(const CompiledValue& value);
 
@@ -30,9 +50,10 @@ std::optional<double> toDate(const CompiledValue& value);
 bool applyOperator(Symbol op, const CompiledValue& left, const CompiledValue& right, TextArena& arena,
                    CompiledValue& out);
 
-/// A built-in function of a category on its arguments (as many as it takes);
-/// false when a conversion or a position fails (without a message).
-bool applyFunction(std::int32_t category, const CompiledValue* args, TextArena& arena, CompiledValue& out);
+/// A built-in function of a category on its arguments (as many as it takes,
+/// args[i] pointing at the i-th); false when a conversion or a position fails
+/// (without a message). `out` is none of the arguments.
+bool applyFunction(std::int32_t category, const CompiledValue* const* args, TextArena& arena, CompiledValue& out);
 
 /// The value a group's value becomes once stored into a token and read back
 /// as an operand: a number through its text form, an Integer as a number, a

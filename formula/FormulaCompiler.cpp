@@ -94,7 +94,7 @@ public:
             }
             return -1;
         };
-        for (const PendingStep& s : steps_) {
+        for (const PendingStep& s : withoutRepeats()) {
             CompiledStep out{s.kind, s.argc, s.op, s.function, s.dest < 0 ? -1 : constants + fields + s.dest, {}};
             for (int i = 0; i < s.argc; ++i) out.args[i] = reg(s.args[i]);
             if (s.kind == StepKind::Fail) out.args[0] = s.message;
@@ -104,6 +104,44 @@ public:
     }
 
 private:
+    // The steps with each repeat of an earlier step left out and its result
+    // read from the earlier one. Every step is a pure function of its
+    // arguments (a text made in the arena is only a new copy of the same
+    // text), and a repeat runs only after its original has succeeded, so it
+    // would give the same value and could not fail: "cdbl(F6)" or
+    // "Instr(1,F5,'-')" written twice in a formula are computed once.
+    std::vector<PendingStep> withoutRepeats() const {
+        std::vector<std::int32_t> sameAs(static_cast<std::size_t>(computed_));
+        for (std::int32_t i = 0; i < computed_; ++i) sameAs[static_cast<std::size_t>(i)] = i;
+        auto canonical = [&](Ref r) {
+            if (r.kind == Ref::Computed) r.index = sameAs[static_cast<std::size_t>(r.index)];
+            return r;
+        };
+        auto sameRef = [](Ref a, Ref b) { return a.kind == b.kind && a.index == b.index; };
+        auto sameWork = [&](const PendingStep& a, const PendingStep& b) {
+            if (a.kind != b.kind || a.argc != b.argc || a.op != b.op || a.function != b.function) return false;
+            for (int i = 0; i < a.argc; ++i)
+                if (!sameRef(a.args[i], b.args[i])) return false;
+            return true;
+        };
+        std::vector<PendingStep> kept;
+        kept.reserve(steps_.size());
+        for (PendingStep step : steps_) {
+            if (step.kind != StepKind::Fail)
+                for (int i = 0; i < step.argc; ++i) step.args[i] = canonical(step.args[i]);
+            if (step.kind == StepKind::Apply || step.kind == StepKind::Call || step.kind == StepKind::Store) {
+                const auto earlier = std::find_if(kept.begin(), kept.end(),
+                                                  [&](const PendingStep& k) { return sameWork(k, step); });
+                if (earlier != kept.end()) {
+                    sameAs[static_cast<std::size_t>(step.dest)] = earlier->dest;
+                    continue;
+                }
+            }
+            kept.push_back(step);
+        }
+        return kept;
+    }
+
     // One pass of the driver for one nesting level: pair the level's "(" and
     // ")" in order, evaluate every group, then put each group's value, through
     // a token, in place of the group.

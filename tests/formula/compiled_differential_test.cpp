@@ -130,6 +130,12 @@ std::vector<std::u16string> handWrittenFormulas() {
         "\r\n  f0  \n", "\n\n", "f0\tf1", "f0 $ f1", "mid(f0,1,2", "mid(f0,1,2))", "f0))((f1", "f0)(", "((f0)",
         "(f0))(f1", "(()", "(())", "(()())", "((),())", "mid((),1,2)", "len(())", "iif((1>0),(f0),(f1))",
         "1e5", "99999999999999999999", "(99999999999999999999)", "0.00001", "(0.00001)", "(0.0001)", "(1/3e)",
+        // The same work written twice is computed once: the repeat's value,
+        // and the first one's failure.
+        "cdbl(f6)+cdbl(f6)", "(cdbl(f0))+(cdbl(f0))", "(mid(f0,1,2))&(mid(f0,1,2))", "(f0&f1)&(f0&f1)",
+        "(f0&f1)&(f1&f0)", "iif(cdbl(f6)>0,cdbl(f6),cdbl(f6)&'x')", "(f0+1)&(f0+1)", "(f0&1)=(f0&1)",
+        "left(f0,instr(1,f0,'a'))&left(f0,instr(1,f0,'a'))", "(cdate(f1))-(cdate(f1))", "(1/f6)*(1/f6)",
+        "len(f0&f0)+len(f0&f0)", "(cstr(cdbl(f6)))&(cstr(cdbl(f6)))&mid(f0,1,2)&mid(f0,1,2)",
     };
     std::vector<std::u16string> out;
     for (const char* f : formulas) out.push_back(toUtf16(f));
@@ -297,7 +303,11 @@ TEST(CompiledFormula, BulkResultsAreTheSameOnSeveralThreads) {
 TEST(CompiledFormula, NumberThroughTextMatchesTheTexts) {
     std::mt19937_64 rng(7);
     std::vector<double> numbers = {0.1,  1.0 / 3, 2.0 / 3,  1e15,    1e15 - 1, 999999999999999.5, 1e-5,
-                                   1e-4, 5e-324, 1.7976931348623157e308, -0.0, 123456.789, 0.30000000000000004};
+                                   1e-4, 5e-324, 1.7976931348623157e308, -0.0, 123456.789, 0.30000000000000004,
+                                   // ties and neighbours of the whole-number rounding at each scale
+                                   0.5, 1.5, 2.5, -2.5, 0.05, 0.25, -0.125, 99999999999999.95,
+                                   -999999999999999.5, 999999999999999.4, 1e15 - 0.5, 1e9 + 0.0000005,
+                                   std::nextafter(1e15, 0.0), std::nextafter(1e14, 1e15), 4503599627370495.5};
     for (int i = 0; i < 20000; ++i) {
         std::uint64_t bits = rng();
         double d;
