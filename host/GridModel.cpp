@@ -174,9 +174,11 @@ GridModel::ColumnFill GridModel::fillColumn(int col, int firstRow, std::span<con
     std::size_t chars = 0;
     for (const Text& text : texts.first(std::min<std::size_t>(texts.size(), 64))) chars += text.size();
     // Room for the new rows' characters, grown geometrically: a column filled
-    // block by block is copied only a few times.
-    c.texts.reserveMore(static_cast<std::size_t>(std::max(firstRow - 1, 0)) + texts.size(),
-                        texts.size() * (chars / std::min<std::size_t>(texts.size(), 64) + 1));
+    // block by block is copied only a few times. A column reserved ahead for
+    // these rows (reserveColumnLikeWritten) keeps its room as it is.
+    const std::size_t rowsAfter = static_cast<std::size_t>(std::max(firstRow - 1, 0)) + texts.size();
+    if (c.texts.reservedRows() < rowsAfter)
+        c.texts.reserveMore(rowsAfter, texts.size() * (chars / std::min<std::size_t>(texts.size(), 64) + 1));
     int written = 0;
     FastEntryBuffer fastBuffer;
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -218,6 +220,13 @@ GridModel::ColumnFill GridModel::setColumnTexts(int col, int firstRow, std::span
 
 GridModel::ColumnFill GridModel::setColumnTexts(int col, int firstRow, std::span<const QStringView> texts) {
     return fillColumn(col, firstRow, texts);
+}
+
+void GridModel::reserveColumnLikeWritten(int col, int rows) {
+    if (col < 1 || col > maxCols() || rows <= 0) return;
+    Column& c = column(col);
+    if (c.sourceColumn >= 0) return;  // its texts live in the source
+    c.texts.reserveLikeWritten(static_cast<std::size_t>(rows));
 }
 
 void GridModel::showSource(std::shared_ptr<const GridColumnSource> source) {

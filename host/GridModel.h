@@ -140,6 +140,12 @@ public:
     // control; the dialogs reduce maxRows() themselves afterwards).
     void deleteRows(int row, int count = 1);
 
+    // Room in column `col` for `rows` rows with as many characters a row as
+    // the rows written so far hold on average, and a little more: a column
+    // filled block by block after its first block is then neither copied as
+    // it grows nor left with slack worth squeezing out.
+    void reserveColumnLikeWritten(int col, int rows);
+
     // --- bulk updates --------------------------------------------------------
     // Between begin and end, cell changes send no per-cell signals; the end
     // sends one dataChanged over the grid. Nests.

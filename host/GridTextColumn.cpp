@@ -16,7 +16,8 @@ QStringView GridTextColumn::text(std::size_t row) const {
 void GridTextColumn::setText(std::size_t row, QStringView text) {
     if (row >= slots_.size()) {
         if (text.isEmpty()) return;  // rows past the written ones are empty already
-        slots_.resize(row + 1);
+        if (row == slots_.size()) slots_.emplace_back();  // the usual case of a fill
+        else slots_.resize(row + 1);
     }
     Slot& slot = slots_[row];
     const std::size_t length = static_cast<std::size_t>(text.size());
@@ -74,6 +75,16 @@ void GridTextColumn::reserveMore(std::size_t rows, std::size_t moreChars) {
     if (rows > slots_.capacity()) slots_.reserve(std::max(rows, slots_.capacity() + slots_.capacity() / 2));
     const std::size_t chars = chars_.size() + moreChars;
     if (chars > chars_.capacity()) chars_.reserve(std::max(chars, chars_.capacity() + chars_.capacity() / 2));
+}
+
+void GridTextColumn::reserveLikeWritten(std::size_t rows) {
+    if (rows <= slots_.size()) return;
+    // Slack stays well below what squeeze() would give back by a copy.
+    const std::size_t live = chars_.size() - garbage_;
+    const std::size_t more = slots_.empty() ? 0 : live / slots_.size() * (rows - slots_.size()) +
+                                                      live % slots_.size() * (rows - slots_.size()) / slots_.size();
+    slots_.reserve(rows);
+    chars_.reserve(chars_.size() + more + more / 32 + 64);
 }
 
 void GridTextColumn::squeeze() {

@@ -36,10 +36,15 @@ public:
     // growing by half at least, so that a column filled block by block is
     // copied only a few times.
     void reserveMore(std::size_t rows, std::size_t moreChars);
+    // Room for `rows` rows with the average characters a row of the rows
+    // written so far, and a thirty-second more.
+    void reserveLikeWritten(std::size_t rows);
     // Gives back unused capacity (after a bulk fill).
     void squeeze();
 
     std::size_t writtenRows() const { return slots_.size(); }
+    // Rows there is room for without growing.
+    std::size_t reservedRows() const { return slots_.capacity(); }
     std::size_t memoryBytes() const;
 
 private:

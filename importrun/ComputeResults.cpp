@@ -74,6 +74,9 @@ void ComputeResults(host::RecordSet& schemeRecords, const QString& schemeName, s
                 throw host::NumberOutOfRangeError(col, bad,
                                                   texts[static_cast<std::size_t>(bad - 1) - first].toString());
             }
+            // Room for the whole file after the first block, sized from it:
+            // the column is not copied again as it grows.
+            if (first == 0 && count < rows) resultGrid.reserveColumnLikeWritten(col, static_cast<int>(rows));
         }
         for (std::size_t r = 0; r < count; ++r) table.moveNext();
         if (progress) progress(first + count, rows);
