@@ -60,8 +60,10 @@ CompiledOutcome CompiledFormula::run(std::span<const std::u16string_view> fields
             }
             case StepKind::Store: {
                 const CompiledValue& value = r[step.args[0]];
-                // A text that fits a token reads back as itself.
-                if (value.kind == ValueKind::String && value.text.size() <= static_cast<std::size_t>(kTokenTextLimit)) {
+                // A text that fits a token, and a number known to, read back
+                // as themselves.
+                if ((value.kind == ValueKind::String && value.text.size() <= static_cast<std::size_t>(kTokenTextLimit)) ||
+                    (value.kind == ValueKind::Double && value.sameThroughText)) {
                     r[step.dest] = value;
                     break;
                 }

@@ -5,6 +5,7 @@
 
 #include "formula/DateText.h"
 #include "formula/NumberText.h"
+#include "formula/RegionalSettings.h"
 #include "formula/TokenTable.h"
 #include "formula/ValueConversions.h"
 
@@ -232,26 +233,25 @@ bool applyFunction(std::int32_t functionCategory, const CompiledValue* const* a,
     switch (functionCategory) {
         case category::kMid: {
             const std::u16string_view s = textOf(*a[0], arena, inArena);
-            const auto from = toWholeNumber(*a[1]);
-            const auto length = toWholeNumber(*a[2]);
-            if (!from || !length || *from < 1 || *length < 0) return false;
-            const auto begin = static_cast<std::size_t>(*from - 1);
+            std::int32_t from = 0, length = 0;
+            if (!wholeNumberOf(*a[1], from) || !wholeNumberOf(*a[2], length) || from < 1 || length < 0) return false;
+            const auto begin = static_cast<std::size_t>(from - 1);
             if (begin >= s.size()) out = CompiledValue::ofText({}, false);
-            else out = CompiledValue::ofText(s.substr(begin, static_cast<std::size_t>(*length)), inArena);
+            else out = CompiledValue::ofText(s.substr(begin, static_cast<std::size_t>(length)), inArena);
             return true;
         }
         case category::kLeft: {
             const std::u16string_view s = textOf(*a[0], arena, inArena);
-            const auto n = toWholeNumber(*a[1]);
-            if (!n || *n < 0) return false;
-            out = CompiledValue::ofText(s.substr(0, static_cast<std::size_t>(*n)), inArena);
+            std::int32_t n = 0;
+            if (!wholeNumberOf(*a[1], n) || n < 0) return false;
+            out = CompiledValue::ofText(s.substr(0, static_cast<std::size_t>(n)), inArena);
             return true;
         }
         case category::kRight: {
             const std::u16string_view s = textOf(*a[0], arena, inArena);
-            const auto n = toWholeNumber(*a[1]);
-            if (!n || *n < 0) return false;
-            const auto take = std::min(s.size(), static_cast<std::size_t>(*n));
+            std::int32_t n = 0;
+            if (!wholeNumberOf(*a[1], n) || n < 0) return false;
+            const auto take = std::min(s.size(), static_cast<std::size_t>(n));
             out = CompiledValue::ofText(s.substr(s.size() - take), inArena);
             return true;
         }
@@ -274,12 +274,12 @@ bool applyFunction(std::int32_t functionCategory, const CompiledValue* const* a,
             out = CompiledValue::ofNumber(static_cast<double>(textOf(*a[0], arena, inArena).size()));
             return true;
         case category::kInstr: {
-            const auto from = toWholeNumber(*a[0]);
-            if (!from || *from < 1) return false;
+            std::int32_t from = 0;
+            if (!wholeNumberOf(*a[0], from) || from < 1) return false;
             bool needleInArena = false;
             const std::u16string_view s = textOf(*a[1], arena, inArena);
             const std::u16string_view needle = textOf(*a[2], arena, needleInArena);
-            const auto begin = static_cast<std::size_t>(*from - 1);
+            const auto begin = static_cast<std::size_t>(from - 1);
             if (begin >= s.size()) {
                 out = CompiledValue::ofNumber(0);
                 return true;
@@ -296,6 +296,13 @@ bool applyFunction(std::int32_t functionCategory, const CompiledValue* const* a,
         }
         case category::kClng:  // exactly as cdbl
         case category::kCdbl: {
+            if (a[0]->kind == ValueKind::String) {
+                bool plain = false;
+                const auto n = readNumberFast(a[0]->text, plain);
+                if (!n) return false;
+                out = CompiledValue::ofNumber(*n, plain);
+                return true;
+            }
             const auto n = toNumber(*a[0]);
             if (!n) return false;
             out = CompiledValue::ofNumber(*n);
@@ -323,6 +330,12 @@ bool applyFunction(std::int32_t functionCategory, const CompiledValue* const* a,
 }
 
 std::optional<double> readNumberFast(std::u16string_view s) {
+    bool plain = false;
+    return readNumberFast(s, plain);
+}
+
+std::optional<double> readNumberFast(std::u16string_view s, bool& plain) {
+    plain = false;
     static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::size_t i = 0;
     const bool negative = !s.empty() && s[0] == u'-';
@@ -336,9 +349,33 @@ std::optional<double> readNumberFast(std::u16string_view s) {
             digits = digits * 10 + (s[i] - u'0');
     }
     if (i != s.size() || whole == 0 || count > 15) return readNumber(s);  // any other spelling
+    plain = true;
     double value = static_cast<double>(digits) / kPow10[decimals];  // both exact: one rounding
     if (value == 0) return 0.0;  // no negative zero
     return negative ? -value : value;
+}
+
+std::optional<double> readDateFast(std::u16string_view t) {
+    if (t.size() == 10 && (t[4] == regionalSettings().dateSeparator || t[4] == u'/' || t[4] == u'.') && t[7] == t[4]) {
+        int field[3] = {0, 0, 0};
+        bool digits = true;
+        static constexpr int kStarts[3] = {0, 5, 8}, kLengths[3] = {4, 2, 2};
+        for (int f = 0; f < 3; ++f)
+            for (int k = 0; k < kLengths[f]; ++k) {
+                const char16_t c = t[static_cast<std::size_t>(kStarts[f] + k)];
+                digits = digits && c >= u'0' && c <= u'9';
+                field[f] = field[f] * 10 + (c - u'0');
+            }
+        if (digits) {
+            const int year = field[0], month = field[1], day = field[2];
+            if (year < 100 || month < 1 || month > 12 || day < 1) return std::nullopt;
+            static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+            const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+            if (day > (month == 2 && leap ? 29 : kDays[month - 1])) return std::nullopt;
+            return dayNumberOf(year, month, day);
+        }
+    }
+    return readDate(t);
 }
 
 double numberThroughText(double value) {
@@ -378,7 +415,9 @@ double numberThroughText(double value) {
 
 bool throughToken(const CompiledValue& value, CompiledValue& out) {
     switch (value.kind) {
-        case ValueKind::Double: out = CompiledValue::ofNumber(numberThroughText(value.number)); return true;
+        case ValueKind::Double:
+            out = value.sameThroughText ? value : CompiledValue::ofNumber(numberThroughText(value.number));
+            return true;
         case ValueKind::Integer: out = CompiledValue::ofNumber(static_cast<double>(value.integer)); return true;
         case ValueKind::String:
             if (value.text.size() > static_cast<std::size_t>(kTokenTextLimit)) return false;

@@ -42,6 +42,22 @@ inline std::optional<std::int32_t> toWholeNumber(const CompiledValue& value) {
     }
     return toWholeNumberSlow(value);
 }
+
+/// toWholeNumber with the answer in `out` and whether there is one as the
+/// result, which stays in registers (an optional<int32_t> of the hot path
+/// went through memory in pieces and stalled the loads reading it back).
+inline bool wholeNumberOf(const CompiledValue& value, std::int32_t& out) {
+    if (value.kind == ValueKind::Double && value.number >= -2147483648.0 && value.number <= 2147483647.0) {
+        const auto whole = static_cast<std::int32_t>(value.number);
+        if (static_cast<double>(whole) == value.number) {
+            out = whole;
+            return true;
+        }
+    }
+    const std::optional<std::int32_t> slow = toWholeNumberSlow(value);
+    out = slow.value_or(0);
+    return slow.has_value();
+}
 std::optional<bool> toBoolean(const CompiledValue& value);
 std::optional<double> toDate(const CompiledValue& value);
 
@@ -69,6 +85,15 @@ double numberThroughText(double value);
 /// read exactly as the digits over a power of ten, one correctly rounded
 /// division, so the nearest double as readNumber gives it.
 std::optional<double> readNumberFast(std::u16string_view text);
+/// The same; `plain` tells whether the text was such a plain decimal, whose
+/// number then comes back from its text form as itself.
+std::optional<double> readNumberFast(std::u16string_view text, bool& plain);
+
+/// readDate with a fast path for the spelling "2003-06-19" (four digits, the
+/// date separator or '/' or '.', two digits, the same separator, two
+/// digits), which is read under readDate's rules for it (a year from 100 on,
+/// a day of the calendar); every other text goes to readDate.
+std::optional<double> readDateFast(std::u16string_view text);
 
 /// The type message "'R'和'L'的类型不匹配!" in the arena.
 std::u16string_view typeMismatchMessage(const CompiledValue& right, const CompiledValue& left, TextArena& arena);

@@ -22,13 +22,18 @@ struct CompiledValue {
     ValueKind kind = ValueKind::Error;
     bool boolean = false;       // Boolean
     bool inArena = false;       // String: text lies in the evaluation's arena
+    // Double: known to come back from its text form as itself (the nearest
+    // double to a decimal of at most 15 digits, never -0), so a trip through
+    // a token changes nothing. False says only that it is not known.
+    bool sameThroughText = false;
     std::int16_t integer = 0;   // Integer
     double number = 0;          // Double; Date: the day number
     std::u16string_view text;   // String
 
-    static CompiledValue ofNumber(double v) {
+    static CompiledValue ofNumber(double v, bool sameThroughText = false) {
         CompiledValue c;
         c.kind = ValueKind::Double;
+        c.sameThroughText = sameThroughText;
         c.number = v;
         return c;
     }

@@ -11,6 +11,7 @@
 #include "formula/CompiledProgram.h"
 
 #include "formula/BuiltinFunctions.h"
+#include "formula/CompiledOperations.h"
 #include "formula/DateText.h"
 #include "formula/FormulaEvaluator.h"
 #include "formula/NumberText.h"
@@ -18,6 +19,7 @@
 #include "formula/ValueConversions.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace brevantor::formula {
@@ -25,6 +27,8 @@ namespace brevantor::formula {
 namespace {
 
 constexpr std::u16string_view kEndSymbol = u"#";
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // An operand before registers are numbered: constants, columns and step
 // results are numbered apart and laid out one after the other at the end.
@@ -273,7 +277,10 @@ private:
     CompiledValue operandOf(std::int32_t cat, const std::u16string& text) {
         switch (cat) {
             case category::kWholeLiteral:
-            case category::kNumber: return CompiledValue::ofNumber(readNumber(text).value_or(0.0));
+            case category::kNumber: {
+                const double number = readNumber(text).value_or(0.0);
+                return CompiledValue::ofNumber(number, sameBits(compiled::numberThroughText(number), number));
+            }
             case category::kBoolean: return CompiledValue::ofBoolean(lowerAscii(text) == u"true");
             case category::kDate: return CompiledValue::ofDate(readDate(text).value_or(dayNumberOf(1900, 1, 1)));
             default: return CompiledValue::ofText(p_.texts.emplace_back(text), false);

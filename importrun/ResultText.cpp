@@ -36,6 +36,7 @@ std::u16string amountColumnText(const formula::FormulaValue& value) {
 
 constexpr std::u16string_view kZeroDateText = u"1899-12-30";  // dateText(0)
 
+
 // The amount of a plain decimal text ("-1234.56": an optional "-", at most 14
 // digits, at most four decimals), read exactly; nullopt for any other
 // spelling. Such a text reads as the double nearest to it, whose shortest
@@ -126,7 +127,7 @@ std::u16string_view resultText(int column, const formula::CompiledValue* value, 
             bool inArena = false;
             return formula::compiled::textOf(*value, arena, inArena);
         }
-        if (value->kind == ValueKind::String && formula::readDate(value->text)) return value->text;
+        if (value->kind == ValueKind::String && formula::compiled::readDateFast(value->text)) return value->text;
         return kZeroDateText;
     case kSummaryColumn:
     case kSettleTypeColumn:

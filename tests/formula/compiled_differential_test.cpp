@@ -8,6 +8,7 @@
 #include "formula/CompiledColumn.h"
 #include "formula/CompiledFormula.h"
 #include "formula/CompiledOperations.h"
+#include "formula/DateText.h"
 #include "formula/FormulaEvaluator.h"
 #include "formula/NumberText.h"
 #include "formula/Utf.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <random>
@@ -136,6 +138,10 @@ std::vector<std::u16string> handWrittenFormulas() {
         "(f0&f1)&(f1&f0)", "iif(cdbl(f6)>0,cdbl(f6),cdbl(f6)&'x')", "(f0+1)&(f0+1)", "(f0&1)=(f0&1)",
         "left(f0,instr(1,f0,'a'))&left(f0,instr(1,f0,'a'))", "(cdate(f1))-(cdate(f1))", "(1/f6)*(1/f6)",
         "len(f0&f0)+len(f0&f0)", "(cstr(cdbl(f6)))&(cstr(cdbl(f6)))&mid(f0,1,2)&mid(f0,1,2)",
+        // Numbers read from plain decimals keep their value through a token.
+        "(cdbl(f6))*3", "(cdbl('0.1'))+(cdbl('0.2'))", "(cdbl('123456789012345'))", "(cdbl('1234567890123456'))",
+        "(clng('0.30000000000000004'))", "(cdbl('000000000000001.5'))", "(iif(1>0,cdbl(f6),0))&'x'",
+        "(cdbl(f4))&(cdbl(f5))", "(clng(f6))=(cdbl(f6))", "(0.30000000000000004)", "(123456789012345.6)",
     };
     std::vector<std::u16string> out;
     for (const char* f : formulas) out.push_back(toUtf16(f));
@@ -351,6 +357,30 @@ TEST(CompiledFormula, FastNumberReadingMatchesReadNumber) {
         const auto got = compiled::readNumberFast(t);
         ASSERT_EQ(expected.has_value(), got.has_value()) << toUtf8(t);
         if (expected) ASSERT_TRUE(*expected == *got && std::signbit(*expected) == std::signbit(*got)) << toUtf8(t);
+    }
+}
+
+// The fast date reading against readDate: every spelling of the fast shape
+// with each separator, days that exist and days that do not, and texts of
+// other shapes it leaves to readDate.
+TEST(CompiledFormula, FastDateReadingMatchesReadDate) {
+    std::vector<std::u16string> texts = {u"", u"2003-06-19 ", u" 2003-06-19", u"2003-6-19", u"2003-06-19 13:05",
+                                         u"13:05", u"2003年06月19日", u"2003-06/19", u"2003x06x19", u"20030619",
+                                         u"a003-06-19", u"2003-0a-19", u"2003--6-19", u"2003-06-1\u00A0"};
+    for (const char16_t sep : {u'-', u'/', u'.', u'x'})
+        for (const int year : {99, 100, 1899, 1900, 1999, 2000, 2003, 2004, 2100, 9999})
+            for (int month = 0; month <= 13; ++month)
+                for (const int day : {0, 1, 19, 28, 29, 30, 31, 32}) {
+                    char text[16];
+                    std::snprintf(text, sizeof text, "%04d%c%02d%c%02d", year, static_cast<char>(sep), month,
+                                  static_cast<char>(sep), day);
+                    texts.push_back(toUtf16(text));
+                }
+    for (const std::u16string& t : texts) {
+        const auto expected = readDate(t);
+        const auto got = compiled::readDateFast(t);
+        ASSERT_EQ(expected.has_value(), got.has_value()) << toUtf8(t);
+        if (expected) ASSERT_EQ(*expected, *got) << toUtf8(t);
     }
 }
 

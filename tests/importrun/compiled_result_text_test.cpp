@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,6 +38,17 @@ std::vector<FormulaValue> sampleValues() {
                              "999999999999.99", "999999999999.995", "-999999999999.99", "1000000000000"})
         values.push_back(FormulaValue::text(formula::toUtf16(text)));
     values.push_back(FormulaValue::text(std::u16string(300, u'长')));
+    // Dates spelt yyyy-MM-dd and their near misses, the date column's fast reading.
+    for (const char* text : {"2003/06/19", "2003.06.19", "2003-06/19", "2004-02-29", "2100-02-29", "2000-02-29",
+                             "1900-02-29", "0099-01-01", "0100-01-01", "2003-13-01", "2003-00-01", "2003-01-00",
+                             "2003-04-31", "2003-12-31", "2003-06-1a", "2003年06月19", "20030619", " 2003-06-19",
+                             "2003-06-19 ", "2003-06-19　", "9999-12-31", "a003-06-19", "2003-6-019", "2003--6-19"})
+        values.push_back(FormulaValue::text(formula::toUtf16(text)));
+    for (int day = 0; day < 800; ++day) {  // every day of 2003 and 2004, and days that do not exist
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", 2003 + day / 400, 1 + day / 32 % 12, 1 + day % 32);
+        values.push_back(FormulaValue::text(formula::toUtf16(text)));
+    }
     std::mt19937 rng(11);
     for (int i = 0; i < 3000; ++i) {
         const long long cents = static_cast<long long>(rng() % 2000000000) - 1000000000;
