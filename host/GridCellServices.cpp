@@ -1,6 +1,7 @@
 // SetGridCellText and GetGridCellValue; see GridCellServices.h.
 #include "host/GridCellServices.h"
 
+#include "formula/CompiledOperations.h"
 #include "formula/DateText.h"
 #include "formula/NumberText.h"
 #include "host/CurrencyAmount.h"
@@ -101,24 +102,30 @@ void SetGridCellText(GridModel& grid, int col, int row, const Variant& value, Gr
 }
 
 Variant GetGridCellValue(GridModel& grid, int row, int col) {
-    const QString text = grid.cellText(col, row);
-    GridCellKind kind;
+    GridCellType type;
     {
         CurrentCellKeeper keeper(grid);
         grid.setCurrentCell(col, row);
-        kind = grid.columnKind(col);
+        type = grid.columnKind(col).type;
     }
-    switch (kind.type) {
+    if (type == GridCellType::Text) return Variant::text(grid.cellText(col, row));
+    // Dates and numbers are read from the cell's text in place; the readers'
+    // fast paths take the shown forms ("2003-06-19", "-1234.50") exactly as
+    // readDate and readNumber read them.
+    QString scratch;
+    const QStringView view = grid.cellTextView(col, row, scratch);
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(view.utf16()), static_cast<std::size_t>(view.size()));
+    switch (type) {
     case GridCellType::Date: {
-        const std::optional<double> days = formula::readDate(u16(text));
+        const std::optional<double> days = formula::compiled::readDateFast(text);
         return Variant::date(Date{days.value_or(0.0)});
     }
     case GridCellType::Number: {
-        const std::optional<double> number = formula::readNumber(u16(text));
+        const std::optional<double> number = formula::compiled::readNumberFast(text);
         return number ? Variant::real(*number) : Variant::int16(0);
     }
     case GridCellType::WholeNumber: {
-        const std::optional<double> number = formula::readNumber(u16(text));
+        const std::optional<double> number = formula::compiled::readNumberFast(text);
         if (!number) return Variant::int16(0);
         const double rounded = roundHalfEven(*number);
         if (rounded < INT32_MIN || rounded > INT32_MAX)
@@ -128,7 +135,7 @@ Variant GetGridCellValue(GridModel& grid, int row, int col) {
     case GridCellType::Text:
         break;
     }
-    return Variant::text(text);
+    return Variant::text(view.toString());
 }
 
 RuntimeError NumberOutOfRangeError(int col, int row, const QString& text) {
