@@ -25,6 +25,20 @@ constexpr std::size_t kBlock = 100;     // lines per INSERT (800 values, below e
     raise(kRefused, kSource, QString("第 %1 条记录的 %2 %3，没有引入任何数据！").arg(place).arg(name).arg(what));
 }
 
+// QDate::toString(Qt::ISODate) without its printf: "yyyy-MM-dd" for the
+// years 1 to 9999, the rest (empty there) left to Qt.
+QString isoDate(const QDate& date) {
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999) return date.toString(Qt::ISODate);
+    const char16_t units[10] = {
+        static_cast<char16_t>(u'0' + year / 1000), static_cast<char16_t>(u'0' + year / 100 % 10),
+        static_cast<char16_t>(u'0' + year / 10 % 10), static_cast<char16_t>(u'0' + year % 10), u'-',
+        static_cast<char16_t>(u'0' + month / 10), static_cast<char16_t>(u'0' + month % 10), u'-',
+        static_cast<char16_t>(u'0' + day / 10), static_cast<char16_t>(u'0' + day % 10)};
+    return QString(reinterpret_cast<const QChar*>(units), 10);
+}
+
 QString dateText(const host::Variant& value, std::size_t place) {
     if (value.type() != host::Variant::Type::Date) refuseValue(place, "FDate", "不是日期");
     const double days = value.asDate().days;
@@ -32,9 +46,9 @@ QString dateText(const host::Variant& value, std::size_t place) {
     const double whole = std::floor(days);
     const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(whole));
     const int seconds = static_cast<int>(std::lround((days - whole) * 86400.0));
-    if (seconds == 0) return date.toString(Qt::ISODate);
-    if (seconds >= 86400) return date.addDays(1).toString(Qt::ISODate);
-    return date.toString(Qt::ISODate) + "T" + QTime(0, 0).addSecs(seconds).toString(Qt::ISODate);
+    if (seconds == 0) return isoDate(date);
+    if (seconds >= 86400) return isoDate(date.addDays(1));
+    return isoDate(date) + "T" + QTime(0, 0).addSecs(seconds).toString(Qt::ISODate);
 }
 
 // Never a null QString: the text columns hold no nulls.
