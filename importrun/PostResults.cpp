@@ -103,6 +103,12 @@ PostingOutcome PostResults(host::HostContext& host, host::GridModel& grid, const
                       kFSettleTypeID = QStringLiteral("FSettleTypeID"), kFSettleCode = QStringLiteral("FSettleCode"),
                       kFDebit = QStringLiteral("FDebit"), kFCredit = QStringLiteral("FCredit"),
                       kFSource = QStringLiteral("FSource");
+        // Every line's record holds the same names in the same order: each
+        // starts as a copy of this one (one allocation, no growth) and gets
+        // its values set in place.
+        host::KeyedRecord blankLine;
+        for (const QString* name : {&kFDate, &kFExp, &kFSettleTypeID, &kFSettleCode, &kFDebit, &kFCredit, &kFSource})
+            blankLine.set(*name, host::Variant());
         for (int i = 1; i <= n; ++i) {
             QString reason;
             // The cell made current last before a check is the one the user
@@ -147,7 +153,7 @@ PostingOutcome PostResults(host::HostContext& host, host::GridModel& grid, const
                 host::ShowMessage(host, outcome.message, host::kWarningOk);
                 return outcome;
             }
-            host::KeyedRecord line;
+            host::KeyedRecord line = blankLine;
             line.set(kFDate, host::Variant::date(host::Date{date}));
             line.set(kFExp, host::Variant::text(summary));
             line.set(kFSettleTypeID, settleTypeId);
