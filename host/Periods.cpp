@@ -17,6 +17,26 @@ std::int32_t toInt32(const Variant& value) {
     return static_cast<std::int32_t>(n);
 }
 
+// Whether the profile's period count equals period, compared as numbers:
+// the suite may hand the count over as any number or the text of one
+// ("12", "12.0"); a value that is no number is a type mismatch.
+bool periodCountIs(const Variant& count, std::int32_t period) {
+    std::int64_t whole = 0;
+    if (count.wholeNumber(whole)) return whole == period;
+    switch (count.type()) {
+    case Variant::Type::Double: return count.asDouble() == period;
+    case Variant::Type::Currency: return count.asCurrency().tenThousandths == std::int64_t{period} * 10000;
+    case Variant::Type::Text: {
+        bool ok = false;
+        const double number = count.asText().trimmed().toDouble(&ok);
+        if (ok) return number == period;
+        break;
+    }
+    default: break;
+    }
+    throw RuntimeError(13, "Brevantor", "类型不匹配");
+}
+
 }  // namespace
 
 QString PeriodLabel(std::int32_t year, std::int32_t period) {
@@ -41,7 +61,7 @@ void GetLastPeriod(HostContext& host, bool lookAhead, std::int32_t& year, std::i
         std::int32_t currentYear = toInt32(profile->Item("CM", "IECurrentYear"));
         std::int32_t currentPeriod = toInt32(profile->Item("CM", "IECurrentPeriod"));
         if (lookAhead) {
-            if (wholeNumberOf(profile->Item("CM", "IEPeriodCount")) == currentPeriod) {
+            if (periodCountIs(profile->Item("CM", "IEPeriodCount"), currentPeriod)) {
                 ++currentYear;
                 currentPeriod = 1;
             } else {
