@@ -79,8 +79,10 @@ bool writeSchemaSection(const std::string& directory, std::string_view fileName,
     std::error_code error;
     std::string old;
     if (fs::exists(fs::symlink_status(path, error))) {
-        // The other files' sections must survive: a Schema.ini that cannot be
-        // read is not overwritten.
+        // A Schema.ini that its user may not write stays as it is, although
+        // the rename would be allowed by the directory. The other files'
+        // sections must survive: one that cannot be read is not overwritten.
+        if (::access(path.c_str(), W_OK) != 0) return false;
         auto bytes = readWholeFile(path);
         if (!bytes) return false;
         old = std::move(*bytes);

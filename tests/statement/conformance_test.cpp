@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace brevantor::statement {
 namespace {
 
@@ -87,6 +90,34 @@ INSTANTIATE_TEST_SUITE_P(
                  {"F1", "F2"},
                  {{"20030501", "00123"}, {"20030502", "00456"}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A "Schema.ini" that its user cannot open for writing is refused like a
+// directory that cannot be written, and stays as it was, even where the
+// directory would let it be replaced. Run as an unprivileged user in a child
+// process, since the root user may write any file.
+class ReadOnlySchemaIni : public testing::ScratchDirectory {};
+
+TEST_F(ReadOnlySchemaIni, IsRefusedAndKept) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs to switch to an unprivileged user";
+    const std::string kept = "[s.csv]\r\nColNameHeader=True\r\nFormat=TabDelimited\r\n";
+    write("s.csv", "1,2\n");
+    write("Schema.ini", kept);
+    ASSERT_EQ(::chmod(root_.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod((root_ / "Schema.ini").c_str(), 0444), 0);
+    EXPECT_EXIT(
+        {
+            constexpr uid_t kNobody = 65534;
+            if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) std::_Exit(3);
+            testing::RecordingMessages messages;
+            const auto prepared =
+                PrepareStatementSchema(path(), "s.csv", "ColNameHeader=False", "Format=CSVDelimited", messages);
+            const bool refused = !prepared && messages.shown.size() == 1 &&
+                                 messages.shown[0].prompt == "目录" + path() + "不能写,请把文件拷贝到本地再打开!";
+            std::_Exit(refused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(read("Schema.ini"), kept);
+}
 
 }  // namespace
 }  // namespace brevantor::statement
