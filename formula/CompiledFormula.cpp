@@ -24,7 +24,7 @@ CompiledOutcome CompiledFormula::run(std::span<const std::u16string_view> fields
     }
     const std::size_t fieldBase = p.constants.size();
     for (std::size_t k = 0; k < p.columns.size(); ++k)
-        regs[fieldBase + k] = CompiledValue::ofText(k < fields.size() ? fields[k] : std::u16string_view(), false);
+        regs[fieldBase + k].setText(k < fields.size() ? fields[k] : std::u16string_view(), false);
 
     // Each step writes its own fresh register, never one of its arguments,
     // so results go straight into place. A failed step leaves its register
@@ -41,6 +41,10 @@ CompiledOutcome CompiledFormula::run(std::span<const std::u16string_view> fields
                     outcome.message = compiled::typeMismatchMessage(right, left, scratch.arena);
                     outcome.messageInArena = true;
                     return outcome;
+                }
+                if (step.op == Symbol::Concat && left.kind == ValueKind::String) {
+                    compiled::joinStrings(left, right, scratch.arena, r[step.dest]);
+                    break;
                 }
                 if (!compiled::applyOperator(step.op, left, right, scratch.arena, r[step.dest])) {
                     outcome.failed = true;

@@ -43,13 +43,13 @@ bool compare(Symbol op, const T& l, const T& r, CompiledValue& out) {
         case Symbol::NotEqual: b = l != r; break;
         default: return false;
     }
-    out = CompiledValue::ofBoolean(b);
+    out.setBoolean(b);
     return true;
 }
 
 bool finiteNumber(double v, CompiledValue& out) {
     if (!std::isfinite(v)) return false;
-    out = CompiledValue::ofNumber(v);
+    out.setNumber(v);
     return true;
 }
 
@@ -73,7 +73,7 @@ bool wholeOperation(Symbol op, std::int32_t l, std::int32_t r, CompiledValue& ou
         default: return compare(op, l, r, out);
     }
     if (result < INT16_MIN || result > INT16_MAX) return false;
-    out = CompiledValue::ofInteger(static_cast<std::int16_t>(result));
+    out.setInteger(static_cast<std::int16_t>(result));
     return true;
 }
 
@@ -84,23 +84,23 @@ void joinTexts(const CompiledValue& left, const CompiledValue& right, TextArena&
     const std::u16string_view l = textOf(left, arena, leftInArena);
     const std::u16string_view r = textOf(right, arena, rightInArena);
     if (r.empty()) {
-        out = CompiledValue::ofText(l, leftInArena);
+        out.setText(l, leftInArena);
         return;
     }
     if (l.empty()) {
-        out = CompiledValue::ofText(r, rightInArena);
+        out.setText(r, rightInArena);
         return;
     }
     if (leftInArena && arena.extend(l.data(), l.size(), r.size())) {
         char16_t* tail = const_cast<char16_t*>(l.data()) + l.size();
         std::char_traits<char16_t>::copy(tail, r.data(), r.size());
-        out = CompiledValue::ofText({l.data(), l.size() + r.size()}, true);
+        out.setText({l.data(), l.size() + r.size()}, true);
         return;
     }
     char16_t* p = arena.allocate(l.size() + r.size());
     std::char_traits<char16_t>::copy(p, l.data(), l.size());
     std::char_traits<char16_t>::copy(p + l.size(), r.data(), r.size());
-    out = CompiledValue::ofText({p, l.size() + r.size()}, true);
+    out.setText({p, l.size() + r.size()}, true);
 }
 
 std::u16string_view trimLeft(std::u16string_view s) {
@@ -218,7 +218,7 @@ bool applyOperator(Symbol op, const CompiledValue& left, const CompiledValue& ri
             if (op == Symbol::Plus) {
                 const double sum = left.number + right.number;
                 if (!isDayNumberInRange(sum)) return false;
-                out = CompiledValue::ofDate(sum);
+                out.setDate(sum);
                 return true;
             }
             return numberOperation(op, left.number, right.number, out);
@@ -236,15 +236,15 @@ bool applyFunction(std::int32_t functionCategory, const CompiledValue* const* a,
             std::int32_t from = 0, length = 0;
             if (!wholeNumberOf(*a[1], from) || !wholeNumberOf(*a[2], length) || from < 1 || length < 0) return false;
             const auto begin = static_cast<std::size_t>(from - 1);
-            if (begin >= s.size()) out = CompiledValue::ofText({}, false);
-            else out = CompiledValue::ofText(s.substr(begin, static_cast<std::size_t>(length)), inArena);
+            if (begin >= s.size()) out.setText({}, false);
+            else out.setText(s.substr(begin, static_cast<std::size_t>(length)), inArena);
             return true;
         }
         case category::kLeft: {
             const std::u16string_view s = textOf(*a[0], arena, inArena);
             std::int32_t n = 0;
             if (!wholeNumberOf(*a[1], n) || n < 0) return false;
-            out = CompiledValue::ofText(s.substr(0, static_cast<std::size_t>(n)), inArena);
+            out.setText(s.substr(0, static_cast<std::size_t>(n)), inArena);
             return true;
         }
         case category::kRight: {
@@ -252,26 +252,26 @@ bool applyFunction(std::int32_t functionCategory, const CompiledValue* const* a,
             std::int32_t n = 0;
             if (!wholeNumberOf(*a[1], n) || n < 0) return false;
             const auto take = std::min(s.size(), static_cast<std::size_t>(n));
-            out = CompiledValue::ofText(s.substr(s.size() - take), inArena);
+            out.setText(s.substr(s.size() - take), inArena);
             return true;
         }
         case category::kTrim: {
             const std::u16string_view s = textOf(*a[0], arena, inArena);
-            out = CompiledValue::ofText(trimRight(trimLeft(s)), inArena);
+            out.setText(trimRight(trimLeft(s)), inArena);
             return true;
         }
         case category::kLtrim: {
             const std::u16string_view s = textOf(*a[0], arena, inArena);
-            out = CompiledValue::ofText(trimLeft(s), inArena);
+            out.setText(trimLeft(s), inArena);
             return true;
         }
         case category::kRtrim: {
             const std::u16string_view s = textOf(*a[0], arena, inArena);
-            out = CompiledValue::ofText(trimRight(s), inArena);
+            out.setText(trimRight(s), inArena);
             return true;
         }
         case category::kLen:
-            out = CompiledValue::ofNumber(static_cast<double>(textOf(*a[0], arena, inArena).size()));
+            out.setNumber(static_cast<double>(textOf(*a[0], arena, inArena).size()));
             return true;
         case category::kInstr: {
             std::int32_t from = 0;
@@ -281,11 +281,11 @@ bool applyFunction(std::int32_t functionCategory, const CompiledValue* const* a,
             const std::u16string_view needle = textOf(*a[2], arena, needleInArena);
             const auto begin = static_cast<std::size_t>(from - 1);
             if (begin >= s.size()) {
-                out = CompiledValue::ofNumber(0);
+                out.setNumber(0);
                 return true;
             }
             const std::size_t at = s.find(needle, begin);
-            out = CompiledValue::ofNumber(at == std::u16string_view::npos ? 0.0 : static_cast<double>(at + 1));
+            out.setNumber(at == std::u16string_view::npos ? 0.0 : static_cast<double>(at + 1));
             return true;
         }
         case category::kIif: {
@@ -300,29 +300,29 @@ bool applyFunction(std::int32_t functionCategory, const CompiledValue* const* a,
                 bool plain = false;
                 const auto n = readNumberFast(a[0]->text, plain);
                 if (!n) return false;
-                out = CompiledValue::ofNumber(*n, plain);
+                out.setNumber(*n, plain);
                 return true;
             }
             const auto n = toNumber(*a[0]);
             if (!n) return false;
-            out = CompiledValue::ofNumber(*n);
+            out.setNumber(*n);
             return true;
         }
         case category::kCstr: {
             const std::u16string_view s = textOf(*a[0], arena, inArena);
-            out = CompiledValue::ofText(s, inArena);
+            out.setText(s, inArena);
             return true;
         }
         case category::kCbool: {
             const auto b = toBoolean(*a[0]);
             if (!b) return false;
-            out = CompiledValue::ofBoolean(*b);
+            out.setBoolean(*b);
             return true;
         }
         case category::kCdate: {
             const auto d = toDate(*a[0]);
             if (!d) return false;
-            out = CompiledValue::ofDate(*d);
+            out.setDate(*d);
             return true;
         }
         default: return false;
@@ -418,7 +418,7 @@ bool throughToken(const CompiledValue& value, CompiledValue& out) {
         case ValueKind::Double:
             out = value.sameThroughText ? value : CompiledValue::ofNumber(numberThroughText(value.number));
             return true;
-        case ValueKind::Integer: out = CompiledValue::ofNumber(static_cast<double>(value.integer)); return true;
+        case ValueKind::Integer: out.setNumber(static_cast<double>(value.integer)); return true;
         case ValueKind::String:
             if (value.text.size() > static_cast<std::size_t>(kTokenTextLimit)) return false;
             out = value;
@@ -426,7 +426,7 @@ bool throughToken(const CompiledValue& value, CompiledValue& out) {
         case ValueKind::Boolean: out = value; return true;
         case ValueKind::Date: {
             const std::u16string text = valueText(FormulaValue::date(value.number));
-            out = CompiledValue::ofDate(readDate(text).value_or(dayNumberOf(1900, 1, 1)));
+            out.setDate(readDate(text).value_or(dayNumberOf(1900, 1, 1)));
             return true;
         }
         case ValueKind::Error: break;

@@ -61,6 +61,30 @@ inline bool wholeNumberOf(const CompiledValue& value, std::int32_t& out) {
 std::optional<bool> toBoolean(const CompiledValue& value);
 std::optional<double> toDate(const CompiledValue& value);
 
+/// L & R for two texts, as applyOperator joins them: a text that is the
+/// arena's last allocation grows in place, so a chain of "&" copies each part
+/// once. Inline for the run loop.
+inline void joinStrings(const CompiledValue& left, const CompiledValue& right, TextArena& arena, CompiledValue& out) {
+    const std::u16string_view l = left.text, r = right.text;
+    if (r.empty()) {
+        out.setText(l, left.inArena);
+        return;
+    }
+    if (l.empty()) {
+        out.setText(r, right.inArena);
+        return;
+    }
+    if (left.inArena && arena.extend(l.data(), l.size(), r.size())) {
+        std::char_traits<char16_t>::copy(const_cast<char16_t*>(l.data()) + l.size(), r.data(), r.size());
+        out.setText({l.data(), l.size() + r.size()}, true);
+        return;
+    }
+    char16_t* p = arena.allocate(l.size() + r.size());
+    std::char_traits<char16_t>::copy(p, l.data(), l.size());
+    std::char_traits<char16_t>::copy(p + l.size(), r.data(), r.size());
+    out.setText({p, l.size() + r.size()}, true);
+}
+
 /// L op R for two values of the same kind; false when the operation fails
 /// (without a message).
 bool applyOperator(Symbol op, const CompiledValue& left, const CompiledValue& right, TextArena& arena,

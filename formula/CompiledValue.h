@@ -30,6 +30,34 @@ struct CompiledValue {
     double number = 0;          // Double; Date: the day number
     std::u16string_view text;   // String
 
+    // In-place setters for the run loop: each writes the fields its kind is
+    // read by (a text: text and inArena; a number: number and
+    // sameThroughText; …) and leaves the others as they were, which nothing
+    // reads for that kind. Building a whole value and copying it stalled on
+    // reading back its freshly written parts.
+    void setText(std::u16string_view v, bool arena) {
+        kind = ValueKind::String;
+        inArena = arena;
+        text = v;
+    }
+    void setNumber(double v, bool same = false) {
+        kind = ValueKind::Double;
+        sameThroughText = same;
+        number = v;
+    }
+    void setBoolean(bool v) {
+        kind = ValueKind::Boolean;
+        boolean = v;
+    }
+    void setInteger(std::int16_t v) {
+        kind = ValueKind::Integer;
+        integer = v;
+    }
+    void setDate(double dayNumber) {
+        kind = ValueKind::Date;
+        number = dayNumber;
+    }
+
     static CompiledValue ofNumber(double v, bool sameThroughText = false) {
         CompiledValue c;
         c.kind = ValueKind::Double;
