@@ -34,6 +34,13 @@ void GridView::setGridModel(GridModel* model) {
     connect(grid_, &GridModel::columnsInserted, this, &GridView::applyAllColumnWidths);
     connect(grid_, &GridModel::modelReset, this, &GridView::applyAllColumnWidths);
     connect(grid_, &GridModel::activeCellChanged, this, &GridView::showActiveCell);
+    // Deleting rows leaves the active row where it is, so the line that moves
+    // up takes its place; the view's own move of its current cell away from a
+    // removed row must not reach the model.
+    connect(grid_, &GridModel::rowsRemoved, this, [this] {
+        syncing_ = false;
+        showActiveCell(grid_->activeCol(), grid_->activeRow());
+    });
     connect(grid_, &GridModel::rowsInserted, this, [this] { showActiveCell(grid_->activeCol(), grid_->activeRow()); });
     connect(grid_, &GridModel::modelReset, this, [this] { showActiveCell(grid_->activeCol(), grid_->activeRow()); });
     applyAllColumnWidths();
@@ -75,6 +82,13 @@ void GridView::showActiveCell(int col, int row) {
     syncing_ = true;
     selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
     syncing_ = false;
+}
+
+// The view moves its current cell off rows about to go; the model keeps its
+// active row, which the rows moving up fill.
+void GridView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+    syncing_ = true;
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
 }
 
 // The user's current cell becomes the model's active cell.

@@ -87,6 +87,7 @@ private slots:
     void rememberedScheme();
     void refreshRefusalsInOrder();
     void openComputeDeleteAndClose();
+    void deletingKeepsTheActiveRow();
     void fileWithoutRowsIsRefused();
     void postingAndItsRefusals();
     void closingInThreeWays();
@@ -321,6 +322,44 @@ void tst_Import::openComputeDeleteAndClose() {
     child<QPushButton>(&dialog, "cmdCancel")->click();
     QCOMPARE(dialog.resultText(), QString("False"));
     QVERIFY(!dialog.isVisible());
+}
+
+// The line that moves up into the deleted line's place becomes the active
+// one, so pressing Delete again takes the next line, not the one after it.
+void tst_Import::deletingKeepsTheActiveRow() {
+    Suite suite;
+    addScheme(suite.data, "工行", "f0", "f2", "f3");
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "june.txt",
+                                   "2003-6-1,甲,1,0\n2003-6-2,乙,2,0\n2003-6-3,丙,3,0\n2003-6-4,丁,4,0\n");
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
+    openThroughDialogs(dialog, path);
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    host::GridModel& result = dialog.resultGrid();
+    QCOMPARE(result.maxRows(), 4);
+
+    auto* grid = child<host::GridView>(&dialog, "spdResult");
+    grid->setFocus();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(1, 1)).center());
+    QCOMPARE(result.activeRow(), 2);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(result.activeRow(), 2);
+    QCOMPARE(grid->currentIndex().row(), 1);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(result.maxRows(), 2);
+    QCOMPARE(result.cellText(2, 1), QString::fromUtf8("甲"));
+    QCOMPARE(result.cellText(2, 2), QString::fromUtf8("丁"));
+
+    // Deleting the last line leaves the line above it active.
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(result.maxRows(), 1);
+    QCOMPARE(result.activeRow(), 1);
+    QCOMPARE(grid->currentIndex().row(), 0);
 }
 
 void tst_Import::fileWithoutRowsIsRefused() {
