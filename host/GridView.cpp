@@ -11,10 +11,22 @@
 namespace brevantor::host {
 
 namespace {
-constexpr int kCellMargins = 5;  // pixels around the text of a cell
+// A character unit of a column is the width of "0" in the grid's font and the
+// spacing that the grid keeps between characters and around the cell's text;
+// at 宋体 9 pt that is 8 pixels, the size the forms' grids were laid out for.
+constexpr int kUnitSpacing = 2;
+
+// The grid's font: the form's font, in 宋体 where it exists, else in a CJK
+// font whose Latin letters and digits are half-width as in 宋体, so that
+// dates and amounts fit the columns laid out for it.
+QFont gridFont(QFont font) {
+    font.setFamilies({QString::fromUtf8("宋体"), "SimSun", "NSimSun", "Noto Sans Mono CJK SC", "Noto Sans CJK SC"});
+    return font;
 }
+}  // namespace
 
 GridView::GridView(QWidget* parent) : QTableView(parent) {
+    setFont(gridFont(font()));
     // Fixed row heights: a million rows must not be measured one by one.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -49,7 +61,7 @@ void GridView::setGridModel(GridModel* model) {
 
 int GridView::unitsToPixels(double units, const QFontMetrics& metrics) {
     if (units <= 0) return 0;
-    return static_cast<int>(std::lround(units * metrics.horizontalAdvance(QLatin1Char('0')))) + kCellMargins;
+    return static_cast<int>(std::lround(units * (metrics.horizontalAdvance(QLatin1Char('0')) + kUnitSpacing)));
 }
 
 bool GridView::withoutShiftCtrlAlt(Qt::KeyboardModifiers modifiers) {

@@ -20,11 +20,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -88,6 +90,7 @@ private slots:
     void refreshRefusalsInOrder();
     void openComputeDeleteAndClose();
     void deletingKeepsTheActiveRow();
+    void resultDatesShowWhole();
     void fileWithoutRowsIsRefused();
     void postingAndItsRefusals();
     void closingInThreeWays();
@@ -360,6 +363,26 @@ void tst_Import::deletingKeepsTheActiveRow() {
     QCOMPARE(result.maxRows(), 1);
     QCOMPARE(result.activeRow(), 1);
     QCOMPARE(grid->currentIndex().row(), 0);
+}
+
+// A full date fits the date column, the narrowest one of the result grid.
+void tst_Import::resultDatesShowWhole() {
+    Suite suite;
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* grid = child<host::GridView>(&dialog, "spdResult");
+    const QFontMetrics metrics(grid->font());
+    // Qt's item views keep one focus-frame margin and a pixel on each side of
+    // a cell's text, and the grid line takes one more.
+    const int padding = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+    QVERIFY2(grid->columnWidth(0) >= metrics.horizontalAdvance(QStringLiteral("2003-06-19")) + padding,
+             qPrintable(QString("date column %1 px, font %2").arg(grid->columnWidth(0)).arg(QFontInfo(grid->font()).family())));
+    // All six columns still fit the grid side by side.
+    int total = grid->verticalHeader()->width();
+    for (int col = 0; col < 6; ++col) total += grid->columnWidth(col);
+    QVERIFY(total <= grid->width());
 }
 
 void tst_Import::fileWithoutRowsIsRefused() {
