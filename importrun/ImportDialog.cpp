@@ -402,11 +402,11 @@ void ImportDialog::LoadStatementFile(const std::string& directory, const std::st
     host::WaitCursor wait(host_.waitCounter());
     ShowAgain visible(spdFile);
     try {
-        std::unique_ptr<statement::StatementTable> loaded;
-        table_.reset();
-        statement::LoadStatementFile(directory, fileName, loaded, userSettingsOf(host_));
-        table_ = std::shared_ptr<statement::StatementTable>(std::move(loaded));
-        statement::showStatementInFileGrid(*fileModel_, *resultModel_, table_);
+        // The location is remembered only once the grid shows the new file.
+        statement::LoadStatementFile(directory, fileName, table_, userSettingsOf(host_),
+                                     [this](const std::shared_ptr<statement::StatementTable>& table) {
+                                         statement::showStatementInFileGrid(*fileModel_, *resultModel_, table);
+                                     });
         UpdateImportButtons();
     } catch (const std::exception& failure) {
         table_.reset();

@@ -187,20 +187,22 @@ void FormulaDialog::LoadStatementFile(const std::string& directory, const std::s
     try {
         table_.reset();  // the previous file goes, whatever becomes of this load
         if (!services_.userSettings) throw host::RuntimeError(5, "dlgFormula", "没有用户设置服务");
-        std::unique_ptr<statement::StatementTable> loaded;
-        statement::LoadStatementFile(directory, fileName, loaded, *services_.userSettings);
-        table_ = std::shared_ptr<statement::StatementTable>(std::move(loaded));
-
-        // The field list instead of hiding the grid, then the grid shows the
-        // table's cells as they are, captioned F0, F1, …
-        lstField->clear();
-        fileGrid_->showSource(std::make_shared<statement::StatementGridSource>(table_));
-        for (int p = 0; p < table_->columnCount(); ++p) {
-            const QString caption = fromU16(statement::StatementTable::captionOf(p));
-            lstField->addItem(caption);
-            fileGrid_->setCaption(p + 1, caption);
-            fileGrid_->setColumnWidth(p + 1, kFileColumnWidth);
-        }
+        // The field list and the grid first; the location is remembered only
+        // once they show the new file.
+        statement::LoadStatementFile(
+            directory, fileName, table_, *services_.userSettings,
+            [this](const std::shared_ptr<statement::StatementTable>& table) {
+                // The field list instead of hiding the grid, then the grid shows
+                // the table's cells as they are, captioned F0, F1, …
+                lstField->clear();
+                fileGrid_->showSource(std::make_shared<statement::StatementGridSource>(table));
+                for (int p = 0; p < table->columnCount(); ++p) {
+                    const QString caption = fromU16(statement::StatementTable::captionOf(p));
+                    lstField->addItem(caption);
+                    fileGrid_->setCaption(p + 1, caption);
+                    fileGrid_->setColumnWidth(p + 1, kFileColumnWidth);
+                }
+            });
     } catch (...) {
         table_.reset();
         ResetFileGrids();

@@ -9,13 +9,18 @@
 
 namespace brevantor::statement {
 
-void LoadStatementFile(const std::string& directory, const std::string& fileName,
-                       std::unique_ptr<StatementTable>& table, host::UserSettings& settings,
-                       const std::function<void(const StatementTable&)>& fillGrid) {
+namespace {
+
+// Reads into a new table, puts it in the caller's place, lets the caller fill
+// its grid, and only then stores the location; a failure in any step leaves
+// the caller without a table.
+template <class Pointer, class Fill>
+void loadInto(const std::string& directory, const std::string& fileName, Pointer& table,
+              host::UserSettings& settings, const Fill& fillGrid) {
     try {
-        auto loaded = std::make_unique<StatementTable>(readStatementFile(directory, fileName));
+        Pointer loaded(new StatementTable(readStatementFile(directory, fileName)));
         table = std::move(loaded);
-        if (fillGrid) fillGrid(*table);
+        fillGrid(table);
         settings.storeUserSetting("CM", "Oskavel", "Path", directory);
         settings.storeUserSetting("CM", "Oskavel", "FileName", fileName);
     } catch (const host::RuntimeError&) {
@@ -30,6 +35,24 @@ void LoadStatementFile(const std::string& directory, const std::string& fileName
         table.reset();
         throwStatementError(e.what());
     }
+}
+
+}  // namespace
+
+void LoadStatementFile(const std::string& directory, const std::string& fileName,
+                       std::unique_ptr<StatementTable>& table, host::UserSettings& settings,
+                       const std::function<void(const StatementTable&)>& fillGrid) {
+    loadInto(directory, fileName, table, settings, [&](const std::unique_ptr<StatementTable>& t) {
+        if (fillGrid) fillGrid(*t);
+    });
+}
+
+void LoadStatementFile(const std::string& directory, const std::string& fileName,
+                       std::shared_ptr<StatementTable>& table, host::UserSettings& settings,
+                       const std::function<void(const std::shared_ptr<StatementTable>&)>& fillGrid) {
+    loadInto(directory, fileName, table, settings, [&](const std::shared_ptr<StatementTable>& t) {
+        if (fillGrid) fillGrid(t);
+    });
 }
 
 }  // namespace brevantor::statement

@@ -22,4 +22,10 @@ void LoadStatementFile(const std::string& directory, const std::string& fileName
                        std::unique_ptr<StatementTable>& table, host::UserSettings& settings,
                        const std::function<void(const StatementTable&)>& fillGrid = {});
 
+/// The same for a dialog whose file grid shares the table: fillGrid receives
+/// the shared table, and the location is stored only after it has run.
+void LoadStatementFile(const std::string& directory, const std::string& fileName,
+                       std::shared_ptr<StatementTable>& table, host::UserSettings& settings,
+                       const std::function<void(const std::shared_ptr<StatementTable>&)>& fillGrid);
+
 }  // namespace brevantor::statement

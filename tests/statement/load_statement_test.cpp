@@ -108,5 +108,28 @@ TEST_F(LoadStatement, FailingGridOrSettingsIsARuntimeErrorAndDropsTheTable) {
     EXPECT_FALSE(table);
 }
 
+// The dialogs' form: the grid shares the table, is filled before anything is
+// stored, and a failing fill stores nothing.
+TEST_F(LoadStatement, SharedTableIsFilledBeforeTheLocationIsStored) {
+    prepared("s.csv", "1\n2\n");
+    std::shared_ptr<StatementTable> shared;
+    std::shared_ptr<StatementTable> inGrid;
+    LoadStatementFile(path(), "s.csv", shared, settings, [&](const std::shared_ptr<StatementTable>& t) {
+        EXPECT_TRUE(settings.stores.empty());
+        inGrid = t;
+    });
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(inGrid, shared);
+    EXPECT_EQ(shared->rowCount(), 2u);
+    EXPECT_EQ(settings.stores, (std::vector<std::string>{"Path", "FileName"}));
+
+    settings.stores.clear();
+    EXPECT_THROW(LoadStatementFile(path(), "s.csv", shared, settings,
+                                   [](const std::shared_ptr<StatementTable>&) { throw std::runtime_error("grid"); }),
+                 host::RuntimeError);
+    EXPECT_FALSE(shared);
+    EXPECT_TRUE(settings.stores.empty());
+}
+
 }  // namespace
 }  // namespace brevantor::statement
