@@ -1,6 +1,6 @@
 // Posting statement lines: every record is checked before the transaction
-// starts, then the posting row and one prepared insert per line run in one
-// transaction.
+// starts, then the posting row and the lines' inserts (a prepared statement
+// run once per line, or once per block of lines) run in one transaction.
 #include "suite/LineData.h"
 
 #include "suite/AccountData.h"
@@ -135,12 +135,34 @@ std::int64_t LineData::append(std::int32_t account, YearPeriod period, const QSt
         posting = head.value(0).toLongLong();
         head.finish();
 
-        // Lines go in blocks of kBlock rows per statement, the values bound in
-        // place: a million lines must cost neither a million statement
-        // compilations nor a million statement starts.
+        const QString insertSql = "INSERT INTO statement_lines (posting, FDate, FExp, FSettleTypeID, FSettleCode,"
+                                  " FDebit, FCredit, FSource) VALUES ";
+        // Where the engine has its own statement interface (SQLite, in
+        // process), one row per run of one prepared statement costs less than
+        // Qt's binding of the values.
+        if (std::unique_ptr<RowStatement> insert = store_.prepareRows(insertSql + "(?, ?, ?, ?, ?, ?, ?, ?)")) {
+            insert->bindInteger(0, posting);
+            for (const StatementLine& line : lines) {
+                insert->bindText(1, line.date);
+                insert->bindText(2, line.summary);
+                if (line.settleTypeId)
+                    insert->bindInteger(3, *line.settleTypeId);
+                else
+                    insert->bindNull(3);
+                insert->bindText(4, line.settleCode);
+                insert->bindInteger(5, line.debit);
+                insert->bindInteger(6, line.credit);
+                insert->bindInteger(7, line.source);
+                store_.run(*insert);
+            }
+            return;
+        }
+
+        // Otherwise lines go in blocks of kBlock rows per statement, the
+        // values bound in place: a million lines must cost neither a million
+        // statement compilations nor a million round trips.
         const auto prepareBlock = [&](std::size_t rows) {
-            QString sql = "INSERT INTO statement_lines (posting, FDate, FExp, FSettleTypeID, FSettleCode, FDebit,"
-                          " FCredit, FSource) VALUES ";
+            QString sql = insertSql;
             for (std::size_t r = 0; r < rows; ++r) sql += r ? ", (?, ?, ?, ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?, ?, ?)";
             return store_.prepare(sql);
         };

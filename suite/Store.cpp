@@ -183,6 +183,23 @@ QSqlQuery Store::prepare(const QString& sql) {
     return query;
 }
 
+std::unique_ptr<RowStatement> Store::prepareRows(const QString& sql) {
+    if (!inTransaction_) reconnectIfLost();
+    QSqlError error;
+    std::unique_ptr<RowStatement> statement = dialect_->prepareRows(db_, sql, error);
+    if (!statement && error.isValid()) {
+        if (inTransaction_ && dialect_->isBusy(error)) throw Busy(kStoreFailed, "Store", describe(error).toStdString());
+        if (!inTransaction_) checkConnection();
+        raise(kStoreFailed, "Store", "存储操作失败：" + describe(error));
+    }
+    return statement;
+}
+
+void Store::run(RowStatement& statement) {
+    QSqlError error;
+    if (!statement.run(error)) failed(error);
+}
+
 void Store::run(QSqlQuery& query, const QVariantList& values) {
     int index = 0;
     for (const QVariant& value : values) {

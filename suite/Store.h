@@ -45,6 +45,11 @@ public:
     void run(QSqlQuery& query, const QVariantList& values = {});
     // prepare + run in one (without values: run as it is).
     QSqlQuery run(const QString& sql, const QVariantList& values = {});
+    // sql prepared through the engine's own interface, for one row per run;
+    // none when the engine has none (prepare() then). Fails as prepare() does.
+    std::unique_ptr<RowStatement> prepareRows(const QString& sql);
+    // Runs statement once with the values bound; fails as run() does.
+    void run(RowStatement& statement);
 
     // Runs body in one writing transaction: all of it or nothing. While
     // another connection holds the lock it waits and starts again (body must

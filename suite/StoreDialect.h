@@ -11,11 +11,27 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 
 namespace brevantor::suite {
 
 struct StoreUrl;
+
+// One statement prepared once and run row after row with its values bound by
+// place (from 0), through the engine's own interface: for the many rows of a
+// posting, where binding through Qt SQL costs more than the statement itself.
+class RowStatement {
+public:
+    virtual ~RowStatement() = default;
+    virtual void bindNull(int place) = 0;
+    virtual void bindInteger(int place, std::int64_t value) = 0;
+    // The text stays referenced (not copied) until the next bind of place.
+    virtual void bindText(int place, const QString& value) = 0;
+    // Runs the statement once with the values bound (they stay bound); false,
+    // with error set as Qt SQL would report it, when it failed.
+    virtual bool run(QSqlError& error) = 0;
+};
 
 class StoreDialect {
 public:
@@ -62,6 +78,14 @@ public:
     // Statements whose first column lists what the engine's own integrity
     // check finds wrong; no rows means sound. ("ok" rows are no problem.)
     virtual QStringList integrityChecks() const = 0;
+
+    // sql prepared on db's connection as a RowStatement; none (and error
+    // unset) when the engine goes through Qt SQL only; none with error set
+    // when the statement does not compile.
+    virtual std::unique_ptr<RowStatement> prepareRows(QSqlDatabase& db, const QString& sql, QSqlError& error) const {
+        (void)db, (void)sql, (void)error;
+        return nullptr;
+    }
 };
 
 // The dialect of url's engine.
