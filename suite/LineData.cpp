@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -135,37 +136,48 @@ std::int64_t LineData::append(std::int32_t account, YearPeriod period, const QSt
         posting = head.value(0).toLongLong();
         head.finish();
 
-        const QString insertSql = "INSERT INTO statement_lines (posting, FDate, FExp, FSettleTypeID, FSettleCode,"
-                                  " FDebit, FCredit, FSource) VALUES ";
+        // Lines go in blocks of kBlock rows per statement, the values bound in
+        // place: a million lines must cost neither a million statement
+        // compilations nor a million statement starts (or round trips).
+        const auto blockSql = [](std::size_t rows) {
+            QString sql = "INSERT INTO statement_lines (posting, FDate, FExp, FSettleTypeID, FSettleCode, FDebit,"
+                          " FCredit, FSource) VALUES ";
+            for (std::size_t r = 0; r < rows; ++r) sql += r ? ", (?, ?, ?, ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?, ?, ?)";
+            return sql;
+        };
+
         // Where the engine has its own statement interface (SQLite, in
-        // process), one row per run of one prepared statement costs less than
-        // Qt's binding of the values.
-        if (std::unique_ptr<RowStatement> insert = store_.prepareRows(insertSql + "(?, ?, ?, ?, ?, ?, ?, ?)")) {
-            insert->bindInteger(0, posting);
-            for (const StatementLine& line : lines) {
-                insert->bindText(1, line.date);
-                insert->bindText(2, line.summary);
+        // process), the values go to it directly: Qt's binding costs more
+        // than the statement itself.
+        const auto insertRows = [&](RowStatement& insert, std::size_t first, std::size_t rows) {
+            for (std::size_t r = 0; r < rows; ++r) {
+                const StatementLine& line = lines[first + r];
+                const int base = static_cast<int>(r * kLineValues);
+                insert.bindInteger(base, posting);
+                insert.bindText(base + 1, line.date);
+                insert.bindText(base + 2, line.summary);
                 if (line.settleTypeId)
-                    insert->bindInteger(3, *line.settleTypeId);
+                    insert.bindInteger(base + 3, *line.settleTypeId);
                 else
-                    insert->bindNull(3);
-                insert->bindText(4, line.settleCode);
-                insert->bindInteger(5, line.debit);
-                insert->bindInteger(6, line.credit);
-                insert->bindInteger(7, line.source);
-                store_.run(*insert);
+                    insert.bindNull(base + 3);
+                insert.bindText(base + 4, line.settleCode);
+                insert.bindInteger(base + 5, line.debit);
+                insert.bindInteger(base + 6, line.credit);
+                insert.bindInteger(base + 7, line.source);
+            }
+            store_.run(insert);
+        };
+        if (lines.empty()) return;
+        if (std::unique_ptr<RowStatement> block = store_.prepareRows(blockSql(std::min(kBlock, lines.size())))) {
+            std::size_t done = 0;
+            for (; lines.size() - done >= kBlock; done += kBlock) insertRows(*block, done, kBlock);
+            if (done < lines.size()) {
+                if (done) block = store_.prepareRows(blockSql(lines.size() - done));
+                insertRows(*block, done, lines.size() - done);
             }
             return;
         }
 
-        // Otherwise lines go in blocks of kBlock rows per statement, the
-        // values bound in place: a million lines must cost neither a million
-        // statement compilations nor a million round trips.
-        const auto prepareBlock = [&](std::size_t rows) {
-            QString sql = insertSql;
-            for (std::size_t r = 0; r < rows; ++r) sql += r ? ", (?, ?, ?, ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?, ?, ?)";
-            return store_.prepare(sql);
-        };
         const QVariant postingValue(static_cast<qlonglong>(posting));
         const QVariant nullId(QMetaType(QMetaType::Int));
         const auto insertBlock = [&](QSqlQuery& insert, std::size_t first, std::size_t rows) {
@@ -185,11 +197,11 @@ std::int64_t LineData::append(std::int32_t account, YearPeriod period, const QSt
         };
         std::size_t done = 0;
         if (lines.size() >= kBlock) {
-            QSqlQuery block = prepareBlock(kBlock);
+            QSqlQuery block = store_.prepare(blockSql(kBlock));
             for (; lines.size() - done >= kBlock; done += kBlock) insertBlock(block, done, kBlock);
         }
         if (done < lines.size()) {
-            QSqlQuery rest = prepareBlock(lines.size() - done);
+            QSqlQuery rest = store_.prepare(blockSql(lines.size() - done));
             insertBlock(rest, done, lines.size() - done);
         }
     });

@@ -14,7 +14,6 @@
 #include <sqlite3.h>
 
 #include <cstring>
-#include <vector>
 
 namespace brevantor::suite {
 namespace {
@@ -25,22 +24,19 @@ QSqlError sqliteError(sqlite3* db, int code, const QString& what) {
 }
 
 // A prepared statement of the connection; texts are bound as UTF-16 without a
-// copy, so each bound text is kept here until its place is bound again.
+// copy (SQLite converts them to the database's UTF-8 as Qt's driver has it).
 class SqliteRowStatement : public RowStatement {
 public:
     SqliteRowStatement(sqlite3* db, sqlite3_stmt* statement)
-        : db_(db), statement_(statement), texts_(static_cast<std::size_t>(sqlite3_bind_parameter_count(statement))) {}
+        : db_(db), statement_(statement) {}
     ~SqliteRowStatement() override { sqlite3_finalize(statement_); }
 
     void bindNull(int place) override { sqlite3_bind_null(statement_, place + 1); }
     void bindInteger(int place, std::int64_t value) override { sqlite3_bind_int64(statement_, place + 1, value); }
     void bindText(int place, const QString& value) override {
-        QString& kept = texts_.at(static_cast<std::size_t>(place));
-        kept = value;
-        // A null QString has no data: bind the empty text, never NULL.
-        static const char16_t kEmpty[1] = {0};
-        const void* units = kept.isNull() ? static_cast<const void*>(kEmpty) : static_cast<const void*>(kept.utf16());
-        sqlite3_bind_text16(statement_, place + 1, units, static_cast<int>(kept.size() * 2), SQLITE_STATIC);
+        // A null QString binds the empty text, never NULL (a null pointer would).
+        const void* units = value.isNull() ? static_cast<const void*>(u"") : static_cast<const void*>(value.constData());
+        sqlite3_bind_text16(statement_, place + 1, units, static_cast<int>(value.size() * 2), SQLITE_STATIC);
     }
     bool run(QSqlError& error) override {
         const int code = sqlite3_step(statement_);
@@ -53,7 +49,6 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* statement_;
-    std::vector<QString> texts_;
 };
 
 class SqliteDialect : public StoreDialect {

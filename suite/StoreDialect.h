@@ -26,7 +26,8 @@ public:
     virtual ~RowStatement() = default;
     virtual void bindNull(int place) = 0;
     virtual void bindInteger(int place, std::int64_t value) = 0;
-    // The text stays referenced (not copied) until the next bind of place.
+    // The text is referenced, not copied: value must stay as it is until
+    // the statement has run.
     virtual void bindText(int place, const QString& value) = 0;
     // Runs the statement once with the values bound (they stay bound); false,
     // with error set as Qt SQL would report it, when it failed.
