@@ -14,6 +14,8 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace brevantor::suite {
 namespace {
@@ -23,20 +25,57 @@ QSqlError sqliteError(sqlite3* db, int code, const QString& what) {
     return QSqlError(what, text, QSqlError::StatementError, QString::number(code));
 }
 
-// A prepared statement of the connection; texts are bound as UTF-16 without a
-// copy (SQLite converts them to the database's UTF-8 as Qt's driver has it).
+// text as UTF-8 in out (its memory reused from text to text); false, out
+// undefined, when text holds a surrogate that is not half of a pair.
+bool utf8Of(QStringView text, std::string& out) {
+    out.resize(static_cast<std::size_t>(text.size()) * 3);
+    char* to = out.data();
+    const char16_t* from = text.utf16();
+    const char16_t* const end = from + text.size();
+    while (from < end) {
+        char32_t unit = *from++;
+        if (unit < 0x80) {
+            *to++ = static_cast<char>(unit);
+        } else if (unit < 0x800) {
+            *to++ = static_cast<char>(0xc0 | unit >> 6);
+            *to++ = static_cast<char>(0x80 | (unit & 0x3f));
+        } else if (unit < 0xd800 || unit > 0xdfff) {
+            *to++ = static_cast<char>(0xe0 | unit >> 12);
+            *to++ = static_cast<char>(0x80 | (unit >> 6 & 0x3f));
+            *to++ = static_cast<char>(0x80 | (unit & 0x3f));
+        } else {
+            if (unit > 0xdbff || from == end || *from < 0xdc00 || *from > 0xdfff) return false;
+            unit = 0x10000 + ((unit - 0xd800) << 10) + (*from++ - 0xdc00);
+            *to++ = static_cast<char>(0xf0 | unit >> 18);
+            *to++ = static_cast<char>(0x80 | (unit >> 12 & 0x3f));
+            *to++ = static_cast<char>(0x80 | (unit >> 6 & 0x3f));
+            *to++ = static_cast<char>(0x80 | (unit & 0x3f));
+        }
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
+    return true;
+}
+
+// A prepared statement of the connection. Texts go in as UTF-8, the
+// database's encoding, each in a buffer of its place kept until the place is
+// bound again; a text that is not well-formed UTF-16 goes in as UTF-16 (not
+// copied) for SQLite to convert, as Qt's driver had it.
 class SqliteRowStatement : public RowStatement {
 public:
     SqliteRowStatement(sqlite3* db, sqlite3_stmt* statement)
-        : db_(db), statement_(statement) {}
+        : db_(db), statement_(statement), texts_(static_cast<std::size_t>(sqlite3_bind_parameter_count(statement))) {}
     ~SqliteRowStatement() override { sqlite3_finalize(statement_); }
 
     void bindNull(int place) override { sqlite3_bind_null(statement_, place + 1); }
     void bindInteger(int place, std::int64_t value) override { sqlite3_bind_int64(statement_, place + 1, value); }
     void bindText(int place, const QString& value) override {
         // A null QString binds the empty text, never NULL (a null pointer would).
-        const void* units = value.isNull() ? static_cast<const void*>(u"") : static_cast<const void*>(value.constData());
-        sqlite3_bind_text16(statement_, place + 1, units, static_cast<int>(value.size() * 2), SQLITE_STATIC);
+        std::string& utf8 = texts_.at(static_cast<std::size_t>(place));
+        if (utf8Of(value, utf8)) {
+            sqlite3_bind_text(statement_, place + 1, utf8.c_str(), static_cast<int>(utf8.size()), SQLITE_STATIC);
+            return;
+        }
+        sqlite3_bind_text16(statement_, place + 1, value.constData(), static_cast<int>(value.size() * 2), SQLITE_STATIC);
     }
     bool run(QSqlError& error) override {
         const int code = sqlite3_step(statement_);
@@ -49,6 +88,7 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* statement_;
+    std::vector<std::string> texts_;
 };
 
 class SqliteDialect : public StoreDialect {

@@ -26,8 +26,8 @@ public:
     virtual ~RowStatement() = default;
     virtual void bindNull(int place) = 0;
     virtual void bindInteger(int place, std::int64_t value) = 0;
-    // The text is referenced, not copied: value must stay as it is until
-    // the statement has run.
+    // value may be referenced, not copied: it must stay as it is until the
+    // statement has run.
     virtual void bindText(int place, const QString& value) = 0;
     // Runs the statement once with the values bound (they stay bound); false,
     // with error set as Qt SQL would report it, when it failed.
