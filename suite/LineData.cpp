@@ -81,22 +81,38 @@ QString currencyText(std::int64_t tenThousandths) {
         .arg(static_cast<qulonglong>(magnitude % 10000), 4, 10, QChar('0'));
 }
 
+namespace {
+
+// The value record holds under name, read in place; null when it holds none.
+// Records built for a posting hold their names in one order, so the entry at
+// usualPlace is tried first.
+const host::Variant& valueOf(const host::KeyedRecord& record, std::size_t usualPlace, const QString& name) {
+    static const host::Variant kNull;
+    const auto& entries = record.entries();
+    if (usualPlace < entries.size() && entries[usualPlace].first == name) return entries[usualPlace].second;
+    for (const auto& entry : entries)
+        if (entry.first == name) return entry.second;
+    return kNull;
+}
+
+}  // namespace
+
 StatementLine LineData::lineOf(const host::KeyedRecord& record, std::size_t place) {
     static const QString kDate("FDate"), kExp("FExp"), kSettleType("FSettleTypeID"), kSettleCode("FSettleCode"),
         kDebit("FDebit"), kCredit("FCredit"), kFSource("FSource");
     StatementLine line;
-    line.date = dateText(record.get(kDate), place);
-    line.summary = textValue(record.get(kExp), place, "FExp");
-    const host::Variant type = record.get(kSettleType);
+    line.date = dateText(valueOf(record, 0, kDate), place);
+    line.summary = textValue(valueOf(record, 1, kExp), place, "FExp");
+    const host::Variant& type = valueOf(record, 2, kSettleType);
     std::int64_t whole = 0;
     if (!type.isNull()) {
         if (!type.wholeNumber(whole)) refuseValue(place, "FSettleTypeID", "不是整数");
         line.settleTypeId = static_cast<std::int32_t>(whole);
     }
-    line.settleCode = textValue(record.get(kSettleCode), place, "FSettleCode");
-    line.debit = currencyValue(record.get(kDebit), place, "FDebit");
-    line.credit = currencyValue(record.get(kCredit), place, "FCredit");
-    if (!record.get(kFSource).wholeNumber(whole)) refuseValue(place, "FSource", "不是整数");
+    line.settleCode = textValue(valueOf(record, 3, kSettleCode), place, "FSettleCode");
+    line.debit = currencyValue(valueOf(record, 4, kDebit), place, "FDebit");
+    line.credit = currencyValue(valueOf(record, 5, kCredit), place, "FCredit");
+    if (!valueOf(record, 6, kFSource).wholeNumber(whole)) refuseValue(place, "FSource", "不是整数");
     line.source = static_cast<std::int32_t>(whole);
     return line;
 }
