@@ -152,6 +152,27 @@ TEST_P(Posting, ALargeListGoesInOneCall) {
     EXPECT_EQ(lines.back().line.debit, kLines);
 }
 
+// Lines go in by blocks: a list that ends in a part block keeps every line,
+// in order, with its own values.
+TEST_P(Posting, APartBlockAfterFullBlocksKeepsEveryLineInOrder) {
+    host::KeyedRecordList list;
+    constexpr int kLines = 257;
+    for (int i = 0; i < kLines; ++i)
+        list.add(postedRecord(2003, 6, 1 + i % 30, QString("摘要%1").arg(i), i % 2 ? Variant::int32(1 + i % 3) : Variant(),
+                              QString::number(1000 + i), i % 2 ? 0 : i + 1, i % 2 ? -(i + 1) : 0));
+    append(1001, 2003, 6, list);
+    const std::vector<PostedLine> lines = posted();
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kLines));
+    for (int i = 0; i < kLines; ++i) {
+        const auto& line = lines[static_cast<std::size_t>(i)].line;
+        EXPECT_EQ(line.summary, QString("摘要%1").arg(i)) << i;
+        EXPECT_EQ(line.settleCode, QString::number(1000 + i)) << i;
+        EXPECT_EQ(line.settleTypeId.has_value(), i % 2 == 1) << i;
+        EXPECT_EQ(line.debit, i % 2 ? 0 : i + 1) << i;
+        EXPECT_EQ(line.credit, i % 2 ? -(i + 1) : 0) << i;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Posting, testing::kEngines, testing::engineName);
 
 }  // namespace
