@@ -171,11 +171,6 @@ private:
     SuitePtr suite_;
 };
 
-template <class T>
-host::ComponentRegistry::Factory factoryOf(const SuitePtr& suite) {
-    return [suite] { return std::make_shared<T>(suite); };
-}
-
 }  // namespace
 
 void registerProfileClasses(const SuitePtr& suite, host::ComponentRegistry& registry) {

@@ -73,11 +73,6 @@ private:
     SuitePtr suite_;
 };
 
-template <class T>
-host::ComponentRegistry::Factory factoryOf(const SuitePtr& suite) {
-    return [suite] { return std::make_shared<T>(suite); };
-}
-
 }  // namespace
 
 void registerServerClasses(const SuitePtr& suite, host::ComponentRegistry& registry) {

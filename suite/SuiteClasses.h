@@ -16,4 +16,10 @@ void registerProfileClasses(const std::shared_ptr<EmbeddedSuite>& suite, host::C
 void registerServerClasses(const std::shared_ptr<EmbeddedSuite>& suite, host::ComponentRegistry& registry);
 void registerSuiteClasses(const std::shared_ptr<EmbeddedSuite>& suite, host::ComponentRegistry& registry);
 
+// The factory of a class whose objects are made for one suite.
+template <class T>
+host::ComponentRegistry::Factory factoryOf(const std::shared_ptr<EmbeddedSuite>& suite) {
+    return [suite] { return std::make_shared<T>(suite); };
+}
+
 }  // namespace brevantor::suite
