@@ -34,17 +34,20 @@ char16_t* writeDigits(char16_t* p, std::uint64_t v, int width = 1) {
 }
 
 bool enterNumberFast(const GridCellKind& kind, QStringView text, FastEntryBuffer& buffer, QStringView& shown) {
-    qsizetype i = 0;
-    const bool negative = !text.isEmpty() && text[0] == u'-';
-    if (negative) ++i;
+    const char16_t* const begin = text.utf16();
+    const char16_t* const end = begin + text.size();
+    const char16_t* p = begin;
+    const bool negative = p != end && *p == u'-';
+    if (negative) ++p;
+    const char16_t* const wholeBegin = p;
     std::int64_t digits = 0;
     int count = 0, decimals = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i, ++count) digits = digits * 10 + (text[i].unicode() - u'0');
+    for (; p != end && *p >= u'0' && *p <= u'9'; ++p, ++count) digits = digits * 10 + (*p - u'0');
     const int whole = count;
-    if (i < text.size() && text[i] == u'.')
-        for (++i; i < text.size() && isDigit(text[i]); ++i, ++count, ++decimals)
-            digits = digits * 10 + (text[i].unicode() - u'0');
-    if (i != text.size() || whole == 0 || count > 15 || kind.decimals < 0 || kind.decimals > 6) return false;
+    const bool point = p != end && *p == u'.';
+    if (point)
+        for (++p; p != end && *p >= u'0' && *p <= u'9'; ++p, ++count, ++decimals) digits = digits * 10 + (*p - u'0');
+    if (p != end || whole == 0 || count > 15 || kind.decimals < 0 || kind.decimals > 6) return false;
 
     std::int64_t scaled = 0;
     if (decimals <= kind.decimals) {
@@ -58,17 +61,42 @@ bool enterNumberFast(const GridCellKind& kind, QStringView text, FastEntryBuffer
     if (negative) scaled = -scaled;
     if (scaled < kind.minScaled || scaled > kind.maxScaled) return false;
 
-    char16_t* p = buffer.units;
+    // A text already in the shown form (the result computation writes its
+    // amounts so: no leading zero, exactly the column's decimals, no "-0")
+    // is shown as it stands; it is what the digits below would write again.
+    const bool shownForm = decimals == kind.decimals && point == (kind.decimals > 0) &&
+                           (whole == 1 || *wholeBegin != u'0') && !(negative && scaled == 0);
+    if (shownForm) {
+        shown = text;
+        return true;
+    }
+
+    char16_t* out = buffer.units;
     const std::uint64_t magnitude = scaled < 0 ? static_cast<std::uint64_t>(-scaled) : static_cast<std::uint64_t>(scaled);
     const auto unit = static_cast<std::uint64_t>(kPow10[kind.decimals]);
-    if (scaled < 0) *p++ = u'-';
-    p = writeDigits(p, magnitude / unit);
+    if (scaled < 0) *out++ = u'-';
+    out = writeDigits(out, magnitude / unit);
     if (kind.decimals > 0) {
-        *p++ = u'.';
-        p = writeDigits(p, magnitude % unit, kind.decimals);
+        *out++ = u'.';
+        out = writeDigits(out, magnitude % unit, kind.decimals);
     }
-    shown = QStringView(buffer.units, p - buffer.units);
+    shown = QStringView(buffer.units, out - buffer.units);
     return true;
+}
+
+// Day number of a proleptic Gregorian date (year >= 1), as QDate counts it.
+std::int64_t julianDay(int year, int month, int day) {
+    const int a = (14 - month) / 12;
+    const std::int64_t y = std::int64_t(year) + 4800 - a;
+    const int m = month + 12 * a - 3;
+    return day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
+}
+
+bool isLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+
+int daysInMonth(int year, int month) {
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
 }
 
 bool enterDateFast(const GridCellKind& kind, QStringView text, FastEntryBuffer& buffer, QStringView& shown) {
@@ -84,9 +112,11 @@ bool enterDateFast(const GridCellKind& kind, QStringView text, FastEntryBuffer& 
         }
     const int year = field[0], month = field[1], day = field[2];
     if (year < 100 || (year == 1899 && month == 12 && day == 30)) return false;  // no date, or the zero date
-    if (!QDate::isValid(year, month, day)) return false;
-    const QDate date(year, month, day);
-    if ((kind.minDate.isValid() && date < kind.minDate) || (kind.maxDate.isValid() && date > kind.maxDate))
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return false;
+    // Compared as day numbers: no QDate built per cell.
+    const std::int64_t date = julianDay(year, month, day);
+    if ((kind.minDate.isValid() && date < kind.minDate.toJulianDay()) ||
+        (kind.maxDate.isValid() && date > kind.maxDate.toJulianDay()))
         return false;
     if (kind.dateSeparator == u'-') {
         shown = text;
