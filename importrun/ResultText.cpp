@@ -107,10 +107,6 @@ std::u16string_view compiledAmountText(const formula::CompiledValue& value, form
     // has that decimal as its shortest form, which is the amount exactly.
     if (const double r = std::nearbyint(*number * 10000); std::fabs(r) < 1e15 && r / 10000 == *number)
         return amountText(static_cast<std::int64_t>(r), arena);
-    // The nearest double to a decimal of at most four places and 15 digits
-    // has that decimal as its shortest form, which is the amount exactly.
-    if (const double r = std::nearbyint(*number * 10000); std::fabs(r) < 1e15 && r / 10000 == *number)
-        return amountText(static_cast<std::int64_t>(r), arena);
     const std::optional<std::int64_t> amount = host::currencyFromDouble(*number);
     return amount ? amountText(*amount, arena) : u"-1";
 }
