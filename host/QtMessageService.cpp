@@ -18,13 +18,13 @@
 namespace brevantor::host {
 namespace {
 
-struct ButtonSpec {
+struct ButtonChoice {
     int result;           // classic button number
     const char* caption;  // Chinese caption
     QMessageBox::ButtonRole role;
 };
 
-std::vector<ButtonSpec> buttonsOf(int code) {
+std::vector<ButtonChoice> buttonsOf(int code) {
     switch (code & 0x7) {
     case 1: return {{1, "确定", QMessageBox::AcceptRole}, {2, "取消", QMessageBox::RejectRole}};
     case 2: return {{3, "终止(&A)", QMessageBox::RejectRole}, {4, "重试(&R)", QMessageBox::AcceptRole},
@@ -66,21 +66,21 @@ int QtMessageService::showMessage(const std::string& prompt, int code, const std
                     QMessageBox::NoButton, messageParent());
     box.setObjectName("msgBox");
     box.setTextFormat(Qt::PlainText);
-    const std::vector<ButtonSpec> specs = buttonsOf(code);
+    const std::vector<ButtonChoice> choices = buttonsOf(code);
     std::vector<QPushButton*> buttons;
-    for (const ButtonSpec& spec : specs) buttons.push_back(box.addButton(QString::fromUtf8(spec.caption), spec.role));
+    for (const ButtonChoice& choice : choices) buttons.push_back(box.addButton(QString::fromUtf8(choice.caption), choice.role));
 
     const std::size_t defaultIndex = static_cast<std::size_t>((code >> 8) & 0x3);
     box.setDefaultButton(buttons[defaultIndex < buttons.size() ? defaultIndex : 0]);
     // Esc answers Cancel where there is one, else the only button.
     QPushButton* escape = buttons.size() == 1 ? buttons.front() : nullptr;
-    for (std::size_t i = 0; i < specs.size(); ++i)
-        if (specs[i].result == 2) escape = buttons[i];
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        if (choices[i].result == 2) escape = buttons[i];
     if (escape) box.setEscapeButton(escape);
 
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i)
-        if (box.clickedButton() == buttons[i]) return specs[i].result;
+        if (box.clickedButton() == buttons[i]) return choices[i].result;
     return kButtonCancel;  // closed without any button
 }
 
