@@ -16,18 +16,6 @@ namespace brevantor::formula {
 
 namespace {
 
-std::u16string_view trimLeft(std::u16string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && s[i] == u' ') ++i;
-    return s.substr(i);
-}
-
-std::u16string_view trimRight(std::u16string_view s) {
-    std::size_t n = s.size();
-    while (n > 0 && s[n - 1] == u' ') --n;
-    return s.substr(0, n);
-}
-
 FormulaValue textValue(std::u16string_view s) { return FormulaValue::text(std::u16string(s)); }
 
 FormulaValue mid(const FormulaValue& text, const FormulaValue& start, const FormulaValue& count) {

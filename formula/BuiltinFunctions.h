@@ -33,4 +33,18 @@ const BuiltinFunction* builtinFunction(std::int32_t category);
 /// or a position fails.
 FormulaValue applyBuiltinFunction(std::int32_t category, std::span<const FormulaValue> arguments);
 
+/// The text without its leading blanks (U+0020 only), as ltrim gives it.
+inline std::u16string_view trimLeft(std::u16string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == u' ') ++i;
+    return s.substr(i);
+}
+
+/// The text without its trailing blanks (U+0020 only), as rtrim gives it.
+inline std::u16string_view trimRight(std::u16string_view s) {
+    std::size_t n = s.size();
+    while (n > 0 && s[n - 1] == u' ') --n;
+    return s.substr(0, n);
+}
+
 }  // namespace brevantor::formula

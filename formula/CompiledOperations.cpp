@@ -3,6 +3,7 @@
 // texts and the text forms of numbers and dates are written into the arena.
 #include "formula/CompiledOperations.h"
 
+#include "formula/BuiltinFunctions.h"
 #include "formula/DateText.h"
 #include "formula/NumberText.h"
 #include "formula/RegionalSettings.h"
@@ -101,18 +102,6 @@ void joinTexts(const CompiledValue& left, const CompiledValue& right, TextArena&
     std::char_traits<char16_t>::copy(p, l.data(), l.size());
     std::char_traits<char16_t>::copy(p + l.size(), r.data(), r.size());
     out.setText({p, l.size() + r.size()}, true);
-}
-
-std::u16string_view trimLeft(std::u16string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && s[i] == u' ') ++i;
-    return s.substr(i);
-}
-
-std::u16string_view trimRight(std::u16string_view s) {
-    std::size_t n = s.size();
-    while (n > 0 && s[n - 1] == u' ') --n;
-    return s.substr(0, n);
 }
 
 // Whether a text, with A-Z lower-cased, equals a lower-case word.
