@@ -31,6 +31,19 @@ bool decimalDigits(double magnitude, std::string& digits, int& exponent) {
 }  // namespace
 
 std::optional<std::int64_t> currencyFromDouble(double value) {
+    // Most amounts are the double nearest to a decimal of at most four
+    // places. Below 1E+11 the doubles are less than half a ten-thousandth
+    // apart, so such a decimal is the only one of four places that reads as
+    // the value, and it is also its shortest text: the amount is that
+    // decimal, found without writing the text.
+    if (std::fabs(value) < 1e11) {
+        const double units = std::nearbyint(value * 10000.0);
+        if (units / 10000.0 == value) return static_cast<std::int64_t>(units);
+    }
+    return currencyFromDecimalText(value);
+}
+
+std::optional<std::int64_t> currencyFromDecimalText(double value) {
     if (!std::isfinite(value)) return std::nullopt;
     if (value == 0) return 0;
     const bool negative = value < 0;

@@ -17,6 +17,10 @@ namespace brevantor::host {
 // nearest to 0.12345 lies a hair above it.
 std::optional<std::int64_t> currencyFromDouble(double value);
 
+// The same, always through the shortest decimal text (currencyFromDouble
+// takes a shortcut where the result is known to be the same).
+std::optional<std::int64_t> currencyFromDecimalText(double value);
+
 // The text form of an amount: no grouping separators, no trailing zeros,
 // "0" for zero (1234.5000 is "1234.5", -0.5 is "-0.5").
 std::u16string currencyText(std::int64_t tenThousandths);

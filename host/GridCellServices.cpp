@@ -101,41 +101,65 @@ void SetGridCellText(GridModel& grid, int col, int row, const Variant& value, Gr
         throw NumberOutOfRangeError(col, row, text);
 }
 
-Variant GetGridCellValue(GridModel& grid, int row, int col) {
-    GridCellType type;
-    {
-        CurrentCellKeeper keeper(grid);
-        grid.setCurrentCell(col, row);
-        type = grid.columnKind(col).type;
+GridCellValueView GetGridCellValueView(const GridModel& grid, int row, int col, QString& scratch) {
+    GridCellValueView value;
+    const GridCellType type = grid.columnKind(col).type;
+    const QStringView view = grid.cellTextView(col, row, scratch);
+    if (type == GridCellType::Text) {
+        value.type = Variant::Type::Text;
+        value.text = view;
+        return value;
     }
-    if (type == GridCellType::Text) return Variant::text(grid.cellText(col, row));
     // Dates and numbers are read from the cell's text in place; the readers'
     // fast paths take the shown forms ("2003-06-19", "-1234.50") exactly as
     // readDate and readNumber read them.
-    QString scratch;
-    const QStringView view = grid.cellTextView(col, row, scratch);
     const std::u16string_view text(reinterpret_cast<const char16_t*>(view.utf16()), static_cast<std::size_t>(view.size()));
     switch (type) {
-    case GridCellType::Date: {
-        const std::optional<double> days = formula::compiled::readDateFast(text);
-        return Variant::date(Date{days.value_or(0.0)});
-    }
+    case GridCellType::Date:
+        value.type = Variant::Type::Date;
+        value.number = formula::compiled::readDateFast(text).value_or(0.0);
+        return value;
     case GridCellType::Number: {
         const std::optional<double> number = formula::compiled::readNumberFast(text);
-        return number ? Variant::real(*number) : Variant::int16(0);
+        value.type = number ? Variant::Type::Double : Variant::Type::Int16;
+        value.number = number.value_or(0.0);
+        return value;
     }
     case GridCellType::WholeNumber: {
         const std::optional<double> number = formula::compiled::readNumberFast(text);
-        if (!number) return Variant::int16(0);
+        if (!number) {
+            value.type = Variant::Type::Int16;
+            return value;
+        }
         const double rounded = roundHalfEven(*number);
         if (rounded < INT32_MIN || rounded > INT32_MAX)
             throw RuntimeError(kOverflowError, kErrorSource, "溢出");
-        return Variant::int32(static_cast<std::int32_t>(rounded));
+        value.type = Variant::Type::Int32;
+        value.number = rounded;
+        return value;
     }
     case GridCellType::Text:
         break;
     }
-    return Variant::text(view.toString());
+    value.type = Variant::Type::Text;
+    value.text = view;
+    return value;
+}
+
+Variant GetGridCellValue(GridModel& grid, int row, int col) {
+    {
+        CurrentCellKeeper keeper(grid);
+        grid.setCurrentCell(col, row);
+    }
+    QString scratch;
+    const GridCellValueView value = GetGridCellValueView(grid, row, col, scratch);
+    switch (value.type) {
+    case Variant::Type::Date: return Variant::date(Date{value.number});
+    case Variant::Type::Double: return Variant::real(value.number);
+    case Variant::Type::Int16: return Variant::int16(static_cast<std::int16_t>(value.number));
+    case Variant::Type::Int32: return Variant::int32(static_cast<std::int32_t>(value.number));
+    default: return Variant::text(value.text.toString());
+    }
 }
 
 RuntimeError NumberOutOfRangeError(int col, int row, const QString& text) {

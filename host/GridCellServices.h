@@ -30,6 +30,19 @@ void SetGridCellText(GridModel& grid, int col, int row, const Variant& value, Gr
 // The grid's current cell is left as it was.
 Variant GetGridCellValue(GridModel& grid, int row, int col);
 
+// GetGridCellValue's value without building the Variant or copying a text,
+// for reading every line of a large grid: the type the Variant would have
+// and its number (a date's day number, a whole number as a double) or its
+// text. The text is a view that stays valid until the column changes or
+// `scratch` is used again. Throws as GetGridCellValue does; the current cell
+// is not touched.
+struct GridCellValueView {
+    Variant::Type type = Variant::Type::Null;
+    double number = 0;  // Double, Date, Int16, Int32
+    QStringView text;   // Text
+};
+GridCellValueView GetGridCellValueView(const GridModel& grid, int row, int col, QString& scratch);
+
 // The text form of a value: a text as itself, a whole number in decimal, a
 // double as the system's number text (at most 15 significant digits), a
 // currency amount without trailing zeros ("1234.5"), a truth value as "True"

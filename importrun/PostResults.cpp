@@ -13,9 +13,10 @@
 #include "host/WaitCursor.h"
 #include "importrun/ResultGrid.h"
 
-#include <QHash>
-
 #include <cmath>
+#include <deque>
+#include <string_view>
+#include <unordered_map>
 
 namespace brevantor::importrun {
 
@@ -24,52 +25,80 @@ namespace {
 constexpr std::size_t kProgressEvery = 8192;
 
 // Trims blanks (U+0020) at both ends, as the line fields are compared.
-QString trimBlanks(const QString& text) {
+QStringView trimBlanks(QStringView text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && text[begin] == u' ') ++begin;
     while (end > begin && text[end - 1] == u' ') --end;
-    return (begin == 0 && end == text.size()) ? text : text.mid(begin, end - begin);
+    return text.sliced(begin, end - begin);
 }
 
-QString cellText(host::GridModel& grid, int row, int col) {
-    return host::textOf(host::GetGridCellValue(grid, row, col));
+std::u16string_view u16(QStringView text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
-double cellDate(host::GridModel& grid, int row) {
-    const host::Variant value = host::GetGridCellValue(grid, row, kDateColumn);
-    return value.type() == host::Variant::Type::Date ? value.asDate().days : 0.0;
-}
+// Reads the cells of one line as GetGridCellValue gives them, without a
+// Variant or a copy of a text per cell: a million-line posting reads six
+// million cells. Each text is viewed in place (or in its own scratch).
+class LineCells {
+public:
+    explicit LineCells(host::GridModel& grid) : grid_(grid) {}
 
-// An amount cell read as a number and converted to currency; a cell that does
-// not read as a number is 0.
-std::int64_t cellAmount(host::GridModel& grid, int row, int col) {
-    const host::Variant value = host::GetGridCellValue(grid, row, col);
-    double number = 0;
-    std::int64_t whole = 0;
-    if (value.type() == host::Variant::Type::Double)
-        number = value.asDouble();
-    else if (value.wholeNumber(whole))
-        number = static_cast<double>(whole);
-    const std::optional<std::int64_t> amount = host::currencyFromDouble(number);
-    if (!amount) throw host::RuntimeError(6, "Brevantor", "溢出");
-    return *amount;
-}
+    // The cell's text form, trimmed of blanks.
+    QStringView trimmedText(int row, int col, QString& scratch) const {
+        const host::GridCellValueView value = host::GetGridCellValueView(grid_, row, col, scratch);
+        if (value.type == host::Variant::Type::Text) return trimBlanks(value.text);
+        // Not a text cell: its value's text form, as textOf gives it.
+        scratch = host::textOf(host::GetGridCellValue(grid_, row, col));
+        return trimBlanks(scratch);
+    }
+
+    double date(int row) const {
+        const host::GridCellValueView value = host::GetGridCellValueView(grid_, row, kDateColumn, scratch_);
+        return value.type == host::Variant::Type::Date ? value.number : 0.0;
+    }
+
+    // An amount cell read as a number and converted to currency; a cell that
+    // does not read as a number is 0.
+    std::int64_t amount(int row, int col) const {
+        const host::GridCellValueView value = host::GetGridCellValueView(grid_, row, col, scratch_);
+        double number = 0;
+        if (value.type == host::Variant::Type::Double || value.type == host::Variant::Type::Int16 ||
+            value.type == host::Variant::Type::Int32)
+            number = value.number;
+        const std::optional<std::int64_t> amount = host::currencyFromDouble(number);
+        if (!amount) throw host::RuntimeError(6, "Brevantor", "溢出");
+        return *amount;
+    }
+
+private:
+    host::GridModel& grid_;
+    mutable QString scratch_;
+};
 
 QString dayText(double dayNumber) { return QString::fromStdU16String(formula::dateText(dayNumber)); }
 
 // The first FItemID of each settlement type name, as a walk from the first
-// row would find it.
-QHash<QString, std::int32_t> settlementTypeIds(host::RecordSet& types) {
-    QHash<QString, std::int32_t> ids;
-    const QString name = QStringLiteral("FName");
-    const QString itemId = QStringLiteral("FItemID");
-    for (types.moveFirst(); !types.atEnd(); types.moveNext()) {
-        const QString typeName = host::textOf(types.field(name));
-        if (!ids.contains(typeName)) ids.insert(typeName, static_cast<std::int32_t>(host::wholeNumberOf(types.field(itemId))));
+// row would find it, looked up by a view of the name.
+class SettlementTypeIds {
+public:
+    explicit SettlementTypeIds(host::RecordSet& types) {
+        const QString name = QStringLiteral("FName");
+        const QString itemId = QStringLiteral("FItemID");
+        for (types.moveFirst(); !types.atEnd(); types.moveNext()) {
+            names_.push_back(host::textOf(types.field(name)));
+            ids_.emplace(u16(names_.back()), static_cast<std::int32_t>(host::wholeNumberOf(types.field(itemId))));
+        }
     }
-    return ids;
-}
+    const std::int32_t* find(QStringView name) const {
+        const auto found = ids_.find(u16(name));
+        return found == ids_.end() ? nullptr : &found->second;
+    }
+
+private:
+    std::deque<QString> names_;  // the keys' texts; a deque never moves them
+    std::unordered_map<std::u16string_view, std::int32_t> ids_;  // emplace keeps the first of a name
+};
 
 }  // namespace
 
@@ -89,7 +118,7 @@ PostingOutcome PostResults(host::HostContext& host, host::GridModel& grid, const
         host::KeyedRecordList lines;
         host.GetSystemProfile()->Refresh();
         host::RecordSet types = host.create<host::SettTypeInfo>(host::progid::kSettTypeInfo)->GetList(host.GetPropsString());
-        const QHash<QString, std::int32_t> typeIds = settlementTypeIds(types);
+        const SettlementTypeIds typeIds(types);
         if (!target.accountItemId) throw host::RuntimeError(5, "Brevantor", "没有选择银行账户！");
         const std::int32_t year = target.year;
         const std::int32_t period = target.period;
@@ -109,25 +138,27 @@ PostingOutcome PostResults(host::HostContext& host, host::GridModel& grid, const
         host::KeyedRecord blankLine;
         for (const QString* name : {&kFDate, &kFExp, &kFSettleTypeID, &kFSettleCode, &kFDebit, &kFCredit, &kFSource})
             blankLine.set(*name, host::Variant());
+        const LineCells cells(grid);
+        QString summaryScratch, typeScratch, codeScratch;
         for (int i = 1; i <= n; ++i) {
             QString reason;
             // The cell made current last before a check is the one the user
             // lands on when the line fails it.
             grid.setCurrentCell(kSummaryColumn, i);
-            const double date = cellDate(grid, i);
+            const double date = cells.date(i);
             if (date < firstDay || date > lastDay)
                 reason = target.periodLabel + QStringLiteral("的日期范围是：") + dayText(firstDay) +
                          QStringLiteral(" 至 ") + dayText(lastDay) + QStringLiteral(" ！");
-            const QString summary = trimBlanks(cellText(grid, i, kSummaryColumn));
+            const QStringView summary = cells.trimmedText(i, kSummaryColumn, summaryScratch);
             host::Variant settleTypeId;
-            QString settleCode;
+            QStringView settleCode;
             if (reason.isEmpty()) {
                 grid.setCurrentCell(kSettleCodeColumn, i);
-                const QString typeName = trimBlanks(cellText(grid, i, kSettleTypeColumn));
-                settleCode = trimBlanks(cellText(grid, i, kSettleCodeColumn));
+                const QStringView typeName = cells.trimmedText(i, kSettleTypeColumn, typeScratch);
+                settleCode = cells.trimmedText(i, kSettleCodeColumn, codeScratch);
                 if (!typeName.isEmpty()) {
-                    const auto found = typeIds.constFind(typeName);
-                    if (found == typeIds.constEnd())
+                    const std::int32_t* found = typeIds.find(typeName);
+                    if (!found)
                         reason = QStringLiteral("结算方式不存在！");
                     else
                         settleTypeId = host::Variant::int32(*found);
@@ -136,8 +167,8 @@ PostingOutcome PostResults(host::HostContext& host, host::GridModel& grid, const
             std::int64_t debit = 0, credit = 0;
             if (reason.isEmpty()) {
                 grid.setCurrentCell(kCreditColumn, i);
-                debit = cellAmount(grid, i, kDebitColumn);
-                credit = cellAmount(grid, i, kCreditColumn);
+                debit = cells.amount(i, kDebitColumn);
+                credit = cells.amount(i, kCreditColumn);
                 if (debit == 0 && credit == 0)
                     reason = QStringLiteral("必须有借方金额或贷方金额！");
                 else if (debit != 0 && credit != 0)
@@ -155,9 +186,9 @@ PostingOutcome PostResults(host::HostContext& host, host::GridModel& grid, const
             }
             host::KeyedRecord line = blankLine;
             line.set(kFDate, host::Variant::date(host::Date{date}));
-            line.set(kFExp, host::Variant::text(summary));
+            line.set(kFExp, host::Variant::text(summary.toString()));
             line.set(kFSettleTypeID, settleTypeId);
-            line.set(kFSettleCode, host::Variant::text(settleCode));
+            line.set(kFSettleCode, host::Variant::text(settleCode.toString()));
             line.set(kFDebit, host::Variant::currency(host::Currency{debit}));
             line.set(kFCredit, host::Variant::currency(host::Currency{credit}));
             line.set(kFSource, host::Variant::int16(2));

@@ -12,7 +12,10 @@
 #include <QTime>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 #include <set>
 
 namespace brevantor::suite {
@@ -21,6 +24,20 @@ namespace {
 constexpr const char* kSource = "Ferrowind.BankNoteUpdate";
 constexpr std::size_t kLineValues = 8;  // bound values per line
 constexpr std::size_t kBlock = 100;     // lines per INSERT (800 values, below every engine's limit)
+
+// A record's values, checked and ready to bind: the date as its ISO text
+// without an allocation, the texts shared with the record.
+struct CheckedLine {
+    std::array<char, 19> date{};  // "yyyy-MM-dd" or "yyyy-MM-ddTHH:mm:ss"
+    std::uint8_t dateSize = 0;
+    QString summary;
+    std::optional<std::int32_t> settleTypeId;
+    QString settleCode;
+    std::int64_t debit = 0;
+    std::int64_t credit = 0;
+    std::int32_t source = 0;
+    std::string_view dateText() const { return {date.data(), dateSize}; }
+};
 
 [[noreturn]] void refuseValue(std::size_t place, const char* name, const QString& what) {
     raise(kRefused, kSource, QString("第 %1 条记录的 %2 %3，没有引入任何数据！").arg(place).arg(name).arg(what));
@@ -40,16 +57,53 @@ QString isoDate(const QDate& date) {
     return QString(reinterpret_cast<const QChar*>(units), 10);
 }
 
-QString dateText(const host::Variant& value, std::size_t place) {
+// The calendar date of a day counted from 1899-12-30 as "yyyy-MM-dd" into
+// out, for the years 1 to 9999 (false for others): the proleptic Gregorian
+// calendar QDate has there, computed without QDate for a million lines.
+bool isoDay(std::int64_t days, char* out) {
+    // Days from 0000-03-01, in eras of 400 years (146097 days).
+    const std::int64_t z = days - 25569 + 719468;  // 1899-12-30 is 25569 days before 1970-01-01
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t dayOfEra = z - era * 146097;
+    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t mp = (5 * dayOfYear + 2) / 153;
+    const int day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
+    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    if (year < 1 || year > 9999) return false;
+    const int y = static_cast<int>(year);
+    const char units[10] = {static_cast<char>('0' + y / 1000), static_cast<char>('0' + y / 100 % 10),
+                            static_cast<char>('0' + y / 10 % 10), static_cast<char>('0' + y % 10), '-',
+                            static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10), '-',
+                            static_cast<char>('0' + day / 10), static_cast<char>('0' + day % 10)};
+    std::memcpy(out, units, sizeof units);
+    return true;
+}
+
+// FDate's text: the ISO date, with the time when it is not midnight.
+void dateText(const host::Variant& value, std::size_t place, CheckedLine& line) {
     if (value.type() != host::Variant::Type::Date) refuseValue(place, "FDate", "不是日期");
     const double days = value.asDate().days;
     if (!std::isfinite(days) || std::fabs(days) > 3.0e6) refuseValue(place, "FDate", "不是有效的日期");
     const double whole = std::floor(days);
-    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(whole));
     const int seconds = static_cast<int>(std::lround((days - whole) * 86400.0));
-    if (seconds == 0) return isoDate(date);
-    if (seconds >= 86400) return isoDate(date.addDays(1));
-    return isoDate(date) + "T" + QTime(0, 0).addSecs(seconds).toString(Qt::ISODate);
+    if ((seconds == 0 || seconds >= 86400) &&
+        isoDay(static_cast<std::int64_t>(whole) + (seconds == 0 ? 0 : 1), line.date.data())) {
+        line.dateSize = 10;
+        return;
+    }
+    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(whole));
+    QString text;
+    if (seconds == 0)
+        text = isoDate(date);
+    else if (seconds >= 86400)
+        text = isoDate(date.addDays(1));
+    else
+        text = isoDate(date) + "T" + QTime(0, 0).addSecs(seconds).toString(Qt::ISODate);
+    const QByteArray ascii = text.toLatin1();
+    line.dateSize = static_cast<std::uint8_t>(std::min<qsizetype>(ascii.size(), line.date.size()));
+    std::memcpy(line.date.data(), ascii.constData(), line.dateSize);
 }
 
 // Never a null QString: the text columns hold no nulls.
@@ -88,20 +142,16 @@ namespace {
 // usualPlace is tried first.
 const host::Variant& valueOf(const host::KeyedRecord& record, std::size_t usualPlace, const QString& name) {
     static const host::Variant kNull;
-    const auto& entries = record.entries();
-    if (usualPlace < entries.size() && entries[usualPlace].first == name) return entries[usualPlace].second;
-    for (const auto& entry : entries)
-        if (entry.first == name) return entry.second;
-    return kNull;
+    if (usualPlace < record.size() && record.name(usualPlace) == name) return record.value(usualPlace);
+    const qsizetype at = record.indexOf(name);
+    return at >= 0 ? record.value(static_cast<std::size_t>(at)) : kNull;
 }
 
-}  // namespace
-
-StatementLine LineData::lineOf(const host::KeyedRecord& record, std::size_t place) {
+CheckedLine checkedLine(const host::KeyedRecord& record, std::size_t place) {
     static const QString kDate("FDate"), kExp("FExp"), kSettleType("FSettleTypeID"), kSettleCode("FSettleCode"),
         kDebit("FDebit"), kCredit("FCredit"), kFSource("FSource");
-    StatementLine line;
-    line.date = dateText(valueOf(record, 0, kDate), place);
+    CheckedLine line;
+    dateText(valueOf(record, 0, kDate), place, line);
     line.summary = textValue(valueOf(record, 1, kExp), place, "FExp");
     const host::Variant& type = valueOf(record, 2, kSettleType);
     std::int64_t whole = 0;
@@ -117,13 +167,28 @@ StatementLine LineData::lineOf(const host::KeyedRecord& record, std::size_t plac
     return line;
 }
 
+}  // namespace
+
+StatementLine LineData::lineOf(const host::KeyedRecord& record, std::size_t place) {
+    const CheckedLine checked = checkedLine(record, place);
+    StatementLine line;
+    line.date = QString::fromLatin1(checked.dateText());
+    line.summary = checked.summary;
+    line.settleTypeId = checked.settleTypeId;
+    line.settleCode = checked.settleCode;
+    line.debit = checked.debit;
+    line.credit = checked.credit;
+    line.source = checked.source;
+    return line;
+}
+
 std::int64_t LineData::append(std::int32_t account, YearPeriod period, const QString& user,
                               const host::KeyedRecordList& records) {
-    std::vector<StatementLine> lines;
+    std::vector<CheckedLine> lines;
     lines.reserve(records.count());
     std::set<std::int32_t> settleTypes;
     for (std::size_t i = 0; i < records.count(); ++i) {
-        lines.push_back(lineOf(records.item(i), i + 1));
+        lines.push_back(checkedLine(records.item(i), i + 1));
         if (lines.back().settleTypeId) settleTypes.insert(*lines.back().settleTypeId);
     }
 
@@ -167,10 +232,10 @@ std::int64_t LineData::append(std::int32_t account, YearPeriod period, const QSt
         // than the statement itself.
         const auto insertRows = [&](RowStatement& insert, std::size_t first, std::size_t rows) {
             for (std::size_t r = 0; r < rows; ++r) {
-                const StatementLine& line = lines[first + r];
+                const CheckedLine& line = lines[first + r];
                 const int base = static_cast<int>(r * kLineValues);
                 insert.bindInteger(base, posting);
-                insert.bindText(base + 1, line.date);
+                insert.bindUtf8(base + 1, line.dateText());
                 insert.bindText(base + 2, line.summary);
                 if (line.settleTypeId)
                     insert.bindInteger(base + 3, *line.settleTypeId);
@@ -198,10 +263,10 @@ std::int64_t LineData::append(std::int32_t account, YearPeriod period, const QSt
         const QVariant nullId(QMetaType(QMetaType::Int));
         const auto insertBlock = [&](QSqlQuery& insert, std::size_t first, std::size_t rows) {
             for (std::size_t r = 0; r < rows; ++r) {
-                const StatementLine& line = lines[first + r];
+                const CheckedLine& line = lines[first + r];
                 const int base = static_cast<int>(r * kLineValues);
                 insert.bindValue(base, postingValue);
-                insert.bindValue(base + 1, line.date);
+                insert.bindValue(base + 1, QString::fromLatin1(line.dateText()));
                 insert.bindValue(base + 2, line.summary);
                 insert.bindValue(base + 3, line.settleTypeId ? QVariant(*line.settleTypeId) : nullId);
                 insert.bindValue(base + 4, line.settleCode);

@@ -13,7 +13,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,11 +27,28 @@ QSqlError sqliteError(sqlite3* db, int code, const QString& what) {
     return QSqlError(what, text, QSqlError::StatementError, QString::number(code));
 }
 
-// text as UTF-8 in out (its memory reused from text to text); false, out
-// undefined, when text holds a surrogate that is not half of a pair.
-bool utf8Of(QStringView text, std::string& out) {
-    out.resize(static_cast<std::size_t>(text.size()) * 3);
-    char* to = out.data();
+// A buffer for the UTF-8 form of texts, reused from text to text: it grows
+// but is never cleared or shrunk.
+class Utf8Buffer {
+public:
+    char* room(std::size_t bytes) {
+        if (bytes > capacity_) {
+            capacity_ = std::max(bytes, 2 * capacity_);
+            units_ = std::make_unique<char[]>(capacity_);
+        }
+        return units_.get();
+    }
+
+private:
+    std::unique_ptr<char[]> units_;
+    std::size_t capacity_ = 0;
+};
+
+// text as UTF-8 in out, its size in size; false, out undefined, when text
+// holds a surrogate that is not half of a pair.
+bool utf8Of(QStringView text, Utf8Buffer& buffer, const char*& out, std::size_t& size) {
+    char* const start = buffer.room(static_cast<std::size_t>(text.size()) * 3 + 1);
+    char* to = start;
     const char16_t* from = text.utf16();
     const char16_t* const end = from + text.size();
     while (from < end) {
@@ -52,7 +71,8 @@ bool utf8Of(QStringView text, std::string& out) {
             *to++ = static_cast<char>(0x80 | (unit & 0x3f));
         }
     }
-    out.resize(static_cast<std::size_t>(to - out.data()));
+    out = start;
+    size = static_cast<std::size_t>(to - start);
     return true;
 }
 
@@ -69,13 +89,19 @@ public:
     void bindNull(int place) override { sqlite3_bind_null(statement_, place + 1); }
     void bindInteger(int place, std::int64_t value) override { sqlite3_bind_int64(statement_, place + 1, value); }
     void bindText(int place, const QString& value) override {
-        // A null QString binds the empty text, never NULL (a null pointer would).
-        std::string& utf8 = texts_.at(static_cast<std::size_t>(place));
-        if (utf8Of(value, utf8)) {
-            sqlite3_bind_text(statement_, place + 1, utf8.c_str(), static_cast<int>(utf8.size()), SQLITE_STATIC);
+        // A null QString binds the empty text, never NULL (a null pointer
+        // would): the buffer always exists.
+        const char* utf8 = nullptr;
+        std::size_t size = 0;
+        if (utf8Of(value, texts_.at(static_cast<std::size_t>(place)), utf8, size)) {
+            sqlite3_bind_text(statement_, place + 1, utf8, static_cast<int>(size), SQLITE_STATIC);
             return;
         }
         sqlite3_bind_text16(statement_, place + 1, value.constData(), static_cast<int>(value.size() * 2), SQLITE_STATIC);
+    }
+    void bindUtf8(int place, std::string_view value) override {
+        sqlite3_bind_text(statement_, place + 1, value.empty() ? "" : value.data(), static_cast<int>(value.size()),
+                          SQLITE_STATIC);
     }
     bool run(QSqlError& error) override {
         const int code = sqlite3_step(statement_);
@@ -88,7 +114,7 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* statement_;
-    std::vector<std::string> texts_;
+    std::vector<Utf8Buffer> texts_;
 };
 
 class SqliteDialect : public StoreDialect {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace brevantor::suite {
 
@@ -29,6 +30,8 @@ public:
     // value may be referenced, not copied: it must stay as it is until the
     // statement has run.
     virtual void bindText(int place, const QString& value) = 0;
+    // A text already in UTF-8, referenced as bindText's.
+    virtual void bindUtf8(int place, std::string_view value) = 0;
     // Runs the statement once with the values bound (they stay bound); false,
     // with error set as Qt SQL would report it, when it failed.
     virtual bool run(QSqlError& error) = 0;

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <vector>
 
 using brevantor::host::currencyFromDouble;
 using brevantor::host::currencyText;
@@ -31,6 +34,32 @@ TEST(CurrencyAmount, RoundsToFourPlacesTiesToEven) {
         auto amount = currencyFromDouble(c.value);
         ASSERT_TRUE(amount.has_value()) << c.value;
         EXPECT_EQ(*amount, c.expected) << c.value;
+    }
+}
+
+// The shortcut for amounts of at most four places must give what the
+// rounding of the shortest decimal text gives, for every kind of double:
+// amounts of two and four places, values with more digits, ties, values
+// around the shortcut's bound of 1E+11, and arbitrary bit patterns.
+TEST(CurrencyAmount, TheShortcutAgreesWithTheDecimalText) {
+    std::mt19937_64 random(20030619);
+    std::vector<double> values;
+    for (int i = 0; i < 200000; ++i) {
+        const auto whole = static_cast<std::int64_t>(random() % 2000000000000ll) - 1000000000000ll;
+        values.push_back(static_cast<double>(whole) / 100.0);
+        values.push_back(static_cast<double>(whole / 10) / 10000.0);
+        values.push_back(static_cast<double>(whole) / 100000.0 + 0.000005);
+        values.push_back(std::ldexp(static_cast<double>(random() % (1ull << 53)), -static_cast<int>(random() % 90)));
+        std::uint64_t bits = random();
+        double any = 0;
+        std::memcpy(&any, &bits, sizeof any);
+        values.push_back(any);
+    }
+    for (double bound : {1e11, 1e11 - 0.0001, 99999999999.9999, 99999999999.99995, 1e11 + 0.0001, 5e10 + 0.00005})
+        values.push_back(bound);
+    for (double v : values) {
+        EXPECT_EQ(currencyFromDouble(v), brevantor::host::currencyFromDecimalText(v)) << std::hexfloat << v;
+        EXPECT_EQ(currencyFromDouble(-v), brevantor::host::currencyFromDecimalText(-v)) << std::hexfloat << -v;
     }
 }
 

@@ -112,8 +112,8 @@ TEST(KeyedRecord, KeepsACopyOfTheValueSetAndTheOrderOfNames) {
     record.set("FExp", V::text("改"));
     EXPECT_EQ(record.get("FExp").asText(), "改");
     EXPECT_TRUE(record.get("FMissing").isNull());
-    ASSERT_EQ(record.entries().size(), 2u);
-    EXPECT_EQ(record.entries()[0].first, "FExp");
+    ASSERT_EQ(record.size(), 2u);
+    EXPECT_EQ(record.name(0), "FExp");
 
     KeyedRecordList list;
     list.add(record);
@@ -122,6 +122,32 @@ TEST(KeyedRecord, KeepsACopyOfTheValueSetAndTheOrderOfNames) {
     ASSERT_EQ(list.count(), 2u);
     EXPECT_EQ(list.item(0).get("FExp").asText(), "改");
     EXPECT_EQ(list.item(1).get("FExp").asText(), "later");
+}
+
+// Records copied from one template share its names until they differ; many
+// names go beyond the values held inside the record.
+TEST(KeyedRecord, CopiesOfATemplateStayApartWithManyNames) {
+    KeyedRecord blank;
+    for (int i = 0; i < 12; ++i) blank.set(QString("F%1").arg(i), V());
+    KeyedRecord a = blank;
+    KeyedRecord b = blank;
+    for (int i = 0; i < 12; ++i) a.set(QString("F%1").arg(i), V::int32(i));
+    b.set("F11", V::text("eleven"));
+    b.set("FExtra", V::boolean(true));
+
+    ASSERT_EQ(a.size(), 12u);
+    ASSERT_EQ(b.size(), 13u);
+    EXPECT_EQ(blank.size(), 12u);
+    EXPECT_FALSE(blank.contains("FExtra"));
+    EXPECT_TRUE(blank.get("F11").isNull());
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(a.name(static_cast<std::size_t>(i)), QString("F%1").arg(i));
+        EXPECT_EQ(a.get(QString("F%1").arg(i)), V::int32(i));
+    }
+    EXPECT_EQ(b.get("F11"), V::text("eleven"));
+    EXPECT_EQ(b.value(12), V::boolean(true));
+    EXPECT_EQ(b.name(12), "FExtra");
+    EXPECT_TRUE(b.get("F3").isNull());
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(PostResultsTest, PostsEveryLineWithItsRecord) {
 
     const host::KeyedRecord& first = fake.state.appended.item(0);
     QStringList names;
-    for (const auto& [name, value] : first.entries()) names << name;
+    for (std::size_t i = 0; i < first.size(); ++i) names << first.name(i);
     EXPECT_EQ(names, (QStringList{"FDate", "FExp", "FSettleTypeID", "FSettleCode", "FDebit", "FCredit", "FSource"}));
     EXPECT_EQ(first.get("FDate"), host::Variant::date({formula::dayNumberOf(2003, 6, 1)}));
     EXPECT_EQ(first.get("FExp"), host::Variant::text("货款"));

@@ -4,6 +4,12 @@
 // engines.
 #include "SuiteFixture.h"
 
+#include <QDate>
+#include <QTime>
+
+#include <cmath>
+#include <vector>
+
 #include "host/BankStatementServer.h"
 #include "host/ProgIds.h"
 #include "suite/DemoData.h"
@@ -174,6 +180,34 @@ TEST_P(Posting, APartBlockAfterFullBlocksKeepsEveryLineInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Posting, testing::kEngines, testing::engineName);
+
+// A line's date is stored as QDate writes it in ISO form, for every day from
+// the year 1 to 9999 (every 97th day, and the ends of both ranges), with and
+// without a time of day; days beyond those years keep Qt's text.
+TEST(PostedDate, IsTheIsoTextQDateGivesForEveryDay) {
+    const QDate epoch(1899, 12, 30);
+    const auto expected = [&](double days) {
+        const double whole = std::floor(days);
+        const int seconds = static_cast<int>(std::lround((days - whole) * 86400.0));
+        const QDate date = epoch.addDays(static_cast<qint64>(whole));
+        if (seconds == 0) return date.toString(Qt::ISODate);
+        if (seconds >= 86400) return date.addDays(1).toString(Qt::ISODate);
+        return date.toString(Qt::ISODate) + "T" + QTime(0, 0).addSecs(seconds).toString(Qt::ISODate);
+    };
+    const auto posted = [](double days) {
+        host::KeyedRecord record = postedRecord(2003, 6, 1, "x", Variant(), "", 1, 0);
+        record.set("FDate", Variant::date({days}));
+        return LineData::lineOf(record, 1).date;
+    };
+    const double first = static_cast<double>(epoch.daysTo(QDate(1, 1, 1)));
+    const double last = static_cast<double>(epoch.daysTo(QDate(9999, 12, 31)));
+    std::vector<double> days;
+    for (double d = first; d <= last; d += 97) days.push_back(d);
+    for (double d : {first, first - 1, last, last + 1, 0.0, -1.0, 59.0, 60.0, 61.0, 37791.0, 36584.0, 73109.0})
+        days.push_back(d);
+    for (double d : {37791.5, 37791.25, 37791.999999, -0.5, first + 0.75, last + 0.9999999}) days.push_back(d);
+    for (double d : days) EXPECT_EQ(posted(d), expected(d)) << d;
+}
 
 }  // namespace
 }  // namespace brevantor::suite
