@@ -57,19 +57,27 @@ void evaluateSlice(const CompiledFormula& formula, const Source& source, std::si
                    CompiledValue* cells, TextArena& keep) {
     CompiledScratch scratch;
     const std::span<const int> columns = formula.columnsRead();
-    std::vector<std::u16string_view> fields(columns.size());
+    // The field texts of a row; on the stack for the usual few columns.
+    std::u16string_view few[8];
+    std::vector<std::u16string_view> many;
+    std::span<std::u16string_view> fields(few, std::min(columns.size(), std::size(few)));
+    if (columns.size() > std::size(few)) {
+        many.resize(columns.size());
+        fields = many;
+    }
     keep.reset();
+    CompiledFailure failure;
     for (std::size_t row = first; row < end; ++row) {
         for (std::size_t k = 0; k < columns.size(); ++k)
             fields[k] = source.value(row, columns[k]).value_or(std::u16string_view());
         scratch.arena.reset();
-        const CompiledOutcome outcome = formula.run(fields, scratch);
+        const CompiledValue* value = formula.runInPlace(fields, scratch, failure);
         CompiledValue& cell = cells[row - first];
-        if (outcome.failed) {
+        if (!value) {
             cell = CompiledValue{};
-            cell.text = outcome.messageInArena ? keep.copy(outcome.message) : outcome.message;
+            cell.text = failure.messageInArena ? keep.copy(failure.message) : failure.message;
         } else {
-            cell = outcome.value;
+            cell = *value;
             if (cell.kind == ValueKind::String && cell.inArena) cell.text = keep.copy(cell.text);
             cell.inArena = false;
         }

@@ -14,7 +14,8 @@ CompiledFormula CompiledFormula::compile(std::u16string_view formula, int column
     return compiled;
 }
 
-CompiledOutcome CompiledFormula::run(std::span<const std::u16string_view> fields, CompiledScratch& scratch) const {
+const CompiledValue* CompiledFormula::runInPlace(std::span<const std::u16string_view> fields, CompiledScratch& scratch,
+                                                 CompiledFailure& failure) const {
     const CompiledProgram& p = *program_;
     std::vector<CompiledValue>& regs = scratch.registers_;
     if (scratch.boundTo_.get() != &p) {
@@ -22,71 +23,111 @@ CompiledOutcome CompiledFormula::run(std::span<const std::u16string_view> fields
         std::copy(p.constants.begin(), p.constants.end(), regs.begin());
         scratch.boundTo_ = program_;
     }
-    const std::size_t fieldBase = p.constants.size();
-    for (std::size_t k = 0; k < p.columns.size(); ++k)
-        regs[fieldBase + k].setText(k < fields.size() ? fields[k] : std::u16string_view(), false);
+    CompiledValue* const r = regs.data();
+    CompiledValue* const fieldRegs = r + p.constants.size();
+    const std::size_t given = std::min(fields.size(), p.columns.size());
+    for (std::size_t k = 0; k < given; ++k) fieldRegs[k].setText(fields[k], false);
+    for (std::size_t k = given; k < p.columns.size(); ++k) fieldRegs[k].setText({}, false);
 
     // Each step writes its own fresh register, never one of its arguments,
     // so results go straight into place. A failed step leaves its register
     // half written, which nothing reads: the run stops there.
-    CompiledOutcome outcome;
-    CompiledValue* const r = regs.data();
+    TextArena& arena = scratch.arena;
+    const auto fail = [&failure]() -> const CompiledValue* {
+        failure = {};
+        return nullptr;
+    };
     for (const CompiledStep& step : p.steps) {
+        // The registers of the arguments and of the result, formed only where
+        // a step has them (a Fail step's argument is a message, CheckText
+        // has no result).
+        const auto arg = [r, &step](int i) -> CompiledValue& { return r[step.args[i]]; };
+        const auto out = [r, &step]() -> CompiledValue& { return r[step.dest]; };
         switch (step.kind) {
             case StepKind::Apply: {
-                const CompiledValue& left = r[step.args[0]];
-                const CompiledValue& right = r[step.args[1]];
-                if (left.kind != right.kind) {
-                    outcome.failed = true;
-                    outcome.message = compiled::typeMismatchMessage(right, left, scratch.arena);
-                    outcome.messageInArena = true;
-                    return outcome;
+                const CompiledValue& right = arg(1);
+                if (arg(0).kind != right.kind) {
+                    failure.message = compiled::typeMismatchMessage(right, arg(0), arena);
+                    failure.messageInArena = true;
+                    return nullptr;
                 }
-                if (step.op == Symbol::Concat && left.kind == ValueKind::String) {
-                    compiled::joinStrings(left, right, scratch.arena, r[step.dest]);
+                if (step.op == Symbol::Concat && arg(0).kind == ValueKind::String) {
+                    compiled::joinStrings(arg(0), right, arena, out());
                     break;
                 }
-                if (!compiled::applyOperator(step.op, left, right, scratch.arena, r[step.dest])) {
-                    outcome.failed = true;
-                    return outcome;
-                }
+                if (!compiled::applyOperator(step.op, arg(0), right, arena, out())) return fail();
                 break;
             }
+            case StepKind::Join: compiled::joinStrings(arg(0), arg(1), arena, out()); break;
+            case StepKind::NumberApply:
+                if (!compiled::numberOperation(step.op, arg(0).number, arg(1).number, out())) return fail();
+                break;
             case StepKind::Call: {
-                const CompiledValue* args[3] = {r + step.args[0], nullptr, nullptr};
+                const CompiledValue* args[3] = {&arg(0), nullptr, nullptr};
                 if (step.argc > 1) args[1] = r + step.args[1];
                 if (step.argc > 2) args[2] = r + step.args[2];
-                if (!compiled::applyFunction(step.function, args, scratch.arena, r[step.dest])) {
-                    outcome.failed = true;
-                    return outcome;
-                }
+                if (!compiled::applyFunction(step.function, args, arena, out())) return fail();
                 break;
             }
+            case StepKind::Mid:
+                if (!compiled::midOf(arg(0), arg(1), arg(2), arena, out())) return fail();
+                break;
+            case StepKind::Left:
+                if (!compiled::leftOf(arg(0), arg(1), arena, out())) return fail();
+                break;
+            case StepKind::Right:
+                if (!compiled::rightOf(arg(0), arg(1), arena, out())) return fail();
+                break;
+            case StepKind::Trim: compiled::trimOf(arg(0), arena, out()); break;
+            case StepKind::Len: compiled::lenOf(arg(0), arena, out()); break;
+            case StepKind::Instr:
+                if (!compiled::instrOf(arg(0), arg(1), arg(2), arena, out())) return fail();
+                break;
+            case StepKind::Iif:
+                if (!compiled::iifOf(arg(0), arg(1), arg(2), out())) return fail();
+                break;
+            case StepKind::ToNumber:
+                if (!compiled::toNumberOf(arg(0), out())) return fail();
+                break;
+            case StepKind::CheckText:
+                // The text does not fit a token.
+                if (arg(0).text.size() > static_cast<std::size_t>(kTokenTextLimit)) return fail();
+                break;
+            case StepKind::StoreNumber:
+                out().setNumber(arg(0).sameThroughText ? arg(0).number : compiled::numberThroughText(arg(0).number),
+                               arg(0).sameThroughText);
+                break;
             case StepKind::Store: {
-                const CompiledValue& value = r[step.args[0]];
                 // A text that fits a token, and a number known to, read back
                 // as themselves.
-                if ((value.kind == ValueKind::String && value.text.size() <= static_cast<std::size_t>(kTokenTextLimit)) ||
-                    (value.kind == ValueKind::Double && value.sameThroughText)) {
-                    r[step.dest] = value;
+                if ((arg(0).kind == ValueKind::String && arg(0).text.size() <= static_cast<std::size_t>(kTokenTextLimit)) ||
+                    (arg(0).kind == ValueKind::Double && arg(0).sameThroughText)) {
+                    out() = arg(0);
                     break;
                 }
-                if (!compiled::throughToken(value, r[step.dest])) {
-                    outcome.failed = true;  // the text does not fit a token
-                    return outcome;
-                }
+                if (!compiled::throughToken(arg(0), out())) return fail();  // the text does not fit a token
                 break;
             }
             case StepKind::Fail:
-                outcome.failed = true;
-                outcome.message = p.messages[static_cast<std::size_t>(step.args[0])];
-                return outcome;
-            case StepKind::Result:
-                outcome.value = r[step.args[0]];
-                return outcome;
+                failure.message = p.messages[static_cast<std::size_t>(step.args[0])];
+                failure.messageInArena = false;
+                return nullptr;
+            case StepKind::Result: return &arg(0);
         }
     }
-    outcome.failed = true;  // a program always ends in Fail or Result
+    return fail();  // a program always ends in Fail or Result
+}
+
+CompiledOutcome CompiledFormula::run(std::span<const std::u16string_view> fields, CompiledScratch& scratch) const {
+    CompiledOutcome outcome;
+    CompiledFailure failure;
+    if (const CompiledValue* value = runInPlace(fields, scratch, failure)) {
+        outcome.value = *value;
+    } else {
+        outcome.failed = true;
+        outcome.message = failure.message;
+        outcome.messageInArena = failure.messageInArena;
+    }
     return outcome;
 }
 

@@ -50,6 +50,12 @@ struct CompiledOutcome {
     bool messageInArena = false;
 };
 
+/// A failed run's message (empty for a failure without one).
+struct CompiledFailure {
+    std::u16string_view message;
+    bool messageInArena = false;
+};
+
 class CompiledFormula {
 public:
     /// Compiles `formula` for rows of `columnCount` columns.
@@ -64,6 +70,12 @@ public:
     /// Evaluates one row given the texts of columnsRead() in that order (a
     /// null column as the empty text). Does not reset the scratch's arena.
     CompiledOutcome run(std::span<const std::u16string_view> fields, CompiledScratch& scratch) const;
+
+    /// run() without copying the value out: the value in the scratch's
+    /// registers, valid until the scratch runs again, or nullptr with the
+    /// failure in `failure`.
+    const CompiledValue* runInPlace(std::span<const std::u16string_view> fields, CompiledScratch& scratch,
+                                    CompiledFailure& failure) const;
 
     /// Evaluates one row as EvaluateFormula does. A row whose column count
     /// differs from the compiled one is evaluated by the reference evaluator.

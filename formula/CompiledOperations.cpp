@@ -54,16 +54,6 @@ bool finiteNumber(double v, CompiledValue& out) {
     return true;
 }
 
-bool numberOperation(Symbol op, double l, double r, CompiledValue& out) {
-    switch (op) {
-        case Symbol::Plus: return finiteNumber(l + r, out);
-        case Symbol::Minus: return finiteNumber(l - r, out);
-        case Symbol::Times: return finiteNumber(l * r, out);
-        case Symbol::Divide: return r != 0 && finiteNumber(l / r, out);
-        default: return compare(op, l, r, out);
-    }
-}
-
 bool wholeOperation(Symbol op, std::int32_t l, std::int32_t r, CompiledValue& out) {
     std::int32_t result = 0;
     switch (op) {
@@ -220,35 +210,10 @@ bool applyOperator(Symbol op, const CompiledValue& left, const CompiledValue& ri
 bool applyFunction(std::int32_t functionCategory, const CompiledValue* const* a, TextArena& arena, CompiledValue& out) {
     bool inArena = false;
     switch (functionCategory) {
-        case category::kMid: {
-            const std::u16string_view s = textOf(*a[0], arena, inArena);
-            std::int32_t from = 0, length = 0;
-            if (!wholeNumberOf(*a[1], from) || !wholeNumberOf(*a[2], length) || from < 1 || length < 0) return false;
-            const auto begin = static_cast<std::size_t>(from - 1);
-            if (begin >= s.size()) out.setText({}, false);
-            else out.setText(s.substr(begin, static_cast<std::size_t>(length)), inArena);
-            return true;
-        }
-        case category::kLeft: {
-            const std::u16string_view s = textOf(*a[0], arena, inArena);
-            std::int32_t n = 0;
-            if (!wholeNumberOf(*a[1], n) || n < 0) return false;
-            out.setText(s.substr(0, static_cast<std::size_t>(n)), inArena);
-            return true;
-        }
-        case category::kRight: {
-            const std::u16string_view s = textOf(*a[0], arena, inArena);
-            std::int32_t n = 0;
-            if (!wholeNumberOf(*a[1], n) || n < 0) return false;
-            const auto take = std::min(s.size(), static_cast<std::size_t>(n));
-            out.setText(s.substr(s.size() - take), inArena);
-            return true;
-        }
-        case category::kTrim: {
-            const std::u16string_view s = textOf(*a[0], arena, inArena);
-            out.setText(trimRight(trimLeft(s)), inArena);
-            return true;
-        }
+        case category::kMid: return midOf(*a[0], *a[1], *a[2], arena, out);
+        case category::kLeft: return leftOf(*a[0], *a[1], arena, out);
+        case category::kRight: return rightOf(*a[0], *a[1], arena, out);
+        case category::kTrim: trimOf(*a[0], arena, out); return true;
         case category::kLtrim: {
             const std::u16string_view s = textOf(*a[0], arena, inArena);
             out.setText(trimLeft(s), inArena);
@@ -259,44 +224,11 @@ bool applyFunction(std::int32_t functionCategory, const CompiledValue* const* a,
             out.setText(trimRight(s), inArena);
             return true;
         }
-        case category::kLen:
-            out.setNumber(static_cast<double>(textOf(*a[0], arena, inArena).size()));
-            return true;
-        case category::kInstr: {
-            std::int32_t from = 0;
-            if (!wholeNumberOf(*a[0], from) || from < 1) return false;
-            bool needleInArena = false;
-            const std::u16string_view s = textOf(*a[1], arena, inArena);
-            const std::u16string_view needle = textOf(*a[2], arena, needleInArena);
-            const auto begin = static_cast<std::size_t>(from - 1);
-            if (begin >= s.size()) {
-                out.setNumber(0);
-                return true;
-            }
-            const std::size_t at = s.find(needle, begin);
-            out.setNumber(at == std::u16string_view::npos ? 0.0 : static_cast<double>(at + 1));
-            return true;
-        }
-        case category::kIif: {
-            const auto condition = toBoolean(*a[0]);
-            if (!condition) return false;
-            out = *condition ? *a[1] : *a[2];
-            return true;
-        }
+        case category::kLen: lenOf(*a[0], arena, out); return true;
+        case category::kInstr: return instrOf(*a[0], *a[1], *a[2], arena, out);
+        case category::kIif: return iifOf(*a[0], *a[1], *a[2], out);
         case category::kClng:  // exactly as cdbl
-        case category::kCdbl: {
-            if (a[0]->kind == ValueKind::String) {
-                bool plain = false;
-                const auto n = readNumberFast(a[0]->text, plain);
-                if (!n) return false;
-                out.setNumber(*n, plain);
-                return true;
-            }
-            const auto n = toNumber(*a[0]);
-            if (!n) return false;
-            out.setNumber(*n);
-            return true;
-        }
+        case category::kCdbl: return toNumberOf(*a[0], out);
         case category::kCstr: {
             const std::u16string_view s = textOf(*a[0], arena, inArena);
             out.setText(s, inArena);

@@ -8,9 +8,12 @@
 // are views wherever the reference takes a part of a text.
 #pragma once
 
+#include "formula/BuiltinFunctions.h"
 #include "formula/CompiledValue.h"
 #include "formula/PrecedenceTable.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -85,6 +88,134 @@ inline void joinStrings(const CompiledValue& left, const CompiledValue& right, T
     out.setText({p, l.size() + r.size()}, true);
 }
 
+/// readNumber with a fast path for plain decimals ("-1234.56": an optional
+/// "-", digits, an optional point and digits, 15 digits at most), which are
+/// read exactly as the digits over a power of ten, one correctly rounded
+/// division, so the nearest double as readNumber gives it.
+std::optional<double> readNumberFast(std::u16string_view text);
+/// The same; `plain` tells whether the text was such a plain decimal, whose
+/// number then comes back from its text form as itself.
+std::optional<double> readNumberFast(std::u16string_view text, bool& plain);
+
+/// L op R for two numbers, op an arithmetic or comparison operator; false
+/// when the result is not a finite number (or op is neither).
+inline bool numberOperation(Symbol op, double l, double r, CompiledValue& out) {
+    double v = 0;
+    switch (op) {
+        case Symbol::Plus: v = l + r; break;
+        case Symbol::Minus: v = l - r; break;
+        case Symbol::Times: v = l * r; break;
+        case Symbol::Divide:
+            if (r == 0) return false;
+            v = l / r;
+            break;
+        case Symbol::Greater: out.setBoolean(l > r); return true;
+        case Symbol::GreaterEqual: out.setBoolean(l >= r); return true;
+        case Symbol::Less: out.setBoolean(l < r); return true;
+        case Symbol::LessEqual: out.setBoolean(l <= r); return true;
+        case Symbol::Equal: out.setBoolean(l == r); return true;
+        case Symbol::NotEqual: out.setBoolean(l != r); return true;
+        default: return false;
+    }
+    if (!std::isfinite(v)) return false;
+    out.setNumber(v);
+    return true;
+}
+
+// The functions the run loop calls in place, each as applyFunction computes
+// it (applyFunction calls these). Texts taken apart stay views.
+
+inline bool midOf(const CompiledValue& text, const CompiledValue& start, const CompiledValue& count, TextArena& arena,
+                  CompiledValue& out) {
+    bool inArena = false;
+    const std::u16string_view s = textOf(text, arena, inArena);
+    std::int32_t from = 0, length = 0;
+    if (!wholeNumberOf(start, from) || !wholeNumberOf(count, length) || from < 1 || length < 0) return false;
+    const auto begin = static_cast<std::size_t>(from - 1);
+    if (begin >= s.size()) out.setText({}, false);
+    else out.setText(s.substr(begin, static_cast<std::size_t>(length)), inArena);
+    return true;
+}
+
+inline bool leftOf(const CompiledValue& text, const CompiledValue& count, TextArena& arena, CompiledValue& out) {
+    bool inArena = false;
+    const std::u16string_view s = textOf(text, arena, inArena);
+    std::int32_t n = 0;
+    if (!wholeNumberOf(count, n) || n < 0) return false;
+    out.setText(s.substr(0, static_cast<std::size_t>(n)), inArena);
+    return true;
+}
+
+inline bool rightOf(const CompiledValue& text, const CompiledValue& count, TextArena& arena, CompiledValue& out) {
+    bool inArena = false;
+    const std::u16string_view s = textOf(text, arena, inArena);
+    std::int32_t n = 0;
+    if (!wholeNumberOf(count, n) || n < 0) return false;
+    const auto take = std::min(s.size(), static_cast<std::size_t>(n));
+    out.setText(s.substr(s.size() - take), inArena);
+    return true;
+}
+
+inline void trimOf(const CompiledValue& text, TextArena& arena, CompiledValue& out) {
+    bool inArena = false;
+    const std::u16string_view s = textOf(text, arena, inArena);
+    out.setText(trimRight(trimLeft(s)), inArena);
+}
+
+/// len and instr give whole numbers far below 10^15, which come back from
+/// their text form as themselves.
+inline void lenOf(const CompiledValue& text, TextArena& arena, CompiledValue& out) {
+    bool inArena = false;
+    out.setNumber(static_cast<double>(textOf(text, arena, inArena).size()), true);
+}
+
+inline bool instrOf(const CompiledValue& start, const CompiledValue& text, const CompiledValue& sought,
+                    TextArena& arena, CompiledValue& out) {
+    std::int32_t from = 0;
+    if (!wholeNumberOf(start, from) || from < 1) return false;
+    bool inArena = false, soughtInArena = false;
+    const std::u16string_view s = textOf(text, arena, inArena);
+    const std::u16string_view needle = textOf(sought, arena, soughtInArena);
+    const auto begin = static_cast<std::size_t>(from - 1);
+    if (begin >= s.size()) {
+        out.setNumber(0, true);
+        return true;
+    }
+    const std::size_t at = s.find(needle, begin);
+    out.setNumber(at == std::u16string_view::npos ? 0.0 : static_cast<double>(at + 1), true);
+    return true;
+}
+
+inline bool iifOf(const CompiledValue& condition, const CompiledValue& yes, const CompiledValue& no,
+                  CompiledValue& out) {
+    bool b = false;
+    if (condition.kind == ValueKind::Boolean) {
+        b = condition.boolean;
+    } else {
+        const auto converted = toBoolean(condition);
+        if (!converted) return false;
+        b = *converted;
+    }
+    out = b ? yes : no;
+    return true;
+}
+
+/// cdbl (and clng, which is the same): a plain decimal text keeps its value
+/// through a token.
+inline bool toNumberOf(const CompiledValue& value, CompiledValue& out) {
+    if (value.kind == ValueKind::String) {
+        bool plain = false;
+        const auto n = readNumberFast(value.text, plain);
+        if (!n) return false;
+        out.setNumber(*n, plain);
+        return true;
+    }
+    const auto n = toNumber(value);
+    if (!n) return false;
+    out.setNumber(*n);
+    return true;
+}
+
 /// L op R for two values of the same kind; false when the operation fails
 /// (without a message).
 bool applyOperator(Symbol op, const CompiledValue& left, const CompiledValue& right, TextArena& arena,
@@ -103,15 +234,6 @@ bool throughToken(const CompiledValue& value, CompiledValue& out);
 /// readNumber(numberText(v)), without the texts: what a number becomes
 /// through a token.
 double numberThroughText(double value);
-
-/// readNumber with a fast path for plain decimals ("-1234.56": an optional
-/// "-", digits, an optional point and digits, 15 digits at most), which are
-/// read exactly as the digits over a power of ten, one correctly rounded
-/// division, so the nearest double as readNumber gives it.
-std::optional<double> readNumberFast(std::u16string_view text);
-/// The same; `plain` tells whether the text was such a plain decimal, whose
-/// number then comes back from its text form as itself.
-std::optional<double> readNumberFast(std::u16string_view text, bool& plain);
 
 /// readDate with a fast path for the spelling "2003-06-19" (four digits, the
 /// date separator or '/' or '.', two digits, the same separator, two

@@ -31,6 +31,21 @@ enum class StepKind : std::uint8_t {
     Store,   // dest = args[0] stored into a token and read back
     Fail,    // failure with messages[args[0]]
     Result,  // success with args[0]
+    // Steps for what the compiler knows of its arguments' kinds (a step
+    // that fails stops the run, so whatever follows it knows the kind its
+    // success gives). Each computes exactly what its general form would.
+    CheckText,    // the trip of args[0], a text, through a token: fails when too long; no dest
+    StoreNumber,  // Store of args[0], a number
+    Join,         // Apply "&" of two texts
+    NumberApply,  // Apply of an arithmetic or comparison operator to two numbers
+    Mid,          // Call of mid, left, right, trim, len, instr, iif, cdbl or clng
+    Left,
+    Right,
+    Trim,
+    Len,
+    Instr,
+    Iif,
+    ToNumber,
 };
 
 struct CompiledStep {

@@ -37,6 +37,19 @@ struct Ref {
     std::int32_t index;
 };
 
+// What a register is known to hold whenever the step that wrote it has
+// succeeded: its kind (a failed step ends the run, so later steps may rely
+// on it), and for a number whether it surely comes back from its text form
+// as itself.
+struct Shape {
+    bool known = false;
+    ValueKind kind = ValueKind::Error;
+    bool sameThroughText = false;
+
+    static Shape of(ValueKind k, bool same = false) { return {true, k, same}; }
+    bool is(ValueKind k) const { return known && kind == k; }
+};
+
 struct PendingStep {
     StepKind kind;
     std::uint8_t argc = 0;
@@ -133,11 +146,11 @@ private:
         for (PendingStep step : steps_) {
             if (step.kind != StepKind::Fail)
                 for (int i = 0; i < step.argc; ++i) step.args[i] = canonical(step.args[i]);
-            if (step.kind == StepKind::Apply || step.kind == StepKind::Call || step.kind == StepKind::Store) {
+            if (step.kind != StepKind::Fail && step.kind != StepKind::Result) {
                 const auto earlier = std::find_if(kept.begin(), kept.end(),
                                                   [&](const PendingStep& k) { return sameWork(k, step); });
                 if (earlier != kept.end()) {
-                    sameAs[static_cast<std::size_t>(step.dest)] = earlier->dest;
+                    if (step.dest >= 0) sameAs[static_cast<std::size_t>(step.dest)] = earlier->dest;
                     continue;
                 }
             }
@@ -178,7 +191,7 @@ private:
         }
         // From the last group to the first, as the driver replaces.
         for (auto it = replacements.rbegin(); it != replacements.rend(); ++it) {
-            const Ref stored = emitValue(StepKind::Store, {it->value});
+            const Ref stored = store(it->value);
             tokens[it->from] = {category::kNumber, u"", 0, stored};
             tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(it->from) + 1,
                          tokens.begin() + static_cast<std::ptrdiff_t>(it->to) + 1);
@@ -208,7 +221,31 @@ private:
         PendingStep step{StepKind::Call, static_cast<std::uint8_t>(args.size())};
         step.function = function->category;
         std::copy(args.begin(), args.end(), step.args);
-        return emitWithDest(step);
+        Shape shape;
+        switch (function->category) {
+            case category::kMid: step.kind = StepKind::Mid; shape = Shape::of(ValueKind::String); break;
+            case category::kLeft: step.kind = StepKind::Left; shape = Shape::of(ValueKind::String); break;
+            case category::kRight: step.kind = StepKind::Right; shape = Shape::of(ValueKind::String); break;
+            case category::kTrim: step.kind = StepKind::Trim; shape = Shape::of(ValueKind::String); break;
+            case category::kLtrim:
+            case category::kRtrim:
+            case category::kCstr: shape = Shape::of(ValueKind::String); break;
+            case category::kLen: step.kind = StepKind::Len; shape = Shape::of(ValueKind::Double, true); break;
+            case category::kInstr: step.kind = StepKind::Instr; shape = Shape::of(ValueKind::Double, true); break;
+            case category::kIif: {
+                step.kind = StepKind::Iif;
+                const Shape yes = shapeOf(args[1]), no = shapeOf(args[2]);
+                if (yes.known && no.known && yes.kind == no.kind)
+                    shape = Shape::of(yes.kind, yes.sameThroughText && no.sameThroughText);
+                break;
+            }
+            case category::kClng:
+            case category::kCdbl: step.kind = StepKind::ToNumber; shape = Shape::of(ValueKind::Double); break;
+            case category::kCbool: shape = Shape::of(ValueKind::Boolean); break;
+            case category::kCdate: shape = Shape::of(ValueKind::Date); break;
+            default: break;
+        }
+        return emitWithDest(step, shape);
     }
 
     // The reduction of tokens [start, end] (0-based) with the end marker
@@ -255,7 +292,9 @@ private:
                     step.op = *op;
                     step.args[0] = left;
                     step.args[1] = right;
-                    operands.push_back(emitWithDest(step));
+                    Shape shape;
+                    specialise(step, shapeOf(left), shapeOf(right), shape);
+                    operands.push_back(emitWithDest(step, shape));
                     operators.pop_back();
                     continue;
                 }
@@ -307,16 +346,80 @@ private:
         return Ref{Ref::Field, static_cast<std::int32_t>(p_.columns.size() - 1)};
     }
 
-    Ref emitWithDest(PendingStep step) {
+    Ref emitWithDest(PendingStep step, Shape shape = {}) {
         step.dest = computed_++;
         steps_.push_back(step);
+        shapes_.push_back(shape);
         return {Ref::Computed, step.dest};
     }
 
-    Ref emitValue(StepKind kind, Ref arg) {
-        PendingStep step{kind, 1};
-        step.args[0] = arg;
-        return emitWithDest(step);
+    Shape shapeOf(Ref r) const {
+        switch (r.kind) {
+            case Ref::Constant: {
+                const CompiledValue& c = p_.constants[static_cast<std::size_t>(r.index)];
+                return Shape::of(c.kind, c.kind == ValueKind::Double && c.sameThroughText);
+            }
+            case Ref::Field: return Shape::of(ValueKind::String);
+            case Ref::Computed: return shapes_[static_cast<std::size_t>(r.index)];
+        }
+        return {};
+    }
+
+    static bool isComparison(Symbol op) {
+        return op == Symbol::Greater || op == Symbol::GreaterEqual || op == Symbol::Less ||
+               op == Symbol::LessEqual || op == Symbol::Equal || op == Symbol::NotEqual;
+    }
+
+    // The kind an operator's success gives, and its step for operands of
+    // known kinds: "&" always gives a text and a comparison a boolean.
+    static void specialise(PendingStep& step, Shape left, Shape right, Shape& shape) {
+        const Symbol op = step.op;
+        const bool arithmetic =
+            op == Symbol::Plus || op == Symbol::Minus || op == Symbol::Times || op == Symbol::Divide;
+        if (op == Symbol::Concat) {
+            shape = Shape::of(ValueKind::String);
+            if (left.is(ValueKind::String) && right.is(ValueKind::String)) step.kind = StepKind::Join;
+        } else if (isComparison(op)) {
+            shape = Shape::of(ValueKind::Boolean);
+            if (left.is(ValueKind::Double) && right.is(ValueKind::Double)) step.kind = StepKind::NumberApply;
+        } else if (arithmetic && left.is(ValueKind::Double) && right.is(ValueKind::Double)) {
+            shape = Shape::of(ValueKind::Double);
+            step.kind = StepKind::NumberApply;
+        }
+    }
+
+    // A group's value stored into a token and read back as an operand. What
+    // the compiler knows spares the step: a boolean, a number known to come
+    // back as itself and a constant come back as they are (a constant
+    // number through its text form), a text only needs its length checked.
+    Ref store(Ref value) {
+        const Shape shape = shapeOf(value);
+        if (value.kind == Ref::Constant && shape.is(ValueKind::Double) && !shape.sameThroughText) {
+            const double back = compiled::numberThroughText(p_.constants[static_cast<std::size_t>(value.index)].number);
+            return constant(CompiledValue::ofNumber(back, sameBits(compiled::numberThroughText(back), back)));
+        }
+        if (shape.is(ValueKind::Boolean) || (shape.is(ValueKind::Double) && shape.sameThroughText)) return value;
+        if (shape.is(ValueKind::String)) {
+            if (value.kind == Ref::Constant &&
+                p_.constants[static_cast<std::size_t>(value.index)].text.size() <= static_cast<std::size_t>(kTokenTextLimit))
+                return value;
+            PendingStep check{StepKind::CheckText, 1};
+            check.args[0] = value;
+            emit(check);
+            return value;
+        }
+        PendingStep step{StepKind::Store, 1};
+        step.args[0] = value;
+        Shape stored;
+        if (shape.is(ValueKind::Double)) {
+            step.kind = StepKind::StoreNumber;
+            stored = Shape::of(ValueKind::Double);
+        } else if (shape.is(ValueKind::Integer)) {
+            stored = Shape::of(ValueKind::Double);
+        } else if (shape.is(ValueKind::Date)) {
+            stored = Shape::of(ValueKind::Date);
+        }
+        return emitWithDest(step, stored);
     }
 
     void emit(PendingStep step) { steps_.push_back(step); }
@@ -333,6 +436,7 @@ private:
     CompiledProgram& p_;
     PrecedenceTable relations_;
     std::vector<PendingStep> steps_;
+    std::vector<Shape> shapes_;  // of each computed register
     std::int32_t computed_ = 0;
 };
 

@@ -142,6 +142,13 @@ std::vector<std::u16string> handWrittenFormulas() {
         "(cdbl(f6))*3", "(cdbl('0.1'))+(cdbl('0.2'))", "(cdbl('123456789012345'))", "(cdbl('1234567890123456'))",
         "(clng('0.30000000000000004'))", "(cdbl('000000000000001.5'))", "(iif(1>0,cdbl(f6),0))&'x'",
         "(cdbl(f4))&(cdbl(f5))", "(clng(f6))=(cdbl(f6))", "(0.30000000000000004)", "(123456789012345.6)",
+        // Groups whose kind is known when compiling: booleans, whole counts,
+        // texts of fields and constants, numbers chosen by iif, kinds that
+        // differ between the two choices.
+        "(1<2)&(f0>f1)", "((len(f0)))*(instr(1,f0,'0'))", "(iif(f6>'0',len(f0),instr(1,f0,'3')))/7",
+        "(iif(cdbl(f6)>0,cdbl(f6),len(f0)))*3", "(iif(f0>f1,len(f0),f1))&'x'", "((f0))&((f1))", "(('ab'))&f0",
+        "(len(f0)-instr(1,f0,'-'))+(1/3)", "((1/3))*3", "(cdbl(f6))-(0-cdbl(f6))", "left(f0,(len(f0)-1))",
+        "(cstr(f0))&(ltrim(f1))&(rtrim(f1))", "mid(f0,(instr(1,f0,'0')),(len(f0)))", "((f0>f1))=(f1<f0)",
     };
     std::vector<std::u16string> out;
     for (const char* f : formulas) out.push_back(toUtf16(f));
@@ -149,6 +156,8 @@ std::vector<std::u16string> handWrittenFormulas() {
     // as a group's value), and texts have no limit inside one reduction.
     out.push_back(u"'" + longText(255) + u"'");
     out.push_back(u"'" + longText(256) + u"'");
+    out.push_back(u"('" + longText(255) + u"')&f0");
+    out.push_back(u"('" + longText(256) + u"')&f0");
     out.push_back(u"('" + longText(200) + u"'&'" + longText(55) + u"')");
     out.push_back(u"('" + longText(200) + u"'&'" + longText(56) + u"')");
     out.push_back(u"len('" + longText(200) + u"'&'" + longText(56) + u"')");
