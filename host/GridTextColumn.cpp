@@ -61,8 +61,8 @@ void GridTextColumn::truncate(std::size_t rows) {
 }
 
 void GridTextColumn::clear() {
-    std::vector<char16_t>().swap(chars_);
-    std::vector<Slot>().swap(slots_);
+    Storage<char16_t>().swap(chars_);
+    Storage<Slot>().swap(slots_);
     garbage_ = 0;
 }
 
@@ -100,7 +100,7 @@ std::size_t GridTextColumn::memoryBytes() const {
 
 // Copies the live texts into a fresh buffer in row order.
 void GridTextColumn::compact() {
-    std::vector<char16_t> packed;
+    Storage<char16_t> packed;
     packed.reserve(chars_.size() - garbage_);
     for (Slot& slot : slots_) {
         const std::uint32_t offset = static_cast<std::uint32_t>(packed.size());

@@ -9,6 +9,8 @@
 // empty and cost nothing.
 #pragma once
 
+#include "statement/LargeArray.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -54,8 +56,12 @@ private:
     };
     void compact();
 
-    std::vector<char16_t> chars_;
-    std::vector<Slot> slots_;
+    // Large columns take memory in huge pages where the kernel offers them:
+    // a million-row fill would otherwise fault in every 4 KB page.
+    template <class T>
+    using Storage = std::vector<T, statement::LargeAllocator<T>>;
+    Storage<char16_t> chars_;
+    Storage<Slot> slots_;
     std::size_t garbage_ = 0;  // characters in chars_ that no slot refers to
 };
 
