@@ -26,6 +26,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace brevantor::statement {
 
 namespace detail {
@@ -49,8 +53,22 @@ inline std::size_t firstLane(std::uint64_t mask) {
         return static_cast<std::size_t>(std::countl_zero(mask)) >> 4;
 }
 
-// The first of a, b or c in [p, end), or end.
+// The first of a, b or c in [p, end), or end: eight units a step with
+// SSE2, then four a step in a 64-bit word.
 inline char16_t* findAny(char16_t* p, char16_t* end, char16_t a, char16_t b, char16_t c) {
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi16(static_cast<short>(a));
+    const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
+    const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
+    while (end - p >= 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(x, va), _mm_cmpeq_epi16(x, vb)),
+                                         _mm_cmpeq_epi16(x, vc));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        if (mask) return p + (std::countr_zero(mask) >> 1);
+        p += 8;
+    }
+#endif
     const std::uint64_t wa = broadcast(a), wb = broadcast(b), wc = broadcast(c);
     while (end - p >= 4) {
         std::uint64_t x;

@@ -1,6 +1,7 @@
 // Decoding of statement files into UTF-16: the byte-order mark, a fast UTF-8
-// path (eight ASCII bytes at a time, one branch per multi-byte sequence) and
-// GB18030 through glibc's iconv, with U+FFFD for whatever does not decode.
+// path (sixteen ASCII bytes at a time with SSE2, else eight; one branch per
+// multi-byte sequence) and GB18030 through glibc's iconv, with U+FFFD for
+// whatever does not decode.
 #include "statement/StatementText.h"
 
 #include "statement/StatementError.h"
@@ -12,6 +13,10 @@
 #include <cstring>
 #include <iconv.h>
 #include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace brevantor::statement {
 
@@ -42,11 +47,36 @@ std::size_t decodeUtf8(const unsigned char* s, std::size_t n, char16_t* out, boo
     std::size_t i = 0, o = 0;
     ok = true;
     while (i < n) {
-        // A run of ASCII: found eight bytes a step, widened eight bytes a
-        // step. Whole runs instead of one byte a turn keep the branches to
-        // one or two per run, which matters on real statements where short
-        // ASCII and Chinese runs alternate in no fixed pattern.
+        // A run of ASCII, found and widened a block of bytes a step. Whole
+        // runs instead of one byte a turn keep the branches to one or two per
+        // run, which matters on real statements where short ASCII and
+        // Chinese runs alternate in no fixed pattern.
         if (s[i] < 0x80) {
+#if defined(__SSE2__)
+            // Sixteen bytes a step, always widened in full: the units past
+            // the run's end lie before the end of out (o <= i, i + 16 <= n)
+            // and are overwritten by what follows.
+            const __m128i zero = _mm_setzero_si128();
+            bool ended = false;
+            while (i + 16 <= n) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), _mm_unpacklo_epi8(bytes, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 8), _mm_unpackhi_epi8(bytes, zero));
+                const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+                if (high) {
+                    const auto ascii = static_cast<std::size_t>(std::countr_zero(high));
+                    i += ascii;
+                    o += ascii;
+                    ended = true;
+                    break;
+                }
+                i += 16;
+                o += 16;
+            }
+            if (ended) continue;
+            while (i < n && s[i] < 0x80) out[o++] = s[i++];
+            continue;
+#else
             std::size_t j = i;
             for (;;) {
                 if (j + 8 > n) {
@@ -73,6 +103,7 @@ std::size_t decodeUtf8(const unsigned char* s, std::size_t n, char16_t* out, boo
             o += j - i;
             i = j;
             continue;
+#endif
         }
         // A run of three-byte sequences (all of Chinese): E0..EF, two
         // continuation bytes, no overlong form, no surrogate.

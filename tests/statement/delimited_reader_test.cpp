@@ -180,16 +180,19 @@ TEST(DelimitedRead, MillionShortLines) {
     EXPECT_EQ(*table.value(123'456, 0), u"123456");
 }
 
-TEST(DelimitedRead, EveryBoundaryAcrossTheFourUnitSearchSteps) {
-    // The bulk search looks at four units at a time; shift a row through
-    // every alignment so each special character falls on every lane.
+TEST(DelimitedRead, EveryBoundaryAcrossTheSearchSteps) {
+    // The bulk search looks at eight units at a time (four where SSE2 is
+    // missing); shift rows through every alignment so each special character
+    // falls on every lane, with fields shorter and longer than one step.
     const std::string row = "\"q,\"\"x\",ab,\r\n货,1\n";
-    for (int shift = 0; shift < 8; ++shift) {
-        const std::string bytes = std::string(static_cast<std::size_t>(shift), ' ') + "p\n" + row + row;
+    const std::string longRow = "abcdefghijklmnopq,\"0123456789,\"\"abcdefghij\"  ,x\r";
+    for (int shift = 0; shift < 16; ++shift) {
+        const std::string bytes = std::string(static_cast<std::size_t>(shift), ' ') + "p\n" + row + longRow + row;
         const StatementTable table = readStatementBytes(bytes, kCsv, "t.csv");
         EXPECT_EQ(rowsOf(table), (Rows{{std::string(static_cast<std::size_t>(shift), ' ') + "p", null, null},
                                        {"q,\"x", "ab", null},
                                        {"货", "1", null},
+                                       {"abcdefghijklmnopq", "0123456789,\"abcdefghij", "x"},
                                        {"q,\"x", "ab", null},
                                        {"货", "1", null}}))
             << "shift " << shift;

@@ -78,6 +78,32 @@ TEST(Decoding, ValidUtf8AgreesWithTheFormulaLanguagesDecoder) {
     }
 }
 
+TEST(Decoding, AsciiRunsOfEveryLengthBeforeEveryKindOfSequence) {
+    // The ASCII path takes blocks of bytes at a time and writes past a run's
+    // end: a run of every length up to beyond two blocks, then a sequence of
+    // each length, a byte that does not decode, or the end, then ASCII again.
+    const std::string ascii = "0123456789,abcdefghijklmnopqrstuvwxyz\"ABCDEFG";
+    const std::string after[] = {"", "货", "\xC3\xA9", "\xF0\x9F\x98\x80", "\xFF", "\xE8\xB4"};
+    for (std::size_t run = 0; run <= 40; ++run) {
+        for (const std::string& sequence : after) {
+            for (const std::size_t tail : {0u, 1u, 17u}) {
+                const std::string bytes = ascii.substr(0, run) + sequence + ascii.substr(0, tail);
+                // With the mark, what does not decode becomes U+FFFD, as in
+                // the formula language's decoder.
+                const DecodedText marked = decodeStatementBytes("\xEF\xBB\xBF" + bytes);
+                ASSERT_EQ(std::u16string(marked.text.view()), formula::toUtf16(bytes))
+                    << ::testing::PrintToString(bytes);
+                const DecodedText unmarked = decodeStatementBytes(bytes);
+                if (isValidUtf8(bytes))
+                    ASSERT_EQ(std::u16string(unmarked.text.view()), formula::toUtf16(bytes))
+                        << ::testing::PrintToString(bytes);
+                else
+                    ASSERT_EQ(unmarked.encoding, TextEncoding::Gb18030) << ::testing::PrintToString(bytes);
+            }
+        }
+    }
+}
+
 // Reading a file in chunks must give exactly what decoding it whole gives,
 // wherever a chunk ends: inside a multi-byte sequence, inside the mark, on
 // the byte that shows the file is not UTF-8 after all.
