@@ -198,6 +198,7 @@ void addImport(CLI::App& app, Context& ctx) {
             auto table = loadStatement(host, options->path);
             host::GridModel grid;
             computeGrid(host, *table, options->scheme, grid);
+            table.reset();  // the lines are in the grid now: its memory goes back before the posting
 
             importrun::PostingTarget target;
             target.accountItemId = options->account;

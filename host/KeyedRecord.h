@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,14 @@ namespace brevantor::host {
 
 class KeyedRecord {
 public:
+    KeyedRecord() = default;
+    // A record of the given names, each set to the value at its place, moved
+    // out of `values` (as many as there are names, no name twice): the way to
+    // build many records alike, which then share one list of names.
+    KeyedRecord(const QStringList& names, std::span<Variant> values) : names_(names), count_(values.size()) {
+        for (std::size_t i = 0; i < values.size(); ++i) slot(i) = std::move(values[i]);
+    }
+
     // Stores a copy of value under name, replacing an earlier value of that name.
     void set(const QString& name, Variant value) {
         const qsizetype at = indexOf(name);
@@ -64,7 +73,11 @@ public:
 
 private:
     static constexpr std::size_t kInline = 8;
-    Variant& slot(std::size_t i) { return i < kInline ? inline_[i] : more_[i - kInline]; }
+    Variant& slot(std::size_t i) {
+        if (i < kInline) return inline_[i];
+        if (more_.size() <= i - kInline) more_.resize(i - kInline + 1);
+        return more_[i - kInline];
+    }
 
     QStringList names_;
     std::array<Variant, kInline> inline_;

@@ -128,16 +128,12 @@ PostingOutcome PostResults(host::HostContext& host, host::GridModel& grid, const
 
         const int n = grid.maxRows();
         lines.reserve(static_cast<std::size_t>(n));
-        const QString kFDate = QStringLiteral("FDate"), kFExp = QStringLiteral("FExp"),
-                      kFSettleTypeID = QStringLiteral("FSettleTypeID"), kFSettleCode = QStringLiteral("FSettleCode"),
-                      kFDebit = QStringLiteral("FDebit"), kFCredit = QStringLiteral("FCredit"),
-                      kFSource = QStringLiteral("FSource");
-        // Every line's record holds the same names in the same order: each
-        // starts as a copy of this one (one allocation, no growth) and gets
-        // its values set in place.
-        host::KeyedRecord blankLine;
-        for (const QString* name : {&kFDate, &kFExp, &kFSettleTypeID, &kFSettleCode, &kFDebit, &kFCredit, &kFSource})
-            blankLine.set(*name, host::Variant());
+        // Every line's record holds the same names in the same order: they
+        // share one list of names.
+        const QStringList lineNames{QStringLiteral("FDate"),       QStringLiteral("FExp"),
+                                    QStringLiteral("FSettleTypeID"), QStringLiteral("FSettleCode"),
+                                    QStringLiteral("FDebit"),      QStringLiteral("FCredit"),
+                                    QStringLiteral("FSource")};
         const LineCells cells(grid);
         QString summaryScratch, typeScratch, codeScratch;
         for (int i = 1; i <= n; ++i) {
@@ -184,14 +180,14 @@ PostingOutcome PostResults(host::HostContext& host, host::GridModel& grid, const
                 host::ShowMessage(host, outcome.message, host::kWarningOk);
                 return outcome;
             }
-            host::KeyedRecord line = blankLine;
-            line.set(kFDate, host::Variant::date(host::Date{date}));
-            line.set(kFExp, host::Variant::text(summary.toString()));
-            line.set(kFSettleTypeID, settleTypeId);
-            line.set(kFSettleCode, host::Variant::text(settleCode.toString()));
-            line.set(kFDebit, host::Variant::currency(host::Currency{debit}));
-            line.set(kFCredit, host::Variant::currency(host::Currency{credit}));
-            line.set(kFSource, host::Variant::int16(2));
+            host::Variant values[] = {host::Variant::date(host::Date{date}),
+                                      host::Variant::text(summary.toString()),
+                                      std::move(settleTypeId),
+                                      host::Variant::text(settleCode.toString()),
+                                      host::Variant::currency(host::Currency{debit}),
+                                      host::Variant::currency(host::Currency{credit}),
+                                      host::Variant::int16(2)};
+            host::KeyedRecord line(lineNames, values);
             lines.add(std::move(line));
             if (progress && static_cast<std::size_t>(i) % kProgressEvery == 0) progress(static_cast<std::size_t>(i), static_cast<std::size_t>(n));
         }

@@ -148,6 +148,21 @@ TEST(KeyedRecord, CopiesOfATemplateStayApartWithManyNames) {
     EXPECT_EQ(b.value(12), V::boolean(true));
     EXPECT_EQ(b.name(12), "FExtra");
     EXPECT_TRUE(b.get("F3").isNull());
+
+    // Built at once from the names and values.
+    QStringList names;
+    std::vector<V> values;
+    for (int i = 0; i < 10; ++i) {
+        names << QString("G%1").arg(i);
+        values.push_back(V::int32(100 + i));
+    }
+    KeyedRecord c(names, values);
+    c.set("G9", V::text("nine"));
+    ASSERT_EQ(c.size(), 10u);
+    EXPECT_EQ(c.get("G0"), V::int32(100));
+    EXPECT_EQ(c.get("G8"), V::int32(108));
+    EXPECT_EQ(c.get("G9"), V::text("nine"));
+    EXPECT_EQ(c.name(9), "G9");
 }
 
 }  // namespace
