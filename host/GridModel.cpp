@@ -191,9 +191,9 @@ GridModel::ColumnFill GridModel::fillColumn(int col, int firstRow, std::span<con
         if (c.kind.type == GridCellType::Text) {
             QStringView text(texts[i]);
             if (c.kind.maxLength > 0 && text.size() > c.kind.maxLength) text = text.first(c.kind.maxLength);
-            c.texts.setText(index, text);
+            c.texts.put(index, text);
         } else if (QStringView shown; enterGridTextFast(c.kind, QStringView(texts[i]), fastBuffer, shown)) {
-            c.texts.setText(index, shown);
+            c.texts.put(index, shown);
         } else {
             const GridEntry entry = enterGridText(c.kind, texts[i]);
             c.texts.setText(index, entry.shown);
@@ -369,7 +369,9 @@ void GridModel::setBlockLocked(int col1, int row1, int col2, int row2, bool lock
         auto last = static_cast<std::size_t>(row2);
         if (locked && locks.size() < last) locks.resize(last, false);
         last = std::min(last, locks.size());
-        for (auto r = static_cast<std::size_t>(row1 - 1); r < last; ++r) locks[r] = locked;
+        const auto first = static_cast<std::size_t>(row1 - 1);
+        if (first < last)  // word by word, not bit by bit
+            std::fill(locks.begin() + static_cast<std::ptrdiff_t>(first), locks.begin() + static_cast<std::ptrdiff_t>(last), locked);
     }
     if (bulkDepth_ > 0)
         bulkChanged_ = true;

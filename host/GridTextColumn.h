@@ -25,6 +25,20 @@ public:
     // Rows are 0-based here; the grid model maps its rows onto them.
     QStringView text(std::size_t row) const;
     void setText(std::size_t row, QStringView text);
+    // setText, taking the short way for a text appended just past the
+    // written rows (a fill from the top) into room already reserved.
+    void put(std::size_t row, QStringView text) {
+        const auto length = static_cast<std::size_t>(text.size());
+        if (length == 0 || row != slots_.size() || slots_.size() == slots_.capacity() ||
+            chars_.capacity() - chars_.size() < length ||
+            chars_.size() + length > kMostChars || overlapsChars(text)) {
+            setText(row, text);
+            return;
+        }
+        slots_.push_back({static_cast<std::uint32_t>(chars_.size()), static_cast<std::uint32_t>(length)});
+        const auto* source = reinterpret_cast<const char16_t*>(text.utf16());
+        chars_.insert(chars_.end(), source, source + length);
+    }
 
     // Removes rows [row, row + count); later rows move up.
     void eraseRows(std::size_t row, std::size_t count);
@@ -55,6 +69,11 @@ private:
         std::uint32_t length = 0;
     };
     void compact();
+    static constexpr std::size_t kMostChars = 0xffffffffu;  // offsets are 32 bits
+    bool overlapsChars(QStringView text) const {
+        const auto* source = reinterpret_cast<const char16_t*>(text.utf16());
+        return !chars_.empty() && source >= chars_.data() && source < chars_.data() + chars_.size();
+    }
 
     // Large columns take memory in huge pages where the kernel offers them:
     // a million-row fill would otherwise fault in every 4 KB page.
