@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace brevantor::host {
@@ -35,9 +36,12 @@ public:
             setText(row, text);
             return;
         }
-        slots_.push_back({static_cast<std::uint32_t>(chars_.size()), static_cast<std::uint32_t>(length)});
+        const std::size_t at = chars_.size();
+        slots_.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(length)});
+        chars_.resize(at + length);  // within capacity, nothing initialised
         const auto* source = reinterpret_cast<const char16_t*>(text.utf16());
-        chars_.insert(chars_.end(), source, source + length);
+        char16_t* target = chars_.data() + at;
+        for (std::size_t i = 0; i < length; ++i) target[i] = source[i];  // short texts: no call
     }
 
     // Removes rows [row, row + count); later rows move up.
@@ -76,9 +80,29 @@ private:
     }
 
     // Large columns take memory in huge pages where the kernel offers them:
-    // a million-row fill would otherwise fault in every 4 KB page.
+    // a million-row fill would otherwise fault in every 4 KB page. Growing
+    // leaves the new elements uninitialised: they are written right after.
     template <class T>
-    using Storage = std::vector<T, statement::LargeAllocator<T>>;
+    struct Allocator : statement::LargeAllocator<T> {
+        using value_type = T;
+        template <class U>
+        struct rebind {
+            using other = Allocator<U>;
+        };
+        Allocator() = default;
+        template <class U>
+        Allocator(const Allocator<U>&) {}
+        template <class U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    template <class T>
+    using Storage = std::vector<T, Allocator<T>>;
     Storage<char16_t> chars_;
     Storage<Slot> slots_;
     std::size_t garbage_ = 0;  // characters in chars_ that no slot refers to
