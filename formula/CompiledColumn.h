@@ -76,10 +76,10 @@ void evaluateSlice(const CompiledFormula& formula, const Source& source, std::si
         if (!value) {
             cell = CompiledValue{};
             cell.text = failure.messageInArena ? keep.copy(failure.message) : failure.message;
+        } else if (value->kind == ValueKind::String) {
+            cell.setText(value->inArena ? keep.copy(value->text) : value->text, false);
         } else {
-            cell = *value;
-            if (cell.kind == ValueKind::String && cell.inArena) cell.text = keep.copy(cell.text);
-            cell.inArena = false;
+            cell.setFrom(*value);
         }
     }
 }

@@ -102,7 +102,7 @@ const CompiledValue* CompiledFormula::runInPlace(std::span<const std::u16string_
                 // as themselves.
                 if ((arg(0).kind == ValueKind::String && arg(0).text.size() <= static_cast<std::size_t>(kTokenTextLimit)) ||
                     (arg(0).kind == ValueKind::Double && arg(0).sameThroughText)) {
-                    out() = arg(0);
+                    out().setFrom(arg(0));
                     break;
                 }
                 if (!compiled::throughToken(arg(0), out())) return fail();  // the text does not fit a token

@@ -196,7 +196,7 @@ inline bool iifOf(const CompiledValue& condition, const CompiledValue& yes, cons
         if (!converted) return false;
         b = *converted;
     }
-    out = b ? yes : no;
+    out.setFrom(b ? yes : no);
     return true;
 }
 

@@ -57,6 +57,18 @@ struct CompiledValue {
         kind = ValueKind::Date;
         number = dayNumber;
     }
+    /// Takes another value's kind and the fields that kind is read by, each
+    /// as it was written, for the same reason.
+    void setFrom(const CompiledValue& v) {
+        switch (v.kind) {
+            case ValueKind::String: setText(v.text, v.inArena); break;
+            case ValueKind::Double: setNumber(v.number, v.sameThroughText); break;
+            case ValueKind::Boolean: setBoolean(v.boolean); break;
+            case ValueKind::Integer: setInteger(v.integer); break;
+            case ValueKind::Date: setDate(v.number); break;
+            case ValueKind::Error: kind = ValueKind::Error; break;
+        }
+    }
 
     static CompiledValue ofNumber(double v, bool sameThroughText = false) {
         CompiledValue c;

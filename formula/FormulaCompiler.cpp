@@ -19,6 +19,7 @@
 #include "formula/ValueConversions.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -42,12 +43,18 @@ struct Ref {
 // on it), and for a number whether it surely comes back from its text form
 // as itself.
 struct Shape {
+    static constexpr std::size_t kAnyLength = SIZE_MAX;
+
     bool known = false;
     ValueKind kind = ValueKind::Error;
     bool sameThroughText = false;
+    std::size_t maxLength = kAnyLength;  // of a text: the longest it can be
 
     static Shape of(ValueKind k, bool same = false) { return {true, k, same}; }
+    static Shape text(std::size_t longest) { return {true, ValueKind::String, false, longest}; }
     bool is(ValueKind k) const { return known && kind == k; }
+    // The longest text form of a value of this shape, as far as known.
+    std::size_t longestText() const { return is(ValueKind::String) ? maxLength : kAnyLength; }
 };
 
 struct PendingStep {
@@ -222,21 +229,36 @@ private:
         step.function = function->category;
         std::copy(args.begin(), args.end(), step.args);
         Shape shape;
+        const auto argShape = [&](std::size_t i) { return shapeOf(args[i]); };
         switch (function->category) {
-            case category::kMid: step.kind = StepKind::Mid; shape = Shape::of(ValueKind::String); break;
-            case category::kLeft: step.kind = StepKind::Left; shape = Shape::of(ValueKind::String); break;
-            case category::kRight: step.kind = StepKind::Right; shape = Shape::of(ValueKind::String); break;
-            case category::kTrim: step.kind = StepKind::Trim; shape = Shape::of(ValueKind::String); break;
+            case category::kMid:
+                step.kind = StepKind::Mid;
+                shape = Shape::text(std::min(argShape(0).longestText(), constantCount(args[2])));
+                break;
+            case category::kLeft:
+                step.kind = StepKind::Left;
+                shape = Shape::text(std::min(argShape(0).longestText(), constantCount(args[1])));
+                break;
+            case category::kRight:
+                step.kind = StepKind::Right;
+                shape = Shape::text(std::min(argShape(0).longestText(), constantCount(args[1])));
+                break;
+            case category::kTrim:
+                step.kind = StepKind::Trim;
+                shape = Shape::text(argShape(0).longestText());
+                break;
             case category::kLtrim:
             case category::kRtrim:
-            case category::kCstr: shape = Shape::of(ValueKind::String); break;
+            case category::kCstr: shape = Shape::text(argShape(0).longestText()); break;
             case category::kLen: step.kind = StepKind::Len; shape = Shape::of(ValueKind::Double, true); break;
             case category::kInstr: step.kind = StepKind::Instr; shape = Shape::of(ValueKind::Double, true); break;
             case category::kIif: {
                 step.kind = StepKind::Iif;
-                const Shape yes = shapeOf(args[1]), no = shapeOf(args[2]);
-                if (yes.known && no.known && yes.kind == no.kind)
+                const Shape yes = argShape(1), no = argShape(2);
+                if (yes.known && no.known && yes.kind == no.kind) {
                     shape = Shape::of(yes.kind, yes.sameThroughText && no.sameThroughText);
+                    shape.maxLength = std::max(yes.maxLength, no.maxLength);
+                }
                 break;
             }
             case category::kClng:
@@ -357,12 +379,24 @@ private:
         switch (r.kind) {
             case Ref::Constant: {
                 const CompiledValue& c = p_.constants[static_cast<std::size_t>(r.index)];
+                if (c.kind == ValueKind::String) return Shape::text(c.text.size());
                 return Shape::of(c.kind, c.kind == ValueKind::Double && c.sameThroughText);
             }
-            case Ref::Field: return Shape::of(ValueKind::String);
+            case Ref::Field: return Shape::text(Shape::kAnyLength);
             case Ref::Computed: return shapes_[static_cast<std::size_t>(r.index)];
         }
         return {};
+    }
+
+    // A count argument that is a constant whole number (mid's length, left's
+    // and right's count): the longest text the call can give; else any.
+    std::size_t constantCount(Ref r) const {
+        if (r.kind != Ref::Constant) return Shape::kAnyLength;
+        const CompiledValue& c = p_.constants[static_cast<std::size_t>(r.index)];
+        if (c.kind != ValueKind::Double || !(c.number >= 0 && c.number <= 2147483647.0) ||
+            c.number != static_cast<double>(static_cast<std::int32_t>(c.number)))
+            return Shape::kAnyLength;
+        return static_cast<std::size_t>(c.number);
     }
 
     static bool isComparison(Symbol op) {
@@ -378,7 +412,11 @@ private:
             op == Symbol::Plus || op == Symbol::Minus || op == Symbol::Times || op == Symbol::Divide;
         if (op == Symbol::Concat) {
             shape = Shape::of(ValueKind::String);
-            if (left.is(ValueKind::String) && right.is(ValueKind::String)) step.kind = StepKind::Join;
+            if (left.is(ValueKind::String) && right.is(ValueKind::String)) {
+                step.kind = StepKind::Join;
+                if (left.maxLength <= Shape::kAnyLength - right.maxLength)
+                    shape.maxLength = left.maxLength + right.maxLength;
+            }
         } else if (isComparison(op)) {
             shape = Shape::of(ValueKind::Boolean);
             if (left.is(ValueKind::Double) && right.is(ValueKind::Double)) step.kind = StepKind::NumberApply;
@@ -391,7 +429,8 @@ private:
     // A group's value stored into a token and read back as an operand. What
     // the compiler knows spares the step: a boolean, a number known to come
     // back as itself and a constant come back as they are (a constant
-    // number through its text form), a text only needs its length checked.
+    // number through its text form), a text only needs its length checked,
+    // and not even that when it cannot be too long (mid(F0,5,2)).
     Ref store(Ref value) {
         const Shape shape = shapeOf(value);
         if (value.kind == Ref::Constant && shape.is(ValueKind::Double) && !shape.sameThroughText) {
@@ -400,9 +439,7 @@ private:
         }
         if (shape.is(ValueKind::Boolean) || (shape.is(ValueKind::Double) && shape.sameThroughText)) return value;
         if (shape.is(ValueKind::String)) {
-            if (value.kind == Ref::Constant &&
-                p_.constants[static_cast<std::size_t>(value.index)].text.size() <= static_cast<std::size_t>(kTokenTextLimit))
-                return value;
+            if (shape.maxLength <= static_cast<std::size_t>(kTokenTextLimit)) return value;
             PendingStep check{StepKind::CheckText, 1};
             check.args[0] = value;
             emit(check);

@@ -149,6 +149,13 @@ std::vector<std::u16string> handWrittenFormulas() {
         "(iif(cdbl(f6)>0,cdbl(f6),len(f0)))*3", "(iif(f0>f1,len(f0),f1))&'x'", "((f0))&((f1))", "(('ab'))&f0",
         "(len(f0)-instr(1,f0,'-'))+(1/3)", "((1/3))*3", "(cdbl(f6))-(0-cdbl(f6))", "left(f0,(len(f0)-1))",
         "(cstr(f0))&(ltrim(f1))&(rtrim(f1))", "mid(f0,(instr(1,f0,'0')),(len(f0)))", "((f0>f1))=(f1<f0)",
+        // Texts whose longest length is known when compiling, on both sides
+        // of what a token holds (the sample rows have texts of 255, 256 and
+        // 300 characters).
+        "(mid(f0,1,255))&'x'", "(mid(f0,1,256))&'x'", "(mid(f0,2,300))", "(left(f0,255))", "(left(f0,256))",
+        "(right(f2,255))", "(right(f2,256))", "(mid(f0,1,200)&mid(f0,1,55))", "(mid(f0,1,200)&mid(f0,1,56))",
+        "(trim(mid(f0,1,300)))", "(rtrim(left(f1,255)))", "(iif(f0>f1,mid(f0,1,10),mid(f0,1,300)))",
+        "(iif(f0>f1,mid(f0,1,10),'ab'))", "(mid(1/3,1,300))", "(mid(f0,1,255.5))", "(left(f0,0-1))",
     };
     std::vector<std::u16string> out;
     for (const char* f : formulas) out.push_back(toUtf16(f));
