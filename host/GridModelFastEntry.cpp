@@ -33,6 +33,20 @@ char16_t* writeDigits(char16_t* p, std::uint64_t v, int width = 1) {
     return p;
 }
 
+// The shown form of a value scaled by 10^decimals: "-1234.50".
+QStringView writeScaled(std::int64_t scaled, int decimals, FastEntryBuffer& buffer) {
+    char16_t* out = buffer.units;
+    const std::uint64_t magnitude = scaled < 0 ? static_cast<std::uint64_t>(-scaled) : static_cast<std::uint64_t>(scaled);
+    const auto unit = static_cast<std::uint64_t>(kPow10[decimals]);
+    if (scaled < 0) *out++ = u'-';
+    out = writeDigits(out, magnitude / unit);
+    if (decimals > 0) {
+        *out++ = u'.';
+        out = writeDigits(out, magnitude % unit, decimals);
+    }
+    return QStringView(buffer.units, out - buffer.units);
+}
+
 bool enterNumberFast(const GridCellKind& kind, QStringView text, FastEntryBuffer& buffer, QStringView& shown) {
     const char16_t* const begin = text.utf16();
     const char16_t* const end = begin + text.size();
@@ -71,16 +85,7 @@ bool enterNumberFast(const GridCellKind& kind, QStringView text, FastEntryBuffer
         return true;
     }
 
-    char16_t* out = buffer.units;
-    const std::uint64_t magnitude = scaled < 0 ? static_cast<std::uint64_t>(-scaled) : static_cast<std::uint64_t>(scaled);
-    const auto unit = static_cast<std::uint64_t>(kPow10[kind.decimals]);
-    if (scaled < 0) *out++ = u'-';
-    out = writeDigits(out, magnitude / unit);
-    if (kind.decimals > 0) {
-        *out++ = u'.';
-        out = writeDigits(out, magnitude % unit, kind.decimals);
-    }
-    shown = QStringView(buffer.units, out - buffer.units);
+    shown = writeScaled(scaled, kind.decimals, buffer);
     return true;
 }
 
@@ -133,6 +138,31 @@ bool enterDateFast(const GridCellKind& kind, QStringView text, FastEntryBuffer& 
 }
 
 }  // namespace
+
+bool shownAmountText(const GridCellKind& kind, std::int64_t tenThousandths, FastEntryBuffer& buffer,
+                     QStringView& shown) {
+    if (kind.type != GridCellType::Number && kind.type != GridCellType::WholeNumber) return false;
+    if (kind.decimals < 0 || kind.decimals > 6) return false;
+    // Below 10^14 ten-thousandths the currency text has at most 15 digits,
+    // which the entry scales and rounds from the decimal digits themselves:
+    // exactly what is done here with the amount's.
+    constexpr std::int64_t kBound = 100000000000000;
+    if (tenThousandths <= -kBound || tenThousandths >= kBound) return false;
+    const std::int64_t magnitude = tenThousandths < 0 ? -tenThousandths : tenThousandths;
+    std::int64_t scaled = 0;
+    if (kind.decimals >= 4) {
+        scaled = magnitude * kPow10[kind.decimals - 4];
+    } else {
+        const std::int64_t unit = kPow10[4 - kind.decimals];
+        scaled = magnitude / unit;
+        const std::int64_t rest = magnitude % unit;
+        if (2 * rest > unit || (2 * rest == unit && (scaled & 1) != 0)) ++scaled;  // half to even
+    }
+    if (tenThousandths < 0) scaled = -scaled;
+    if (scaled < kind.minScaled || scaled > kind.maxScaled) return false;
+    shown = writeScaled(scaled, kind.decimals, buffer);
+    return true;
+}
 
 bool enterGridTextFast(const GridCellKind& kind, QStringView text, FastEntryBuffer& buffer, QStringView& shown) {
     if (text.isEmpty()) return false;

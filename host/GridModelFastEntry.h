@@ -9,6 +9,8 @@
 
 #include <QStringView>
 
+#include <cstdint>
+
 namespace brevantor::host {
 
 // Room for the shown text of a fast entry.
@@ -20,5 +22,14 @@ struct FastEntryBuffer {
 // held and of a spelling handled here; false otherwise (enter it through
 // enterGridText then). `shown` may view `buffer` or `text`.
 bool enterGridTextFast(const GridCellKind& kind, QStringView text, FastEntryBuffer& buffer, QStringView& shown);
+
+// The text a number column shows once the currency text of an amount (in
+// ten-thousandths, as currencyText writes it) is entered into it, worked out
+// from the amount itself; false where that entry is not a plain held one
+// (an amount of 15 digits and more, or one outside the column's range):
+// enter the currency text then. Entering the text given here shows it as it
+// stands.
+bool shownAmountText(const GridCellKind& kind, std::int64_t tenThousandths, FastEntryBuffer& buffer,
+                     QStringView& shown);
 
 }  // namespace brevantor::host

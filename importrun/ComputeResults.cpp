@@ -63,8 +63,9 @@ void ComputeResults(host::RecordSet& schemeRecords, const QString& schemeName, s
                 texts.assign(count, viewOf(resultText(col, nullptr, textArena)));
             } else {
                 evaluateColumn(*formula, table, first, count, values, threads);
+                const host::GridCellKind kind = resultGrid.columnKind(col);
                 for (const formula::CompiledValue& value : values.cells)
-                    texts.push_back(viewOf(resultText(col, &value, textArena)));
+                    texts.push_back(viewOf(resultText(col, &value, textArena, &kind)));
             }
             const host::GridModel::ColumnFill fill = resultGrid.setColumnTexts(col, static_cast<int>(first) + 1,
                                                                                std::span<const QStringView>(texts));

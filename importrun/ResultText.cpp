@@ -5,6 +5,7 @@
 #include "formula/DateText.h"
 #include "formula/NumberText.h"
 #include "host/CurrencyAmount.h"
+#include "host/GridModelFastEntry.h"
 #include "importrun/ResultGrid.h"
 
 #include <charconv>
@@ -88,7 +89,19 @@ std::u16string_view amountText(std::int64_t tenThousandths, formula::TextArena& 
     return {out, n};
 }
 
-std::u16string_view compiledAmountText(const formula::CompiledValue& value, formula::TextArena& arena) {
+// The amount's text; with `shownBy`, the text that column kind shows for it
+// where that is known without entering the amount's text.
+std::u16string_view amountCellText(std::int64_t amount, formula::TextArena& arena, const host::GridCellKind* shownBy) {
+    host::FastEntryBuffer buffer;
+    QStringView shown;
+    if (shownBy && host::shownAmountText(*shownBy, amount, buffer, shown))
+        return arena.copy(std::u16string_view(reinterpret_cast<const char16_t*>(shown.utf16()),
+                                              static_cast<std::size_t>(shown.size())));
+    return amountText(amount, arena);
+}
+
+std::u16string_view compiledAmountText(const formula::CompiledValue& value, formula::TextArena& arena,
+                                       const host::GridCellKind* shownBy) {
     using formula::ValueKind;
     std::optional<double> number;
     switch (value.kind) {
@@ -96,24 +109,21 @@ std::u16string_view compiledAmountText(const formula::CompiledValue& value, form
     case ValueKind::Integer: number = value.integer; break;
     case ValueKind::Boolean: number = value.boolean ? -1.0 : 0.0; break;
     case ValueKind::String:
-        if (const auto plain = plainAmount(value.text)) return amountText(*plain, arena);
+        if (const auto plain = plainAmount(value.text)) return amountCellText(*plain, arena, shownBy);
         number = formula::readNumber(value.text);
         break;
     case ValueKind::Date:
     case ValueKind::Error: break;
     }
     if (!number) return u"0";
-    // The nearest double to a decimal of at most four places and 15 digits
-    // has that decimal as its shortest form, which is the amount exactly.
-    if (const double r = std::nearbyint(*number * 10000); std::fabs(r) < 1e15 && r / 10000 == *number)
-        return amountText(static_cast<std::int64_t>(r), arena);
     const std::optional<std::int64_t> amount = host::currencyFromDouble(*number);
-    return amount ? amountText(*amount, arena) : u"-1";
+    return amount ? amountCellText(*amount, arena, shownBy) : u"-1";
 }
 
 }  // namespace
 
-std::u16string_view resultText(int column, const formula::CompiledValue* value, formula::TextArena& arena) {
+std::u16string_view resultText(int column, const formula::CompiledValue* value, formula::TextArena& arena,
+                               const host::GridCellKind* amountShownBy) {
     using formula::ValueKind;
     const bool failed = value && value->kind == ValueKind::Error;
     switch (column) {
@@ -136,7 +146,7 @@ std::u16string_view resultText(int column, const formula::CompiledValue* value, 
     case kCreditColumn:
         if (!value) return u"0";
         if (failed) return {};
-        return compiledAmountText(*value, arena);
+        return compiledAmountText(*value, arena, amountShownBy);
     default: return {};
     }
 }

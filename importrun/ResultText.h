@@ -7,6 +7,7 @@
 
 #include "formula/CompiledValue.h"
 #include "formula/FormulaResult.h"
+#include "host/GridCellKind.h"
 
 #include <optional>
 #include <string>
@@ -20,7 +21,11 @@ std::u16string resultText(int column, const formula::FormulaResult* result);
 // The same text for a compiled result: `value` is nullptr for a blank
 // formula and of kind Error when the evaluation failed. The text is a view
 // into the value, a constant, or `arena` (texts made here: dates, amounts).
-std::u16string_view resultText(int column, const formula::CompiledValue* value, formula::TextArena& arena);
+// With `amountShownBy`, the kind of the amount column the text goes into, an
+// amount's text is the one that kind shows for it where that is known
+// directly ("1234.50" for "1234.5"): entering either gives the same cell.
+std::u16string_view resultText(int column, const formula::CompiledValue* value, formula::TextArena& arena,
+                               const host::GridCellKind* amountShownBy = nullptr);
 
 // Whether a value is numeric (a number, a truth value, or a text that reads
 // as a number), and its number: true is -1, false 0. Dates are not numeric.

@@ -6,7 +6,9 @@
 #include "formula/DateText.h"
 #include "formula/FormulaResult.h"
 #include "formula/Utf.h"
+#include "host/CurrencyAmount.h"
 #include "host/GridCellKind.h"
+#include "host/GridModelFastEntry.h"
 #include "host/GridModel.h"
 #include "importrun/ResultGrid.h"
 #include "importrun/ResultText.h"
@@ -75,6 +77,55 @@ TEST(CompiledResultText, EveryColumnGetsTheReferenceText) {
         }
         arena.reset();
     }
+}
+
+// An amount's text written in the form its column shows enters as the same
+// cell, with the same status, as the reference text does; and for amounts of
+// every size and columns of every number of decimals, the shown text worked
+// out from the amount is what entering its currency text shows.
+TEST(CompiledResultText, AmountsInTheShownFormEnterAsTheirCurrencyText) {
+    formula::TextArena arena;
+    for (int col : {static_cast<int>(kDebitColumn), static_cast<int>(kCreditColumn)}) {
+        host::GridModel grid;
+        setupResultGrid(grid);
+        const host::GridCellKind kind = grid.columnKind(col);
+        for (const FormulaValue& value : sampleValues()) {
+            const formula::FormulaResult result = formula::FormulaResult::success(value);
+            const formula::CompiledValue compiled = formula::fromFormulaValue(value);
+            const std::u16string_view shown = resultText(col, &compiled, arena, &kind);
+            const host::GridEntry viaShown =
+                host::enterGridText(kind, QStringView(shown.data(), static_cast<qsizetype>(shown.size())));
+            const host::GridEntry viaReference =
+                host::enterGridText(kind, QString::fromStdU16String(resultText(col, &result)));
+            ASSERT_EQ(viaShown.shown, viaReference.shown) << formula::toUtf8(formula::valueText(value));
+            ASSERT_EQ(viaShown.status, viaReference.status) << formula::toUtf8(formula::valueText(value));
+        }
+        arena.reset();
+    }
+
+    std::vector<host::GridCellKind> kinds = {host::GridCellKind::resultAmount()};
+    for (int decimals = 0; decimals <= 6; ++decimals) kinds.push_back(host::GridCellKind::number(decimals, -5e9, 5e9));
+    std::mt19937_64 rng(19);
+    std::vector<std::int64_t> amounts = {0, 1, -1, 49, 50, 51, 150, 250, -250, 5000, 15000, -15000,
+                                         99999999999999, -99999999999999, 100000000000000, 9999999999999900,
+                                         9999999999999949, 9999999999999950, -9999999999999950};
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + static_cast<int>(rng() % 18);
+        std::int64_t limit = 1;
+        for (int d = 0; d < digits; ++d) limit *= 10;
+        const auto amount = static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(limit));
+        amounts.push_back(rng() % 2 ? amount : -amount);
+    }
+    for (const host::GridCellKind& kind : kinds)
+        for (std::int64_t amount : amounts) {
+            host::FastEntryBuffer buffer;
+            QStringView shown;
+            if (!host::shownAmountText(kind, amount, buffer, shown)) continue;
+            const host::GridEntry entry = host::enterGridText(kind, QString::fromStdU16String(host::currencyText(amount)));
+            ASSERT_EQ(entry.status, host::GridEntryStatus::Held) << amount << " at " << kind.decimals;
+            ASSERT_EQ(shown.toString(), entry.shown) << amount << " at " << kind.decimals;
+            ASSERT_EQ(host::enterGridText(kind, shown).shown, entry.shown) << amount << " at " << kind.decimals;
+        }
 }
 
 // The bulk fill from views enters every text as entering it cell by cell
