@@ -133,7 +133,12 @@ std::optional<double> toNumber(const CompiledValue& value) {
     switch (value.kind) {
         case ValueKind::Double: return value.number;
         case ValueKind::Integer: return static_cast<double>(value.integer);
-        case ValueKind::String: return readNumberFast(value.text);
+        case ValueKind::String: {
+            double number = 0;
+            bool plain = false;
+            if (!readNumberInto(value.text, number, plain)) return std::nullopt;
+            return number;
+        }
         case ValueKind::Boolean: return value.boolean ? -1.0 : 0.0;
         case ValueKind::Date: return value.number;
         case ValueKind::Error: return std::nullopt;
@@ -256,24 +261,44 @@ std::optional<double> readNumberFast(std::u16string_view s) {
 }
 
 std::optional<double> readNumberFast(std::u16string_view s, bool& plain) {
+    double number = 0;
+    if (!readNumberInto(s, number, plain)) return std::nullopt;
+    return number;
+}
+
+bool readNumberInto(std::u16string_view s, double& out, bool& plain) {
     plain = false;
     static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::size_t i = 0;
-    const bool negative = !s.empty() && s[0] == u'-';
-    if (negative) ++i;
-    std::uint64_t digits = 0;
-    std::size_t count = 0, decimals = 0;
-    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i, ++count) digits = digits * 10 + (s[i] - u'0');
-    const std::size_t whole = count;
-    if (i < s.size() && s[i] == u'.') {
-        for (++i; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i, ++count, ++decimals)
-            digits = digits * 10 + (s[i] - u'0');
+    const std::size_t n = s.size();
+    const bool negative = n && s[0] == u'-';
+    std::size_t i = negative ? 1 : 0;
+    // One loop over digits and at most one point: its exit is the only
+    // branch that depends on the text's length.
+    std::uint64_t digits = 0;  // wraps past 19 digits, which then are no plain decimal
+    std::size_t count = 0, whole = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const unsigned digit = static_cast<unsigned>(s[i]) - u'0';
+        if (digit <= 9) {
+            digits = digits * 10 + digit;
+            ++count;
+        } else if (s[i] == u'.' && !point) {
+            point = true;
+            whole = count;
+        } else {
+            break;
+        }
     }
-    if (i != s.size() || whole == 0 || count > 15) return readNumber(s);  // any other spelling
+    if (!point) whole = count;
+    if (i != n || whole == 0 || count > 15) {  // any other spelling
+        const std::optional<double> number = readNumber(s);
+        out = number.value_or(0);
+        return number.has_value();
+    }
     plain = true;
-    double value = static_cast<double>(digits) / kPow10[decimals];  // both exact: one rounding
-    if (value == 0) return 0.0;  // no negative zero
-    return negative ? -value : value;
+    const double value = static_cast<double>(digits) / kPow10[count - whole];  // both exact: one rounding
+    out = value == 0 ? 0.0 : negative ? -value : value;  // no negative zero
+    return true;
 }
 
 std::optional<double> readDateFast(std::u16string_view t) {

@@ -96,6 +96,10 @@ std::optional<double> readNumberFast(std::u16string_view text);
 /// The same; `plain` tells whether the text was such a plain decimal, whose
 /// number then comes back from its text form as itself.
 std::optional<double> readNumberFast(std::u16string_view text, bool& plain);
+/// The same with the number in `out` and whether there is one as the result,
+/// which stays in registers (an optional<double> came back through memory in
+/// pieces and stalled the load reading it).
+bool readNumberInto(std::u16string_view text, double& out, bool& plain);
 
 /// L op R for two numbers, op an arithmetic or comparison operator; false
 /// when the result is not a finite number (or op is neither).
@@ -205,9 +209,9 @@ inline bool iifOf(const CompiledValue& condition, const CompiledValue& yes, cons
 inline bool toNumberOf(const CompiledValue& value, CompiledValue& out) {
     if (value.kind == ValueKind::String) {
         bool plain = false;
-        const auto n = readNumberFast(value.text, plain);
-        if (!n) return false;
-        out.setNumber(*n, plain);
+        double n = 0;
+        if (!readNumberInto(value.text, n, plain)) return false;
+        out.setNumber(n, plain);
         return true;
     }
     const auto n = toNumber(value);
