@@ -43,6 +43,15 @@ const CompiledValue* CompiledFormula::runInPlace(std::span<const std::u16string_
         // has no result).
         const auto arg = [r, &step](int i) -> CompiledValue& { return r[step.args[i]]; };
         const auto out = [r, &step]() -> CompiledValue& { return r[step.dest]; };
+        // The whole number of a position or count argument.
+        const auto whole = [&arg, &step](int i, std::int32_t& n) {
+            if (step.constantWholes & (1u << i)) {
+                n = step.whole[i];
+                return true;
+            }
+            return compiled::wholeNumberOf(arg(i), n);
+        };
+        std::int32_t n1 = 0, n2 = 0;
         switch (step.kind) {
             case StepKind::Apply: {
                 const CompiledValue& right = arg(1);
@@ -70,18 +79,18 @@ const CompiledValue* CompiledFormula::runInPlace(std::span<const std::u16string_
                 break;
             }
             case StepKind::Mid:
-                if (!compiled::midOf(arg(0), arg(1), arg(2), arena, out())) return fail();
+                if (!whole(1, n1) || !whole(2, n2) || !compiled::midWith(arg(0), n1, n2, arena, out())) return fail();
                 break;
             case StepKind::Left:
-                if (!compiled::leftOf(arg(0), arg(1), arena, out())) return fail();
+                if (!whole(1, n1) || !compiled::leftWith(arg(0), n1, arena, out())) return fail();
                 break;
             case StepKind::Right:
-                if (!compiled::rightOf(arg(0), arg(1), arena, out())) return fail();
+                if (!whole(1, n1) || !compiled::rightWith(arg(0), n1, arena, out())) return fail();
                 break;
             case StepKind::Trim: compiled::trimOf(arg(0), arena, out()); break;
             case StepKind::Len: compiled::lenOf(arg(0), arena, out()); break;
             case StepKind::Instr:
-                if (!compiled::instrOf(arg(0), arg(1), arg(2), arena, out())) return fail();
+                if (!whole(0, n1) || !compiled::instrWith(n1, arg(1), arg(2), arena, out())) return fail();
                 break;
             case StepKind::Iif:
                 if (!compiled::iifOf(arg(0), arg(1), arg(2), out())) return fail();

@@ -129,35 +129,49 @@ inline bool numberOperation(Symbol op, double l, double r, CompiledValue& out) {
 // The functions the run loop calls in place, each as applyFunction computes
 // it (applyFunction calls these). Texts taken apart stay views.
 
-inline bool midOf(const CompiledValue& text, const CompiledValue& start, const CompiledValue& count, TextArena& arena,
-                  CompiledValue& out) {
+inline bool midWith(const CompiledValue& text, std::int32_t from, std::int32_t length, TextArena& arena,
+                    CompiledValue& out) {
     bool inArena = false;
     const std::u16string_view s = textOf(text, arena, inArena);
-    std::int32_t from = 0, length = 0;
-    if (!wholeNumberOf(start, from) || !wholeNumberOf(count, length) || from < 1 || length < 0) return false;
+    if (from < 1 || length < 0) return false;
     const auto begin = static_cast<std::size_t>(from - 1);
     if (begin >= s.size()) out.setText({}, false);
     else out.setText(s.substr(begin, static_cast<std::size_t>(length)), inArena);
     return true;
 }
 
-inline bool leftOf(const CompiledValue& text, const CompiledValue& count, TextArena& arena, CompiledValue& out) {
+inline bool midOf(const CompiledValue& text, const CompiledValue& start, const CompiledValue& count, TextArena& arena,
+                  CompiledValue& out) {
+    std::int32_t from = 0, length = 0;
+    if (!wholeNumberOf(start, from) || !wholeNumberOf(count, length)) return false;
+    return midWith(text, from, length, arena, out);
+}
+
+inline bool leftWith(const CompiledValue& text, std::int32_t n, TextArena& arena, CompiledValue& out) {
     bool inArena = false;
     const std::u16string_view s = textOf(text, arena, inArena);
-    std::int32_t n = 0;
-    if (!wholeNumberOf(count, n) || n < 0) return false;
+    if (n < 0) return false;
     out.setText(s.substr(0, static_cast<std::size_t>(n)), inArena);
     return true;
 }
 
-inline bool rightOf(const CompiledValue& text, const CompiledValue& count, TextArena& arena, CompiledValue& out) {
+inline bool leftOf(const CompiledValue& text, const CompiledValue& count, TextArena& arena, CompiledValue& out) {
+    std::int32_t n = 0;
+    return wholeNumberOf(count, n) && leftWith(text, n, arena, out);
+}
+
+inline bool rightWith(const CompiledValue& text, std::int32_t n, TextArena& arena, CompiledValue& out) {
     bool inArena = false;
     const std::u16string_view s = textOf(text, arena, inArena);
-    std::int32_t n = 0;
-    if (!wholeNumberOf(count, n) || n < 0) return false;
+    if (n < 0) return false;
     const auto take = std::min(s.size(), static_cast<std::size_t>(n));
     out.setText(s.substr(s.size() - take), inArena);
     return true;
+}
+
+inline bool rightOf(const CompiledValue& text, const CompiledValue& count, TextArena& arena, CompiledValue& out) {
+    std::int32_t n = 0;
+    return wholeNumberOf(count, n) && rightWith(text, n, arena, out);
 }
 
 inline void trimOf(const CompiledValue& text, TextArena& arena, CompiledValue& out) {
@@ -173,10 +187,9 @@ inline void lenOf(const CompiledValue& text, TextArena& arena, CompiledValue& ou
     out.setNumber(static_cast<double>(textOf(text, arena, inArena).size()), true);
 }
 
-inline bool instrOf(const CompiledValue& start, const CompiledValue& text, const CompiledValue& sought,
-                    TextArena& arena, CompiledValue& out) {
-    std::int32_t from = 0;
-    if (!wholeNumberOf(start, from) || from < 1) return false;
+inline bool instrWith(std::int32_t from, const CompiledValue& text, const CompiledValue& sought, TextArena& arena,
+                      CompiledValue& out) {
+    if (from < 1) return false;
     bool inArena = false, soughtInArena = false;
     const std::u16string_view s = textOf(text, arena, inArena);
     const std::u16string_view needle = textOf(sought, arena, soughtInArena);
@@ -188,6 +201,12 @@ inline bool instrOf(const CompiledValue& start, const CompiledValue& text, const
     const std::size_t at = s.find(needle, begin);
     out.setNumber(at == std::u16string_view::npos ? 0.0 : static_cast<double>(at + 1), true);
     return true;
+}
+
+inline bool instrOf(const CompiledValue& start, const CompiledValue& text, const CompiledValue& sought,
+                    TextArena& arena, CompiledValue& out) {
+    std::int32_t from = 0;
+    return wholeNumberOf(start, from) && instrWith(from, text, sought, arena, out);
 }
 
 inline bool iifOf(const CompiledValue& condition, const CompiledValue& yes, const CompiledValue& no,

@@ -55,6 +55,10 @@ struct CompiledStep {
     std::int32_t function = 0;    // Call: the function's category
     std::int32_t dest = -1;
     std::int32_t args[3] = {-1, -1, -1};
+    // Mid, Left, Right, Instr: bit i set when args[i] is a position or count
+    // given as a constant, whose whole number whole[i] then is.
+    std::uint8_t constantWholes = 0;
+    std::int32_t whole[3] = {0, 0, 0};
 };
 
 struct CompiledProgram {

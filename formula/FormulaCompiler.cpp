@@ -122,6 +122,17 @@ public:
             CompiledStep out{s.kind, s.argc, s.op, s.function, s.dest < 0 ? -1 : constants + fields + s.dest, {}};
             for (int i = 0; i < s.argc; ++i) out.args[i] = reg(s.args[i]);
             if (s.kind == StepKind::Fail) out.args[0] = s.message;
+            // Positions and counts written as numbers are converted once here.
+            for (int i = 0; i < s.argc; ++i) {
+                const bool position = (s.kind == StepKind::Mid && i > 0) ||
+                                      ((s.kind == StepKind::Left || s.kind == StepKind::Right) && i == 1) ||
+                                      (s.kind == StepKind::Instr && i == 0);
+                if (!position || s.args[i].kind != Ref::Constant) continue;
+                if (const auto whole = compiled::toWholeNumber(p_.constants[static_cast<std::size_t>(s.args[i].index)])) {
+                    out.constantWholes |= static_cast<std::uint8_t>(1u << i);
+                    out.whole[i] = *whole;
+                }
+            }
             p_.steps.push_back(out);
         }
         p_.registerCount = constants + fields + computed_;

@@ -156,6 +156,11 @@ std::vector<std::u16string> handWrittenFormulas() {
         "(right(f2,255))", "(right(f2,256))", "(mid(f0,1,200)&mid(f0,1,55))", "(mid(f0,1,200)&mid(f0,1,56))",
         "(trim(mid(f0,1,300)))", "(rtrim(left(f1,255)))", "(iif(f0>f1,mid(f0,1,10),mid(f0,1,300)))",
         "(iif(f0>f1,mid(f0,1,10),'ab'))", "(mid(1/3,1,300))", "(mid(f0,1,255.5))", "(left(f0,0-1))",
+        // Positions and counts written as numbers: whole, rounded half to
+        // even, out of range, below one.
+        "mid(f0,0.5,2)", "mid(f0,1.5,2.5)", "left(f0,2.5)", "right(f0,3.5)", "right(f0,0)", "instr(1.5,f5,'-')",
+        "instr(0.5,f5,'-')", "instr(2147483648,f5,'-')", "mid(f0,2147483648,1)", "mid(1234.5,2,3)",
+        "left(cdbl(f6),3)", "right(1<2,2)", "instr(3,12345,3)",
     };
     std::vector<std::u16string> out;
     for (const char* f : formulas) out.push_back(toUtf16(f));
