@@ -70,6 +70,8 @@ const CompiledValue* CompiledFormula::runInPlace(std::span<const std::u16string_
             case StepKind::Join: compiled::joinStrings(arg(0), arg(1), arena, out()); break;
             case StepKind::NumberApply:
                 if (!compiled::numberOperation(step.op, arg(0).number, arg(1).number, out())) return fail();
+                if (out().kind == ValueKind::Double)
+                    out().sameThroughText = compiled::keepsTextForm(out().number, arg(0), arg(1));
                 break;
             case StepKind::Call: {
                 const CompiledValue* args[3] = {&arg(0), nullptr, nullptr};

@@ -13,6 +13,7 @@
 #include "formula/PrecedenceTable.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -124,6 +125,21 @@ inline bool numberOperation(Symbol op, double l, double r, CompiledValue& out) {
     if (!std::isfinite(v)) return false;
     out.setNumber(v);
     return true;
+}
+
+/// Whether the result v of an operation on two numbers is known to come back
+/// from its text form as itself: when it is one of the operands that is
+/// known to (x + 0, x * 1, x - 0), or such an operand's negation other than
+/// -0 (0 - x). Bit for bit, so that -0 never counts.
+inline bool keepsTextForm(double v, const CompiledValue& l, const CompiledValue& r) {
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    constexpr std::uint64_t kSign = std::uint64_t(1) << 63;
+    const auto sameAs = [bits](const CompiledValue& x) {
+        if (!x.sameThroughText) return false;
+        const auto xb = std::bit_cast<std::uint64_t>(x.number);
+        return bits == xb || (x.number != 0 && bits == (xb ^ kSign));
+    };
+    return sameAs(l) || sameAs(r);
 }
 
 // The functions the run loop calls in place, each as applyFunction computes

@@ -9,6 +9,7 @@
 #include "formula/FormulaEvaluator.h"
 #include "formula/Utf.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,10 @@ private:
 bool same(const FormulaResult& a, const FormulaResult& b) {
     if (a.failed() != b.failed()) return false;
     if (a.failed()) return a.message == b.message;
+    // A zero's sign shows in result texts, so it must agree too.
+    if (a.value.kind() == ValueKind::Double && b.value.kind() == ValueKind::Double &&
+        std::signbit(a.value.asNumber()) != std::signbit(b.value.asNumber()))
+        return false;
     return a.value.kind() == b.value.kind() && a.value == b.value && valueText(a.value) == valueText(b.value);
 }
 

@@ -62,6 +62,11 @@ std::string describe(const FormulaResult& r) {
 bool same(const FormulaResult& a, const FormulaResult& b) {
     if (a.failed() != b.failed()) return false;
     if (a.failed()) return a.message == b.message;
+    // A zero's sign shows in the result grid's amounts ("-0.00"), so it
+    // must agree too.
+    if (a.value.kind() == ValueKind::Double && b.value.kind() == ValueKind::Double &&
+        std::signbit(a.value.asNumber()) != std::signbit(b.value.asNumber()))
+        return false;
     return a.value.kind() == b.value.kind() && a.value == b.value && valueText(a.value) == valueText(b.value);
 }
 
@@ -161,6 +166,9 @@ std::vector<std::u16string> handWrittenFormulas() {
         "mid(f0,0.5,2)", "mid(f0,1.5,2.5)", "left(f0,2.5)", "right(f0,3.5)", "right(f0,0)", "instr(1.5,f5,'-')",
         "instr(0.5,f5,'-')", "instr(2147483648,f5,'-')", "mid(f0,2147483648,1)", "mid(1234.5,2,3)",
         "left(cdbl(f6),3)", "right(1<2,2)", "instr(3,12345,3)",
+        // Arithmetic that gives back an operand or its negation, and -0.
+        "(0-cdbl(f6))&'x'", "(cdbl(f6)*1)*3", "(cdbl(f6)-0)", "(1*(0-cdbl(f6)))", "(cdbl(f6)/1)&''",
+        "((0-0)*(0-1))", "((0-cdbl(f6))*(0-0))", "(0-(1/3))", "((1/3)+0)", "(cdbl(f6)+cdbl(f6))",
     };
     std::vector<std::u16string> out;
     for (const char* f : formulas) out.push_back(toUtf16(f));
