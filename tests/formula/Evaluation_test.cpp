@@ -190,6 +190,27 @@ TEST(LongTexts, LimitOnlyWhereAValueIsStoredIntoAToken) {
     EXPECT_TRUE(resultIs(evaluator.evaluate(u"len('" + std::u16string(255, u'y') + u"')", row), value("Double", u"255")));
 }
 
+// The trims drop exactly the U+0020 blanks at their ends, however many,
+// before and after texts of every length (the blanks are looked at several
+// at a time), and keep other white space.
+TEST(Trims, DropExactlyTheBlanksAtTheirEnds) {
+    const std::u16string cores[] = {u"", u"a", u"a b", u"货 款 \u3000x\t", u"0123456789 abcdef"};
+    FormulaEvaluator evaluator;
+    for (const std::u16string& core : cores) {
+        for (std::size_t lead = 0; lead <= 19; ++lead) {
+            for (std::size_t trail = 0; trail <= 19; ++trail) {
+                const std::u16string text = std::u16string(lead, u' ') + core + std::u16string(trail, u' ');
+                const std::u16string left = core.empty() ? u"" : core + std::u16string(trail, u' ');
+                const std::u16string right = core.empty() ? u"" : std::u16string(lead, u' ') + core;
+                const VectorRow row({text});
+                ASSERT_TRUE(resultIs(evaluator.evaluate(u"ltrim(f0)", row), value("String", left))) << lead << " " << trail;
+                ASSERT_TRUE(resultIs(evaluator.evaluate(u"rtrim(f0)", row), value("String", right))) << lead << " " << trail;
+                ASSERT_TRUE(resultIs(evaluator.evaluate(u"trim(f0)", row), value("String", core))) << lead << " " << trail;
+            }
+        }
+    }
+}
+
 // The evaluator clears its state at every evaluation: a failure leaves
 // nothing behind for the next formula.
 TEST(EvaluatorState, EachEvaluationStartsAfresh) {
