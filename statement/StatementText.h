@@ -42,10 +42,12 @@ DecodedText decodeStatementBytes(std::string_view bytes);
 /// only the decoded text is held: UTF-8 (with or without mark) streams
 /// straight into the text; any other encoding, and a file that turns out not
 /// to be UTF-8, is read again from its start as a whole. sizeHint is the
-/// file's size as known beforehand; chunkSize (at least 4) is for tests.
+/// file's size as known beforehand; chunkSize (at least 4) is for tests. The
+/// default chunk is small enough that each chunk and its decoded text stay in
+/// the core's own cache between the copy from the file and the decoding.
 /// Returns std::nullopt on a read error.
 std::optional<DecodedText> decodeStatementFile(std::FILE* file, std::size_t sizeHint,
-                                               std::size_t chunkSize = std::size_t(1) << 20);
+                                               std::size_t chunkSize = std::size_t(1) << 16);
 
 /// Strict UTF-8 check (no overlong forms, no surrogates, at most U+10FFFF).
 bool isValidUtf8(std::string_view bytes);
