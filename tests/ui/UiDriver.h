@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -17,11 +19,18 @@
 
 namespace brevantor::uitest {
 
+// How long a helper waits for its modal to appear. A dialog that appears
+// after its helper gave up stays open and blocks the test until QtTest's
+// watchdog ends it minutes later, so the wait is generous: parallel test
+// runs under the sanitizers on a small machine delay a dialog by seconds.
+inline constexpr int kModalWaitMs = 60000;
+
 // Calls action with the first active modal widget of type T that is not
 // `exclude`, polling from the event loop; gives up after timeoutMs. Returns
 // a flag that turns true once the action ran.
 template <class T>
-std::shared_ptr<bool> whenModal(std::function<void(T*)> action, QWidget* exclude = nullptr, int timeoutMs = 5000) {
+std::shared_ptr<bool> whenModal(std::function<void(T*)> action, QWidget* exclude = nullptr,
+                                int timeoutMs = kModalWaitMs) {
     auto done = std::make_shared<bool>(false);
     auto* timer = new QTimer(qApp);
     auto clock = std::make_shared<QElapsedTimer>();
@@ -44,6 +53,17 @@ std::shared_ptr<bool> whenModal(std::function<void(T*)> action, QWidget* exclude
     return done;
 }
 
+// Picks `path` in a file dialog and accepts it, as typing it into the file
+// name box and pressing Open does. QFileDialog::selectFile alone does not
+// do: once the name box has the focus (the dialog's activation, which may
+// come before or after this runs) it leaves the box's text as it is, and
+// accept() then finds no file and keeps the dialog open.
+inline void chooseInFileDialog(QFileDialog* dialog, const QString& path) {
+    dialog->selectFile(path);
+    if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit")) name->setText(path);
+    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+}
+
 // What one message box showed.
 struct SeenMessage {
     QString text;
@@ -54,7 +74,7 @@ struct SeenMessage {
 
 // Answers the next message box by pressing the button with caption
 // `button` (its first button when empty) and records what it showed.
-inline std::shared_ptr<SeenMessage> answerMessage(const QString& button = QString(), int timeoutMs = 5000) {
+inline std::shared_ptr<SeenMessage> answerMessage(const QString& button = QString(), int timeoutMs = kModalWaitMs) {
     auto seen = std::make_shared<SeenMessage>();
     whenModal<QMessageBox>(
         [seen, button](QMessageBox* box) {

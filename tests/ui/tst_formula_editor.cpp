@@ -459,8 +459,7 @@ void tst_FormulaEditor::openFileLoadsTheChosenFile() {
     QString startedIn;
     uitest::whenModal<QFileDialog>([&](QFileDialog* dialog) {
         startedIn = dialog->directory().absolutePath() + "/";
-        dialog->selectFile(other.filePath("july.txt"));
-        QMetaObject::invokeMethod(dialog, "accept");
+        uitest::chooseInFileDialog(dialog, other.filePath("july.txt"));
     });
     uitest::whenModal<statement::OpenTypeDialog>([](statement::OpenTypeDialog* options) {
         auto* format = child<QComboBox>(options, "cboFormat");

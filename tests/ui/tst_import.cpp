@@ -66,8 +66,7 @@ QString writeFile(const QTemporaryDir& dir, const char* name, const QByteArray& 
 void openThroughDialogs(importrun::ImportDialog& dialog, const QString& path) {
     auto chose = uitest::whenModal<QFileDialog>([path](QFileDialog* files) {
         QCOMPARE(files->objectName(), QString("dlgFile"));
-        files->selectFile(path);
-        QMetaObject::invokeMethod(files, "accept", Qt::DirectConnection);
+        uitest::chooseInFileDialog(files, path);
     });
     auto confirmed = uitest::whenModal<statement::OpenTypeDialog>(
         [](statement::OpenTypeDialog* options) { child<QPushButton>(options, "cmdOk")->click(); });
