@@ -25,7 +25,9 @@ namespace brevantor::importrun {
 
 namespace {
 
-constexpr std::size_t kBlockRows = 65536;
+// Rows of a block for each thread: a block's fields (about 1 MB of text here)
+// stay in the core's own cache while the six formulas read them in turn.
+constexpr std::size_t kBlockRowsPerThread = 8192;
 
 QStringView viewOf(std::u16string_view text) { return QStringView(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -49,12 +51,13 @@ void ComputeResults(host::RecordSet& schemeRecords, const QString& schemeName, s
     if (rows > 0) table.moveFirst();
 
     const unsigned threads = defaultBulkThreads(rows);
+    const std::size_t blockRows = kBlockRowsPerThread * std::max(threads, 1u);
     formula::CompiledColumn values;
     formula::TextArena textArena(1 << 20);
     std::vector<QStringView> texts;
-    texts.reserve(std::min(rows, kBlockRows));
-    for (std::size_t first = 0; first < rows; first += kBlockRows) {
-        const std::size_t count = std::min(kBlockRows, rows - first);
+    texts.reserve(std::min(rows, blockRows));
+    for (std::size_t first = 0; first < rows; first += blockRows) {
+        const std::size_t count = std::min(blockRows, rows - first);
         for (int col = 1; col <= kResultColumnCount; ++col) {
             const auto& formula = compiled[static_cast<std::size_t>(col - 1)];
             textArena.reset();
