@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/KeyedRecord.h"
+#include "statement/LargeArray.h"
 
 #include <cstddef>
 #include <utility>
@@ -16,12 +17,13 @@ public:
     void add(KeyedRecord item) { items_.push_back(std::move(item)); }
     std::size_t count() const { return items_.size(); }
     const KeyedRecord& item(std::size_t index) const { return items_.at(index); }
-    const std::vector<KeyedRecord>& items() const { return items_; }
+    const auto& items() const { return items_; }
     void clear() { items_.clear(); }
     void reserve(std::size_t n) { items_.reserve(n); }
 
 private:
-    std::vector<KeyedRecord> items_;
+    // A posting's list holds a million records: in huge pages where offered.
+    std::vector<KeyedRecord, statement::LargeAllocator<KeyedRecord>> items_;
 };
 
 }  // namespace brevantor::host
