@@ -68,30 +68,14 @@ bool wholeOperation(Symbol op, std::int32_t l, std::int32_t r, CompiledValue& ou
     return true;
 }
 
-// The text of L followed by the text of R. When L's text is the arena's last
-// allocation it grows in place, so a chain of "&" copies each part once.
+// The text of L followed by the text of R, whatever their kinds: their text
+// forms joined as joinStrings joins two texts.
 void joinTexts(const CompiledValue& left, const CompiledValue& right, TextArena& arena, CompiledValue& out) {
     bool leftInArena = false, rightInArena = false;
-    const std::u16string_view l = textOf(left, arena, leftInArena);
-    const std::u16string_view r = textOf(right, arena, rightInArena);
-    if (r.empty()) {
-        out.setText(l, leftInArena);
-        return;
-    }
-    if (l.empty()) {
-        out.setText(r, rightInArena);
-        return;
-    }
-    if (leftInArena && arena.extend(l.data(), l.size(), r.size())) {
-        char16_t* tail = const_cast<char16_t*>(l.data()) + l.size();
-        std::char_traits<char16_t>::copy(tail, r.data(), r.size());
-        out.setText({l.data(), l.size() + r.size()}, true);
-        return;
-    }
-    char16_t* p = arena.allocate(l.size() + r.size());
-    std::char_traits<char16_t>::copy(p, l.data(), l.size());
-    std::char_traits<char16_t>::copy(p + l.size(), r.data(), r.size());
-    out.setText({p, l.size() + r.size()}, true);
+    CompiledValue l, r;
+    l.setText(textOf(left, arena, leftInArena), leftInArena);
+    r.setText(textOf(right, arena, rightInArena), rightInArena);
+    joinStrings(l, r, arena, out);
 }
 
 // Whether a text, with A-Z lower-cased, equals a lower-case word.
