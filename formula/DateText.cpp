@@ -140,6 +140,10 @@ std::optional<double> readDate(std::u16string_view text) {
     return *day < 0 ? *day - *time : *day + *time;
 }
 
+void calendarDateOf(std::int64_t wholeDayNumber, int& year, int& month, int& day) {
+    civilFromDays(wholeDayNumber + kDay0FromEpoch, year, month, day);
+}
+
 std::u16string dateText(double dayNumber) {
     double whole = std::trunc(dayNumber);
     long long seconds = std::llround(std::fabs(dayNumber - whole) * 86400.0);

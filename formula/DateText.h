@@ -6,6 +6,7 @@
 // grid's date cells all go through these functions.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,5 +45,9 @@ std::u16string dateText(double dayNumber);
 
 /// The day number of a calendar date (no range check).
 double dayNumberOf(int year, int month, int day);
+
+/// The calendar date (proleptic Gregorian) of a whole day number, counted
+/// from 1899-12-30 as day 0 (no range check).
+void calendarDateOf(std::int64_t wholeDayNumber, int& year, int& month, int& day);
 
 }  // namespace brevantor::formula

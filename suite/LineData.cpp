@@ -3,6 +3,7 @@
 // run once per line, or once per block of lines) run in one transaction.
 #include "suite/LineData.h"
 
+#include "formula/DateText.h"
 #include "suite/AccountData.h"
 #include "suite/StoreValues.h"
 #include "suite/SuiteError.h"
@@ -43,36 +44,13 @@ struct CheckedLine {
     raise(kRefused, kSource, QString("第 %1 条记录的 %2 %3，没有引入任何数据！").arg(place).arg(name).arg(what));
 }
 
-// QDate::toString(Qt::ISODate) without its printf: "yyyy-MM-dd" for the
-// years 1 to 9999, the rest (empty there) left to Qt.
-QString isoDate(const QDate& date) {
-    int year = 0, month = 0, day = 0;
-    date.getDate(&year, &month, &day);
-    if (year < 1 || year > 9999) return date.toString(Qt::ISODate);
-    const char16_t units[10] = {
-        static_cast<char16_t>(u'0' + year / 1000), static_cast<char16_t>(u'0' + year / 100 % 10),
-        static_cast<char16_t>(u'0' + year / 10 % 10), static_cast<char16_t>(u'0' + year % 10), u'-',
-        static_cast<char16_t>(u'0' + month / 10), static_cast<char16_t>(u'0' + month % 10), u'-',
-        static_cast<char16_t>(u'0' + day / 10), static_cast<char16_t>(u'0' + day % 10)};
-    return QString(reinterpret_cast<const QChar*>(units), 10);
-}
-
 // The calendar date of a day counted from 1899-12-30 as "yyyy-MM-dd" into
-// out, for the years 1 to 9999 (false for others): the proleptic Gregorian
-// calendar QDate has there, computed without QDate for a million lines.
+// out, for the years 1 to 9999 (false for others), where QDate's proleptic
+// Gregorian calendar agrees: written without QDate for a million lines.
 bool isoDay(std::int64_t days, char* out) {
-    // Days from 0000-03-01, in eras of 400 years (146097 days).
-    const std::int64_t z = days - 25569 + 719468;  // 1899-12-30 is 25569 days before 1970-01-01
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t dayOfEra = z - era * 146097;
-    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const std::int64_t mp = (5 * dayOfYear + 2) / 153;
-    const int day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
-    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    const std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-    if (year < 1 || year > 9999) return false;
-    const int y = static_cast<int>(year);
+    int y = 0, month = 0, day = 0;
+    formula::calendarDateOf(days, y, month, day);
+    if (y < 1 || y > 9999) return false;
     const char units[10] = {static_cast<char>('0' + y / 1000), static_cast<char>('0' + y / 100 % 10),
                             static_cast<char>('0' + y / 10 % 10), static_cast<char>('0' + y % 10), '-',
                             static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10), '-',
@@ -87,20 +65,27 @@ void dateText(const host::Variant& value, std::size_t place, CheckedLine& line) 
     const double days = value.asDate().days;
     if (!std::isfinite(days) || std::fabs(days) > 3.0e6) refuseValue(place, "FDate", "不是有效的日期");
     const double whole = std::floor(days);
-    const int seconds = static_cast<int>(std::lround((days - whole) * 86400.0));
-    if ((seconds == 0 || seconds >= 86400) &&
-        isoDay(static_cast<std::int64_t>(whole) + (seconds == 0 ? 0 : 1), line.date.data())) {
+    int seconds = static_cast<int>(std::lround((days - whole) * 86400.0));
+    const auto day = static_cast<std::int64_t>(whole) + (seconds >= 86400 ? 1 : 0);
+    if (seconds >= 86400) seconds = 0;
+    if (isoDay(day, line.date.data())) {
         line.dateSize = 10;
+        if (seconds != 0) {
+            const int parts[3] = {seconds / 3600, seconds / 60 % 60, seconds % 60};
+            char* p = line.date.data() + 10;
+            *p++ = 'T';
+            for (int k = 0; k < 3; ++k) {
+                if (k) *p++ = ':';
+                *p++ = static_cast<char>('0' + parts[k] / 10);
+                *p++ = static_cast<char>('0' + parts[k] % 10);
+            }
+            line.dateSize = 19;
+        }
         return;
     }
-    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(whole));
-    QString text;
-    if (seconds == 0)
-        text = isoDate(date);
-    else if (seconds >= 86400)
-        text = isoDate(date.addDays(1));
-    else
-        text = isoDate(date) + "T" + QTime(0, 0).addSecs(seconds).toString(Qt::ISODate);
+    // Beyond the years 1 to 9999: Qt's ISO text of the day.
+    QString text = QDate(1899, 12, 30).addDays(day).toString(Qt::ISODate);
+    if (seconds != 0) text += "T" + QTime(0, 0).addSecs(seconds).toString(Qt::ISODate);
     const QByteArray ascii = text.toLatin1();
     line.dateSize = static_cast<std::uint8_t>(std::min<qsizetype>(ascii.size(), line.date.size()));
     std::memcpy(line.date.data(), ascii.constData(), line.dateSize);
