@@ -2,35 +2,41 @@
 #include "host/GridTextColumn.h"
 
 #include <algorithm>
-#include <limits>
+#include <cstring>
 #include <stdexcept>
 
 namespace brevantor::host {
 
-QStringView GridTextColumn::text(std::size_t row) const {
-    if (row >= slots_.size()) return {};
-    const Slot slot = slots_[row];
-    return QStringView(chars_.data() + slot.offset, static_cast<qsizetype>(slot.length));
-}
-
 void GridTextColumn::setText(std::size_t row, QStringView text) {
+    const std::size_t length = static_cast<std::size_t>(text.size());
+    const auto* source = reinterpret_cast<const char16_t*>(text.utf16());
+    if (!general_) {
+        if (row >= ends_.size()) {
+            if (length > 0) appendRow(row, text);  // rows past the written ones are empty already
+            return;
+        }
+        const std::uint32_t begin = row == 0 ? 0 : ends_[row - 1];
+        if (ends_[row] - begin == length) {  // same length: the order of the texts holds
+            if (length > 0) std::memmove(chars_.data() + begin, source, length * sizeof(char16_t));
+            return;
+        }
+        makeGeneral();
+    }
     if (row >= slots_.size()) {
-        if (text.isEmpty()) return;  // rows past the written ones are empty already
+        if (length == 0) return;
         if (row == slots_.size()) slots_.emplace_back();  // the usual case of a fill
         else slots_.resize(row + 1);
     }
     Slot& slot = slots_[row];
-    const std::size_t length = static_cast<std::size_t>(text.size());
-    const auto* source = reinterpret_cast<const char16_t*>(text.utf16());
     if (length <= slot.length) {
-        std::copy_n(source, length, chars_.begin() + slot.offset);
+        if (length > 0) std::memmove(chars_.data() + slot.offset, source, length * sizeof(char16_t));
         garbage_ += slot.length - length;
         slot.length = static_cast<std::uint32_t>(length);
         if (length == 0) slot.offset = 0;
         return;
     }
     // A text that views into this very buffer would move under us.
-    if (!chars_.empty() && source >= chars_.data() && source < chars_.data() + chars_.size()) {
+    if (overlapsChars(text)) {
         const QString copy = text.toString();
         setText(row, copy);
         return;
@@ -38,16 +44,55 @@ void GridTextColumn::setText(std::size_t row, QStringView text) {
     garbage_ += slot.length;
     slot.length = 0;
     if (garbage_ > 4096 && garbage_ > chars_.size() / 2) compact();
-    if (chars_.size() + length > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("grid column holds more than 4G characters");
+    if (chars_.size() + length > kMostChars) throw std::length_error("grid column holds more than 4G characters");
     Slot& target = slots_[row];  // compact() keeps slots_ in place
     target.offset = static_cast<std::uint32_t>(chars_.size());
     target.length = static_cast<std::uint32_t>(length);
     chars_.insert(chars_.end(), source, source + length);
 }
 
+// Compact form: the text of a row at or past the written ones; the rows
+// between become empty.
+void GridTextColumn::appendRow(std::size_t row, QStringView text) {
+    if (overlapsChars(text)) {  // the buffer may move as it grows
+        const QString copy = text.toString();
+        appendRow(row, copy);
+        return;
+    }
+    const std::size_t length = static_cast<std::size_t>(text.size());
+    if (chars_.size() + length > kMostChars) throw std::length_error("grid column holds more than 4G characters");
+    const auto at = static_cast<std::uint32_t>(chars_.size());
+    if (row > ends_.size()) ends_.resize(row, at);
+    const auto* source = reinterpret_cast<const char16_t*>(text.utf16());
+    chars_.insert(chars_.end(), source, source + length);
+    ends_.push_back(static_cast<std::uint32_t>(at + length));
+}
+
+// Compact form to general form, keeping the room reserved for rows.
+void GridTextColumn::makeGeneral() {
+    Storage<Slot> general;
+    general.reserve(ends_.capacity());
+    std::uint32_t begin = 0;
+    for (const std::uint32_t end : ends_) {
+        general.push_back(end == begin ? Slot{} : Slot{begin, end - begin});
+        begin = end;
+    }
+    slots_.swap(general);
+    Storage<std::uint32_t>().swap(ends_);
+    general_ = true;
+    garbage_ = 0;
+}
+
 void GridTextColumn::eraseRows(std::size_t row, std::size_t count) {
-    if (row >= slots_.size() || count == 0) return;
+    if (row >= writtenRows() || count == 0) return;
+    if (!general_) {
+        if (count >= ends_.size() - row) {  // a tail: the order of the rest holds
+            chars_.resize(row == 0 ? 0 : ends_[row - 1]);
+            ends_.resize(row);
+            return;
+        }
+        makeGeneral();
+    }
     const auto first = slots_.begin() + static_cast<std::ptrdiff_t>(row);
     const auto last = slots_.begin() + static_cast<std::ptrdiff_t>(std::min(slots_.size(), row + count));
     for (auto it = first; it != last; ++it) garbage_ += it->length;
@@ -55,53 +100,81 @@ void GridTextColumn::eraseRows(std::size_t row, std::size_t count) {
 }
 
 void GridTextColumn::truncate(std::size_t rows) {
-    if (rows >= slots_.size()) return;
-    eraseRows(rows, slots_.size() - rows);
+    if (rows >= writtenRows()) return;
+    eraseRows(rows, writtenRows() - rows);
     if (rows == 0) clear();
 }
 
 void GridTextColumn::clear() {
     Storage<char16_t>().swap(chars_);
+    Storage<std::uint32_t>().swap(ends_);
     Storage<Slot>().swap(slots_);
+    general_ = false;
     garbage_ = 0;
 }
 
 void GridTextColumn::reserve(std::size_t rows, std::size_t charsPerRow) {
-    slots_.reserve(rows);
+    if (general_)
+        slots_.reserve(rows);
+    else
+        ends_.reserve(rows);
     chars_.reserve(chars_.size() + rows * charsPerRow);
 }
 
 void GridTextColumn::reserveMore(std::size_t rows, std::size_t moreChars) {
-    if (rows > slots_.capacity()) slots_.reserve(std::max(rows, slots_.capacity() + slots_.capacity() / 2));
+    const std::size_t capacity = reservedRows();
+    if (rows > capacity) {
+        const std::size_t wanted = std::max(rows, capacity + capacity / 2);
+        if (general_)
+            slots_.reserve(wanted);
+        else
+            ends_.reserve(wanted);
+    }
     const std::size_t chars = chars_.size() + moreChars;
     if (chars > chars_.capacity()) chars_.reserve(std::max(chars, chars_.capacity() + chars_.capacity() / 2));
 }
 
 void GridTextColumn::reserveLikeWritten(std::size_t rows) {
-    if (rows <= slots_.size()) return;
+    const std::size_t written = writtenRows();
+    if (rows <= written) return;
     // Slack stays well below what squeeze() would give back by a copy.
-    const std::size_t live = chars_.size() - garbage_;
-    const std::size_t more = slots_.empty() ? 0 : live / slots_.size() * (rows - slots_.size()) +
-                                                      live % slots_.size() * (rows - slots_.size()) / slots_.size();
-    slots_.reserve(rows);
+    const std::size_t live = liveChars();
+    const std::size_t more =
+        written == 0 ? 0 : live / written * (rows - written) + live % written * (rows - written) / written;
+    if (general_)
+        slots_.reserve(rows);
+    else
+        ends_.reserve(rows);
     chars_.reserve(chars_.size() + more + more / 32 + 64);
 }
 
 void GridTextColumn::squeeze() {
-    if (garbage_ > 0 && garbage_ >= chars_.size() / 8) compact();
+    if (general_ && garbage_ > 0 && garbage_ >= chars_.size() / 8) {
+        compact();
+        // The texts now lie in row order: back to the compact form.
+        Storage<std::uint32_t> ends;
+        ends.reserve(slots_.size());
+        std::uint32_t end = 0;
+        for (const Slot& slot : slots_) ends.push_back(end += slot.length);
+        ends_.swap(ends);
+        Storage<Slot>().swap(slots_);
+        general_ = false;
+    }
     // Only worth a copy when a good part of the capacity lies idle.
     if (chars_.capacity() - chars_.size() > chars_.size() / 8 + 64) chars_.shrink_to_fit();
     if (slots_.capacity() - slots_.size() > slots_.size() / 8 + 16) slots_.shrink_to_fit();
+    if (ends_.capacity() - ends_.size() > ends_.size() / 8 + 16) ends_.shrink_to_fit();
 }
 
 std::size_t GridTextColumn::memoryBytes() const {
-    return chars_.capacity() * sizeof(char16_t) + slots_.capacity() * sizeof(Slot) + sizeof(*this);
+    return chars_.capacity() * sizeof(char16_t) + ends_.capacity() * sizeof(std::uint32_t) +
+           slots_.capacity() * sizeof(Slot) + sizeof(*this);
 }
 
-// Copies the live texts into a fresh buffer in row order.
+// General form: copies the live texts into a fresh buffer in row order.
 void GridTextColumn::compact() {
     Storage<char16_t> packed;
-    packed.reserve(chars_.size() - garbage_);
+    packed.reserve(liveChars());
     for (Slot& slot : slots_) {
         const std::uint32_t offset = static_cast<std::uint32_t>(packed.size());
         packed.insert(packed.end(), chars_.begin() + slot.offset, chars_.begin() + slot.offset + slot.length);

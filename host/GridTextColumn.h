@@ -1,12 +1,18 @@
 // The texts of one grid column, stored compactly: all characters of the
-// column in one UTF-16 buffer, and per row an offset and a length into it.
-// A million-row column costs 8 bytes a row plus its characters, with no
+// column in one UTF-16 buffer, and per row where its text lies in it. No
 // allocation per cell.
 //
-// A rewritten cell reuses its place when the new text is not longer, else it
-// is appended and the old characters become garbage; the buffer is compacted
-// when garbage outweighs the live text. Rows past the last written one are
-// empty and cost nothing.
+// A column has two forms. Filled from the top, as the result computation and
+// the file grid fill it, the texts lie in row order one after the other and a
+// row needs only the offset where its text ends (4 bytes a row): the compact
+// form. The first change that breaks that order (a rewrite to another length,
+// rows erased in the middle) turns the column into the general form, an
+// offset and a length per row (8 bytes a row): a rewritten cell reuses its
+// place when the new text is not longer, else it is appended and the old
+// characters become garbage, and rows erased leave their characters behind.
+// Compacting, when garbage outweighs the live text, lays the texts out in row
+// order again and so returns to the compact form. Rows past the last written
+// one are empty and cost nothing.
 #pragma once
 
 #include "statement/LargeArray.h"
@@ -24,24 +30,33 @@ namespace brevantor::host {
 class GridTextColumn {
 public:
     // Rows are 0-based here; the grid model maps its rows onto them.
-    QStringView text(std::size_t row) const;
+    QStringView text(std::size_t row) const {
+        if (!general_) {
+            if (row >= ends_.size()) return {};
+            const std::uint32_t begin = row == 0 ? 0 : ends_[row - 1];
+            return QStringView(chars_.data() + begin, static_cast<qsizetype>(ends_[row] - begin));
+        }
+        if (row >= slots_.size()) return {};
+        const Slot slot = slots_[row];
+        return QStringView(chars_.data() + slot.offset, static_cast<qsizetype>(slot.length));
+    }
     void setText(std::size_t row, QStringView text);
     // setText, taking the short way for a text appended just past the
     // written rows (a fill from the top) into room already reserved.
     void put(std::size_t row, QStringView text) {
         const auto length = static_cast<std::size_t>(text.size());
-        if (length == 0 || row != slots_.size() || slots_.size() == slots_.capacity() ||
-            chars_.capacity() - chars_.size() < length ||
-            chars_.size() + length > kMostChars || overlapsChars(text)) {
+        if (length == 0 || general_ || row != ends_.size() || ends_.size() == ends_.capacity() ||
+            chars_.capacity() - chars_.size() < length || chars_.size() + length > kMostChars ||
+            overlapsChars(text)) {
             setText(row, text);
             return;
         }
         const std::size_t at = chars_.size();
-        slots_.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(length)});
         chars_.resize(at + length);  // within capacity, nothing initialised
         const auto* source = reinterpret_cast<const char16_t*>(text.utf16());
         char16_t* target = chars_.data() + at;
         for (std::size_t i = 0; i < length; ++i) target[i] = source[i];  // short texts: no call
+        ends_.push_back(static_cast<std::uint32_t>(at + length));
     }
 
     // Removes rows [row, row + count); later rows move up.
@@ -62,17 +77,22 @@ public:
     // Gives back unused capacity (after a bulk fill).
     void squeeze();
 
-    std::size_t writtenRows() const { return slots_.size(); }
+    std::size_t writtenRows() const { return general_ ? slots_.size() : ends_.size(); }
     // Rows there is room for without growing.
-    std::size_t reservedRows() const { return slots_.capacity(); }
+    std::size_t reservedRows() const { return general_ ? slots_.capacity() : ends_.capacity(); }
     std::size_t memoryBytes() const;
+    // True while the texts lie in row order with only their ends recorded.
+    bool isCompact() const { return !general_; }
 
 private:
     struct Slot {
         std::uint32_t offset = 0;
         std::uint32_t length = 0;
     };
+    void appendRow(std::size_t row, QStringView text);
+    void makeGeneral();
     void compact();
+    std::size_t liveChars() const { return chars_.size() - garbage_; }
     static constexpr std::size_t kMostChars = 0xffffffffu;  // offsets are 32 bits
     bool overlapsChars(QStringView text) const {
         const auto* source = reinterpret_cast<const char16_t*>(text.utf16());
@@ -104,8 +124,10 @@ private:
     template <class T>
     using Storage = std::vector<T, Allocator<T>>;
     Storage<char16_t> chars_;
-    Storage<Slot> slots_;
-    std::size_t garbage_ = 0;  // characters in chars_ that no slot refers to
+    bool general_ = false;
+    Storage<std::uint32_t> ends_;  // compact form: where each row's text ends
+    Storage<Slot> slots_;          // general form: each row's offset and length
+    std::size_t garbage_ = 0;      // general form: characters in chars_ that no slot refers to
 };
 
 }  // namespace brevantor::host

@@ -1,10 +1,13 @@
 // A grid column reserved ahead from its first block keeps every text when the
 // later blocks are longer than the reservation foresaw, shorter, or rewrite
-// earlier rows.
+// earlier rows; any mix of writes, rewrites, erasures and squeezes leaves the
+// same texts as a plain list of strings would, in either storage form.
 #include "host/GridTextColumn.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,90 @@ TEST(GridTextColumn, ReservingFewerRowsThanWrittenChangesNothing) {
     empty.reserveLikeWritten(100);  // nothing written: room for the rows only
     EXPECT_EQ(empty.text(0).size(), 0);
     for (std::size_t row = 0; row < 10; ++row) EXPECT_EQ(column.text(row).toString(), QString::number(row));
+}
+
+// The same operations on a plain list of texts: rows past the end are empty.
+struct ReferenceColumn {
+    std::vector<QString> rows;
+    QString text(std::size_t row) const { return row < rows.size() ? rows[row] : QString(); }
+    void setText(std::size_t row, const QString& text) {
+        if (row >= rows.size()) {
+            if (text.isEmpty()) return;
+            rows.resize(row + 1);
+        }
+        rows[row] = text;
+    }
+    void eraseRows(std::size_t row, std::size_t count) {
+        if (row >= rows.size()) return;
+        rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(row),
+                   rows.begin() + static_cast<std::ptrdiff_t>(std::min(rows.size(), row + count)));
+    }
+};
+
+TEST(GridTextColumn, AnyMixOfChangesKeepsTheTextsOfAPlainList) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 random(seed);
+        auto below = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+        auto someText = [&](std::size_t row) {
+            const std::size_t length = below(4) == 0 ? 0 : 1 + below(seed % 2 ? 3 : 9);
+            return QString(static_cast<qsizetype>(length), QChar(u'a' + static_cast<char16_t>((row + seed) % 26)));
+        };
+        GridTextColumn column;
+        ReferenceColumn reference;
+        for (int step = 0; step < 600; ++step) {
+            const std::size_t size = reference.rows.size();
+            const std::size_t choice = below(20);
+            if (choice < 9) {  // a fill from the top
+                const QString text = someText(size);
+                column.put(size, text);
+                reference.setText(size, text);
+            } else if (choice < 13) {  // any row, at times with the length it had
+                const std::size_t row = below(size + 4);
+                QString text = someText(row);
+                if (below(2) == 0) text = QString(reference.text(row).size(), QChar(u'x'));
+                column.setText(row, text);
+                reference.setText(row, text);
+            } else if (choice == 13 && size > 0) {  // a text taken from the column itself
+                const std::size_t from = below(size), row = below(size + 2);
+                const QString expected = reference.text(from);
+                column.setText(row, column.text(from));
+                reference.setText(row, expected);
+            } else if (choice == 14) {
+                const std::size_t row = below(size + 2), count = 1 + below(4);
+                column.eraseRows(row, count);
+                reference.eraseRows(row, count);
+            } else if (choice == 15 && size > 0) {  // a tail
+                const std::size_t row = below(size);
+                column.truncate(row);
+                reference.eraseRows(row, size);
+            } else if (choice == 16) {
+                column.squeeze();
+            } else if (choice == 17) {
+                column.reserveLikeWritten(size + below(50));
+            } else if (choice == 18) {
+                column.reserveMore(size + below(50), below(100));
+            }
+            for (std::size_t row = 0; row < reference.rows.size() + 3; ++row)
+                ASSERT_EQ(column.text(row).toString(), reference.text(row))
+                    << "seed " << seed << ", step " << step << ", row " << row;
+        }
+    }
+}
+
+TEST(GridTextColumn, AFillFromTheTopStaysCompactAndRewritesComeBackToIt) {
+    GridTextColumn column;
+    column.reserve(3000, 4);
+    for (std::size_t row = 0; row < 3000; ++row) column.put(row, row % 7 ? QString::number(row) : QString());
+    EXPECT_TRUE(column.isCompact());
+    EXPECT_LE(column.memoryBytes(), 3000 * 4 + 3000 * 4 * 2 + 1024);
+
+    column.setText(10, QString::number(10));  // same length: still in order
+    EXPECT_TRUE(column.isCompact());
+    for (std::size_t row = 0; row < 3000; ++row) column.setText(row, QStringLiteral("a longer text"));
+    EXPECT_FALSE(column.isCompact());
+    column.squeeze();  // the first texts' room is garbage now
+    EXPECT_TRUE(column.isCompact());
+    for (std::size_t row = 0; row < 3000; ++row) ASSERT_EQ(column.text(row), QStringLiteral("a longer text"));
 }
 
 }  // namespace
