@@ -5,10 +5,10 @@
 
 namespace brevantor::statement {
 
-StatementTable::StatementTable(std::vector<std::u16string> names, StatementText text, StatementCells cells)
+StatementTable::StatementTable(std::vector<std::u16string> names, StatementText text, CellExtents cells)
     : names_(std::move(names)), text_(std::move(text)), cells_(std::move(cells)) {
-    rows_ = names_.empty() ? 0 : cells_.size() / names_.size();
-    assert(names_.empty() ? cells_.empty() : cells_.size() % names_.size() == 0);
+    rows_ = names_.empty() ? 0 : cells_.rows();
+    assert(names_.empty() || cells_.columns() == names_.size());
 }
 
 std::u16string StatementTable::captionOf(int column) {

@@ -2,9 +2,10 @@
 // by 0-based position, each value a text or null, rows in file order with a
 // cursor. Compact: no cell is an object of its own. The values stay where
 // they are in the one UTF-16 buffer of the decoded file, and a cell is only
-// the begin and end offset of its value there; an empty extent is null.
+// the extent of its value there (CellExtents); an empty extent is null.
 #pragma once
 
+#include "statement/CellExtents.h"
 #include "statement/StatementText.h"
 
 #include <cstddef>
@@ -16,20 +17,12 @@
 
 namespace brevantor::statement {
 
-/// One value's extent in the table's text; begin == end is null.
-struct StatementCell {
-    std::uint32_t begin;
-    std::uint32_t end;
-};
-
-using StatementCells = std::vector<StatementCell, LargeAllocator<StatementCell>>;
-
 class StatementTable {
 public:
     StatementTable() = default;
     /// Takes the parts the reader built: names.size() columns, cells holds
     /// rows x columns extents into text, row by row.
-    StatementTable(std::vector<std::u16string> names, StatementText text, StatementCells cells);
+    StatementTable(std::vector<std::u16string> names, StatementText text, CellExtents cells);
 
     StatementTable(StatementTable&&) noexcept = default;
     StatementTable& operator=(StatementTable&&) noexcept = default;
@@ -49,7 +42,7 @@ public:
     /// as long as the table.
     std::optional<std::u16string_view> value(std::size_t row, int column) const {
         if (row >= rows_ || column < 0 || column >= columnCount()) return std::nullopt;
-        const StatementCell cell = cells_[row * names_.size() + static_cast<std::size_t>(column)];
+        const StatementCell cell = cells_.at(row, static_cast<std::size_t>(column));
         if (cell.begin == cell.end) return std::nullopt;  // an empty field is null
         return std::u16string_view(text_.data() + cell.begin, cell.end - cell.begin);
     }
@@ -74,7 +67,7 @@ public:
 private:
     std::vector<std::u16string> names_;
     StatementText text_;
-    StatementCells cells_;
+    CellExtents cells_;
     std::size_t rows_ = 0;
     std::size_t current_ = 0;
 };

@@ -20,7 +20,12 @@ public:
 
     /// columns < 0: not yet known, taken from the header row (wantHeader).
     TableBuilder(StatementText& text, int columns, bool wantHeader, int mostColumns)
-        : text_(text), base_(text.data()), columns_(columns), mostColumns_(mostColumns), inHeader_(wantHeader) {
+        : text_(text),
+          base_(text.data()),
+          columns_(columns),
+          mostColumns_(mostColumns),
+          inHeader_(wantHeader),
+          cells_(static_cast<std::size_t>(columns < 0 ? 0 : columns)) {
         assert(columns >= 0 || wantHeader);
     }
 
@@ -29,7 +34,7 @@ public:
         if (inHeader_) {
             header_.emplace_back(begin, end);
         } else if (field_ < columns_) {  // fields beyond the n-th are not read
-            cells_.push_back({static_cast<std::uint32_t>(begin - base_), static_cast<std::uint32_t>(end - base_)});
+            cells_.add(static_cast<std::uint32_t>(begin - base_), static_cast<std::uint32_t>(end - base_));
         }
         ++field_;
     }
@@ -45,9 +50,10 @@ public:
                     return false;
                 }
                 columns_ = static_cast<int>(header_.size());
+                cells_ = CellExtents(static_cast<std::size_t>(columns_));
             }
         } else {
-            for (; field_ < columns_; ++field_) cells_.push_back({0, 0});
+            for (; field_ < columns_; ++field_) cells_.addNull();
             if (++rows_ == kSampleRows) reserveFromSample(rowStart);
         }
         field_ = 0;
@@ -73,7 +79,7 @@ private:
     void reserveFromSample(const char16_t* rowStart) {
         const auto consumed = static_cast<double>(rowStart - base_) + 1;
         const double expectedRows = static_cast<double>(rows_) * static_cast<double>(text_.size()) / consumed;
-        cells_.reserve(static_cast<std::size_t>(expectedRows * 1.05 + 64) * static_cast<std::size_t>(columns_));
+        cells_.reserve(static_cast<std::size_t>(expectedRows * 1.05 + 64));
     }
 
     StatementText& text_;
@@ -85,7 +91,7 @@ private:
     long long field_ = 0;  // wide: a pathological line may hold billions of separators
     const char16_t* tooWide_ = nullptr;
     std::vector<std::u16string> header_;
-    StatementCells cells_;
+    CellExtents cells_;
 };
 
 }  // namespace brevantor::statement

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace brevantor::statement {
 namespace {
 
@@ -52,6 +57,64 @@ TEST(StatementRowView, ReadsTheRowItPointsAt) {
     row.setRow(1);
     EXPECT_EQ(*asFormulaRow.field(0), u"d");
     EXPECT_FALSE(asFormulaRow.field(2));
+}
+
+
+// Values are kept as short distances from their row's start; a row that
+// spans 65,536 characters or more turns the table to full offsets. Every
+// value of the rows before, in and after such a row reads back the same, at
+// the edge and past it, and with a quoted value closed up in the long row.
+TEST(StatementTableExtents, LongRowsKeepEveryValueOfEveryRow) {
+    for (const std::size_t span : {std::size_t(65535), std::size_t(65536), std::size_t(65537), std::size_t(200000)}) {
+        for (const bool quoted : {false, true}) {
+            // The long row: "x" + ',' + filler + ',' + "end"; the last value
+            // ends `span` characters after the row's first value begins.
+            const std::string last = "end";
+            const std::size_t filler = span - 1 - 1 - 1 - last.size() - (quoted ? 4 : 0);
+            std::string longValue(filler, 'v');
+            const std::string stored = quoted ? "\"" + longValue + "\"\"q\"" : longValue;
+            if (quoted) longValue += "\"q";
+            const std::string bytes = "a,b,c\n" + std::string("x,") + stored + "," + last + "\nd,,f\ng\n";
+            const StatementTable table = readStatementBytes(bytes, StatementLayout{}, "t.csv");
+            ASSERT_EQ(table.rowCount(), 4u) << span;
+            const std::vector<std::vector<std::optional<std::u16string>>> expected = {
+                {u"a", u"b", u"c"},
+                {u"x", std::u16string(longValue.begin(), longValue.end()), u"end"},
+                {u"d", std::nullopt, u"f"},
+                {u"g", std::nullopt, std::nullopt}};
+            for (std::size_t row = 0; row < expected.size(); ++row)
+                for (int col = 0; col < 3; ++col) {
+                    const auto value = table.value(row, col);
+                    const auto& want = expected[row][static_cast<std::size_t>(col)];
+                    ASSERT_EQ(value.has_value(), want.has_value()) << span << " " << row << " " << col;
+                    if (want) {
+                        ASSERT_EQ(std::u16string(*value), *want) << span << " " << row << " " << col;
+                    }
+                }
+        }
+    }
+}
+
+TEST(StatementTableExtents, TheWideFormBeginsOnlyPastTheShortDistance) {
+    CellExtents cells(2);
+    cells.add(10, 12);
+    cells.addNull();
+    cells.add(100, 100 + 65535);
+    EXPECT_FALSE(cells.isWide());
+    cells.add(100 + 65535, 100 + 65536);  // one past what 16 bits hold
+    EXPECT_TRUE(cells.isWide());
+    cells.add(200000, 200003);
+    cells.addNull();
+    ASSERT_EQ(cells.rows(), 3u);
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected = {
+        {10, 12}, {0, 0}, {100, 100 + 65535}, {100 + 65535, 100 + 65536}, {200000, 200003}, {0, 0}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const StatementCell cell = cells.at(i / 2, i % 2);
+        if (expected[i].first == expected[i].second)
+            EXPECT_EQ(cell.begin, cell.end) << i;  // null: an empty extent anywhere
+        else
+            EXPECT_EQ(std::make_pair(cell.begin, cell.end), expected[i]) << i;
+    }
 }
 
 }  // namespace
