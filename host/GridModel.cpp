@@ -4,6 +4,7 @@
 #include "host/GridModelFastEntry.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace brevantor::host {
 
@@ -159,12 +160,14 @@ void GridModel::setCellForeColour(int col, int row, GridColour colour) {
 }
 
 template <class Text>
-GridModel::ColumnFill GridModel::fillColumn(int col, int firstRow, std::span<const Text> texts) {
+GridModel::ColumnFill GridModel::fillColumn(int col, int firstRow, std::span<const Text> texts,
+                                           std::span<const std::uint8_t> asShown) {
     ColumnFill fill;
     auto reject = [&fill](int row, GridEntryStatus status) {
         if (fill.firstRejectedRow == 0) fill = {row, status};
     };
     if (texts.empty()) return fill;
+    assert(asShown.empty() || asShown.size() == texts.size());
     if (col < 1 || col > maxCols()) {
         reject(firstRow, GridEntryStatus::OutsideGrid);
         return fill;
@@ -188,7 +191,13 @@ GridModel::ColumnFill GridModel::fillColumn(int col, int firstRow, std::span<con
             continue;
         }
         const auto index = static_cast<std::size_t>(row - 1);
-        if (c.kind.type == GridCellType::Text) {
+        if (!asShown.empty() && asShown[i]) {
+            assert([&] {
+                const GridEntry entry = enterGridText(c.kind, texts[i]);
+                return entry.status == GridEntryStatus::Held && entry.shown == QStringView(texts[i]);
+            }());
+            c.texts.put(index, QStringView(texts[i]));
+        } else if (c.kind.type == GridCellType::Text) {
             QStringView text(texts[i]);
             if (c.kind.maxLength > 0 && text.size() > c.kind.maxLength) text = text.first(c.kind.maxLength);
             c.texts.put(index, text);
@@ -220,6 +229,11 @@ GridModel::ColumnFill GridModel::setColumnTexts(int col, int firstRow, std::span
 
 GridModel::ColumnFill GridModel::setColumnTexts(int col, int firstRow, std::span<const QStringView> texts) {
     return fillColumn(col, firstRow, texts);
+}
+
+GridModel::ColumnFill GridModel::setColumnTexts(int col, int firstRow, std::span<const QStringView> texts,
+                                                std::span<const std::uint8_t> asShown) {
+    return fillColumn(col, firstRow, texts, asShown);
 }
 
 void GridModel::reserveColumnLikeWritten(int col, int rows) {

@@ -82,6 +82,12 @@ public:
     // The same from views (no QString per cell): the bulk fill of the result
     // computation, whose texts live in its own buffers.
     ColumnFill setColumnTexts(int col, int firstRow, std::span<const QStringView> texts);
+    // The same, where asShown[i] != 0 marks a text its writer made in the
+    // very form the column shows for it, held (see shownAmountText): such a
+    // text is written as it stands, without entering it again. asShown is
+    // empty or as long as texts.
+    ColumnFill setColumnTexts(int col, int firstRow, std::span<const QStringView> texts,
+                              std::span<const std::uint8_t> asShown);
 
     // Shows `source` read-only: maxCols() and maxRows() become its size,
     // every column is emptied and source column p shows as grid column p + 1.
@@ -175,7 +181,7 @@ private:
     void detachSource(Column& column);
     void cellChanged(int col, int row);
     template <class Text>
-    ColumnFill fillColumn(int col, int firstRow, std::span<const Text> texts);
+    ColumnFill fillColumn(int col, int firstRow, std::span<const Text> texts, std::span<const std::uint8_t> asShown = {});
 
     std::vector<std::unique_ptr<Column>> columns_;
     std::shared_ptr<const GridColumnSource> source_;

@@ -55,23 +55,29 @@ void ComputeResults(host::RecordSet& schemeRecords, const QString& schemeName, s
     formula::CompiledColumn values;
     formula::TextArena textArena(1 << 20);
     std::vector<QStringView> texts;
+    std::vector<std::uint8_t> asShown;  // texts made in the form their column shows
     texts.reserve(std::min(rows, blockRows));
+    asShown.reserve(std::min(rows, blockRows));
     for (std::size_t first = 0; first < rows; first += blockRows) {
         const std::size_t count = std::min(blockRows, rows - first);
         for (int col = 1; col <= kResultColumnCount; ++col) {
             const auto& formula = compiled[static_cast<std::size_t>(col - 1)];
             textArena.reset();
             texts.clear();
+            asShown.clear();
             if (!formula) {
                 texts.assign(count, viewOf(resultText(col, nullptr, textArena)));
             } else {
                 evaluateColumn(*formula, table, first, count, values, threads);
                 const host::GridCellKind kind = resultGrid.columnKind(col);
-                for (const formula::CompiledValue& value : values.cells)
-                    texts.push_back(viewOf(resultText(col, &value, textArena, &kind)));
+                for (const formula::CompiledValue& value : values.cells) {
+                    bool shown = false;
+                    texts.push_back(viewOf(resultText(col, &value, textArena, &kind, &shown)));
+                    asShown.push_back(shown);
+                }
             }
-            const host::GridModel::ColumnFill fill = resultGrid.setColumnTexts(col, static_cast<int>(first) + 1,
-                                                                               std::span<const QStringView>(texts));
+            const host::GridModel::ColumnFill fill = resultGrid.setColumnTexts(
+                col, static_cast<int>(first) + 1, std::span<const QStringView>(texts), asShown);
             if (fill.firstRejectedStatus == host::GridEntryStatus::OutOfRange &&
                 resultGrid.columnKind(col).isNumber()) {
                 const int bad = fill.firstRejectedRow;

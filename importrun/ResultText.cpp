@@ -91,17 +91,19 @@ std::u16string_view amountText(std::int64_t tenThousandths, formula::TextArena& 
 
 // The amount's text; with `shownBy`, the text that column kind shows for it
 // where that is known without entering the amount's text.
-std::u16string_view amountCellText(std::int64_t amount, formula::TextArena& arena, const host::GridCellKind* shownBy) {
+std::u16string_view amountCellText(std::int64_t amount, formula::TextArena& arena, const host::GridCellKind* shownBy,
+                                   bool& shownAsIs) {
     host::FastEntryBuffer buffer;
     QStringView shown;
-    if (shownBy && host::shownAmountText(*shownBy, amount, buffer, shown))
+    shownAsIs = shownBy && host::shownAmountText(*shownBy, amount, buffer, shown);
+    if (shownAsIs)
         return arena.copy(std::u16string_view(reinterpret_cast<const char16_t*>(shown.utf16()),
                                               static_cast<std::size_t>(shown.size())));
     return amountText(amount, arena);
 }
 
 std::u16string_view compiledAmountText(const formula::CompiledValue& value, formula::TextArena& arena,
-                                       const host::GridCellKind* shownBy) {
+                                       const host::GridCellKind* shownBy, bool& shownAsIs) {
     using formula::ValueKind;
     std::optional<double> number;
     switch (value.kind) {
@@ -109,7 +111,7 @@ std::u16string_view compiledAmountText(const formula::CompiledValue& value, form
     case ValueKind::Integer: number = value.integer; break;
     case ValueKind::Boolean: number = value.boolean ? -1.0 : 0.0; break;
     case ValueKind::String:
-        if (const auto plain = plainAmount(value.text)) return amountCellText(*plain, arena, shownBy);
+        if (const auto plain = plainAmount(value.text)) return amountCellText(*plain, arena, shownBy, shownAsIs);
         number = formula::readNumber(value.text);
         break;
     case ValueKind::Date:
@@ -117,14 +119,15 @@ std::u16string_view compiledAmountText(const formula::CompiledValue& value, form
     }
     if (!number) return u"0";
     const std::optional<std::int64_t> amount = host::currencyFromDouble(*number);
-    return amount ? amountCellText(*amount, arena, shownBy) : u"-1";
+    return amount ? amountCellText(*amount, arena, shownBy, shownAsIs) : u"-1";
 }
 
 }  // namespace
 
 std::u16string_view resultText(int column, const formula::CompiledValue* value, formula::TextArena& arena,
-                               const host::GridCellKind* amountShownBy) {
+                               const host::GridCellKind* amountShownBy, bool* shownAsIs) {
     using formula::ValueKind;
+    if (shownAsIs) *shownAsIs = false;
     const bool failed = value && value->kind == ValueKind::Error;
     switch (column) {
     case kDateColumn:
@@ -143,10 +146,14 @@ std::u16string_view resultText(int column, const formula::CompiledValue* value, 
         return formula::compiled::textOf(*value, arena, inArena).substr(0, kMaxTextLength);
     }
     case kDebitColumn:
-    case kCreditColumn:
+    case kCreditColumn: {
         if (!value) return u"0";
         if (failed) return {};
-        return compiledAmountText(*value, arena, amountShownBy);
+        bool shown = false;
+        const std::u16string_view text = compiledAmountText(*value, arena, amountShownBy, shown);
+        if (shownAsIs) *shownAsIs = shown;
+        return text;
+    }
     default: return {};
     }
 }

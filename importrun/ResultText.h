@@ -23,9 +23,11 @@ std::u16string resultText(int column, const formula::FormulaResult* result);
 // into the value, a constant, or `arena` (texts made here: dates, amounts).
 // With `amountShownBy`, the kind of the amount column the text goes into, an
 // amount's text is the one that kind shows for it where that is known
-// directly ("1234.50" for "1234.5"): entering either gives the same cell.
+// directly ("1234.50" for "1234.5"): entering either gives the same cell;
+// `shownAsIs`, when given, then tells whether the text is such a shown one
+// (held by that kind as it stands).
 std::u16string_view resultText(int column, const formula::CompiledValue* value, formula::TextArena& arena,
-                               const host::GridCellKind* amountShownBy = nullptr);
+                               const host::GridCellKind* amountShownBy = nullptr, bool* shownAsIs = nullptr);
 
 // Whether a value is numeric (a number, a truth value, or a text that reads
 // as a number), and its number: true is -1, false 0. Dates are not numeric.
