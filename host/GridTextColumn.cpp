@@ -24,8 +24,7 @@ void GridTextColumn::setText(std::size_t row, QStringView text) {
     }
     if (row >= slots_.size()) {
         if (length == 0) return;
-        if (row == slots_.size()) slots_.emplace_back();  // the usual case of a fill
-        else slots_.resize(row + 1);
+        slots_.resize(row + 1, Slot{});
     }
     Slot& slot = slots_[row];
     if (length <= slot.length) {
@@ -48,7 +47,7 @@ void GridTextColumn::setText(std::size_t row, QStringView text) {
     Slot& target = slots_[row];  // compact() keeps slots_ in place
     target.offset = static_cast<std::uint32_t>(chars_.size());
     target.length = static_cast<std::uint32_t>(length);
-    chars_.insert(chars_.end(), source, source + length);
+    chars_.append(source, length);
 }
 
 // Compact form: the text of a row at or past the written ones; the rows
@@ -64,7 +63,7 @@ void GridTextColumn::appendRow(std::size_t row, QStringView text) {
     const auto at = static_cast<std::uint32_t>(chars_.size());
     if (row > ends_.size()) ends_.resize(row, at);
     const auto* source = reinterpret_cast<const char16_t*>(text.utf16());
-    chars_.insert(chars_.end(), source, source + length);
+    chars_.append(source, length);
     ends_.push_back(static_cast<std::uint32_t>(at + length));
 }
 
@@ -93,10 +92,9 @@ void GridTextColumn::eraseRows(std::size_t row, std::size_t count) {
         }
         makeGeneral();
     }
-    const auto first = slots_.begin() + static_cast<std::ptrdiff_t>(row);
-    const auto last = slots_.begin() + static_cast<std::ptrdiff_t>(std::min(slots_.size(), row + count));
-    for (auto it = first; it != last; ++it) garbage_ += it->length;
-    slots_.erase(first, last);
+    const std::size_t last = std::min(slots_.size(), row + count);
+    for (std::size_t r = row; r < last; ++r) garbage_ += slots_[r].length;
+    slots_.erase(row, last);
 }
 
 void GridTextColumn::truncate(std::size_t rows) {
@@ -161,9 +159,9 @@ void GridTextColumn::squeeze() {
         general_ = false;
     }
     // Only worth a copy when a good part of the capacity lies idle.
-    if (chars_.capacity() - chars_.size() > chars_.size() / 8 + 64) chars_.shrink_to_fit();
-    if (slots_.capacity() - slots_.size() > slots_.size() / 8 + 16) slots_.shrink_to_fit();
-    if (ends_.capacity() - ends_.size() > ends_.size() / 8 + 16) ends_.shrink_to_fit();
+    if (chars_.capacity() - chars_.size() > chars_.size() / 8 + 64) chars_.shrinkToFit();
+    if (slots_.capacity() - slots_.size() > slots_.size() / 8 + 16) slots_.shrinkToFit();
+    if (ends_.capacity() - ends_.size() > ends_.size() / 8 + 16) ends_.shrinkToFit();
 }
 
 std::size_t GridTextColumn::memoryBytes() const {
@@ -177,7 +175,7 @@ void GridTextColumn::compact() {
     packed.reserve(liveChars());
     for (Slot& slot : slots_) {
         const std::uint32_t offset = static_cast<std::uint32_t>(packed.size());
-        packed.insert(packed.end(), chars_.begin() + slot.offset, chars_.begin() + slot.offset + slot.length);
+        packed.append(chars_.data() + slot.offset, slot.length);
         slot.offset = slot.length == 0 ? 0 : offset;
     }
     chars_.swap(packed);

@@ -15,15 +15,13 @@
 // one are empty and cost nothing.
 #pragma once
 
-#include "statement/LargeArray.h"
+#include "statement/LargeVector.h"
 
 #include <QString>
 #include <QStringView>
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 namespace brevantor::host {
 
@@ -51,12 +49,10 @@ public:
             setText(row, text);
             return;
         }
-        const std::size_t at = chars_.size();
-        chars_.resize(at + length);  // within capacity, nothing initialised
+        char16_t* target = chars_.extend(length);  // within capacity
         const auto* source = reinterpret_cast<const char16_t*>(text.utf16());
-        char16_t* target = chars_.data() + at;
         for (std::size_t i = 0; i < length; ++i) target[i] = source[i];  // short texts: no call
-        ends_.push_back(static_cast<std::uint32_t>(at + length));
+        ends_.push_back(static_cast<std::uint32_t>(chars_.size()));
     }
 
     // Removes rows [row, row + count); later rows move up.
@@ -100,29 +96,9 @@ private:
     }
 
     // Large columns take memory in huge pages where the kernel offers them:
-    // a million-row fill would otherwise fault in every 4 KB page. Growing
-    // leaves the new elements uninitialised: they are written right after.
+    // a million-row fill would otherwise fault in every 4 KB page.
     template <class T>
-    struct Allocator : statement::LargeAllocator<T> {
-        using value_type = T;
-        template <class U>
-        struct rebind {
-            using other = Allocator<U>;
-        };
-        Allocator() = default;
-        template <class U>
-        Allocator(const Allocator<U>&) {}
-        template <class U>
-        void construct(U* p) noexcept {
-            ::new (static_cast<void*>(p)) U;
-        }
-        template <class U, class... Args>
-        void construct(U* p, Args&&... args) {
-            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-        }
-    };
-    template <class T>
-    using Storage = std::vector<T, Allocator<T>>;
+    using Storage = statement::LargeVector<T>;
     Storage<char16_t> chars_;
     bool general_ = false;
     Storage<std::uint32_t> ends_;  // compact form: where each row's text ends

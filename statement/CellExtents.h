@@ -7,11 +7,11 @@
 // wide form of two 32-bit offsets per value.
 #pragma once
 
-#include "statement/LargeArray.h"
+#include "statement/LargeVector.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace brevantor::statement {
 
@@ -30,30 +30,31 @@ public:
     std::size_t rows() const { return rows_; }
     bool isWide() const { return wide_; }
 
-    /// Adds the next value of the current row; exactly columns() per row.
-    void add(std::uint32_t begin, std::uint32_t end) {
-        if (!wide_) {
-            if (inRow_ == 0) rowBases_.push_back(begin);
-            const std::uint32_t base = rowBases_.back();
-            if (begin >= base && end >= begin && end - base <= kMostDistance) {
-                near_.push_back({static_cast<std::uint16_t>(begin - base), static_cast<std::uint16_t>(end - base)});
-                advance();
+    /// Adds a row: its first `count` values (count <= columns()), the rest
+    /// null.
+    void addRow(const StatementCell* values, std::size_t count) {
+        if (!wide_) [[likely]] {
+            const std::uint32_t base = count > 0 ? values[0].begin : 0;
+            // A begin or end before the base wraps around to a large distance.
+            std::uint32_t farthest = 0;
+            for (std::size_t i = 0; i < count; ++i)
+                farthest = std::max(farthest, (values[i].begin - base) | (values[i].end - base));
+            if (farthest <= kMostDistance) [[likely]] {
+                rowBases_.push_back(base);
+                Near* out = near_.extend(columns_);
+                for (std::size_t i = 0; i < count; ++i)
+                    out[i] = {static_cast<std::uint16_t>(values[i].begin - base),
+                              static_cast<std::uint16_t>(values[i].end - base)};
+                for (std::size_t i = count; i < columns_; ++i) out[i] = {0, 0};
+                ++rows_;
                 return;
             }
             widen();
         }
-        wideCells_.push_back({begin, end});
-        advance();
-    }
-    /// Adds a null value (a field the row does not have).
-    void addNull() {
-        if (wide_) {
-            wideCells_.push_back({0, 0});
-        } else {
-            if (inRow_ == 0) rowBases_.push_back(0);
-            near_.push_back({0, 0});
-        }
-        advance();
+        StatementCell* out = wideCells_.extend(columns_);
+        for (std::size_t i = 0; i < count; ++i) out[i] = values[i];
+        for (std::size_t i = count; i < columns_; ++i) out[i] = {0, 0};
+        ++rows_;
     }
 
     StatementCell at(std::size_t row, std::size_t column) const {
@@ -80,31 +81,24 @@ private:
         std::uint16_t begin;
         std::uint16_t end;
     };
-    void advance() {
-        if (++inRow_ == columns_) {
-            inRow_ = 0;
-            ++rows_;
-        }
-    }
-    // Every value added so far, the current row's too, in the wide form.
-    void widen() {
+    // Every row added so far in the wide form.
+    [[gnu::noinline]] void widen() {
         wideCells_.reserve(near_.capacity());
         for (std::size_t i = 0; i < near_.size(); ++i) {
             const std::uint32_t base = rowBases_[i / columns_];
             wideCells_.push_back({base + near_[i].begin, base + near_[i].end});
         }
-        std::vector<Near, LargeAllocator<Near>>().swap(near_);
-        std::vector<std::uint32_t, LargeAllocator<std::uint32_t>>().swap(rowBases_);
+        LargeVector<Near>().swap(near_);
+        LargeVector<std::uint32_t>().swap(rowBases_);
         wide_ = true;
     }
 
     std::size_t columns_ = 0;
     std::size_t rows_ = 0;
-    std::size_t inRow_ = 0;  // values of the current row added so far
     bool wide_ = false;
-    std::vector<std::uint32_t, LargeAllocator<std::uint32_t>> rowBases_;
-    std::vector<Near, LargeAllocator<Near>> near_;
-    std::vector<StatementCell, LargeAllocator<StatementCell>> wideCells_;
+    LargeVector<std::uint32_t> rowBases_;
+    LargeVector<Near> near_;
+    LargeVector<StatementCell> wideCells_;
 };
 
 }  // namespace brevantor::statement

@@ -7,6 +7,7 @@
 #include "statement/StatementTable.h"
 #include "statement/StatementText.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <string>
@@ -25,16 +26,18 @@ public:
           columns_(columns),
           mostColumns_(mostColumns),
           inHeader_(wantHeader),
-          cells_(static_cast<std::size_t>(columns < 0 ? 0 : columns)) {
+          cells_(static_cast<std::size_t>(columns < 0 ? 0 : columns)),
+          row_(static_cast<std::size_t>(columns < 0 ? 0 : columns)) {
         assert(columns >= 0 || wantHeader);
     }
 
     /// The next field of the current row: text [begin, end).
-    void field(const char16_t* begin, const char16_t* end) {
+    [[gnu::always_inline]] void field(const char16_t* begin, const char16_t* end) {
         if (inHeader_) {
             header_.emplace_back(begin, end);
         } else if (field_ < columns_) {  // fields beyond the n-th are not read
-            cells_.add(static_cast<std::uint32_t>(begin - base_), static_cast<std::uint32_t>(end - base_));
+            row_[static_cast<std::size_t>(field_)] = {static_cast<std::uint32_t>(begin - base_),
+                                                      static_cast<std::uint32_t>(end - base_)};
         }
         ++field_;
     }
@@ -51,9 +54,10 @@ public:
                 }
                 columns_ = static_cast<int>(header_.size());
                 cells_ = CellExtents(static_cast<std::size_t>(columns_));
+                row_.resize(static_cast<std::size_t>(columns_));
             }
         } else {
-            for (; field_ < columns_; ++field_) cells_.addNull();
+            cells_.addRow(row_.data(), static_cast<std::size_t>(std::min<long long>(field_, columns_)));
             if (++rows_ == kSampleRows) reserveFromSample(rowStart);
         }
         field_ = 0;
@@ -92,6 +96,7 @@ private:
     const char16_t* tooWide_ = nullptr;
     std::vector<std::u16string> header_;
     CellExtents cells_;
+    std::vector<StatementCell> row_;  // the current row's values
 };
 
 }  // namespace brevantor::statement

@@ -97,17 +97,19 @@ TEST(StatementTableExtents, LongRowsKeepEveryValueOfEveryRow) {
 
 TEST(StatementTableExtents, TheWideFormBeginsOnlyPastTheShortDistance) {
     CellExtents cells(2);
-    cells.add(10, 12);
-    cells.addNull();
-    cells.add(100, 100 + 65535);
+    const StatementCell first[] = {{10, 12}};
+    const StatementCell atTheEdge[] = {{100, 100 + 65535}, {100 + 65535, 100 + 65535}};
+    const StatementCell pastIt[] = {{200, 200}, {200 + 65535, 200 + 65536}};
+    const StatementCell after[] = {{300000, 300003}};
+    cells.addRow(first, 1);
+    cells.addRow(atTheEdge, 2);
     EXPECT_FALSE(cells.isWide());
-    cells.add(100 + 65535, 100 + 65536);  // one past what 16 bits hold
+    cells.addRow(pastIt, 2);  // one past what 16 bits hold
     EXPECT_TRUE(cells.isWide());
-    cells.add(200000, 200003);
-    cells.addNull();
-    ASSERT_EQ(cells.rows(), 3u);
+    cells.addRow(after, 1);
+    ASSERT_EQ(cells.rows(), 4u);
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected = {
-        {10, 12}, {0, 0}, {100, 100 + 65535}, {100 + 65535, 100 + 65536}, {200000, 200003}, {0, 0}};
+        {10, 12}, {0, 0}, {100, 100 + 65535}, {0, 0}, {0, 0}, {200 + 65535, 200 + 65536}, {300000, 300003}, {0, 0}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const StatementCell cell = cells.at(i / 2, i % 2);
         if (expected[i].first == expected[i].second)
