@@ -107,28 +107,26 @@ void computeGrid(ImportHost& host, statement::StatementTable& table, const std::
 // form "-1234.50", which is read digit by digit; anything else (never written
 // by the grid's number kind) goes through the number reader.
 std::int64_t amountOf(const host::GridModel& grid, int col, int row, QString& scratch) {
+    static constexpr std::int64_t kScale[] = {10000, 1000, 100, 10, 1};
     const QStringView text = grid.cellTextView(col, row, scratch);
     if (text.isEmpty()) return 0;
-    qsizetype i = 0;
-    const bool negative = text[0] == u'-';
-    if (negative) ++i;
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    const bool negative = *p == u'-';
+    if (negative) ++p;
+    auto digit = [](char16_t c) { return static_cast<unsigned>(c - u'0') < 10; };
     std::int64_t units = 0;
-    int decimals = -1;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == u'.' && decimals < 0) {
-            decimals = 0;
-        } else if (c >= u'0' && c <= u'9' && decimals < 4 && units < INT64_MAX / 100) {
-            units = units * 10 + (c - u'0');
-            if (decimals >= 0) ++decimals;
-        } else {
-            const auto number = formula::readNumber(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                                                        static_cast<std::size_t>(text.size())));
-            const auto amount = number ? host::currencyFromDouble(*number) : std::nullopt;
-            return amount ? *amount : 0;
-        }
+    int whole = 0, decimals = 0;
+    for (; p != end && digit(*p) && whole < 15; ++p, ++whole) units = units * 10 + (*p - u'0');
+    if (p != end && *p == u'.')
+        for (++p; p != end && digit(*p) && decimals < 4; ++p, ++decimals) units = units * 10 + (*p - u'0');
+    if (p != end || whole == 0) {
+        const auto number = formula::readNumber(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                                    static_cast<std::size_t>(text.size())));
+        const auto amount = number ? host::currencyFromDouble(*number) : std::nullopt;
+        return amount ? *amount : 0;
     }
-    for (int d = decimals < 0 ? 0 : decimals; d < 4; ++d) units *= 10;
+    units *= kScale[decimals];
     return negative ? -units : units;
 }
 

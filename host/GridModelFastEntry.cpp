@@ -20,17 +20,35 @@ constexpr std::int64_t kPow10[] = {1,          10,          100,          1000, 
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// Writes the decimal digits of v (at least `width` of them) at p; gives the end.
+// Writes the decimal digits of v (at least `width` of them) at p; gives the
+// end. Two digits a step from the right, once the count is known.
 char16_t* writeDigits(char16_t* p, std::uint64_t v, int width = 1) {
-    char16_t tmp[24];
-    int n = 0;
-    do {
-        tmp[n++] = static_cast<char16_t>(u'0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    while (n < width) tmp[n++] = u'0';
-    while (n > 0) *p++ = tmp[--n];
-    return p;
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    int n = 1;
+    for (std::uint64_t rest = v; rest >= 10; rest /= 10) ++n;
+    if (n < width) n = width;
+    char16_t* const end = p + n;
+    char16_t* q = end;
+    while (v >= 100) {
+        const auto pair = static_cast<std::size_t>(v % 100) * 2;
+        v /= 100;
+        q -= 2;
+        q[0] = static_cast<char16_t>(kPairs[pair]);
+        q[1] = static_cast<char16_t>(kPairs[pair + 1]);
+    }
+    if (v >= 10) {
+        const auto pair = static_cast<std::size_t>(v) * 2;
+        q -= 2;
+        q[0] = static_cast<char16_t>(kPairs[pair]);
+        q[1] = static_cast<char16_t>(kPairs[pair + 1]);
+    } else {
+        *--q = static_cast<char16_t>(u'0' + v);
+    }
+    while (q > p) *--q = u'0';  // the leading zeros of the width
+    return end;
 }
 
 // The shown form of a value scaled by 10^decimals: "-1234.50".

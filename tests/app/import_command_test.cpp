@@ -79,6 +79,17 @@ protected:
 
 const char* const kGoodLine = "20030610, 货款 ,1001,\"甲,乙\",CNY,支票-5,100.00\r\n";
 
+// A decimal text ("-1234.5") in ten-thousandths.
+long long tenThousandths(const std::string& text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string digits = text.substr(negative ? 1 : 0);
+    const std::size_t point = digits.find('.');
+    std::string fraction = point == std::string::npos ? "" : digits.substr(point + 1);
+    fraction.resize(4, '0');
+    const long long units = std::stoll(digits.substr(0, point)) * 10000 + std::stoll(fraction);
+    return negative ? -units : units;
+}
+
 }  // namespace
 
 TEST_F(ImportCommand, PostsTheSampleStatement) {
@@ -115,6 +126,31 @@ TEST_F(ImportCommand, RefusedLineLeavesTheStoreAsItWas) {
         EXPECT_EQ(r.output["message"], "第 2 行数据不正确，不能引入！\r\n\r\n" + c.reason);
         EXPECT_EQ(postedLines(), 1u) << c.reason;
     }
+}
+
+// compute --summary gives the line count and the totals of the amounts the
+// lines show, to the last decimal, for amounts of every shape a cell holds.
+TEST_F(ImportCommand, SummaryTotalsAreTheSumsOfTheShownAmounts) {
+    std::string text;
+    for (const char* amount : {"100.00", "-0.01", "1234.5", "7", "-88.885", "0", "12.345", "999999999999.99",
+                               "-999999999999.99", "-3", "0.004", "-1234567.89"})
+        text += std::string("20030610, 货款 ,1001,\"甲,乙\",CNY,支票-5,") + amount + "\r\n";
+    const std::string path = statement("amounts.csv", text);
+    ASSERT_EQ(run({"file", "prepare", path, "--format", "csv"}).status, 0);
+    const Result lines = run({"compute", path, "--scheme", "工行标准"});
+    ASSERT_EQ(lines.status, 0);
+    long long debit = 0, credit = 0;
+    for (const auto& line : lines.output["lines"]) {
+        debit += tenThousandths(line[4].get<std::string>());
+        credit += tenThousandths(line[5].get<std::string>());
+    }
+    const Result summary = run({"compute", path, "--scheme", "工行标准", "--summary"});
+    ASSERT_EQ(summary.status, 0);
+    EXPECT_EQ(summary.output["rows"], 12);
+    EXPECT_EQ(tenThousandths(summary.output["debit"].get<std::string>()), debit);
+    EXPECT_EQ(tenThousandths(summary.output["credit"].get<std::string>()), credit);
+    EXPECT_NE(debit, 0);
+    EXPECT_NE(credit, 0);
 }
 
 TEST_F(ImportCommand, DryRunAndRefusalsOfTheRoad) {
