@@ -124,7 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnCase{"credit_blank_is_zero", 6, "", "1", "0.00"},
         ColumnCase{"credit_date_not_numeric", 6, "cdate('2003-6-19')", "x", "0.00"},
         ColumnCase{"credit_beyond_currency", 6, "F0", "1E+16", "-1.00"},
-        ColumnCase{"debit_ties_to_even", 5, "F0", "2.665", "2.66"}),
+        ColumnCase{"debit_ties_to_even", 5, "F0", "2.665", "2.66"},
+        ColumnCase{"debit_at_the_range_edge", 5, "F0", "999999999999.99", "999999999999.99"},
+        ColumnCase{"credit_at_the_lower_edge", 6, "F0", "-999999999999.99", "-999999999999.99"},
+        ColumnCase{"debit_fourth_decimal", 5, "F0", "0.0051", "0.01"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ComputeResultsTest, LongSummaryKeepsItsFirst255Characters) {
