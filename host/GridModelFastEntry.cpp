@@ -8,6 +8,7 @@
 
 #include <QDate>
 
+#include <cmath>
 #include <cstdint>
 
 namespace brevantor::host {
@@ -180,6 +181,18 @@ bool shownAmountText(const GridCellKind& kind, std::int64_t tenThousandths, Fast
     if (scaled < kind.minScaled || scaled > kind.maxScaled) return false;
     shown = writeScaled(scaled, kind.decimals, buffer);
     return true;
+}
+
+bool isShownDateText(const GridCellKind& kind, QStringView text, double serial) {
+    if (kind.type != GridCellType::Date || kind.dateSeparator != u'-') return false;
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-') return false;
+    for (const int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!isDigit(text[i])) return false;
+    constexpr std::int64_t kJulianDayOfZeroDate = 2415019;  // 1899-12-30
+    if (serial == 0 || serial != std::floor(serial)) return false;
+    const auto date = static_cast<std::int64_t>(serial) + kJulianDayOfZeroDate;
+    return !(kind.minDate.isValid() && date < kind.minDate.toJulianDay()) &&
+           !(kind.maxDate.isValid() && date > kind.maxDate.toJulianDay());
 }
 
 bool enterGridTextFast(const GridCellKind& kind, QStringView text, FastEntryBuffer& buffer, QStringView& shown) {

@@ -32,4 +32,10 @@ bool enterGridTextFast(const GridCellKind& kind, QStringView text, FastEntryBuff
 bool shownAmountText(const GridCellKind& kind, std::int64_t tenThousandths, FastEntryBuffer& buffer,
                      QStringView& shown);
 
+// Whether a date text that reads as the day `serial` (days from 1899-12-30,
+// as the formula language counts them) is what a date column of `kind` shows
+// for it, held: "yyyy-MM-dd" in a column that separates with "-", a day
+// within the column's range and not the zero date.
+bool isShownDateText(const GridCellKind& kind, QStringView text, double serial);
+
 }  // namespace brevantor::host

@@ -125,7 +125,7 @@ std::u16string_view compiledAmountText(const formula::CompiledValue& value, form
 }  // namespace
 
 std::u16string_view resultText(int column, const formula::CompiledValue* value, formula::TextArena& arena,
-                               const host::GridCellKind* amountShownBy, bool* shownAsIs) {
+                               const host::GridCellKind* shownBy, bool* shownAsIs) {
     using formula::ValueKind;
     if (shownAsIs) *shownAsIs = false;
     const bool failed = value && value->kind == ValueKind::Error;
@@ -136,7 +136,14 @@ std::u16string_view resultText(int column, const formula::CompiledValue* value, 
             bool inArena = false;
             return formula::compiled::textOf(*value, arena, inArena);
         }
-        if (value->kind == ValueKind::String && formula::compiled::readDateFast(value->text)) return value->text;
+        if (value->kind == ValueKind::String) {
+            if (const auto day = formula::compiled::readDateFast(value->text)) {
+                if (shownAsIs && shownBy)
+                    *shownAsIs = host::isShownDateText(
+                        *shownBy, QStringView(value->text.data(), static_cast<qsizetype>(value->text.size())), *day);
+                return value->text;
+            }
+        }
         return kZeroDateText;
     case kSummaryColumn:
     case kSettleTypeColumn:
@@ -150,7 +157,7 @@ std::u16string_view resultText(int column, const formula::CompiledValue* value, 
         if (!value) return u"0";
         if (failed) return {};
         bool shown = false;
-        const std::u16string_view text = compiledAmountText(*value, arena, amountShownBy, shown);
+        const std::u16string_view text = compiledAmountText(*value, arena, shownBy, shown);
         if (shownAsIs) *shownAsIs = shown;
         return text;
     }

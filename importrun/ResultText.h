@@ -21,13 +21,13 @@ std::u16string resultText(int column, const formula::FormulaResult* result);
 // The same text for a compiled result: `value` is nullptr for a blank
 // formula and of kind Error when the evaluation failed. The text is a view
 // into the value, a constant, or `arena` (texts made here: dates, amounts).
-// With `amountShownBy`, the kind of the amount column the text goes into, an
-// amount's text is the one that kind shows for it where that is known
-// directly ("1234.50" for "1234.5"): entering either gives the same cell;
-// `shownAsIs`, when given, then tells whether the text is such a shown one
-// (held by that kind as it stands).
+// With `shownBy`, the kind of the column the text goes into, an amount's
+// text is the one that kind shows for it where that is known directly
+// ("1234.50" for "1234.5"): entering either gives the same cell; `shownAsIs`,
+// when given, then tells whether the text is one that kind shows as it
+// stands, held (such an amount, or a date text in the column's own form).
 std::u16string_view resultText(int column, const formula::CompiledValue* value, formula::TextArena& arena,
-                               const host::GridCellKind* amountShownBy = nullptr, bool* shownAsIs = nullptr);
+                               const host::GridCellKind* shownBy = nullptr, bool* shownAsIs = nullptr);
 
 // Whether a value is numeric (a number, a truth value, or a text that reads
 // as a number), and its number: true is -1, false 0. Dates are not numeric.
