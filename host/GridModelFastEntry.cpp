@@ -123,6 +123,13 @@ int daysInMonth(int year, int month) {
     return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
 }
 
+// Whether a day (as QDate counts them) lies within the column's dates;
+// compared as day numbers, so no QDate is built per cell.
+bool withinDateRange(const GridCellKind& kind, std::int64_t julianDay) {
+    return !(kind.minDate.isValid() && julianDay < kind.minDate.toJulianDay()) &&
+           !(kind.maxDate.isValid() && julianDay > kind.maxDate.toJulianDay());
+}
+
 bool enterDateFast(const GridCellKind& kind, QStringView text, FastEntryBuffer& buffer, QStringView& shown) {
     // yyyy-MM-dd exactly.
     if (text.size() != 10 || text[4] != u'-' || text[7] != u'-') return false;
@@ -137,11 +144,7 @@ bool enterDateFast(const GridCellKind& kind, QStringView text, FastEntryBuffer& 
     const int year = field[0], month = field[1], day = field[2];
     if (year < 100 || (year == 1899 && month == 12 && day == 30)) return false;  // no date, or the zero date
     if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return false;
-    // Compared as day numbers: no QDate built per cell.
-    const std::int64_t date = julianDay(year, month, day);
-    if ((kind.minDate.isValid() && date < kind.minDate.toJulianDay()) ||
-        (kind.maxDate.isValid() && date > kind.maxDate.toJulianDay()))
-        return false;
+    if (!withinDateRange(kind, julianDay(year, month, day))) return false;
     if (kind.dateSeparator == u'-') {
         shown = text;
         return true;
@@ -190,9 +193,7 @@ bool isShownDateText(const GridCellKind& kind, QStringView text, double serial) 
         if (!isDigit(text[i])) return false;
     constexpr std::int64_t kJulianDayOfZeroDate = 2415019;  // 1899-12-30
     if (serial == 0 || serial != std::floor(serial)) return false;
-    const auto date = static_cast<std::int64_t>(serial) + kJulianDayOfZeroDate;
-    return !(kind.minDate.isValid() && date < kind.minDate.toJulianDay()) &&
-           !(kind.maxDate.isValid() && date > kind.maxDate.toJulianDay());
+    return withinDateRange(kind, static_cast<std::int64_t>(serial) + kJulianDayOfZeroDate);
 }
 
 bool enterGridTextFast(const GridCellKind& kind, QStringView text, FastEntryBuffer& buffer, QStringView& shown) {

@@ -82,6 +82,18 @@ void GridTextColumn::makeGeneral() {
     garbage_ = 0;
 }
 
+// General form, its texts in row order one after the other (just compacted),
+// to compact form.
+void GridTextColumn::makeCompact() {
+    Storage<std::uint32_t> ends;
+    ends.reserve(slots_.size());
+    std::uint32_t end = 0;
+    for (const Slot& slot : slots_) ends.push_back(end += slot.length);
+    ends_.swap(ends);
+    Storage<Slot>().swap(slots_);
+    general_ = false;
+}
+
 void GridTextColumn::eraseRows(std::size_t row, std::size_t count) {
     if (row >= writtenRows() || count == 0) return;
     if (!general_) {
@@ -111,23 +123,21 @@ void GridTextColumn::clear() {
     garbage_ = 0;
 }
 
-void GridTextColumn::reserve(std::size_t rows, std::size_t charsPerRow) {
+void GridTextColumn::reserveRows(std::size_t rows) {
     if (general_)
         slots_.reserve(rows);
     else
         ends_.reserve(rows);
+}
+
+void GridTextColumn::reserve(std::size_t rows, std::size_t charsPerRow) {
+    reserveRows(rows);
     chars_.reserve(chars_.size() + rows * charsPerRow);
 }
 
 void GridTextColumn::reserveMore(std::size_t rows, std::size_t moreChars) {
     const std::size_t capacity = reservedRows();
-    if (rows > capacity) {
-        const std::size_t wanted = std::max(rows, capacity + capacity / 2);
-        if (general_)
-            slots_.reserve(wanted);
-        else
-            ends_.reserve(wanted);
-    }
+    if (rows > capacity) reserveRows(std::max(rows, capacity + capacity / 2));
     const std::size_t chars = chars_.size() + moreChars;
     if (chars > chars_.capacity()) chars_.reserve(std::max(chars, chars_.capacity() + chars_.capacity() / 2));
 }
@@ -139,24 +149,14 @@ void GridTextColumn::reserveLikeWritten(std::size_t rows) {
     const std::size_t live = liveChars();
     const std::size_t more =
         written == 0 ? 0 : live / written * (rows - written) + live % written * (rows - written) / written;
-    if (general_)
-        slots_.reserve(rows);
-    else
-        ends_.reserve(rows);
+    reserveRows(rows);
     chars_.reserve(chars_.size() + more + more / 32 + 64);
 }
 
 void GridTextColumn::squeeze() {
     if (general_ && garbage_ > 0 && garbage_ >= chars_.size() / 8) {
         compact();
-        // The texts now lie in row order: back to the compact form.
-        Storage<std::uint32_t> ends;
-        ends.reserve(slots_.size());
-        std::uint32_t end = 0;
-        for (const Slot& slot : slots_) ends.push_back(end += slot.length);
-        ends_.swap(ends);
-        Storage<Slot>().swap(slots_);
-        general_ = false;
+        makeCompact();  // the texts now lie in row order
     }
     // Only worth a copy when a good part of the capacity lies idle.
     if (chars_.capacity() - chars_.size() > chars_.size() / 8 + 64) chars_.shrinkToFit();

@@ -10,9 +10,10 @@
 // offset and a length per row (8 bytes a row): a rewritten cell reuses its
 // place when the new text is not longer, else it is appended and the old
 // characters become garbage, and rows erased leave their characters behind.
-// Compacting, when garbage outweighs the live text, lays the texts out in row
-// order again and so returns to the compact form. Rows past the last written
-// one are empty and cost nothing.
+// The buffer is compacted when garbage outweighs the live text; a squeeze
+// that compacts lays the texts out in row order again and so returns the
+// column to the compact form. Rows past the last written one are empty and
+// cost nothing.
 #pragma once
 
 #include "statement/LargeVector.h"
@@ -87,6 +88,8 @@ private:
     };
     void appendRow(std::size_t row, QStringView text);
     void makeGeneral();
+    void makeCompact();
+    void reserveRows(std::size_t rows);  // in the form in use
     void compact();
     std::size_t liveChars() const { return chars_.size() - garbage_; }
     static constexpr std::size_t kMostChars = 0xffffffffu;  // offsets are 32 bits
