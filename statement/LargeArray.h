@@ -1,8 +1,10 @@
 // Storage for the big buffers of a statement file (its bytes, its decoded
 // text, its cells). A million-line file means hundreds of megabytes touched
 // once; in 4 KB pages the page faults alone cost more than reading. Blocks of
-// 4 MB and more are therefore 2 MB-aligned and offered to the kernel for
-// transparent huge pages (a hint: without them nothing changes but speed).
+// a huge page (2 MB) and more, such as the row ends of a million-row grid
+// column, are therefore 2 MB-aligned, rounded up to whole huge pages and
+// offered to the kernel for transparent huge pages (a hint: without them
+// nothing changes but speed).
 // Contents are left uninitialised; they are written before they are read.
 #pragma once
 
@@ -16,7 +18,7 @@
 namespace brevantor::statement {
 
 inline constexpr std::size_t kHugePage = std::size_t(2) << 20;
-inline constexpr std::size_t kHugeThreshold = std::size_t(4) << 20;
+inline constexpr std::size_t kHugeThreshold = kHugePage;
 
 /// Allocator for large standard containers (std::vector of cells).
 template <class T>
