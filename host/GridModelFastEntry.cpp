@@ -186,11 +186,42 @@ bool shownAmountText(const GridCellKind& kind, std::int64_t tenThousandths, Fast
     return true;
 }
 
+bool isShownAmountText(const GridCellKind& kind, QStringView text, std::int64_t tenThousandths) {
+    if (kind.type != GridCellType::Number && kind.type != GridCellType::WholeNumber) return false;
+    if (kind.decimals < 0 || kind.decimals > 4) return false;  // more than the amount's own four
+    constexpr std::int64_t kBound = 100000000000000;           // as in shownAmountText
+    if (tenThousandths <= -kBound || tenThousandths >= kBound) return false;
+    const char16_t* const p = text.utf16();
+    const qsizetype n = text.size();
+    const qsizetype whole = n > 0 && p[0] == u'-' ? 1 : 0;  // where the whole part begins
+    if (whole == 1 && tenThousandths >= 0) return false;    // "-0.00" shows as "0.00"
+    qsizetype point = whole;
+    while (point < n && p[point] >= u'0' && p[point] <= u'9') ++point;
+    const qsizetype wholeDigits = point - whole;
+    if (wholeDigits == 0 || (p[whole] == u'0' && wholeDigits > 1)) return false;  // none, or a leading zero
+    if (kind.decimals == 0) {
+        if (point != n) return false;
+    } else {
+        if (point + 1 + kind.decimals != n || p[point] != u'.') return false;
+        for (qsizetype i = point + 1; i < n; ++i)
+            if (p[i] < u'0' || p[i] > u'9') return false;
+    }
+    // Exactly `decimals` decimals: the amount scales without rounding (and
+    // one that would round is not the amount this text spells).
+    const std::int64_t unit = kPow10[4 - kind.decimals];
+    if (tenThousandths % unit != 0) return false;
+    const std::int64_t scaled = tenThousandths / unit;
+    return scaled >= kind.minScaled && scaled <= kind.maxScaled;
+}
+
 bool isShownDateText(const GridCellKind& kind, QStringView text, double serial) {
     if (kind.type != GridCellType::Date || kind.dateSeparator != u'-') return false;
-    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-') return false;
-    for (const int i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (!isDigit(text[i])) return false;
+    const char16_t* const t = text.utf16();
+    if (text.size() != 10 || t[4] != u'-' || t[7] != u'-') return false;
+    const auto digit = [](char16_t c) { return static_cast<unsigned>(c - u'0') < 10; };
+    if (!(digit(t[0]) && digit(t[1]) && digit(t[2]) && digit(t[3]) && digit(t[5]) && digit(t[6]) && digit(t[8]) &&
+          digit(t[9])))
+        return false;
     constexpr std::int64_t kJulianDayOfZeroDate = 2415019;  // 1899-12-30
     if (serial == 0 || serial != std::floor(serial)) return false;
     return withinDateRange(kind, static_cast<std::int64_t>(serial) + kJulianDayOfZeroDate);

@@ -32,6 +32,12 @@ bool enterGridTextFast(const GridCellKind& kind, QStringView text, FastEntryBuff
 bool shownAmountText(const GridCellKind& kind, std::int64_t tenThousandths, FastEntryBuffer& buffer,
                      QStringView& shown);
 
+// Whether `text`, a plain decimal spelling ("-1234.56") of the amount
+// `tenThousandths`, is exactly what shownAmountText gives for that amount in
+// a column of `kind`: a sign only when below zero, no leading zero, as many
+// decimals as the column shows. Such a text goes into the grid as it stands.
+bool isShownAmountText(const GridCellKind& kind, QStringView text, std::int64_t tenThousandths);
+
 // Whether a date text that reads as the day `serial` (days from 1899-12-30,
 // as the formula language counts them) is what a date column of `kind` shows
 // for it, held: "yyyy-MM-dd" in a column that separates with "-", a day

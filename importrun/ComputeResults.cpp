@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -30,6 +32,19 @@ namespace {
 constexpr std::size_t kBlockRowsPerThread = 8192;
 
 QStringView viewOf(std::u16string_view text) { return QStringView(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Whether two values are the same number of the same kind (an amount's text
+// depends on nothing else).
+bool sameNumber(const formula::CompiledValue& a, const formula::CompiledValue& b) {
+    using formula::ValueKind;
+    if (a.kind != b.kind) return false;
+    switch (a.kind) {
+    case ValueKind::Integer: return a.integer == b.integer;
+    case ValueKind::Double: return std::bit_cast<std::uint64_t>(a.number) == std::bit_cast<std::uint64_t>(b.number);
+    case ValueKind::Boolean: return a.boolean == b.boolean;
+    default: return false;
+    }
+}
 
 }  // namespace
 
@@ -70,10 +85,21 @@ void ComputeResults(host::RecordSet& schemeRecords, const QString& schemeName, s
             } else {
                 evaluateColumn(*formula, table, first, count, values, threads);
                 const host::GridCellKind kind = resultGrid.columnKind(col);
+                // Amounts repeat from line to line (a zero on one side of
+                // nearly every line): a number the same as the line before's
+                // gives the same text, made once.
+                const bool amounts = col == kDebitColumn || col == kCreditColumn;
+                const formula::CompiledValue* previous = nullptr;
                 for (const formula::CompiledValue& value : values.cells) {
+                    if (previous && sameNumber(*previous, value)) {
+                        texts.push_back(texts.back());
+                        asShown.push_back(asShown.back());
+                        continue;
+                    }
                     bool shown = false;
                     texts.push_back(viewOf(resultText(col, &value, textArena, &kind, &shown)));
                     asShown.push_back(shown);
+                    previous = amounts ? &value : nullptr;
                 }
             }
             const host::GridModel::ColumnFill fill = resultGrid.setColumnTexts(

@@ -111,7 +111,14 @@ std::u16string_view compiledAmountText(const formula::CompiledValue& value, form
     case ValueKind::Integer: number = value.integer; break;
     case ValueKind::Boolean: number = value.boolean ? -1.0 : 0.0; break;
     case ValueKind::String:
-        if (const auto plain = plainAmount(value.text)) return amountCellText(*plain, arena, shownBy, shownAsIs);
+        if (const auto plain = plainAmount(value.text)) {
+            const QStringView text(value.text.data(), static_cast<qsizetype>(value.text.size()));
+            if (shownBy && host::isShownAmountText(*shownBy, text, *plain)) {  // a field's own amount, often
+                shownAsIs = true;
+                return value.text;
+            }
+            return amountCellText(*plain, arena, shownBy, shownAsIs);
+        }
         number = formula::readNumber(value.text);
         break;
     case ValueKind::Date:

@@ -37,7 +37,8 @@ std::vector<FormulaValue> sampleValues() {
                              "2101-01-01", "13:05", "-1234.56", "1234.5", "0", "-0", "-0.00", "12.", "007.10",
                              "0.00005", "1.23456", "12345678901234", "123456789012345", "1234567890123.45",
                              "99999999999999.9999", "1,234.50", " 12 ", "+5", ".5", "1E+3", "\u00A5100", "1e400",
-                             "999999999999.99", "999999999999.995", "-999999999999.99", "1000000000000"})
+                             "999999999999.99", "999999999999.995", "-999999999999.99", "1000000000000", "0.00",
+                             "-0.01", "0.10", "12.30", "-12.30", "100.00", "00.50", "5.", "-5.00", "1234.567"})
         values.push_back(FormulaValue::text(formula::toUtf16(text)));
     values.push_back(FormulaValue::text(std::u16string(300, u'长')));
     // Dates spelt yyyy-MM-dd and their near misses, the date column's fast reading.
@@ -92,13 +93,18 @@ TEST(CompiledResultText, AmountsInTheShownFormEnterAsTheirCurrencyText) {
         for (const FormulaValue& value : sampleValues()) {
             const formula::FormulaResult result = formula::FormulaResult::success(value);
             const formula::CompiledValue compiled = formula::fromFormulaValue(value);
-            const std::u16string_view shown = resultText(col, &compiled, arena, &kind);
-            const host::GridEntry viaShown =
-                host::enterGridText(kind, QStringView(shown.data(), static_cast<qsizetype>(shown.size())));
+            bool shownAsIs = false;
+            const std::u16string_view shown = resultText(col, &compiled, arena, &kind, &shownAsIs);
+            const QStringView shownView(shown.data(), static_cast<qsizetype>(shown.size()));
+            const host::GridEntry viaShown = host::enterGridText(kind, shownView);
             const host::GridEntry viaReference =
                 host::enterGridText(kind, QString::fromStdU16String(resultText(col, &result)));
             ASSERT_EQ(viaShown.shown, viaReference.shown) << formula::toUtf8(formula::valueText(value));
             ASSERT_EQ(viaShown.status, viaReference.status) << formula::toUtf8(formula::valueText(value));
+            if (shownAsIs) {  // it goes into the grid as it stands
+                ASSERT_EQ(viaShown.status, host::GridEntryStatus::Held) << formula::toUtf8(formula::valueText(value));
+                ASSERT_EQ(viaShown.shown, shownView) << formula::toUtf8(formula::valueText(value));
+            }
         }
         arena.reset();
     }
@@ -125,6 +131,25 @@ TEST(CompiledResultText, AmountsInTheShownFormEnterAsTheirCurrencyText) {
             ASSERT_EQ(entry.status, host::GridEntryStatus::Held) << amount << " at " << kind.decimals;
             ASSERT_EQ(shown.toString(), entry.shown) << amount << " at " << kind.decimals;
             ASSERT_EQ(host::enterGridText(kind, shown).shown, entry.shown) << amount << " at " << kind.decimals;
+            // The shown text of an amount it spells without rounding is
+            // recognised as such, and spellings that differ from it are not.
+            static constexpr std::int64_t kUnit[] = {10000, 1000, 100, 10, 1};
+            if (kind.decimals <= 4 && amount % kUnit[kind.decimals] == 0) {
+                ASSERT_TRUE(host::isShownAmountText(kind, shown, amount)) << amount << " at " << kind.decimals;
+            }
+            const QString text = shown.toString();
+            const bool point = text.contains(u'.');
+            const QString magnitude = text.startsWith(u'-') ? text.mid(1) : text;
+            const QString sign = text.startsWith(u'-') ? QStringLiteral("-") : QString();
+            // Other spellings of the same amount.
+            std::vector<QString> others = {sign + u'0' + magnitude, point ? text + u'0' : text + QStringLiteral(".0")};
+            if (!point) others.push_back(text + u'.');
+            if (point && text.endsWith(u'0')) others.push_back(text.chopped(1));
+            if (amount == 0) others.push_back(u'-' + text);
+            for (const QString& other : others) {
+                ASSERT_FALSE(host::isShownAmountText(kind, other, amount))
+                    << other.toStdString() << " for " << amount << " at " << kind.decimals;
+            }
         }
 }
 
