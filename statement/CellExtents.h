@@ -34,21 +34,24 @@ public:
     /// null.
     void addRow(const StatementCell* values, std::size_t count) {
         if (!wide_) [[likely]] {
+            // Written at once; a begin or end before the base wraps around to
+            // a large distance, and any distance past 16 bits shows in the OR
+            // of them all, which then takes the row back out.
             const std::uint32_t base = count > 0 ? values[0].begin : 0;
-            // A begin or end before the base wraps around to a large distance.
-            std::uint32_t farthest = 0;
-            for (std::size_t i = 0; i < count; ++i)
-                farthest = std::max(farthest, (values[i].begin - base) | (values[i].end - base));
-            if (farthest <= kMostDistance) [[likely]] {
+            Near* out = near_.extend(columns_);
+            std::uint32_t any = 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::uint32_t begin = values[i].begin - base, end = values[i].end - base;
+                any |= begin | end;
+                out[i] = {static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(end)};
+            }
+            for (std::size_t i = count; i < columns_; ++i) out[i] = {0, 0};
+            if (any <= kMostDistance) [[likely]] {
                 rowBases_.push_back(base);
-                Near* out = near_.extend(columns_);
-                for (std::size_t i = 0; i < count; ++i)
-                    out[i] = {static_cast<std::uint16_t>(values[i].begin - base),
-                              static_cast<std::uint16_t>(values[i].end - base)};
-                for (std::size_t i = count; i < columns_; ++i) out[i] = {0, 0};
                 ++rows_;
                 return;
             }
+            near_.resize(near_.size() - columns_);
             widen();
         }
         StatementCell* out = wideCells_.extend(columns_);
