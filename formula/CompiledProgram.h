@@ -11,8 +11,14 @@
 // A failure known when compiling becomes a Fail step at the place it would
 // occur, so that failures of earlier steps still come first.
 //
+// A step that repeats an earlier one (the same work on the same registers,
+// "cdbl(F6)" or "Instr(1,F5,'-')" written twice) is left out once the list
+// is complete, and the steps after it read the earlier result
+// (reuseRepeatedSteps in FormulaCompiler.cpp).
+//
 // Registers: constants first (filled once per scratch), then one per column
-// read (filled per row), then one per step result.
+// read (filled per row), then one per step result as the compiler made them;
+// the registers of steps left out are never written nor read.
 #pragma once
 
 #include "formula/CompiledValue.h"

@@ -19,8 +19,11 @@
 #include "formula/ValueConversions.h"
 
 #include <algorithm>
+#include <bit>
+#include <compare>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <optional>
 
 namespace brevantor::formula {
@@ -118,7 +121,7 @@ public:
             }
             return -1;
         };
-        for (const PendingStep& s : withoutRepeats()) {
+        for (const PendingStep& s : steps_) {
             CompiledStep out{s.kind, s.argc, s.op, s.function, s.dest < 0 ? -1 : constants + fields + s.dest, {}};
             for (int i = 0; i < s.argc; ++i) out.args[i] = reg(s.args[i]);
             if (s.kind == StepKind::Fail) out.args[0] = s.message;
@@ -139,44 +142,6 @@ public:
     }
 
 private:
-    // The steps with each repeat of an earlier step left out and its result
-    // read from the earlier one. Every step is a pure function of its
-    // arguments (a text made in the arena is only a new copy of the same
-    // text), and a repeat runs only after its original has succeeded, so it
-    // would give the same value and could not fail: "cdbl(F6)" or
-    // "Instr(1,F5,'-')" written twice in a formula are computed once.
-    std::vector<PendingStep> withoutRepeats() const {
-        std::vector<std::int32_t> sameAs(static_cast<std::size_t>(computed_));
-        for (std::int32_t i = 0; i < computed_; ++i) sameAs[static_cast<std::size_t>(i)] = i;
-        auto canonical = [&](Ref r) {
-            if (r.kind == Ref::Computed) r.index = sameAs[static_cast<std::size_t>(r.index)];
-            return r;
-        };
-        auto sameRef = [](Ref a, Ref b) { return a.kind == b.kind && a.index == b.index; };
-        auto sameWork = [&](const PendingStep& a, const PendingStep& b) {
-            if (a.kind != b.kind || a.argc != b.argc || a.op != b.op || a.function != b.function) return false;
-            for (int i = 0; i < a.argc; ++i)
-                if (!sameRef(a.args[i], b.args[i])) return false;
-            return true;
-        };
-        std::vector<PendingStep> kept;
-        kept.reserve(steps_.size());
-        for (PendingStep step : steps_) {
-            if (step.kind != StepKind::Fail)
-                for (int i = 0; i < step.argc; ++i) step.args[i] = canonical(step.args[i]);
-            if (step.kind != StepKind::Fail && step.kind != StepKind::Result) {
-                const auto earlier = std::find_if(kept.begin(), kept.end(),
-                                                  [&](const PendingStep& k) { return sameWork(k, step); });
-                if (earlier != kept.end()) {
-                    if (step.dest >= 0) sameAs[static_cast<std::size_t>(step.dest)] = earlier->dest;
-                    continue;
-                }
-            }
-            kept.push_back(step);
-        }
-        return kept;
-    }
-
     // One pass of the driver for one nesting level: pair the level's "(" and
     // ")" in order, evaluate every group, then put each group's value, through
     // a token, in place of the group.
@@ -488,6 +453,98 @@ private:
     std::int32_t computed_ = 0;
 };
 
+// What a step reads a constant register by: its kind and the fields that
+// kind is read by (a number bit for bit, so 0 and -0 stay apart).
+struct ConstantKey {
+    ValueKind kind = ValueKind::Error;
+    std::uint64_t bits = 0;
+    bool flag = false;  // a number's sameThroughText, a text's inArena
+    std::u16string_view text;
+
+    static ConstantKey of(const CompiledValue& c) {
+        ConstantKey key;
+        key.kind = c.kind;
+        switch (c.kind) {
+            case ValueKind::String:
+                key.text = c.text;
+                key.flag = c.inArena;
+                break;
+            case ValueKind::Double:
+                key.bits = std::bit_cast<std::uint64_t>(c.number);
+                key.flag = c.sameThroughText;
+                break;
+            case ValueKind::Date: key.bits = std::bit_cast<std::uint64_t>(c.number); break;
+            case ValueKind::Boolean: key.bits = c.boolean; break;
+            case ValueKind::Integer: key.bits = static_cast<std::uint16_t>(c.integer); break;
+            case ValueKind::Error: break;
+        }
+        return key;
+    }
+    auto operator<=>(const ConstantKey&) const = default;
+};
+
+// What a step computes from: its kind and constant fields, and per argument
+// either its register or, for a position or count given as a constant, that
+// whole number (the run loop then does not read the register).
+struct StepKey {
+    StepKind kind;
+    std::uint8_t argc;
+    Symbol op;
+    std::int32_t function;
+    std::uint8_t constantWholes;
+    std::int32_t operand[3];
+
+    static StepKey of(const CompiledStep& s) {
+        StepKey key{s.kind, s.argc, s.op, s.function, s.constantWholes, {-1, -1, -1}};
+        for (int i = 0; i < s.argc; ++i) key.operand[i] = (s.constantWholes & (1u << i)) ? s.whole[i] : s.args[i];
+        return key;
+    }
+    auto operator<=>(const StepKey&) const = default;
+};
+
+// Value numbering over the finished steps: a step that computes what an
+// earlier one computes from the same registers is dropped, and the steps
+// after it read the earlier one's result. "cdbl(F6)" or "Instr(1,F5,'-')"
+// written twice in a formula is computed once per row.
+//
+// Sound because every step but Fail and Result is a pure function of the
+// registers it reads and its constant fields: it reads nothing else, and it
+// sets its result's kind and the fields that kind is read by (a text's
+// inArena, a number's sameThroughText) from its arguments alone. A text it
+// writes into the arena stays valid for the whole row; a join that grows the
+// arena's last text in place writes only past that text's end, where no
+// register looks. The steps run in a straight line and each writes its own
+// register once, so the earlier step has run and its result still holds
+// where the repeat would run; had it failed, the run would have stopped
+// there, so the repeat would only have given the same value again (or, for
+// CheckText, which has no result, passed: the same text fits again).
+// Constant registers of equal values are read alike and count as one (each
+// literal has its own register).
+void reuseRepeatedSteps(CompiledProgram& p) {
+    std::vector<std::int32_t> sameAs(static_cast<std::size_t>(p.registerCount));
+    for (std::size_t i = 0; i < sameAs.size(); ++i) sameAs[i] = static_cast<std::int32_t>(i);
+    std::map<ConstantKey, std::int32_t> constants;
+    for (std::size_t i = 0; i < p.constants.size(); ++i)
+        sameAs[i] = constants.try_emplace(ConstantKey::of(p.constants[i]), static_cast<std::int32_t>(i)).first->second;
+
+    std::map<StepKey, std::int32_t> computed;  // the step's key to its result register
+    std::vector<CompiledStep> kept;
+    kept.reserve(p.steps.size());
+    for (CompiledStep step : p.steps) {
+        if (step.kind != StepKind::Fail)  // a Fail step's argument is a message
+            for (int i = 0; i < step.argc; ++i) step.args[i] = sameAs[static_cast<std::size_t>(step.args[i])];
+        if (step.kind != StepKind::Fail && step.kind != StepKind::Result) {
+            const auto [earlier, first] = computed.try_emplace(StepKey::of(step), step.dest);
+            if (!first) {
+                if (step.dest >= 0) sameAs[static_cast<std::size_t>(step.dest)] = earlier->second;
+                continue;
+            }
+        }
+        kept.push_back(step);
+    }
+    p.steps = std::move(kept);
+}
+
 }  // namespace
 
 CompiledProgram compileProgram(std::u16string_view formula, int columnCount) {
@@ -497,6 +554,7 @@ CompiledProgram compileProgram(std::u16string_view formula, int columnCount) {
     Compiler compiler(program);
     compiler.compile(formula);
     compiler.finish();
+    reuseRepeatedSteps(program);
     return program;
 }
 

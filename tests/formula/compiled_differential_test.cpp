@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -83,6 +84,39 @@ bool same(const FormulaResult& a, const FormulaResult& b) {
                                          << describe(compiled);
 }
 
+// What the run loop relies on, also once repeated steps are left out: every
+// register a step reads is a constant, a column or the result of an earlier
+// step; every result goes into a register of its own; the program ends at
+// its first Fail or Result.
+::testing::AssertionResult wellFormed(const std::u16string& formula, const CompiledProgram& p) {
+    const auto failure = [&](std::size_t step) {
+        return ::testing::AssertionFailure() << "formula \"" << toUtf8(formula) << "\", step " << step << ": ";
+    };
+    const std::size_t preset = p.constants.size() + p.columns.size();
+    if (p.registerCount < 0 || static_cast<std::size_t>(p.registerCount) < preset)
+        return failure(0) << "registerCount " << p.registerCount << " below " << preset;
+    std::vector<bool> written(static_cast<std::size_t>(p.registerCount), false);
+    std::fill(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(preset), true);
+    for (std::size_t k = 0; k < p.steps.size(); ++k) {
+        const CompiledStep& step = p.steps[k];
+        if (step.kind != StepKind::Fail)
+            for (int i = 0; i < step.argc; ++i) {
+                const std::int32_t a = step.args[i];
+                if (a < 0 || a >= p.registerCount || !written[static_cast<std::size_t>(a)])
+                    return failure(k) << "reads register " << a << " before it is written";
+            }
+        if (step.dest >= 0) {
+            if (step.dest >= p.registerCount || written[static_cast<std::size_t>(step.dest)])
+                return failure(k) << "writes register " << step.dest << ", which is not a fresh one";
+            written[static_cast<std::size_t>(step.dest)] = true;
+        }
+        if ((step.kind == StepKind::Fail || step.kind == StepKind::Result) != (k + 1 == p.steps.size()))
+            return failure(k) << "the program does not end at its first Fail or Result";
+    }
+    if (p.steps.empty()) return failure(0) << "no steps";
+    return ::testing::AssertionSuccess();
+}
+
 std::u16string longText(std::size_t n, char16_t c = u'x') { return std::u16string(n, c); }
 
 // The rows every formula is tried on; seven columns.
@@ -143,6 +177,29 @@ std::vector<std::u16string> handWrittenFormulas() {
         "(f0&f1)&(f1&f0)", "iif(cdbl(f6)>0,cdbl(f6),cdbl(f6)&'x')", "(f0+1)&(f0+1)", "(f0&1)=(f0&1)",
         "left(f0,instr(1,f0,'a'))&left(f0,instr(1,f0,'a'))", "(cdate(f1))-(cdate(f1))", "(1/f6)*(1/f6)",
         "len(f0&f0)+len(f0&f0)", "(cstr(cdbl(f6)))&(cstr(cdbl(f6)))&mid(f0,1,2)&mid(f0,1,2)",
+        // Repeats written with literals of their own (each literal has its
+        // own register): equal positions, counts and texts make the same
+        // work; a different one, or a number where a text was, does not.
+        "cdbl(f6)*cdbl(f6)-cdbl(f6)", "iif(cdbl(f6)<0,0-cdbl(f6),cdbl(f6))", "instr(1,f5,'-')+instr(1,f5,'-')",
+        "instr(1,f5,'-')&instr(2,f5,'-')", "instr(1,f5,'-')&instr(1,f5,'5')", "instr(1,f5,'-')&instr(1,f0,'-')",
+        "instr(1,f5,'-')&instr(1.4,f5,'-')&instr(1.6,f5,'-')", "mid(f0,1,4)&mid(f0,1,4)",
+        "mid(f0,1,4)&'|'&mid(f0,1,5)", "mid(f0,1,4)&'|'&mid(f0,2,4)", "mid(f0,1,4)=mid(f0,1,5)",
+        "mid(f0,1,4)&mid(f1,1,4)", "left(f0,2)&left(f0,3)&left(f0,2)", "right(f0,2)&'|'&right(f0,3)",
+        "left(f0,2)&right(f0,2)", "mid(f0,1,len(f1))&mid(f0,1,len(f0))", "len(0)&len('')", "len('')&len(0)",
+        "('a')&('a')&('b')", "(1/3)+(1/3)", "(1/3)&(1/3)", "f0&'-'&f0&'-'", "(f0&'-')&(f0&'-')&(f0&'+')",
+        // The first of the repeats fails: the run stops there, with its
+        // message.
+        "cdbl(f0)+cdbl(f0)", "mid(f0,0,2)&mid(f0,0,2)", "instr(0,f5,'-')+instr(0,f5,'-')",
+        "(cdate(f0))&(cdate(f0))", "(f0)&(f0)", "(f0)&(f1)&(f0)", "(1/cdbl(f6))+(1/cdbl(f6))",
+        "(f6*1)+(f6*1)", "(f0-f1)&(f0-f1)", "(mid(f0,1,300))&mid(f0,1,300)", "(f0&f0)=(f0&f0)&(f0&f0)",
+        // Repeats in both choices of iif, and in and out of groups, which
+        // the passes reduce at different times.
+        "iif(f0>f1,mid(f0,1,4),mid(f0,1,4)&'x')", "iif(cdbl(f6)>0,instr(1,f5,'-'),0-instr(1,f5,'-'))",
+        "iif(instr(1,f5,'-')>0,left(f5,instr(1,f5,'-')-1),f5)", "iif(cbool(f2),cdbl(f6),cdbl(f6))",
+        "(iif(f0>f1,f0,f1))&iif(f0>f1,f0,f1)", "(instr(1,f5,'-'))+instr(1,f5,'-')", "mid(f0,1,4)&(mid(f0,1,4))",
+        "((cdbl(f6)))-cdbl(f6)", "(len(f0&f1))=len(f0&f1)", "((f0&f1))&(f0&f1)&f0&f1", "((f0))&(f0)",
+        "mid(f5,(instr(1,f5,'-'))+1,len(f5)-instr(1,f5,'-'))", "(mid(f0,1,4))&mid((f0),1,4)&mid(f0,(1),4)",
+        "((cdbl(f6)<0))=(cdbl(f6)<0)", "(cstr(f6))&cstr(f6)&(cstr((f6)))",
         // Numbers read from plain decimals keep their value through a token.
         "(cdbl(f6))*3", "(cdbl('0.1'))+(cdbl('0.2'))", "(cdbl('123456789012345'))", "(cdbl('1234567890123456'))",
         "(clng('0.30000000000000004'))", "(cdbl('000000000000001.5'))", "(iif(1>0,cdbl(f6),0))&'x'",
@@ -266,6 +323,7 @@ protected:
     // Checks one formula on every row, one row at a time and in bulk.
     void check(const std::u16string& formula) {
         const CompiledFormula compiled = CompiledFormula::compile(formula, table_.columnCount());
+        ASSERT_TRUE(wellFormed(formula, compiled.program()));
         CompiledColumn column;
         evaluateRows(compiled, table_, 0, table_.rowCount(), column);
         for (std::size_t r = 0; r < table_.rowCount(); ++r) {
@@ -296,6 +354,42 @@ TEST_F(CompiledDifferential, GeneratedFormulas) {
     for (int i = 0; i < 4000; ++i) {
         check(generator.next());
         if (HasFatalFailure()) return;
+    }
+}
+
+// A step that repeats an earlier one is left out, and only then: the
+// number of steps of a kind in the program of each formula.
+TEST(CompiledFormula, RepeatedWorkIsComputedOnce) {
+    struct Case {
+        const char* formula;
+        StepKind kind;
+        std::size_t steps;
+    };
+    const Case cases[] = {
+        {"Mid(F5,Instr(1,F5,'-')+1,len(F5)-Instr(1,F5,'-'))", StepKind::Instr, 1},
+        {"IIF(cdbl(F6)<0,0-cdbl(F6),0)", StepKind::ToNumber, 1},
+        {"iif(f0>f1,mid(f0,1,4),mid(f0,1,4)&'x')", StepKind::Mid, 1},
+        {"mid(f0,1,4)&(mid(f0,1,4))", StepKind::Mid, 1},
+        {"mid(f0,1,4)&mid(f0,1,5)", StepKind::Mid, 2},  // counts differ
+        {"mid(f0,1,4)&mid(f0,2,4)", StepKind::Mid, 2},  // positions differ
+        {"mid(f0,1,4)&mid(f1,1,4)", StepKind::Mid, 2},
+        {"left(f0,2)&left(f0,3)&left(f0,2)", StepKind::Left, 2},
+        {"instr(1,f5,'-')+instr(1,f5,'5')", StepKind::Instr, 2},
+        {"instr(1,f5,'-')+instr(2,f5,'-')", StepKind::Instr, 2},
+        {"instr(1,f5,'-')+instr(1.4,f5,'-')", StepKind::Instr, 1},  // 1.4 is the position 1
+        {"len(0)+len('')", StepKind::Len, 2},                       // a number and a text
+        {"(f0)&(f0)", StepKind::CheckText, 1},
+        {"((f0))&(f0)", StepKind::CheckText, 1},
+        {"(f0)&(f1)", StepKind::CheckText, 2},
+        {"(f0&'-')&(f0&'-')&(f0&'+')", StepKind::Join, 4},
+    };
+    for (const Case& c : cases) {
+        const CompiledFormula compiled = CompiledFormula::compile(toUtf16(c.formula), 7);
+        const auto& steps = compiled.program().steps;
+        EXPECT_EQ(static_cast<std::size_t>(std::count_if(steps.begin(), steps.end(),
+                                                         [&](const CompiledStep& s) { return s.kind == c.kind; })),
+                  c.steps)
+            << c.formula;
     }
 }
 
