@@ -108,6 +108,37 @@ std::size_t decodeUtf8(const unsigned char* s, std::size_t n, char16_t* out, boo
         // A run of three-byte sequences (all of Chinese): E0..EF, two
         // continuation bytes, no overlong form, no surrogate.
         bool decoded = false;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Eight bytes loaded a step for two sequences, or four for one
+            // (the last byte belongs to what follows): the leads and the
+            // continuation bytes checked in one mask.
+            auto codePoint = [](std::uint64_t v) {
+                return static_cast<unsigned>(((v & 0x0Fu) << 12) | ((v & 0x3F00u) >> 2) | ((v >> 16) & 0x3Fu));
+            };
+            auto overlongOrSurrogate = [](unsigned cp) { return cp < 0x800 || (cp & 0xF800) == 0xD800; };
+            while (i + 8 <= n) {
+                std::uint64_t v;
+                std::memcpy(&v, s + i, 8);
+                if ((v & 0x0000C0C0F0C0C0F0ull) != 0x00008080E08080E0ull) break;
+                const unsigned first = codePoint(v), second = codePoint(v >> 24);
+                if (overlongOrSurrogate(first) || overlongOrSurrogate(second)) break;
+                out[o] = static_cast<char16_t>(first);
+                out[o + 1] = static_cast<char16_t>(second);
+                o += 2;
+                i += 6;
+                decoded = true;
+            }
+            while (i + 4 <= n) {
+                std::uint32_t v;
+                std::memcpy(&v, s + i, 4);
+                if ((v & 0x00C0C0F0u) != 0x008080E0u) break;
+                const unsigned cp = codePoint(v);
+                if (overlongOrSurrogate(cp)) break;
+                out[o++] = static_cast<char16_t>(cp);
+                i += 3;
+                decoded = true;
+            }
+        }
         while (i + 2 < n && (s[i] & 0xF0) == 0xE0) {
             const unsigned c = s[i], c1 = s[i + 1], c2 = s[i + 2];
             const unsigned cp = ((c & 0x0Fu) << 12) | ((c1 & 0x3Fu) << 6) | (c2 & 0x3Fu);
