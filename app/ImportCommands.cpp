@@ -110,26 +110,19 @@ std::int64_t amountOf(const host::GridModel& grid, int col, int row, QString& sc
     static constexpr std::int64_t kScale[] = {10000, 1000, 100, 10, 1};
     const QStringView text = grid.cellTextView(col, row, scratch);
     if (text.isEmpty()) return 0;
-    const char16_t* const begin = text.utf16();
-    const char16_t* const end = begin + text.size();
-    const bool negative = *begin == u'-';
-    const char16_t* const digits = begin + (negative ? 1 : 0);
-    const char16_t* point = nullptr;
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    const bool negative = *p == u'-';
+    if (negative) ++p;
+    auto digit = [](char16_t c) { return static_cast<unsigned>(c - u'0') < 10; };
     std::int64_t units = 0;
-    bool plain = end - digits <= 20;  // at most 15 digits, the point and 4 decimals
-    for (const char16_t* p = digits; plain && p != end; ++p) {
-        const auto digit = static_cast<unsigned>(*p - u'0');
-        if (digit < 10)
-            units = units * 10 + digit;
-        else if (*p == u'.' && !point)
-            point = p;
-        else
-            plain = false;
-    }
-    const std::ptrdiff_t whole = (point ? point : end) - digits;
-    const std::ptrdiff_t decimals = point ? end - point - 1 : 0;
-    if (!plain || whole == 0 || whole > 15 || decimals > 4) {
-        const auto number = formula::readNumber(std::u16string_view(begin, static_cast<std::size_t>(text.size())));
+    int whole = 0, decimals = 0;
+    for (; p != end && digit(*p) && whole < 15; ++p, ++whole) units = units * 10 + (*p - u'0');
+    if (p != end && *p == u'.')
+        for (++p; p != end && digit(*p) && decimals < 4; ++p, ++decimals) units = units * 10 + (*p - u'0');
+    if (p != end || whole == 0) {
+        const auto number = formula::readNumber(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                                    static_cast<std::size_t>(text.size())));
         const auto amount = number ? host::currencyFromDouble(*number) : std::nullopt;
         return amount ? *amount : 0;
     }

@@ -287,17 +287,14 @@ bool readNumberInto(std::u16string_view s, double& out, bool& plain) {
 
 std::optional<double> readDateFast(std::u16string_view t) {
     if (t.size() == 10 && (t[4] == regionalSettings().dateSeparator || t[4] == u'/' || t[4] == u'.') && t[7] == t[4]) {
-        int field[3] = {0, 0, 0};
-        bool digits = true;
-        static constexpr int kStarts[3] = {0, 5, 8}, kLengths[3] = {4, 2, 2};
-        for (int f = 0; f < 3; ++f)
-            for (int k = 0; k < kLengths[f]; ++k) {
-                const char16_t c = t[static_cast<std::size_t>(kStarts[f] + k)];
-                digits = digits && c >= u'0' && c <= u'9';
-                field[f] = field[f] * 10 + (c - u'0');
-            }
-        if (digits) {
-            const int year = field[0], month = field[1], day = field[2];
+        // The eight digits of yyyy-MM-dd, checked together: a character
+        // below '0' wraps around to a large value, so the largest of them is
+        // below 10 exactly when all are digits.
+        const auto d = [&t](std::size_t i) { return static_cast<unsigned>(t[i]) - u'0'; };
+        const unsigned d0 = d(0), d1 = d(1), d2 = d(2), d3 = d(3), d5 = d(5), d6 = d(6), d8 = d(8), d9 = d(9);
+        if (std::max({d0, d1, d2, d3, d5, d6, d8, d9}) < 10) {
+            const int year = static_cast<int>(d0 * 1000 + d1 * 100 + d2 * 10 + d3);
+            const int month = static_cast<int>(d5 * 10 + d6), day = static_cast<int>(d8 * 10 + d9);
             if (year < 100 || month < 1 || month > 12 || day < 1) return std::nullopt;
             static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
             const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
