@@ -68,6 +68,10 @@ const CompiledValue* CompiledFormula::runInPlace(std::span<const std::u16string_
                 break;
             }
             case StepKind::Join: compiled::joinStrings(arg(0), arg(1), arena, out()); break;
+            case StepKind::JoinAll:
+                compiled::joinAll(r, p.joinParts.data() + step.args[0], static_cast<std::size_t>(step.args[1]), arena,
+                                  out());
+                break;
             case StepKind::NumberApply:
                 if (!compiled::numberOperation(step.op, arg(0).number, arg(1).number, out())) return fail();
                 if (out().kind == ValueKind::Double)

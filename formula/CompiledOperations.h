@@ -89,6 +89,36 @@ inline void joinStrings(const CompiledValue& left, const CompiledValue& right, T
     out.setText({p, l.size() + r.size()}, true);
 }
 
+/// parts[0] & parts[1] & … for texts, as the chain of joinStrings from the
+/// left gives it: the one part that is not empty is the value itself (the
+/// first part when all are empty); more are copied once, side by side, into
+/// the arena.
+inline void joinAll(const CompiledValue* registers, const std::int32_t* parts, std::size_t count, TextArena& arena,
+                    CompiledValue& out) {
+    std::size_t total = 0, filled = 0, only = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t n = registers[parts[i]].text.size();
+        total += n;
+        if (n) {
+            ++filled;
+            only = i;
+        }
+    }
+    if (filled <= 1) {
+        const CompiledValue& value = registers[parts[filled ? only : 0]];
+        out.setText(value.text, value.inArena);
+        return;
+    }
+    char16_t* const joined = arena.allocate(total);
+    char16_t* p = joined;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::u16string_view text = registers[parts[i]].text;
+        std::char_traits<char16_t>::copy(p, text.data(), text.size());
+        p += text.size();
+    }
+    out.setText({joined, total}, true);
+}
+
 /// readNumber with a fast path for plain decimals ("-1234.56": an optional
 /// "-", digits, an optional point and digits, 15 digits at most), which are
 /// read exactly as the digits over a power of ten, one correctly rounded

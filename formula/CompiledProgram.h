@@ -52,6 +52,7 @@ enum class StepKind : std::uint8_t {
     Instr,
     Iif,
     ToNumber,
+    JoinAll,  // a chain of "&" of texts in one: the texts of registers joinParts[args[0] .. args[0] + args[1])
 };
 
 struct CompiledStep {
@@ -75,6 +76,7 @@ struct CompiledProgram {
     std::vector<int> columns;              // register constants.size() + k holds column columns[k]
     std::vector<std::u16string_view> messages;
     std::vector<CompiledStep> steps;
+    std::vector<std::int32_t> joinParts;  // JoinAll steps' registers, left to right
     std::int32_t registerCount = 0;
 
     std::int32_t fieldRegister(std::size_t k) const { return static_cast<std::int32_t>(constants.size() + k); }

@@ -545,6 +545,57 @@ void reuseRepeatedSteps(CompiledProgram& p) {
     p.steps = std::move(kept);
 }
 
+// A chain of joins of texts, "a & b & c & …", becomes one JoinAll step:
+// the parts are copied once into one place instead of a growing text per
+// "&", and the run loop takes one step instead of one per "&". A join whose
+// left side is the result of another join, read nowhere else, takes over that
+// join's parts. Sound because a join never fails and is a pure function of
+// its parts, which are written once and before it; the inner join's result
+// is read by the outer one only, so leaving it out changes nothing else.
+void joinChains(CompiledProgram& p) {
+    std::vector<int> reads(static_cast<std::size_t>(p.registerCount), 0);
+    for (const CompiledStep& step : p.steps)
+        if (step.kind != StepKind::Fail)
+            for (int i = 0; i < step.argc; ++i) ++reads[static_cast<std::size_t>(step.args[i])];
+    std::vector<std::vector<std::int32_t>> partsOf(static_cast<std::size_t>(p.registerCount));
+    std::vector<std::size_t> stepOf(static_cast<std::size_t>(p.registerCount), 0);
+    std::vector<bool> merged(p.steps.size(), false);
+    for (std::size_t k = 0; k < p.steps.size(); ++k) {
+        const CompiledStep& step = p.steps[k];
+        if (step.kind != StepKind::Join) continue;
+        const auto left = static_cast<std::size_t>(step.args[0]);
+        std::vector<std::int32_t> parts;
+        if (reads[left] == 1 && !partsOf[left].empty()) {
+            parts = std::move(partsOf[left]);
+            merged[stepOf[left]] = true;
+        } else {
+            parts.push_back(step.args[0]);
+        }
+        parts.push_back(step.args[1]);
+        partsOf[static_cast<std::size_t>(step.dest)] = std::move(parts);
+        stepOf[static_cast<std::size_t>(step.dest)] = k;
+    }
+    std::vector<CompiledStep> kept;
+    kept.reserve(p.steps.size());
+    for (std::size_t k = 0; k < p.steps.size(); ++k) {
+        if (merged[k]) continue;
+        CompiledStep step = p.steps[k];
+        if (step.kind == StepKind::Join) {
+            const std::vector<std::int32_t>& parts = partsOf[static_cast<std::size_t>(step.dest)];
+            if (parts.size() > 2) {
+                step.kind = StepKind::JoinAll;
+                step.argc = 0;  // the registers it reads are in joinParts
+                step.args[0] = static_cast<std::int32_t>(p.joinParts.size());
+                step.args[1] = static_cast<std::int32_t>(parts.size());
+                step.args[2] = -1;
+                p.joinParts.insert(p.joinParts.end(), parts.begin(), parts.end());
+            }
+        }
+        kept.push_back(step);
+    }
+    p.steps = std::move(kept);
+}
+
 }  // namespace
 
 CompiledProgram compileProgram(std::u16string_view formula, int columnCount) {
@@ -555,6 +606,7 @@ CompiledProgram compileProgram(std::u16string_view formula, int columnCount) {
     compiler.compile(formula);
     compiler.finish();
     reuseRepeatedSteps(program);
+    joinChains(program);
     return program;
 }
 

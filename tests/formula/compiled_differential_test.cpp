@@ -99,12 +99,18 @@ bool same(const FormulaResult& a, const FormulaResult& b) {
     std::fill(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(preset), true);
     for (std::size_t k = 0; k < p.steps.size(); ++k) {
         const CompiledStep& step = p.steps[k];
-        if (step.kind != StepKind::Fail)
-            for (int i = 0; i < step.argc; ++i) {
-                const std::int32_t a = step.args[i];
-                if (a < 0 || a >= p.registerCount || !written[static_cast<std::size_t>(a)])
-                    return failure(k) << "reads register " << a << " before it is written";
-            }
+        std::vector<std::int32_t> reads;
+        if (step.kind == StepKind::JoinAll) {
+            if (step.args[0] < 0 || step.args[1] < 3 ||
+                static_cast<std::size_t>(step.args[0]) + static_cast<std::size_t>(step.args[1]) > p.joinParts.size())
+                return failure(k) << "joins parts outside the program's list";
+            reads.assign(p.joinParts.begin() + step.args[0], p.joinParts.begin() + step.args[0] + step.args[1]);
+        } else if (step.kind != StepKind::Fail) {
+            reads.assign(step.args, step.args + step.argc);
+        }
+        for (const std::int32_t a : reads)
+            if (a < 0 || a >= p.registerCount || !written[static_cast<std::size_t>(a)])
+                return failure(k) << "reads register " << a << " before it is written";
         if (step.dest >= 0) {
             if (step.dest >= p.registerCount || written[static_cast<std::size_t>(step.dest)])
                 return failure(k) << "writes register " << step.dest << ", which is not a fresh one";
@@ -381,7 +387,13 @@ TEST(CompiledFormula, RepeatedWorkIsComputedOnce) {
         {"(f0)&(f0)", StepKind::CheckText, 1},
         {"((f0))&(f0)", StepKind::CheckText, 1},
         {"(f0)&(f1)", StepKind::CheckText, 2},
-        {"(f0&'-')&(f0&'-')&(f0&'+')", StepKind::Join, 4},
+        {"(f0&'-')&(f0&'-')&(f0&'+')", StepKind::Join, 2},  // and one JoinAll of the three groups
+        {"(f0&'-')&(f0&'-')&(f0&'+')", StepKind::JoinAll, 1},
+        // A chain of joins is one step; a join read twice stays whole.
+        {"mid(f0,1,4)&'-'&mid(f0,5,2)&'-'&mid(f0,7,2)", StepKind::JoinAll, 1},
+        {"mid(f0,1,4)&'-'&mid(f0,5,2)&'-'&mid(f0,7,2)", StepKind::Join, 0},
+        {"f0&f1", StepKind::JoinAll, 0},
+        {"iif(f0&f1>'a',f0&f1&f2,f0&f1&f3)", StepKind::Join, 3},
     };
     for (const Case& c : cases) {
         const CompiledFormula compiled = CompiledFormula::compile(toUtf16(c.formula), 7);
