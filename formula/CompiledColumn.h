@@ -7,7 +7,8 @@
 //
 // The table is any row source with columnCount() and value(row, column) ->
 // std::optional<std::u16string_view> whose views live as long as it does
-// (statement::StatementTable is one). The range may be shared out over
+// (statement::StatementTable is one); a source that also has
+// rowValues(row, columns, out) gives a row's fields with it, at once. The range may be shared out over
 // several threads; the results are the same as from one thread.
 #pragma once
 
@@ -68,8 +69,12 @@ void evaluateSlice(const CompiledFormula& formula, const Source& source, std::si
     keep.reset();
     CompiledFailure failure;
     for (std::size_t row = first; row < end; ++row) {
-        for (std::size_t k = 0; k < columns.size(); ++k)
-            fields[k] = source.value(row, columns[k]).value_or(std::u16string_view());
+        if constexpr (requires { source.rowValues(row, columns, fields.data()); }) {
+            source.rowValues(row, columns, fields.data());  // the row's fields at once
+        } else {
+            for (std::size_t k = 0; k < columns.size(); ++k)
+                fields[k] = source.value(row, columns[k]).value_or(std::u16string_view());
+        }
         scratch.arena.reset();
         const CompiledValue* value = formula.runInPlace(fields, scratch, failure);
         CompiledValue& cell = cells[row - first];

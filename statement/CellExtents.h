@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace brevantor::statement {
 
@@ -66,6 +67,27 @@ public:
         const std::uint32_t base = rowBases_[row];
         const Near n = near_[i];
         return {base + n.begin, base + n.end};
+    }
+
+    /// Calls visit(k, begin, end) for the value of each of `columns` (each
+    /// below columns()) in `row` (below rows()): the extents of one row's
+    /// values fetched together, the row looked up once.
+    template <class Visit>
+    void visitRow(std::size_t row, std::span<const int> columns, Visit&& visit) const {
+        const std::size_t first = row * columns_;
+        if (wide_) {
+            for (std::size_t k = 0; k < columns.size(); ++k) {
+                const StatementCell cell = wideCells_[first + static_cast<std::size_t>(columns[k])];
+                visit(k, cell.begin, cell.end);
+            }
+            return;
+        }
+        const std::uint32_t base = rowBases_[row];
+        const Near* near = near_.data() + first;
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            const Near n = near[columns[k]];
+            visit(k, base + n.begin, base + n.end);
+        }
     }
 
     /// Room for `rows` rows in the form in use.

@@ -8,9 +8,12 @@
 #include "statement/CellExtents.h"
 #include "statement/StatementText.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +48,18 @@ public:
         const StatementCell cell = cells_.at(row, static_cast<std::size_t>(column));
         if (cell.begin == cell.end) return std::nullopt;  // an empty field is null
         return std::u16string_view(text_.data() + cell.begin, cell.end - cell.begin);
+    }
+
+    /// The values of `columns` in `row` into out[0 ...] (an empty view for a
+    /// null), for reading many rows at a time: the row must lie in the table
+    /// and every column in [0, columnCount()).
+    void rowValues(std::size_t row, std::span<const int> columns, std::u16string_view* out) const {
+        assert(row < rows_);
+        assert(std::all_of(columns.begin(), columns.end(), [this](int c) { return c >= 0 && c < columnCount(); }));
+        const char16_t* const text = text_.data();
+        cells_.visitRow(row, columns, [out, text](std::size_t k, std::uint32_t begin, std::uint32_t end) {
+            out[k] = std::u16string_view(text + begin, end - begin);
+        });
     }
 
     // The cursor. A new table stands on its first row (or at the end when it

@@ -91,6 +91,16 @@ TEST(StatementTableExtents, LongRowsKeepEveryValueOfEveryRow) {
                         ASSERT_EQ(std::u16string(*value), *want) << span << " " << row << " " << col;
                     }
                 }
+            // The same values fetched a row at a time, columns in any order.
+            const int columns[] = {2, 0, 1, 2};
+            for (std::size_t row = 0; row < expected.size(); ++row) {
+                std::u16string_view fields[4];
+                table.rowValues(row, columns, fields);
+                for (std::size_t k = 0; k < 4; ++k) {
+                    const auto& want = expected[row][static_cast<std::size_t>(columns[k])];
+                    ASSERT_EQ(std::u16string(fields[k]), want.value_or(u"")) << span << " " << row << " " << k;
+                }
+            }
         }
     }
 }
