@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <type_traits>
 
 namespace brevantor::host {
 
@@ -183,8 +184,27 @@ GridModel::ColumnFill GridModel::fillColumn(int col, int firstRow, std::span<con
     if (c.texts.reservedRows() < rowsAfter)
         c.texts.reserveMore(rowsAfter, texts.size() * (chars / std::min<std::size_t>(texts.size(), 64) + 1));
     int written = 0;
+    // Texts that go in as they stand (made in the form the column shows, or
+    // plain text within its length), into rows that follow the written ones:
+    // in one go.
+    if constexpr (std::is_same_v<Text, QStringView>) {
+        const bool inRows = firstRow >= 1 && texts.size() <= static_cast<std::size_t>(maxRows_ - firstRow + 1);
+        const bool asTheyStand =
+            c.kind.type == GridCellType::Text
+                ? c.kind.maxLength <= 0 || std::all_of(texts.begin(), texts.end(), [&](QStringView t) {
+                      return t.size() <= c.kind.maxLength;
+                  })
+                : asShown.size() == texts.size() && std::find(asShown.begin(), asShown.end(), 0) == asShown.end();
+        assert(c.kind.type == GridCellType::Text || !asTheyStand ||
+               std::all_of(texts.begin(), texts.end(), [&](QStringView text) {
+                   const GridEntry entry = enterGridText(c.kind, text);
+                   return entry.status == GridEntryStatus::Held && entry.shown == text;
+               }));
+        if (inRows && asTheyStand && c.texts.appendRows(static_cast<std::size_t>(firstRow - 1), texts))
+            written = static_cast<int>(texts.size());
+    }
     FastEntryBuffer fastBuffer;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
+    for (std::size_t i = written > 0 ? texts.size() : 0; i < texts.size(); ++i) {
         const int row = firstRow + static_cast<int>(i);
         if (row < 1 || row > maxRows_) {
             reject(row, GridEntryStatus::OutsideGrid);

@@ -67,6 +67,29 @@ void GridTextColumn::appendRow(std::size_t row, QStringView text) {
     ends_.push_back(static_cast<std::uint32_t>(at + length));
 }
 
+bool GridTextColumn::appendRows(std::size_t row, std::span<const QStringView> texts) {
+    std::size_t count = texts.size();
+    while (count > 0 && texts[count - 1].isEmpty()) --count;
+    if (general_ || row != ends_.size() || ends_.capacity() - ends_.size() < count) return false;
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (overlapsChars(texts[i])) return false;
+        total += static_cast<std::size_t>(texts[i].size());
+    }
+    if (chars_.capacity() - chars_.size() < total || chars_.size() + total > kMostChars) return false;
+    std::size_t at = chars_.size();
+    char16_t* const chars = chars_.extend(total) - at;
+    std::uint32_t* const ends = ends_.extend(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto* source = reinterpret_cast<const char16_t*>(texts[i].utf16());
+        const auto length = static_cast<std::size_t>(texts[i].size());
+        for (std::size_t k = 0; k < length; ++k) chars[at + k] = source[k];  // short texts: no call
+        at += length;
+        ends[i] = static_cast<std::uint32_t>(at);
+    }
+    return true;
+}
+
 // Compact form to general form, keeping the room reserved for rows.
 void GridTextColumn::makeGeneral() {
     Storage<Slot> general;

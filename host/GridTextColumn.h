@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace brevantor::host {
 
@@ -55,6 +56,12 @@ public:
         for (std::size_t i = 0; i < length; ++i) target[i] = source[i];  // short texts: no call
         ends_.push_back(static_cast<std::uint32_t>(chars_.size()));
     }
+
+    // Puts texts into rows row, row + 1, … in one go, as put() would one by
+    // one, when the column is compact, the rows follow the written ones and
+    // the room is reserved; false, with nothing written, otherwise. Empty
+    // texts at the end are not written, as put() leaves them.
+    bool appendRows(std::size_t row, std::span<const QStringView> texts);
 
     // Removes rows [row, row + count); later rows move up.
     void eraseRows(std::size_t row, std::size_t count);

@@ -139,5 +139,55 @@ TEST(GridTextColumn, AFillFromTheTopStaysCompactAndRewritesComeBackToIt) {
     for (std::size_t row = 0; row < 3000; ++row) ASSERT_EQ(column.text(row), QStringLiteral("a longer text"));
 }
 
+// Rows appended in one go read back as put() one by one leaves them, empty
+// texts at the end included; where the short way does not apply (rows not
+// following the written ones, no room, a text from the column itself, the
+// general form) nothing is written and put() still gives the same texts.
+TEST(GridTextColumn, RowsAppendedInOneGoAreThoseOfPutOneByOne) {
+    const std::vector<QString> block = {QStringLiteral("2003-06-19"), QString(), QStringLiteral("支票"),
+                                        QStringLiteral("12.30"), QString(), QString()};
+    const std::vector<QStringView> views(block.begin(), block.end());
+    struct Case {
+        const char* name;
+        std::size_t written;  // rows put before the block
+        std::size_t at;       // the block's first row
+        std::size_t reserve;  // rows and characters reserved beforehand
+        bool general;         // a rewrite to another length first
+        bool appends;
+    };
+    const Case cases[] = {
+        {"after the written rows", 3, 3, 64, false, true},
+        {"into an empty column", 0, 0, 64, false, true},
+        {"past a gap", 3, 5, 64, false, false},
+        {"over written rows", 3, 1, 64, false, false},
+        {"without room", 3, 3, 0, false, false},
+        {"in the general form", 3, 3, 64, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridTextColumn column, reference;
+        for (GridTextColumn* target : {&column, &reference}) {
+            if (c.reserve > 0) target->reserve(c.reserve, c.reserve);
+            for (std::size_t row = 0; row < c.written; ++row) target->put(row, QString::number(row * 7));
+            if (c.general) target->setText(0, QStringLiteral("longer"));
+        }
+        EXPECT_EQ(column.appendRows(c.at, views), c.appends);
+        if (!c.appends) {
+            for (std::size_t i = 0; i < views.size(); ++i) column.put(c.at + i, views[i]);
+        }
+        for (std::size_t i = 0; i < views.size(); ++i) reference.put(c.at + i, views[i]);
+        EXPECT_EQ(column.writtenRows(), reference.writtenRows());
+        for (std::size_t row = 0; row < c.at + views.size() + 2; ++row)
+            ASSERT_EQ(column.text(row).toString(), reference.text(row).toString()) << "row " << row;
+    }
+
+    // A text that views into the column itself is left to put().
+    GridTextColumn column;
+    column.reserve(16, 16);
+    column.put(0, QStringLiteral("abc"));
+    const QStringView own[] = {column.text(0)};
+    EXPECT_FALSE(column.appendRows(1, own));
+}
+
 }  // namespace
 }  // namespace brevantor::host
