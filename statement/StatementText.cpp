@@ -120,8 +120,11 @@ std::size_t decodeUtf8(const unsigned char* s, std::size_t n, char16_t* out, boo
                 std::uint64_t v;
                 std::memcpy(&v, s + i, 8);
                 if ((v & 0x0000C0C0F0C0C0F0ull) != 0x00008080E08080E0ull) break;
+                // Only the leads E0 (overlong forms) and ED (surrogates) need
+                // a closer look, which the loop below takes.
+                const unsigned leads = (1u << (v & 0x0F)) | (1u << ((v >> 24) & 0x0F));
+                if (leads & ((1u << 0x0) | (1u << 0xD))) break;
                 const unsigned first = codePoint(v), second = codePoint(v >> 24);
-                if (overlongOrSurrogate(first) || overlongOrSurrogate(second)) break;
                 out[o] = static_cast<char16_t>(first);
                 out[o + 1] = static_cast<char16_t>(second);
                 o += 2;

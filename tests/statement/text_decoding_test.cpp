@@ -104,6 +104,45 @@ TEST(Decoding, AsciiRunsOfEveryLengthBeforeEveryKindOfSequence) {
     }
 }
 
+TEST(Decoding, RunsOfThreeByteSequencesWithAnOddOneAnywhere) {
+    // Runs of Chinese are decoded two sequences a step, then one; an
+    // overlong form (E0 below A0), a surrogate (ED from A0), their nearest
+    // valid neighbours or a cut-off sequence at every place of runs of every
+    // length decode as they do alone: each maximal ill-formed part one
+    // U+FFFD (with the mark; without it the file is not UTF-8).
+    struct Odd {
+        std::string bytes;
+        std::u16string text;
+        bool valid;
+    };
+    const Odd odd[] = {
+        {"\xE0\x9F\xBF", u"\uFFFD\uFFFD\uFFFD", false}, {"\xE0\xA0\x80", u"\u0800", true},
+        {"\xED\x9F\xBF", u"\uD7FF", true},               {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", false},
+        {"\xED\xBF\xBF", u"\uFFFD\uFFFD\uFFFD", false}, {"\xEE\x80\x80", u"\uE000", true},
+        {"\xE8\xB4", u"\uFFFD", false},                   {"\xE8\xB4\x41", u"\uFFFDA", false},
+    };
+    for (std::size_t length = 1; length <= 6; ++length)
+        for (std::size_t at = 0; at < length; ++at)
+            for (const Odd& one : odd)
+                for (const std::string tail : {"", "a", "货"}) {
+                    std::string bytes;
+                    std::u16string text;
+                    for (std::size_t i = 0; i < length; ++i) {
+                        bytes += i == at ? one.bytes : "货";
+                        text += i == at ? one.text : u"货";
+                    }
+                    bytes += tail;
+                    text += formula::toUtf16(tail);
+                    const DecodedText marked = decodeStatementBytes("\xEF\xBB\xBF" + bytes);
+                    ASSERT_EQ(std::u16string(marked.text.view()), text) << ::testing::PrintToString(bytes);
+                    const DecodedText unmarked = decodeStatementBytes(bytes);
+                    if (one.valid)
+                        ASSERT_EQ(std::u16string(unmarked.text.view()), text) << ::testing::PrintToString(bytes);
+                    else
+                        ASSERT_EQ(unmarked.encoding, TextEncoding::Gb18030) << ::testing::PrintToString(bytes);
+                }
+}
+
 // Reading a file in chunks must give exactly what decoding it whole gives,
 // wherever a chunk ends: inside a multi-byte sequence, inside the mark, on
 // the byte that shows the file is not UTF-8 after all.
