@@ -8,8 +8,9 @@
 // The table is any row source with columnCount() and value(row, column) ->
 // std::optional<std::u16string_view> whose views live as long as it does
 // (statement::StatementTable is one); a source that also has
-// rowValues(row, columns, out) gives a row's fields with it, at once. The range may be shared out over
-// several threads; the results are the same as from one thread.
+// rowValues(row, columns, out) gives a row's fields with it, at once. The
+// range may be shared out over several threads; the results are the same as
+// from one thread.
 #pragma once
 
 #include "formula/CompiledFormula.h"
