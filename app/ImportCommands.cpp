@@ -20,6 +20,7 @@
 #include "host/ProgIds.h"
 #include "host/VariantConversions.h"
 #include "formula/NumberText.h"
+#include "importrun/ComputeFileResults.h"
 #include "importrun/ComputeResults.h"
 #include "importrun/PostResults.h"
 #include "importrun/ResultGrid.h"
@@ -103,6 +104,33 @@ void computeGrid(ImportHost& host, statement::StatementTable& table, const std::
     importrun::ComputeResults(records, name, table, grid, std::ref(bar));
 }
 
+// The result grid of the statement file at path under the scheme. An
+// ordinary file is computed a run of lines at a time as it is read, without
+// holding its text; any other is loaded whole first, which also gives every
+// error in its order (the file's, then a scheme that does not exist, then
+// the computation's).
+void computeStatement(ImportHost& host, const std::string& path, const std::string& scheme, host::GridModel& grid) {
+    try {
+        host::RecordSet records = schemeRecords(host);
+        const QString name = qs(scheme);
+        bool found = false;
+        for (records.moveFirst(); !records.atEnd() && !found; records.moveNext())
+            found = host::textOf(records.field(QStringLiteral("FDesignname"))) == name;
+        auto settings = host.access.registry.userSettings();
+        if (found && settings) {
+            const auto [directory, fileName] = splitStatementPath(path);
+            importrun::setupResultGrid(grid);
+            ProgressBar bar("计算");
+            if (importrun::ComputeFileResults(directory, fileName, *settings, records, name, grid, std::ref(bar)))
+                return;
+        }
+    } catch (const std::exception&) {
+        // The road through the whole file meets the same failure in its place.
+    }
+    auto table = loadStatement(host, path);
+    computeGrid(host, *table, scheme, grid);
+}
+
 // The amount a number cell holds, in ten-thousandths. Cells hold the shown
 // form "-1234.50", which is read digit by digit; anything else (never written
 // by the grid's number kind) goes through the number reader.
@@ -143,9 +171,8 @@ void addCompute(CLI::App& app, Context& ctx) {
     cmd->callback([&ctx, options] {
         runCommand(ctx, [&] {
             ImportHost host(ctx);
-            auto table = loadStatement(host, options->path);
             host::GridModel grid;
-            computeGrid(host, *table, options->scheme, grid);
+            computeStatement(host, options->path, options->scheme, grid);
             if (options->summary) {
                 std::int64_t debit = 0, credit = 0;
                 QString scratch;
@@ -193,10 +220,8 @@ void addImport(CLI::App& app, Context& ctx) {
             if (!options->format.empty() && !prepareStatement(ctx, options->path, options->format, options->header))
                 return;
             ImportHost host(ctx);
-            auto table = loadStatement(host, options->path);
             host::GridModel grid;
-            computeGrid(host, *table, options->scheme, grid);
-            table.reset();  // the lines are in the grid now: its memory goes back before the posting
+            computeStatement(host, options->path, options->scheme, grid);
 
             importrun::PostingTarget target;
             target.accountItemId = options->account;

@@ -21,8 +21,7 @@ void loadInto(const std::string& directory, const std::string& fileName, Pointer
         Pointer loaded(new StatementTable(readStatementFile(directory, fileName)));
         table = std::move(loaded);
         fillGrid(table);
-        settings.storeUserSetting("CM", "Oskavel", "Path", directory);
-        settings.storeUserSetting("CM", "Oskavel", "FileName", fileName);
+        rememberStatementLocation(settings, directory, fileName);
     } catch (const host::RuntimeError&) {
         table.reset();
         throw;
@@ -38,6 +37,12 @@ void loadInto(const std::string& directory, const std::string& fileName, Pointer
 }
 
 }  // namespace
+
+void rememberStatementLocation(host::UserSettings& settings, const std::string& directory,
+                               const std::string& fileName) {
+    settings.storeUserSetting("CM", "Oskavel", "Path", directory);
+    settings.storeUserSetting("CM", "Oskavel", "FileName", fileName);
+}
 
 void LoadStatementFile(const std::string& directory, const std::string& fileName,
                        std::unique_ptr<StatementTable>& table, host::UserSettings& settings,

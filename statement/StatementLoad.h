@@ -28,4 +28,8 @@ void LoadStatementFile(const std::string& directory, const std::string& fileName
                        std::shared_ptr<StatementTable>& table, host::UserSettings& settings,
                        const std::function<void(const std::shared_ptr<StatementTable>&)>& fillGrid);
 
+/// Stores the location of a file read as LoadStatementFile stores it.
+void rememberStatementLocation(host::UserSettings& settings, const std::string& directory,
+                               const std::string& fileName);
+
 }  // namespace brevantor::statement

@@ -11,6 +11,12 @@ StatementTable::StatementTable(std::vector<std::u16string> names, StatementText 
     assert(names_.empty() || cells_.columns() == names_.size());
 }
 
+StatementText StatementTable::takeText() {
+    StatementText text = std::move(text_);
+    *this = StatementTable();
+    return text;
+}
+
 std::u16string StatementTable::captionOf(int column) {
     std::u16string caption = u"F";
     for (char c : std::to_string(column)) caption += static_cast<char16_t>(c);

@@ -76,6 +76,10 @@ public:
     /// The current row's value at a 0-based column; std::nullopt at the end.
     std::optional<std::u16string_view> currentValue(int column) const { return value(current_, column); }
 
+    /// Gives up the decoded text (for a reader to fill again), leaving a
+    /// table without rows or columns.
+    StatementText takeText();
+
     /// The caption of a column everywhere outside "Schema.ini": "F" + p.
     static std::u16string captionOf(int column);
 

@@ -284,6 +284,14 @@ bool isValidUtf8(std::string_view bytes) {
     return true;
 }
 
+std::optional<std::size_t> decodeUtf8Piece(std::string_view bytes, char16_t* out, bool replace) {
+    bool ok;
+    const std::size_t units =
+        decodeUtf8(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out, replace, ok);
+    if (!ok) return std::nullopt;
+    return units;
+}
+
 DecodedText decodeStatementBytes(std::string_view bytes) {
     DecodedText result;
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());

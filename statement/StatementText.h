@@ -49,6 +49,13 @@ DecodedText decodeStatementBytes(std::string_view bytes);
 std::optional<DecodedText> decodeStatementFile(std::FILE* file, std::size_t sizeHint,
                                                std::size_t chunkSize = std::size_t(1) << 16);
 
+/// Decodes a piece of a UTF-8 file that ends on a whole sequence (cut after
+/// a line break, say) into out, which must hold bytes.size() units; returns
+/// the units written. A malformed sequence gives std::nullopt, unless
+/// replace, where each maximal malformed subpart becomes U+FFFD as in
+/// decodeStatementBytes (a file with the UTF-8 mark).
+std::optional<std::size_t> decodeUtf8Piece(std::string_view bytes, char16_t* out, bool replace);
+
 /// Strict UTF-8 check (no overlong forms, no surrogates, at most U+10FFFF).
 bool isValidUtf8(std::string_view bytes);
 

@@ -1,0 +1,90 @@
+// Lines of the result grid from blocks of statement rows; see
+// ResultComputation.h.
+#include "importrun/ResultComputation.h"
+
+#include "host/GridCellServices.h"
+#include "importrun/BulkEvaluation.h"
+#include "importrun/FieldFormulas.h"
+#include "importrun/ResultText.h"
+
+#include <bit>
+#include <span>
+
+namespace brevantor::importrun {
+
+namespace {
+
+QStringView viewOf(std::u16string_view text) { return QStringView(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Whether two values are the same number of the same kind (an amount's text
+// depends on nothing else).
+bool sameNumber(const formula::CompiledValue& a, const formula::CompiledValue& b) {
+    using formula::ValueKind;
+    if (a.kind != b.kind) return false;
+    switch (a.kind) {
+    case ValueKind::Integer: return a.integer == b.integer;
+    case ValueKind::Double: return std::bit_cast<std::uint64_t>(a.number) == std::bit_cast<std::uint64_t>(b.number);
+    case ValueKind::Boolean: return a.boolean == b.boolean;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+ResultComputation::ResultComputation(host::RecordSet& schemeRecords, const QString& schemeName, int columnCount,
+                                     host::GridModel& resultGrid)
+    : grid_(resultGrid) {
+    const host::KeyedRecord formulas = FieldFormulas(schemeRecords, schemeName);
+    for (int col = 1; col <= kResultColumnCount; ++col) {
+        const std::u16string text = fieldFormula(formulas, col).toStdU16String();
+        if (!isBlankFormula(text))
+            compiled_[static_cast<std::size_t>(col - 1)] = formula::CompiledFormula::compile(text, columnCount);
+    }
+}
+
+void ResultComputation::addLines(const statement::StatementTable& table, std::size_t first, std::size_t count,
+                                 int firstLine, unsigned threads) {
+    texts_.reserve(count);
+    asShown_.reserve(count);
+    for (int col = 1; col <= kResultColumnCount; ++col) {
+        const auto& formula = compiled_[static_cast<std::size_t>(col - 1)];
+        textArena_.reset();
+        texts_.clear();
+        asShown_.clear();
+        if (!formula) {
+            texts_.assign(count, viewOf(resultText(col, nullptr, textArena_)));
+        } else {
+            evaluateColumn(*formula, table, first, count, values_, threads);
+            const host::GridCellKind kind = grid_.columnKind(col);
+            // Amounts repeat from line to line (a zero on one side of nearly
+            // every line): a number the same as the line before's gives the
+            // same text, made once.
+            const bool amounts = col == kDebitColumn || col == kCreditColumn;
+            const formula::CompiledValue* previous = nullptr;
+            for (const formula::CompiledValue& value : values_.cells) {
+                if (previous && sameNumber(*previous, value)) {
+                    texts_.push_back(texts_.back());
+                    asShown_.push_back(asShown_.back());
+                    continue;
+                }
+                bool shown = false;
+                texts_.push_back(viewOf(resultText(col, &value, textArena_, &kind, &shown)));
+                asShown_.push_back(shown);
+                previous = amounts ? &value : nullptr;
+            }
+        }
+        const host::GridModel::ColumnFill fill =
+            grid_.setColumnTexts(col, firstLine, std::span<const QStringView>(texts_), asShown_);
+        if (fill.firstRejectedStatus == host::GridEntryStatus::OutOfRange && grid_.columnKind(col).isNumber()) {
+            const int bad = fill.firstRejectedRow;
+            throw host::NumberOutOfRangeError(col, bad,
+                                              texts_[static_cast<std::size_t>(bad - firstLine)].toString());
+        }
+    }
+}
+
+void ResultComputation::reserveLikeWritten(int lines) {
+    for (int col = 1; col <= kResultColumnCount; ++col) grid_.reserveColumnLikeWritten(col, lines);
+}
+
+}  // namespace brevantor::importrun

@@ -1,0 +1,58 @@
+// The work of turning rows of a statement table into lines of the result
+// grid: the scheme's six formulas compiled once for the file's column count,
+// each block of rows computed column by column in bulk, turned into texts
+// without a string per cell and written into the grid. The computation over
+// a loaded file (ComputeResults) and the one straight from a file, a run of
+// lines at a time (ComputeFileResults), both go through it.
+#pragma once
+
+#include "formula/CompiledColumn.h"
+#include "formula/CompiledFormula.h"
+#include "host/GridModel.h"
+#include "host/RecordSet.h"
+#include "importrun/ResultGrid.h"
+#include "statement/StatementTable.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace brevantor::importrun {
+
+// Rows of a block for each thread: a block's fields (about 1 MB of text here)
+// stay in the core's own cache while the six formulas read them in turn.
+inline constexpr std::size_t kBlockRowsPerThread = 8192;
+
+class ResultComputation {
+public:
+    // The formulas of schemeName in schemeRecords (walked to its end), for
+    // tables of columnCount columns; lines go into resultGrid, set up by
+    // setupResultGrid.
+    ResultComputation(host::RecordSet& schemeRecords, const QString& schemeName, int columnCount,
+                      host::GridModel& resultGrid);
+
+    // Writes the lines of rows [first, first + count) of table into grid rows
+    // firstLine, firstLine + 1, … (1-based), which the grid must have. A
+    // number its column cannot hold throws host::NumberOutOfRangeError with
+    // its grid row.
+    void addLines(const statement::StatementTable& table, std::size_t first, std::size_t count, int firstLine,
+                  unsigned threads);
+
+    // Room in every column for `lines` lines like those written so far.
+    void reserveLikeWritten(int lines);
+
+private:
+    host::GridModel& grid_;
+    std::array<std::optional<formula::CompiledFormula>, kResultColumnCount> compiled_;
+    formula::CompiledColumn values_;
+    formula::TextArena textArena_{1 << 20};
+    std::vector<QStringView> texts_;
+    std::vector<std::uint8_t> asShown_;  // texts made in the form their column shows
+};
+
+}  // namespace brevantor::importrun

@@ -1,0 +1,145 @@
+// A prepared statement file read a run of whole lines at a time; see
+// StatementBlockReader.h.
+//
+// A run ends just after the last line break among the bytes held (a line
+// break is one byte in UTF-8 and never part of a longer sequence, so no
+// character is cut). When the scan of a run finds a quoted value still open
+// at its end, the line break was inside quotes: the run is decoded again from
+// its bytes, which are kept until the scan has succeeded, with more bytes
+// read, so that it ends after a later line break.
+#include "statement/StatementBlockReader.h"
+
+#include "statement/SchemaFile.h"
+#include "statement/StatementReader.h"
+#include "statement/StatementText.h"
+#include "statement/TableBuilder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <string_view>
+
+namespace brevantor::statement {
+
+namespace {
+
+bool startsWith(std::string_view bytes, std::string_view prefix) {
+    return bytes.size() >= prefix.size() && bytes.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+std::unique_ptr<StatementBlockReader> StatementBlockReader::open(const std::string& directory,
+                                                                 const std::string& fileName,
+                                                                 std::size_t pieceBytes) {
+    const std::string path = directory + fileName;
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return nullptr;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size >= std::numeric_limits<std::uint32_t>::max()) return nullptr;
+    StatementLayout layout;
+    try {
+        layout = readStatementLayout(directory, fileName);
+    } catch (...) {
+        return nullptr;  // the whole-file reader reports it, after the file's own failures
+    }
+    if (!layout.delimited() || layout.columns.empty() || layout.columns.size() > static_cast<std::size_t>(kMostColumns))
+        return nullptr;
+
+    std::unique_ptr<StatementBlockReader> reader(new StatementBlockReader);
+    reader->file_ = std::fopen(path.c_str(), "rb");
+    if (!reader->file_) return nullptr;
+    for (const DeclaredColumn& column : layout.columns) reader->names_.push_back(column.name);
+    reader->dialect_ = {layout.separator, true};
+    reader->header_ = layout.header;
+    reader->pieceBytes_ = std::max<std::size_t>(pieceBytes, 4);
+    reader->byteCapacity_ = reader->pieceBytes_;
+    reader->bytes_.reset(new char[reader->byteCapacity_]);
+    reader->fileBytes_ = size;
+    if (!reader->fill()) return nullptr;
+
+    const std::string_view start(reader->bytes_.get(), std::min<std::size_t>(reader->held_, 4));
+    if (startsWith(start, "\xFF\xFE") || startsWith(start, "\xFE\xFF") || startsWith(start, "\x84\x31\x95\x33"))
+        return nullptr;
+    if (startsWith(start, "\xEF\xBB\xBF")) {
+        reader->replace_ = true;
+        std::memmove(reader->bytes_.get(), reader->bytes_.get() + 3, reader->held_ - 3);
+        reader->held_ -= 3;
+        reader->bytesRead_ = 3;
+    }
+    return reader;
+}
+
+StatementBlockReader::~StatementBlockReader() {
+    if (file_) std::fclose(file_);
+}
+
+bool StatementBlockReader::fill() {
+    while (!atEnd_ && held_ < byteCapacity_) {
+        const std::size_t want = byteCapacity_ - held_;
+        const std::size_t got = std::fread(bytes_.get() + held_, 1, want, file_);
+        held_ += got;
+        if (got < want) {
+            if (std::ferror(file_)) return false;
+            atEnd_ = true;
+        }
+    }
+    return true;
+}
+
+void StatementBlockReader::resizeBytes(std::size_t capacity) {
+    std::unique_ptr<char[]> bytes(new char[capacity]);
+    std::memcpy(bytes.get(), bytes_.get(), held_);  // held_ <= capacity
+    bytes_ = std::move(bytes);
+    byteCapacity_ = capacity;
+}
+
+StatementBlockReader::Status StatementBlockReader::next(StatementTable& block) {
+    StatementText text = block.takeText();
+    std::size_t past = 0;  // a run must end beyond this many bytes (its scan failed before)
+    for (;;) {
+        if (!fill()) return Status::NeedsWholeFile;
+        if (held_ == 0) return Status::End;
+        std::size_t cut = held_;
+        if (!atEnd_) {
+            const char* const bytes = bytes_.get();
+            std::size_t last = held_;
+            while (last > past && bytes[last - 1] != '\n' && bytes[last - 1] != '\r') --last;
+            if (last == past) {  // no line break to end a run on: room for more
+                resizeBytes(byteCapacity_ + pieceBytes_);
+                continue;
+            }
+            cut = last;
+        }
+        const std::string_view piece(bytes_.get(), cut);
+        if (std::memchr(piece.data(), 0, piece.size())) return Status::NeedsWholeFile;
+        if (text.capacity() < cut) text = StatementText(std::max(cut, pieceBytes_));
+        const std::optional<std::size_t> units = decodeUtf8Piece(piece, text.data(), replace_);
+        if (!units) return Status::NeedsWholeFile;  // not UTF-8: read as GB18030
+        std::size_t size = *units;
+        if (cut == held_ && atEnd_)
+            while (size && text.data()[size - 1] == 0x1A) --size;  // DOS end-of-file mark
+        text.setSize(size);
+
+        TableBuilder builder(text, columnCount(), header_, kMostColumns);
+        const ScanOutcome outcome = scanDelimited(text.data(), text.size(), dialect_, builder);
+        if (!outcome.ok) {
+            if (cut == held_ && atEnd_) return Status::NeedsWholeFile;  // a quote never closed
+            past = cut;  // the line break was inside quotes: end the run after a later one
+            continue;
+        }
+        if (!builder.headerTexts().empty()) header_ = false;
+        std::memmove(bytes_.get(), bytes_.get() + cut, held_ - cut);
+        held_ -= cut;
+        bytesRead_ += cut;
+        past = 0;
+        // Room taken for a long line or a long quoted value is given back.
+        if (byteCapacity_ > 2 * pieceBytes_ && held_ <= pieceBytes_) resizeBytes(pieceBytes_);
+        block = builder.finish(names_);
+        if (block.rowCount() > 0) return Status::Block;
+        text = block.takeText();  // blank lines only (or the header): on to the next run
+    }
+}
+
+}  // namespace brevantor::statement

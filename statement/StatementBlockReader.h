@@ -1,0 +1,70 @@
+// Reading a prepared statement file a run of whole lines at a time, for the
+// jobs that compute over a file without showing it (the command line's
+// compute and import). Each run is decoded into one buffer that is used
+// again for the next, split into a small table and handed on, so the file's
+// text is never held whole and the memory it passes through stays warm.
+//
+// Only the ordinary file goes this way: a delimited layout with its columns
+// declared, UTF-8 with or without the mark, no NUL, and every quoted value
+// closed before the line break its run ends on. Such a file splits into the
+// same rows run by run as whole (a run ends just after a line break that the
+// scan of the run has seen outside quotes, where the scan of the whole file
+// stands at the start of a row too). Anything else makes the reader give up
+// (Status::NeedsWholeFile): another layout or encoding, a quoted value across
+// the end of a run, a file that would fail to read. The caller then reads
+// the file as a whole, which gives the outcome, its errors included.
+#pragma once
+
+#include "statement/DelimitedScanner.h"
+#include "statement/StatementTable.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace brevantor::statement {
+
+class StatementBlockReader {
+public:
+    enum class Status { Block, End, NeedsWholeFile };
+
+    // A reader of directory + fileName, or nullptr when the file must be read
+    // as a whole (its layout or encoding, or it cannot be opened or is too
+    // large). pieceBytes is how many bytes a run takes at least, when the
+    // file has that many; small values are for tests.
+    static std::unique_ptr<StatementBlockReader> open(const std::string& directory, const std::string& fileName,
+                                                      std::size_t pieceBytes = std::size_t(1) << 20);
+    ~StatementBlockReader();
+
+    int columnCount() const { return static_cast<int>(names_.size()); }
+    // The file's size and the bytes decoded so far, for progress reports.
+    std::uint64_t fileBytes() const { return fileBytes_; }
+    std::uint64_t bytesRead() const { return bytesRead_; }
+
+    // The next run of rows (at least one) into block, whose buffer is used
+    // again: the block read before is gone. End after the last row.
+    Status next(StatementTable& block);
+
+private:
+    StatementBlockReader() = default;
+    bool fill();  // reads until the buffer is full or the file ends; false on a read error
+    void resizeBytes(std::size_t capacity);
+
+    std::FILE* file_ = nullptr;
+    std::vector<std::u16string> names_;
+    DelimitedDialect dialect_;
+    bool header_ = false;           // the first row to come is the header
+    bool replace_ = false;          // the file has the UTF-8 mark: bad bytes become U+FFFD
+    std::size_t pieceBytes_ = 0;
+    std::unique_ptr<char[]> bytes_;  // bytes read and not yet decoded, from the start
+    std::size_t byteCapacity_ = 0;
+    std::size_t held_ = 0;
+    bool atEnd_ = false;            // the file has no bytes beyond those held
+    std::uint64_t fileBytes_ = 0;
+    std::uint64_t bytesRead_ = 0;
+};
+
+}  // namespace brevantor::statement

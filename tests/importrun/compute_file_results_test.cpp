@@ -1,0 +1,176 @@
+// The result computation a run of lines at a time against loading the file
+// and computing: the same grid (every text, the row count, the locks) and
+// the same location stored, with runs small enough to cut the file into
+// many; and, where the outcome could differ (the file would fail to read, a
+// number does not fit its column, the settings cannot be stored), no grid
+// and nothing stored, so that the caller takes the loading road.
+#include "host/GridModel.h"
+#include "host/RecordSet.h"
+#include "host/RuntimeError.h"
+#include "host/UserSettings.h"
+#include "importrun/ComputeFileResults.h"
+#include "importrun/ComputeResults.h"
+#include "importrun/ResultGrid.h"
+#include "statement/StatementLoad.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+
+using namespace brevantor;
+
+namespace {
+
+const std::array<QString, 6> kFields = {"日期", "结算方式", "结算号", "摘要", "借方金额", "贷方金额"};
+
+host::RecordSet schemeRows(const std::array<QString, 6>& formulas) {
+    host::RecordSet rows(QStringList{"FID", "FDesignname", "FColumnName", "FFormula"});
+    for (int i = 0; i < 6; ++i)
+        rows.appendRow({host::Variant::int32(i + 1), host::Variant::text("s"), host::Variant::text(kFields[i]),
+                        host::Variant::text(formulas[static_cast<std::size_t>(i)])});
+    return rows;
+}
+
+// The standard scheme over date, summary, account, counterparty, currency,
+// settlement and amount columns.
+const std::array<QString, 6> kStandard = {"mid(F0,1,4)&'-'&mid(F0,5,2)&'-'&mid(F0,7,2)", "Left(F5,Instr(1,F5,'-')-1)",
+                                          "Mid(F5,Instr(1,F5,'-')+1,len(F5)-Instr(1,F5,'-'))", "trim(F1)",
+                                          "IIF(cdbl(F6)>=0,F6,0)", "IIF(cdbl(F6)<0,0-cdbl(F6),0)"};
+
+class Settings : public host::UserSettings {
+public:
+    std::string loadUserSetting(const std::string&, const std::string&, const std::string& key,
+                                const std::string& defaultValue) override {
+        const auto it = values.find(key);
+        return it == values.end() ? defaultValue : it->second;
+    }
+    void storeUserSetting(const std::string&, const std::string&, const std::string& key,
+                          const std::string& value) override {
+        if (failStores) throw std::runtime_error("设置无法保存");
+        values[key] = value;
+    }
+    std::map<std::string, std::string> values;
+    bool failStores = false;
+};
+
+class ComputeFileResultsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device seed;
+        root_ = std::filesystem::temp_directory_path() / ("brevantor-runs-" + std::to_string(seed()));
+        std::filesystem::create_directories(root_);
+        importrun::setupResultGrid(streamed);
+        importrun::setupResultGrid(loaded);
+    }
+    void TearDown() override {
+        std::error_code error;
+        std::filesystem::remove_all(root_, error);
+    }
+    std::string directory() const { return root_.string() + "/"; }
+    void prepare(const std::string& bytes) {
+        std::ofstream(root_ / "s.csv", std::ios::binary) << bytes;
+        std::ofstream(root_ / "Schema.ini", std::ios::binary)
+            << "[s.csv]\nColNameHeader=False\nFormat=CSVDelimited\ncol1=F1 char\ncol2=F2 char\ncol3=F3 char\n"
+               "col4=F4 char\ncol5=F5 char\ncol6=F6 char\ncol7=F7 char\n";
+    }
+    bool computeInRuns(const std::array<QString, 6>& formulas, std::size_t runBytes) {
+        auto rows = schemeRows(formulas);
+        return importrun::ComputeFileResults(directory(), "s.csv", settings, rows, "s", streamed, {}, runBytes);
+    }
+    // The loading road into `loaded`.
+    void loadAndCompute(const std::array<QString, 6>& formulas) {
+        Settings loadSettings;
+        std::unique_ptr<statement::StatementTable> table;
+        statement::LoadStatementFile(directory(), "s.csv", table, loadSettings);
+        auto rows = schemeRows(formulas);
+        importrun::ComputeResults(rows, "s", *table, loaded);
+        storedByLoad = loadSettings.values;
+    }
+    void expectSameGrids() {
+        ASSERT_EQ(streamed.maxRows(), loaded.maxRows());
+        for (int row = 1; row <= loaded.maxRows(); ++row)
+            for (int col = 1; col <= importrun::kResultColumnCount; ++col) {
+                ASSERT_EQ(streamed.cellText(col, row), loaded.cellText(col, row)) << "row " << row << ", column " << col;
+                ASSERT_TRUE(streamed.isLocked(col, row));
+            }
+    }
+
+    std::filesystem::path root_;
+    Settings settings;
+    std::map<std::string, std::string> storedByLoad;
+    host::GridModel streamed, loaded;
+};
+
+// A bank file with the odd line: blank lines, quoted values with line breaks
+// and doubled quotes, short rows, texts where amounts belong.
+std::string bankFile(int lines) {
+    std::mt19937 random(7);
+    std::string text;
+    static const char* const kSummaries[] = {"  货款  ", "工资", " 房租 ", "", "\"水\n电\"", "\"说\"\"明\""};
+    static const char* const kAmounts[] = {"1234.50", "-50", "0", "\"1,234.50\"", "abc", "", "-0.005", "99999.999"};
+    for (int i = 0; i < lines; ++i) {
+        if (i % 97 == 5) text += "\r\n   \n";
+        text += "2003" + std::to_string(10 + i % 3) + std::to_string(10 + i % 19) + "," +
+                kSummaries[random() % std::size(kSummaries)] + ",6222" + std::to_string(i) +
+                ",\"北京华联商厦,朝阳店\",CNY,支票-" + std::to_string(i % 1000);
+        if (i % 53 != 7) text += std::string(",") + kAmounts[random() % std::size(kAmounts)];
+        text += i % 2 ? "\r\n" : "\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST_F(ComputeFileResultsTest, RunsGiveTheLoadedGrid) {
+    for (const int lines : {0, 1, 300, 20000}) {
+        prepare(bankFile(lines));
+        loadAndCompute(kStandard);
+        for (const std::size_t runBytes : {std::size_t(16), std::size_t(1000), std::size_t(0)}) {
+            settings.values.clear();
+            ASSERT_TRUE(computeInRuns(kStandard, runBytes)) << lines << " lines, runs of " << runBytes;
+            expectSameGrids();
+            EXPECT_EQ(settings.values, storedByLoad);
+            EXPECT_EQ(settings.values.at("FileName"), "s.csv");
+        }
+    }
+}
+
+TEST_F(ComputeFileResultsTest, BlankFormulasAndAGridFilledBefore) {
+    const std::array<QString, 6> someBlank = {"", "F1", "", "F0", "", "F6"};
+    prepare(bankFile(500));
+    loadAndCompute(someBlank);
+    streamed.setMaxRows(3);
+    streamed.setCellText(1, 1, u"left over");
+    ASSERT_TRUE(computeInRuns(someBlank, 200));
+    expectSameGrids();
+}
+
+TEST_F(ComputeFileResultsTest, WhereTheOutcomeCouldDifferNothingIsLeft) {
+    std::array<QString, 6> amountsAsIs{};
+    amountsAsIs[4] = "F6";
+    const std::string good = "20030619,a,b,c,d,支票-1,5\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"a file not UTF-8", good + "20030619,\xBB\xF5,b,c,d,e,1\n"},
+        {"a NUL", good + "a," + std::string(1, '\0') + "\n"},
+        {"an unclosed quote after a bad number", good + "x,y,z,w,v,u,1E+13\n" + good + "\"never closed\n"},
+        {"a number its column cannot hold", good + "x,y,z,w,v,u,1E+13\n" + good},
+    };
+    for (const auto& [label, bytes] : cases) {
+        prepare(bytes);
+        settings.values.clear();
+        streamed.setMaxRows(2);
+        EXPECT_FALSE(computeInRuns(amountsAsIs, 8)) << label;
+        EXPECT_EQ(streamed.maxRows(), 0) << label;
+        EXPECT_TRUE(settings.values.empty()) << label;
+    }
+    prepare(good);
+    settings.failStores = true;
+    EXPECT_FALSE(computeInRuns(amountsAsIs, 8));
+    EXPECT_EQ(streamed.maxRows(), 0);
+}
