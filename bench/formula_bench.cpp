@@ -3,16 +3,20 @@
 //   - nanoseconds per row of each of the six formulas of the standard scheme,
 //     by the reference evaluator and by compiled evaluation (in bulk over a
 //     block of rows, as the result computation runs it, one thread);
-//   - reading the statement into a StatementTable, in MB/s.
+//   - reading the statement into a StatementTable, in MB/s, and reading it
+//     from a file a run of lines at a time (as the command line does).
 // The statement is the file named by BREVANTOR_BENCH_STATEMENT, or 1,000,000
 // rows made by the generator next to this program.
 #include "formula/CompiledColumn.h"
 #include "formula/CompiledFormula.h"
 #include "formula/FormulaEvaluator.h"
+#include "statement/StatementBlockReader.h"
 #include "statement/StatementReader.h"
 #include "statement/StatementRow.h"
 
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -112,12 +116,53 @@ void BM_ReadStatement(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * b.size()));
 }
 
+// The statement in a scratch directory with its Schema.ini (seven columns),
+// for the readers that take a file; removed at exit.
+struct PreparedDirectory {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("brevantor-bench-" + std::to_string(getpid()));
+    PreparedDirectory() {
+        std::filesystem::create_directories(path);
+        std::ofstream(path / "statement.csv", std::ios::binary) << bytes();
+        std::ofstream schema(path / "Schema.ini", std::ios::binary);
+        schema << "[statement.csv]\nColNameHeader=False\nFormat=CSVDelimited\n";
+        for (int c = 1; c <= 7; ++c) schema << "col" << c << "=F" << c << " char\n";
+    }
+    ~PreparedDirectory() {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+};
+
+std::string preparedDirectory() {
+    static const PreparedDirectory directory;
+    return directory.path.string() + "/";
+}
+
+// Reading the statement file a run of lines at a time (1 MB runs, one
+// thread's worth), each run's table dropped for the next.
+void BM_ReadStatementInRuns(benchmark::State& state) {
+    const std::string directory = preparedDirectory();
+    for (auto _ : state) {
+        auto reader = statement::StatementBlockReader::open(directory, "statement.csv");
+        if (!reader) throw std::runtime_error("the statement cannot be read in runs");
+        statement::StatementTable block;
+        std::size_t rows = 0;
+        while (reader->next(block) == statement::StatementBlockReader::Status::Block) rows += block.rowCount();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes().size()));
+}
+
 int registerAll() {
     for (const SchemeField& field : kStandardScheme) {
         benchmark::RegisterBenchmark((std::string("Reference/") + field.name).c_str(), BM_Reference, field.formula);
         benchmark::RegisterBenchmark((std::string("Compiled/") + field.name).c_str(), BM_Compiled, field.formula);
     }
     benchmark::RegisterBenchmark("ReadStatement", BM_ReadStatement)->Unit(benchmark::kMillisecond)->MinTime(2);
+    benchmark::RegisterBenchmark("ReadStatementInRuns", BM_ReadStatementInRuns)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2);
     return 0;
 }
 
