@@ -106,8 +106,11 @@ StatementBlockReader::Status StatementBlockReader::next(StatementTable& block) {
             const char* const bytes = bytes_.get();
             std::size_t last = held_;
             while (last > past && bytes[last - 1] != '\n' && bytes[last - 1] != '\r') --last;
-            if (last == past) {  // no line break to end a run on: room for more
-                resizeBytes(byteCapacity_ + pieceBytes_);
+            if (last == past) {
+                // No line break to end a run on: room for more, doubled, so
+                // that a line or a quoted value of any length costs reading
+                // and scanning a bounded number of times over.
+                resizeBytes(2 * byteCapacity_);
                 continue;
             }
             cut = last;
