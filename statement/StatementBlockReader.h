@@ -5,14 +5,15 @@
 // text is never held whole and the memory it passes through stays warm.
 //
 // Only the ordinary file goes this way: a delimited layout with its columns
-// declared, UTF-8 with or without the mark, no NUL, and every quoted value
-// closed before the line break its run ends on. Such a file splits into the
-// same rows run by run as whole (a run ends just after a line break that the
-// scan of the run has seen outside quotes, where the scan of the whole file
-// stands at the start of a row too). Anything else makes the reader give up
-// (Status::NeedsWholeFile): another layout or encoding, a quoted value across
-// the end of a run, a file that would fail to read. The caller then reads
-// the file as a whole, which gives the outcome, its errors included.
+// declared, UTF-8 with or without the mark, no NUL, every quoted value
+// closed. Such a file splits into the same rows run by run as whole: a run
+// ends just after a line break that the scan of the run has seen outside
+// quotes, where the scan of the whole file stands at the start of a row too
+// (a run whose last line break lies inside quotes is read again up to a
+// later one). Anything else makes the reader give up
+// (Status::NeedsWholeFile): another layout or encoding, a NUL, a quote
+// never closed, a read error. The caller then reads the file as a whole,
+// which gives the outcome, its errors included.
 #pragma once
 
 #include "statement/DelimitedScanner.h"
