@@ -61,10 +61,9 @@ bool equalsIgnoringCase(std::string_view a, std::string_view lowerWord) {
     return true;
 }
 
-std::u16string decodeValue(std::string_view bytes) {
-    DecodedText decoded = decodeStatementBytes(bytes);
-    return std::u16string(decoded.text.view());
-}
+// A value in the file's encoding: the mark, if any, was the file's, at its
+// start; one at the start of a value is part of the value.
+std::u16string decodeValue(std::string_view bytes) { return decodeUnmarkedText(bytes); }
 
 // Strips a trailing word (the last blank-separated token) when it equals one
 // of the given lower-case words; returns whether it did.

@@ -292,6 +292,16 @@ std::optional<std::size_t> decodeUtf8Piece(std::string_view bytes, char16_t* out
     return units;
 }
 
+std::u16string decodeUnmarkedText(std::string_view bytes) {
+    std::u16string text(bytes.size() + 1, u'\0');  // at most one unit a byte
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    bool ok;
+    std::size_t units = decodeUtf8(s, bytes.size(), text.data(), false, ok);
+    if (!ok) units = decodeGb18030(s, bytes.size(), text.data(), text.size());
+    text.resize(units);
+    return text;
+}
+
 DecodedText decodeStatementBytes(std::string_view bytes) {
     DecodedText result;
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace brevantor::statement {
@@ -55,6 +56,12 @@ std::optional<DecodedText> decodeStatementFile(std::FILE* file, std::size_t size
 /// replace, where each maximal malformed subpart becomes U+FFFD as in
 /// decodeStatementBytes (a file with the UTF-8 mark).
 std::optional<std::size_t> decodeUtf8Piece(std::string_view bytes, char16_t* out, bool replace);
+
+/// Decodes a piece of a text that has no byte-order mark of its own (a
+/// value of a "Schema.ini" line): valid UTF-8 as UTF-8, anything else as
+/// GB18030. Bytes that look like a mark at its start are characters like
+/// any other, so that a text written in UTF-8 reads back the same.
+std::u16string decodeUnmarkedText(std::string_view bytes);
 
 /// Strict UTF-8 check (no overlong forms, no surrogates, at most U+10FFFF).
 bool isValidUtf8(std::string_view bytes);

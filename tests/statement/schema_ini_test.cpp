@@ -146,5 +146,24 @@ TEST(ParseSection, ASectionInTheLocalCodePageIsUnderstood) {
     EXPECT_EQ(layout->columns[0].name, u"日期");
 }
 
+TEST(ParseSection, ValuesStartingLikeAByteOrderMarkAreNotDecodedByIt) {
+    // A name the component writes (UTF-8 of U+FEFF and more) reads back
+    // whole; bytes FF FE before other bytes are not read as UTF-16.
+    const std::u16string marked = u"\uFEFF日期";
+    const std::string section = renderSchemaSection("a.csv", "ColNameHeader=True", "Format=CSVDelimited", {marked});
+    const auto written = findSchemaSection(section, "a.csv");
+    ASSERT_TRUE(written);
+    const auto layout = parseSchemaSection(*written);
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->columns.size(), 1u);
+    EXPECT_EQ(layout->columns[0].name, marked);
+
+    const auto raw = parseSchemaSection({"Format=CSVDelimited", "col1=\xFF\xFE" "ch char"});
+    ASSERT_TRUE(raw);
+    ASSERT_EQ(raw->columns.size(), 1u);
+    ASSERT_FALSE(raw->columns[0].name.empty());
+    EXPECT_EQ(raw->columns[0].name.back(), u'h');  // as UTF-16 it would be the one unit U+6863
+}
+
 }  // namespace
 }  // namespace brevantor::statement
