@@ -89,16 +89,20 @@ host::RecordSet schemeRecords(ImportHost& host) {
     return host.context.create<host::ImportInfo>(host::progid::kImportInfo)->GetImportSet(host.context.GetPropsString());
 }
 
+// Whether the scheme records hold a scheme of that name.
+bool hasScheme(host::RecordSet& records, const QString& name) {
+    for (records.moveFirst(); !records.atEnd(); records.moveNext())
+        if (host::textOf(records.field(QStringLiteral("FDesignname"))) == name) return true;
+    return false;
+}
+
 // Computes the result grid of the file under the scheme; a scheme of that
 // name must exist.
 void computeGrid(ImportHost& host, statement::StatementTable& table, const std::string& scheme,
                  host::GridModel& grid) {
     host::RecordSet records = schemeRecords(host);
     const QString name = qs(scheme);
-    bool found = false;
-    for (records.moveFirst(); !records.atEnd() && !found; records.moveNext())
-        found = host::textOf(records.field(QStringLiteral("FDesignname"))) == name;
-    if (!found) throw host::RuntimeError(5, "Brevantor", "引入方案不存在：" + scheme);
+    if (!hasScheme(records, name)) throw host::RuntimeError(5, "Brevantor", "引入方案不存在：" + scheme);
     importrun::setupResultGrid(grid);
     ProgressBar bar("计算");
     importrun::ComputeResults(records, name, table, grid, std::ref(bar));
@@ -113,11 +117,8 @@ void computeStatement(ImportHost& host, const std::string& path, const std::stri
     try {
         host::RecordSet records = schemeRecords(host);
         const QString name = qs(scheme);
-        bool found = false;
-        for (records.moveFirst(); !records.atEnd() && !found; records.moveNext())
-            found = host::textOf(records.field(QStringLiteral("FDesignname"))) == name;
         auto settings = host.access.registry.userSettings();
-        if (found && settings) {
+        if (hasScheme(records, name) && settings) {
             const auto [directory, fileName] = splitStatementPath(path);
             importrun::setupResultGrid(grid);
             ProgressBar bar("计算");
