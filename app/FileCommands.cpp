@@ -50,7 +50,7 @@ void addRead(CLI::App& group, Context& ctx) {
         std::optional<statement::StatementTable> table;
         try {
             table.emplace(statement::readStatementFile(directory, fileName));
-        } catch (const host::RuntimeError& e) {
+        } catch (const core::RuntimeError& e) {
             return fail(ctx, e.description());
         }
         // The same document printJson would give (keys in its order), written

@@ -5,9 +5,9 @@
 // creates a QApplication, so every other command runs without a display.
 #include "Cli.h"
 
-#include "host/ComponentRegistry.h"
-#include "host/EntryPoints.h"
-#include "host/ShowForm.h"
+#include "suiteapi/ComponentRegistry.h"
+#include "component/EntryPoints.h"
+#include "component/ShowForm.h"
 #include "suite/EmbeddedSuite.h"
 
 #include <QApplication>
@@ -23,7 +23,7 @@ namespace {
 // Tessiver through the in-process entry points, as any host would call it.
 std::string runTessiver(std::int32_t itemId) {
     const BrevantorClassFactory* factory = nullptr;
-    if (brevantor_get_class_object(host::ShowForm::kProgId, &factory) != BREVANTOR_OK || !factory)
+    if (brevantor_get_class_object(component::ShowForm::kProgId, &factory) != BREVANTOR_OK || !factory)
         throw std::runtime_error("无法创建 Brevantor.ShowForm");
     factory->lock_server(1);
     BrevantorObject* form = factory->create_instance();
@@ -53,7 +53,7 @@ void addGuiCommands(CLI::App& app, Context& ctx) {
         QApplication::setApplicationName("brevantor");
         try {
             auto suite = suite::EmbeddedSuite::create();
-            suite->registerWith(host::processRegistry());
+            suite->registerWith(suiteapi::processRegistry());
             suite->logOn(QString::fromStdString(effectiveStore(ctx)));
             std::cout << runTessiver(*account) << std::endl;
         } catch (const std::exception& failure) {

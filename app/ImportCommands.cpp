@@ -9,16 +9,16 @@
 #include "StatementOptions.h"
 #include "SuiteAccess.h"
 
-#include "host/BankStatementServer.h"
-#include "host/ClientBase.h"
-#include "host/ConsoleMessageService.h"
-#include "host/CurrencyAmount.h"
-#include "host/GridModel.h"
+#include "suiteapi/BankStatementServer.h"
+#include "suiteapi/ClientBase.h"
+#include "core/ConsoleMessageService.h"
+#include "core/CurrencyAmount.h"
+#include "grid/GridModel.h"
 #include "host/HostContext.h"
 #include "host/Messages.h"
 #include "host/Periods.h"
-#include "host/ProgIds.h"
-#include "host/VariantConversions.h"
+#include "suiteapi/ProgIds.h"
+#include "core/VariantConversions.h"
 #include "formula/NumberText.h"
 #include "importrun/ComputeFileResults.h"
 #include "importrun/ComputeResults.h"
@@ -68,7 +68,7 @@ private:
 struct ImportHost {
     SuiteAccess access;
     std::ostringstream console;
-    host::ConsoleMessageService messages;
+    core::ConsoleMessageService messages;
     host::HostContext context;
 
     explicit ImportHost(const Context& ctx)
@@ -80,29 +80,29 @@ std::unique_ptr<statement::StatementTable> loadStatement(ImportHost& host, const
     const auto [directory, fileName] = splitStatementPath(path);
     std::unique_ptr<statement::StatementTable> table;
     auto settings = host.access.registry.userSettings();
-    if (!settings) throw host::RuntimeError(429, "Brevantor", "无法创建用户设置对象");
+    if (!settings) throw core::RuntimeError(429, "Brevantor", "无法创建用户设置对象");
     statement::LoadStatementFile(directory, fileName, table, *settings);
     return table;
 }
 
-host::RecordSet schemeRecords(ImportHost& host) {
-    return host.context.create<host::ImportInfo>(host::progid::kImportInfo)->GetImportSet(host.context.GetPropsString());
+core::RecordSet schemeRecords(ImportHost& host) {
+    return host.context.create<suiteapi::ImportInfo>(suiteapi::progid::kImportInfo)->GetImportSet(host.context.GetPropsString());
 }
 
 // Whether the scheme records hold a scheme of that name.
-bool hasScheme(host::RecordSet& records, const QString& name) {
+bool hasScheme(core::RecordSet& records, const QString& name) {
     for (records.moveFirst(); !records.atEnd(); records.moveNext())
-        if (host::textOf(records.field(QStringLiteral("FDesignname"))) == name) return true;
+        if (core::textOf(records.field(QStringLiteral("FDesignname"))) == name) return true;
     return false;
 }
 
 // Computes the result grid of the file under the scheme; a scheme of that
 // name must exist.
 void computeGrid(ImportHost& host, statement::StatementTable& table, const std::string& scheme,
-                 host::GridModel& grid) {
-    host::RecordSet records = schemeRecords(host);
+                 grid::GridModel& grid) {
+    core::RecordSet records = schemeRecords(host);
     const QString name = qs(scheme);
-    if (!hasScheme(records, name)) throw host::RuntimeError(5, "Brevantor", "引入方案不存在：" + scheme);
+    if (!hasScheme(records, name)) throw core::RuntimeError(5, "Brevantor", "引入方案不存在：" + scheme);
     importrun::setupResultGrid(grid);
     ProgressBar bar("计算");
     importrun::ComputeResults(records, name, table, grid, std::ref(bar));
@@ -113,9 +113,9 @@ void computeGrid(ImportHost& host, statement::StatementTable& table, const std::
 // holding its text; any other is loaded whole first, which also gives every
 // error in its order (the file's, then a scheme that does not exist, then
 // the computation's).
-void computeStatement(ImportHost& host, const std::string& path, const std::string& scheme, host::GridModel& grid) {
+void computeStatement(ImportHost& host, const std::string& path, const std::string& scheme, grid::GridModel& grid) {
     try {
-        host::RecordSet records = schemeRecords(host);
+        core::RecordSet records = schemeRecords(host);
         const QString name = qs(scheme);
         auto settings = host.access.registry.userSettings();
         if (hasScheme(records, name) && settings) {
@@ -135,7 +135,7 @@ void computeStatement(ImportHost& host, const std::string& path, const std::stri
 // The amount a number cell holds, in ten-thousandths. Cells hold the shown
 // form "-1234.50", which is read digit by digit; anything else (never written
 // by the grid's number kind) goes through the number reader.
-std::int64_t amountOf(const host::GridModel& grid, int col, int row, QString& scratch) {
+std::int64_t amountOf(const grid::GridModel& grid, int col, int row, QString& scratch) {
     static constexpr std::int64_t kScale[] = {10000, 1000, 100, 10, 1};
     const QStringView text = grid.cellTextView(col, row, scratch);
     if (text.isEmpty()) return 0;
@@ -152,7 +152,7 @@ std::int64_t amountOf(const host::GridModel& grid, int col, int row, QString& sc
     if (p != end || whole == 0) {
         const auto number = formula::readNumber(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                                                     static_cast<std::size_t>(text.size())));
-        const auto amount = number ? host::currencyFromDouble(*number) : std::nullopt;
+        const auto amount = number ? core::currencyFromDouble(*number) : std::nullopt;
         return amount ? *amount : 0;
     }
     units *= kScale[decimals];
@@ -172,7 +172,7 @@ void addCompute(CLI::App& app, Context& ctx) {
     cmd->callback([&ctx, options] {
         runCommand(ctx, [&] {
             ImportHost host(ctx);
-            host::GridModel grid;
+            grid::GridModel grid;
             computeStatement(host, options->path, options->scheme, grid);
             if (options->summary) {
                 std::int64_t debit = 0, credit = 0;
@@ -183,8 +183,8 @@ void addCompute(CLI::App& app, Context& ctx) {
                 }
                 printJson({{"ok", true},
                            {"rows", grid.maxRows()},
-                           {"debit", ss(QString::fromStdU16String(host::currencyText(debit)))},
-                           {"credit", ss(QString::fromStdU16String(host::currencyText(credit)))}});
+                           {"debit", ss(QString::fromStdU16String(core::currencyText(debit)))},
+                           {"credit", ss(QString::fromStdU16String(core::currencyText(credit)))}});
                 return;
             }
             // One line at a time: a million lines need no document in memory.
@@ -221,7 +221,7 @@ void addImport(CLI::App& app, Context& ctx) {
             if (!options->format.empty() && !prepareStatement(ctx, options->path, options->format, options->header))
                 return;
             ImportHost host(ctx);
-            host::GridModel grid;
+            grid::GridModel grid;
             computeStatement(host, options->path, options->scheme, grid);
 
             importrun::PostingTarget target;

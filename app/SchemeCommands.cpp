@@ -6,8 +6,8 @@
 #include "Cli.h"
 #include "SuiteAccess.h"
 
-#include "host/BankStatementServer.h"
-#include "host/ProgIds.h"
+#include "suiteapi/BankStatementServer.h"
+#include "suiteapi/ProgIds.h"
 
 #include <memory>
 
@@ -16,7 +16,7 @@ namespace {
 
 // The scheme rows in GetImportSet order, a scheme starting wherever the name
 // changes between neighbouring rows.
-nlohmann::ordered_json schemesJson(host::RecordSet rows) {
+nlohmann::ordered_json schemesJson(core::RecordSet rows) {
     nlohmann::ordered_json schemes = nlohmann::ordered_json::array();
     QString last;
     for (rows.moveFirst(); !rows.atEnd(); rows.moveNext()) {
@@ -32,8 +32,8 @@ nlohmann::ordered_json schemesJson(host::RecordSet rows) {
     return schemes;
 }
 
-std::shared_ptr<host::ImportUpdate> importUpdate(SuiteAccess& access) {
-    return access.registry.create<host::ImportUpdate>(host::progid::kImportUpdate);
+std::shared_ptr<suiteapi::ImportUpdate> importUpdate(SuiteAccess& access) {
+    return access.registry.create<suiteapi::ImportUpdate>(suiteapi::progid::kImportUpdate);
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ void addSchemeCommands(CLI::App& app, Context& ctx) {
     group->add_subcommand("list", "the schemes with their rows")->callback([&ctx] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);
-            auto info = access.registry.create<host::ImportInfo>(host::progid::kImportInfo);
+            auto info = access.registry.create<suiteapi::ImportInfo>(suiteapi::progid::kImportInfo);
             printJson({{"ok", true}, {"schemes", schemesJson(info->GetImportSet(access.props))}});
         });
     });

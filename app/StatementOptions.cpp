@@ -29,10 +29,10 @@ std::optional<FormatChoice> formatLineOf(const std::string& format) {
 
 int CollectedMessages::showMessage(const std::string& prompt, int, const std::string&) {
     if (first.empty()) first = prompt;
-    return host::kButtonOk;
+    return core::kButtonOk;
 }
 
-void CollectedMessages::reportError(const host::RuntimeError& error) {
+void CollectedMessages::reportError(const core::RuntimeError& error) {
     if (first.empty()) first = error.description();
 }
 

@@ -4,7 +4,7 @@
 // dialog would have shown.
 #pragma once
 
-#include "host/MessageService.h"
+#include "core/MessageService.h"
 
 #include <optional>
 #include <string>
@@ -25,10 +25,10 @@ struct FormatChoice {
 std::optional<FormatChoice> formatLineOf(const std::string& format);
 
 // Keeps the first message or failure that would have been shown.
-class CollectedMessages : public host::MessageService {
+class CollectedMessages : public core::MessageService {
 public:
     int showMessage(const std::string& prompt, int code, const std::string& title) override;
-    void reportError(const host::RuntimeError& error) override;
+    void reportError(const core::RuntimeError& error) override;
     std::string first;
 };
 

@@ -5,7 +5,7 @@
 
 #include "Cli.h"
 
-#include "host/ComponentRegistry.h"
+#include "suiteapi/ComponentRegistry.h"
 #include "suite/EmbeddedSuite.h"
 
 #include <QString>
@@ -17,7 +17,7 @@ namespace brevantor::cli {
 
 struct SuiteAccess {
     std::shared_ptr<suite::EmbeddedSuite> suite;
-    host::ComponentRegistry registry;
+    suiteapi::ComponentRegistry registry;
     QString props;  // the properties text of this process
 
     explicit SuiteAccess(const Context& ctx);

@@ -19,13 +19,13 @@
 namespace brevantor::cli {
 namespace {
 
-nlohmann::ordered_json recordsJson(host::RecordSet records) {
+nlohmann::ordered_json recordsJson(core::RecordSet records) {
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (records.moveFirst(); !records.atEnd(); records.moveNext()) {
         nlohmann::ordered_json row = nlohmann::ordered_json::object();
         for (const QString& field : records.fieldNames()) {
-            const host::Variant& value = records.field(field);
-            if (value.type() == host::Variant::Type::Int32) row[ss(field)] = value.asInt32();
+            const core::Variant& value = records.field(field);
+            if (value.type() == core::Variant::Type::Int32) row[ss(field)] = value.asInt32();
             else row[ss(field)] = ss(value.asText());
         }
         rows.push_back(std::move(row));

@@ -9,7 +9,7 @@
 // run-time error; the table has at most kMostColumns columns, exactly the
 // declared ones when there are col lines, the same columns that the first
 // preparation pass discovers, and every cell can be read.
-#include "host/RuntimeError.h"
+#include "core/RuntimeError.h"
 #include "statement/StatementReader.h"
 #include "statement/StatementText.h"
 
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<std::vector<std::u16string>> discovered;
     try {
         discovered = discoverStatementColumns(bytes, layout, "fuzz.txt");
-    } catch (const brevantor::host::RuntimeError&) {
+    } catch (const brevantor::core::RuntimeError&) {
     }
 
     try {
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (int c = 0; c < table.columnCount(); ++c)
                 if (const auto value = table.value(r, c)) units += value->size();
         require(units <= decoded.text.size());
-    } catch (const brevantor::host::RuntimeError&) {
+    } catch (const brevantor::core::RuntimeError&) {
     }
     return 0;
 }

@@ -6,7 +6,7 @@
 // The block reader must give exactly the whole read's rows whenever it reads
 // the file, and must read every file that the whole read takes as UTF-8
 // (valid, or with the mark) without a NUL; on anything else it must give up.
-#include "host/RuntimeError.h"
+#include "core/RuntimeError.h"
 #include "statement/StatementBlockReader.h"
 #include "statement/StatementReader.h"
 #include "statement/StatementText.h"
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<Rows> whole;
     try {
         whole = rowsOf(readStatementFile(scratch(), "s.csv"));
-    } catch (const brevantor::host::RuntimeError&) {
+    } catch (const brevantor::core::RuntimeError&) {
     }
 
     std::optional<Rows> runs;

@@ -5,13 +5,13 @@
 // service, and the wait count behind the hourglass.
 #pragma once
 
-#include "host/AppPub.h"
-#include "host/ClientBase.h"
-#include "host/CMData.h"
-#include "host/ComponentRegistry.h"
-#include "host/MessageService.h"
-#include "host/ShareProps.h"
-#include "host/SystemProfile.h"
+#include "suiteapi/AppPub.h"
+#include "suiteapi/ClientBase.h"
+#include "suiteapi/CMData.h"
+#include "suiteapi/ComponentRegistry.h"
+#include "core/MessageService.h"
+#include "suiteapi/ShareProps.h"
+#include "suiteapi/SystemProfile.h"
 #include "host/WaitCursor.h"
 
 #include <QString>
@@ -22,17 +22,17 @@ namespace brevantor::host {
 
 class HostContext {
 public:
-    HostContext(ComponentRegistry& registry, MessageService& messages);
+    HostContext(suiteapi::ComponentRegistry& registry, core::MessageService& messages);
 
-    std::shared_ptr<GLData> GetGLData();                  // Sorrelgate.GLData
-    std::shared_ptr<SystemProfile> GetSystemProfile();    // SystemProfile of GetGLData()
-    std::shared_ptr<CMData> GetCMData();                  // Velmorran.CMData
-    std::shared_ptr<AppPub> GetAppPub();                  // Pyrewick.AppPub
-    std::shared_ptr<SystemData> GetSystemData();          // SystemData of an Olvistane.ClientBase
+    std::shared_ptr<suiteapi::GLData> GetGLData();                  // Sorrelgate.GLData
+    std::shared_ptr<suiteapi::SystemProfile> GetSystemProfile();    // SystemProfile of GetGLData()
+    std::shared_ptr<suiteapi::CMData> GetCMData();                  // Velmorran.CMData
+    std::shared_ptr<suiteapi::AppPub> GetAppPub();                  // Pyrewick.AppPub
+    std::shared_ptr<suiteapi::SystemData> GetSystemData();          // SystemData of an Olvistane.ClientBase
 
     // What the host stored under name for this process (a fresh
     // Dunmereth.ShareProps asked with the operating system's process id).
-    SharedProperty GetSharedProperty(const QString& name);
+    suiteapi::SharedProperty GetSharedProperty(const QString& name);
     // The text form of GetSharedProperty("PropsString"), read anew on every call.
     QString GetPropsString();
 
@@ -41,19 +41,19 @@ public:
     template <class T>
     std::shared_ptr<T> create(const QString& progId) { return registry_.create<T>(progId); }
 
-    ComponentRegistry& registry() { return registry_; }
-    MessageService& messages() { return messages_; }
+    suiteapi::ComponentRegistry& registry() { return registry_; }
+    core::MessageService& messages() { return messages_; }
     WaitCounter& waitCounter() { return waitCounter_; }
 
 private:
-    ComponentRegistry& registry_;
-    MessageService& messages_;
+    suiteapi::ComponentRegistry& registry_;
+    core::MessageService& messages_;
     WaitCounter waitCounter_;
-    std::shared_ptr<GLData> glData_;
-    std::shared_ptr<SystemProfile> systemProfile_;
-    std::shared_ptr<CMData> cmData_;
-    std::shared_ptr<AppPub> appPub_;
-    std::shared_ptr<SystemData> systemData_;
+    std::shared_ptr<suiteapi::GLData> glData_;
+    std::shared_ptr<suiteapi::SystemProfile> systemProfile_;
+    std::shared_ptr<suiteapi::CMData> cmData_;
+    std::shared_ptr<suiteapi::AppPub> appPub_;
+    std::shared_ptr<suiteapi::SystemData> systemData_;
 };
 
 }  // namespace brevantor::host

@@ -1,8 +1,8 @@
 // Message boxes and error reports through the host context.
 #include "host/Messages.h"
 
-#include "host/ErrorReportService.h"
-#include "host/QtMessageService.h"
+#include "suiteapi/ErrorReportService.h"
+#include "core/RuntimeError.h"
 
 namespace brevantor::host {
 
@@ -10,14 +10,14 @@ int ShowMessage(HostContext& host, const QString& prompt, int code, const QStrin
     return host.messages().showMessage(prompt.toStdString(), code, title.toStdString());
 }
 
-void ReportError(HostContext& host, const RuntimeError& error) { host.messages().reportError(error); }
+void ReportError(HostContext& host, const core::RuntimeError& error) { host.messages().reportError(error); }
 
 void ReportError(HostContext& host, const std::exception& failure, const char* source) {
-    ReportError(host, toRuntimeError(failure, source));
+    ReportError(host, core::toRuntimeError(failure, source));
 }
 
-std::function<void(const RuntimeError&)> errorReportSink(ComponentRegistry& registry) {
-    return [&registry](const RuntimeError& error) {
+std::function<void(const core::RuntimeError&)> errorReportSink(suiteapi::ComponentRegistry& registry) {
+    return [&registry](const core::RuntimeError& error) {
         if (auto service = registry.errorReportService()) service->ReportError(error, {});
     };
 }

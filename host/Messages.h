@@ -5,8 +5,8 @@
 #pragma once
 
 #include "host/HostContext.h"
-#include "host/MessageService.h"
-#include "host/RuntimeError.h"
+#include "core/MessageService.h"
+#include "core/RuntimeError.h"
 
 #include <QString>
 
@@ -16,10 +16,10 @@ namespace brevantor::host {
 
 // Shows prompt with the buttons-and-icon code (48, 64, 289) and title;
 // returns the button pressed.
-int ShowMessage(HostContext& host, const QString& prompt, int code, const QString& title = kMessageTitle);
+int ShowMessage(HostContext& host, const QString& prompt, int code, const QString& title = core::kMessageTitle);
 
 // Hands error (number, source, description) to the error-report service.
-void ReportError(HostContext& host, const RuntimeError& error);
+void ReportError(HostContext& host, const core::RuntimeError& error);
 // The same for any caught failure: a RuntimeError as it is, anything else as
 // error 5 of source.
 void ReportError(HostContext& host, const std::exception& failure, const char* source = "Brevantor");
@@ -27,6 +27,6 @@ void ReportError(HostContext& host, const std::exception& failure, const char* s
 // A sink for a message service that passes each failure, with an empty list
 // of further values, to the error-report service registered in registry at
 // the time of the failure (none registered: nothing happens).
-std::function<void(const RuntimeError&)> errorReportSink(ComponentRegistry& registry);
+std::function<void(const core::RuntimeError&)> errorReportSink(suiteapi::ComponentRegistry& registry);
 
 }  // namespace brevantor::host

@@ -2,31 +2,31 @@
 #include "host/Periods.h"
 
 #include "host/Messages.h"
-#include "host/ProgIds.h"
-#include "host/SystemInfo.h"
-#include "host/VariantConversions.h"
+#include "suiteapi/ProgIds.h"
+#include "suiteapi/SystemInfo.h"
+#include "core/VariantConversions.h"
 
 #include <exception>
 
 namespace brevantor::host {
 namespace {
 
-std::int32_t toInt32(const Variant& value) {
-    const std::int64_t n = wholeNumberOf(value);
-    if (n < INT32_MIN || n > INT32_MAX) throw RuntimeError(6, "Brevantor", "溢出");
+std::int32_t toInt32(const core::Variant& value) {
+    const std::int64_t n = core::wholeNumberOf(value);
+    if (n < INT32_MIN || n > INT32_MAX) throw core::RuntimeError(6, "Brevantor", "溢出");
     return static_cast<std::int32_t>(n);
 }
 
 // Whether the profile's period count equals period, compared as numbers:
 // the suite may hand the count over as any number or the text of one
 // ("12", "12.0"); a value that is no number is a type mismatch.
-bool periodCountIs(const Variant& count, std::int32_t period) {
+bool periodCountIs(const core::Variant& count, std::int32_t period) {
     std::int64_t whole = 0;
     if (count.wholeNumber(whole)) return whole == period;
     switch (count.type()) {
-    case Variant::Type::Double: return count.asDouble() == period;
-    case Variant::Type::Currency: return count.asCurrency().tenThousandths == std::int64_t{period} * 10000;
-    case Variant::Type::Text: {
+    case core::Variant::Type::Double: return count.asDouble() == period;
+    case core::Variant::Type::Currency: return count.asCurrency().tenThousandths == std::int64_t{period} * 10000;
+    case core::Variant::Type::Text: {
         bool ok = false;
         const double number = count.asText().trimmed().toDouble(&ok);
         if (ok) return number == period;
@@ -34,7 +34,7 @@ bool periodCountIs(const Variant& count, std::int32_t period) {
     }
     default: break;
     }
-    throw RuntimeError(13, "Brevantor", "类型不匹配");
+    throw core::RuntimeError(13, "Brevantor", "类型不匹配");
 }
 
 }  // namespace
@@ -52,8 +52,8 @@ int ComparePeriods(std::int32_t year1, std::int32_t period1, std::int32_t year2,
 void GetLastPeriod(HostContext& host, bool lookAhead, std::int32_t& year, std::int32_t& period) {
     try {
         {
-            auto systemInfo = host.create<SystemInfo>(progid::kSystemInfo);
-            const KeyedRecord latest = systemInfo->GetMaxPeriod(host.GetPropsString());
+            auto systemInfo = host.create<suiteapi::SystemInfo>(suiteapi::progid::kSystemInfo);
+            const core::KeyedRecord latest = systemInfo->GetMaxPeriod(host.GetPropsString());
             year = toInt32(latest.get("Year"));
             period = toInt32(latest.get("Period"));
         }

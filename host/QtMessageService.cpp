@@ -49,11 +49,6 @@ QMessageBox::Icon iconOf(int code) {
 
 }  // namespace
 
-RuntimeError toRuntimeError(const std::exception& failure, const std::string& source) {
-    if (const auto* error = dynamic_cast<const RuntimeError*>(&failure)) return *error;
-    return RuntimeError(5, source, failure.what());
-}
-
 QWidget* messageParent() {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     return QApplication::activeWindow();
@@ -81,15 +76,15 @@ int QtMessageService::showMessage(const std::string& prompt, int code, const std
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i]) return choices[i].result;
-    return kButtonCancel;  // closed without any button
+    return core::kButtonCancel;  // closed without any button
 }
 
-std::string QtMessageService::errorText(const RuntimeError& error) {
+std::string QtMessageService::errorText(const core::RuntimeError& error) {
     return "错误号：" + std::to_string(error.number()) + "\n来源：" + error.source() + "\n描述：" +
            error.description();
 }
 
-void QtMessageService::reportError(const RuntimeError& error) {
+void QtMessageService::reportError(const core::RuntimeError& error) {
     qWarning().noquote() << "brevantor: error" << error.number() << QString::fromStdString(error.source())
                          << QString::fromStdString(error.description());
     if (errorSink_) {
@@ -100,7 +95,7 @@ void QtMessageService::reportError(const RuntimeError& error) {
             qWarning().noquote() << "brevantor: error report failed:" << e.what();
         }
     }
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kMessageTitle), QString::fromStdString(errorText(error)),
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(core::kMessageTitle), QString::fromStdString(errorText(error)),
                     QMessageBox::NoButton, messageParent());
     box.setObjectName("msgError");
     box.setTextFormat(Qt::PlainText);

@@ -4,7 +4,7 @@
 // hands it on to the suite's error-report service when one is attached.
 #pragma once
 
-#include "host/MessageService.h"
+#include "core/MessageService.h"
 
 #include <exception>
 #include <functional>
@@ -14,27 +14,24 @@ class QWidget;
 
 namespace brevantor::host {
 
-class QtMessageService : public MessageService {
+class QtMessageService : public core::MessageService {
 public:
-    using ErrorSink = std::function<void(const RuntimeError&)>;
+    using ErrorSink = std::function<void(const core::RuntimeError&)>;
 
     // errorSink receives every reported failure (the suite's error-report
     // service); it may be empty.
     explicit QtMessageService(ErrorSink errorSink = {});
 
     int showMessage(const std::string& prompt, int code, const std::string& title) override;
-    void reportError(const RuntimeError& error) override;
+    void reportError(const core::RuntimeError& error) override;
 
     // The text ReportError shows for a failure.
-    static std::string errorText(const RuntimeError& error);
+    static std::string errorText(const core::RuntimeError& error);
 
 private:
     ErrorSink errorSink_;
 };
 
-// A caught failure as the run-time error ReportError takes: a RuntimeError as
-// it is, any other exception as error 5 of source with its description.
-RuntimeError toRuntimeError(const std::exception& failure, const std::string& source);
 
 // The window a message box belongs to: the active modal dialog, else the
 // active window, else none.

@@ -1,7 +1,7 @@
 // The wait count and the hourglass it drives.
 #include "host/WaitCursor.h"
 
-#include "host/RuntimeError.h"
+#include "core/RuntimeError.h"
 
 namespace brevantor::host {
 
@@ -10,7 +10,7 @@ void WaitCounter::enter() {
 }
 
 void WaitCounter::leave() {
-    if (count_ <= 0) throw RuntimeError(1, "WaitCursor", "等待光标的释放次数多于创建次数。");
+    if (count_ <= 0) throw core::RuntimeError(1, "WaitCursor", "等待光标的释放次数多于创建次数。");
     if (--count_ == 0 && hook_) hook_(false);
 }
 

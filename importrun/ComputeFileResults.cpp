@@ -26,8 +26,8 @@ constexpr std::uintmax_t kShortestLineBytes = 64;
 
 }  // namespace
 
-bool ComputeFileResults(const std::string& directory, const std::string& fileName, host::UserSettings& settings,
-                        host::RecordSet& schemeRecords, const QString& schemeName, host::GridModel& resultGrid,
+bool ComputeFileResults(const std::string& directory, const std::string& fileName, core::UserSettings& settings,
+                        core::RecordSet& schemeRecords, const QString& schemeName, grid::GridModel& resultGrid,
                         const ComputeProgress& progress, std::size_t runBytes) {
     using statement::StatementBlockReader;
     // Threads as for the file's lines, estimated from its size; a run gives
@@ -38,7 +38,7 @@ bool ComputeFileResults(const std::string& directory, const std::string& fileNam
     std::unique_ptr<StatementBlockReader> reader =
         StatementBlockReader::open(directory, fileName, runBytes ? runBytes : kRunBytesPerThread * threads);
     if (!reader) return false;
-    host::GridBulkUpdate bulk(resultGrid);
+    grid::GridBulkUpdate bulk(resultGrid);
     try {
         ResultComputation computation(schemeRecords, schemeName, reader->columnCount(), resultGrid);
         resultGrid.setMaxRows(0);

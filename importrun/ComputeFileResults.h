@@ -5,9 +5,9 @@
 // the file's text is never held whole.
 #pragma once
 
-#include "host/GridModel.h"
-#include "host/RecordSet.h"
-#include "host/UserSettings.h"
+#include "grid/GridModel.h"
+#include "core/RecordSet.h"
+#include "core/UserSettings.h"
 #include "importrun/ComputeResults.h"
 
 #include <QString>
@@ -26,8 +26,8 @@ namespace brevantor::importrun {
 // loads the file and computes, which gives the outcome. runBytes is the
 // least a run reads (0: chosen from the file's size; small values are for
 // tests).
-bool ComputeFileResults(const std::string& directory, const std::string& fileName, host::UserSettings& settings,
-                        host::RecordSet& schemeRecords, const QString& schemeName, host::GridModel& resultGrid,
+bool ComputeFileResults(const std::string& directory, const std::string& fileName, core::UserSettings& settings,
+                        core::RecordSet& schemeRecords, const QString& schemeName, grid::GridModel& resultGrid,
                         const ComputeProgress& progress = {}, std::size_t runBytes = 0);
 
 }  // namespace brevantor::importrun

@@ -14,13 +14,13 @@
 
 namespace brevantor::importrun {
 
-void ComputeResults(host::RecordSet& schemeRecords, const QString& schemeName, statement::StatementTable& table,
-                    host::GridModel& resultGrid, const ComputeProgress& progress) {
+void ComputeResults(core::RecordSet& schemeRecords, const QString& schemeName, statement::StatementTable& table,
+                    grid::GridModel& resultGrid, const ComputeProgress& progress) {
     ResultComputation computation(schemeRecords, schemeName, table.columnCount(), resultGrid);
 
     const std::size_t rows = table.rowCount();
     if (rows > static_cast<std::size_t>(INT32_MAX)) throw std::length_error("statement has too many rows");
-    host::GridBulkUpdate bulk(resultGrid);
+    grid::GridBulkUpdate bulk(resultGrid);
     resultGrid.setMaxRows(static_cast<int>(rows));
     resultGrid.clear();
     if (rows > 0) table.moveFirst();

@@ -4,8 +4,8 @@
 // text and never stops the run.
 #pragma once
 
-#include "host/GridModel.h"
-#include "host/RecordSet.h"
+#include "grid/GridModel.h"
+#include "core/RecordSet.h"
 #include "statement/StatementTable.h"
 
 #include <QString>
@@ -27,7 +27,7 @@ using ComputeProgress = std::function<void(std::size_t done, std::size_t total)>
 // Any failure other than a formula's own (the scheme records or the table
 // unusable, out of memory) leaves as an exception; the lines written so far
 // stay in the grid.
-void ComputeResults(host::RecordSet& schemeRecords, const QString& schemeName, statement::StatementTable& table,
-                    host::GridModel& resultGrid, const ComputeProgress& progress = {});
+void ComputeResults(core::RecordSet& schemeRecords, const QString& schemeName, statement::StatementTable& table,
+                    grid::GridModel& resultGrid, const ComputeProgress& progress = {});
 
 }  // namespace brevantor::importrun

@@ -2,8 +2,8 @@
 // scheme rows the bank-statement server delivered.
 #pragma once
 
-#include "host/KeyedRecord.h"
-#include "host/RecordSet.h"
+#include "core/KeyedRecord.h"
+#include "core/RecordSet.h"
 #include "importrun/ResultGrid.h"
 
 #include <QString>
@@ -20,10 +20,10 @@ extern const std::array<const char16_t*, kResultColumnCount> kFieldKeys;
 // and takes FFormula of each row whose FDesignname is schemeName and whose
 // FColumnName is one of the six target field names, both compared exactly.
 // Rows of other schemes and other column names are skipped.
-host::KeyedRecord FieldFormulas(host::RecordSet& schemeRecords, const QString& schemeName);
+core::KeyedRecord FieldFormulas(core::RecordSet& schemeRecords, const QString& schemeName);
 
 // The formula of a result column from such a record; a field the scheme lacks
 // counts as a blank formula ("").
-QString fieldFormula(const host::KeyedRecord& formulas, int column);
+QString fieldFormula(const core::KeyedRecord& formulas, int column);
 
 }  // namespace brevantor::importrun

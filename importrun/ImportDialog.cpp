@@ -1,18 +1,18 @@
 // The import dialog: form, load, buttons and keys, unload.
 #include "importrun/ImportDialog.h"
 
-#include "host/BankStatementServer.h"
+#include "suiteapi/BankStatementServer.h"
 #include "host/DialogFonts.h"
-#include "host/GridModel.h"
-#include "host/GridView.h"
+#include "grid/GridModel.h"
+#include "grid/GridView.h"
 #include "host/HostContext.h"
 #include "host/ListServices.h"
 #include "host/Messages.h"
 #include "host/Options.h"
 #include "host/Periods.h"
-#include "host/ProgIds.h"
-#include "host/SystemInfo.h"
-#include "host/VariantConversions.h"
+#include "suiteapi/ProgIds.h"
+#include "suiteapi/SystemInfo.h"
+#include "core/VariantConversions.h"
 #include "importrun/ComputeResults.h"
 #include "importrun/ResultGrid.h"
 #include "schemes/SchemeManagerDialog.h"
@@ -84,7 +84,7 @@ class BusyProgress {
 public:
     BusyProgress(QWidget* parent, const QString& label) : dialog_(label, QString(), 0, 1000, parent) {
         dialog_.setObjectName("dlgProgress");
-        dialog_.setWindowTitle(QString::fromUtf8(host::kMessageTitle));
+        dialog_.setWindowTitle(QString::fromUtf8(core::kMessageTitle));
         dialog_.setWindowModality(Qt::WindowModal);
         dialog_.setCancelButton(nullptr);
         dialog_.setMinimumDuration(500);
@@ -113,16 +113,16 @@ class HostSchemeServer final : public schemes::SchemeServer {
 public:
     explicit HostSchemeServer(host::HostContext& host) : host_(host) {}
     std::vector<schemes::SchemeRow> getImportSet() override {
-        host::RecordSet rows =
-            host_.create<host::ImportInfo>(host::progid::kImportInfo)->GetImportSet(host_.GetPropsString());
+        core::RecordSet rows =
+            host_.create<suiteapi::ImportInfo>(suiteapi::progid::kImportInfo)->GetImportSet(host_.GetPropsString());
         std::vector<schemes::SchemeRow> result;
         result.reserve(rows.rowCount());
         for (rows.moveFirst(); !rows.atEnd(); rows.moveNext()) {
             schemes::SchemeRow row;
-            row.id = host::wholeNumberOf(rows.field("FID"));
-            row.designName = host::textOf(rows.field("FDesignname"));
-            row.columnName = host::textOf(rows.field("FColumnName"));
-            row.formula = host::textOf(rows.field("FFormula"));
+            row.id = core::wholeNumberOf(rows.field("FID"));
+            row.designName = core::textOf(rows.field("FDesignname"));
+            row.columnName = core::textOf(rows.field("FColumnName"));
+            row.formula = core::textOf(rows.field("FFormula"));
             result.push_back(std::move(row));
         }
         return result;
@@ -139,15 +139,15 @@ public:
     }
 
 private:
-    std::shared_ptr<host::ImportUpdate> update() {
-        return host_.create<host::ImportUpdate>(host::progid::kImportUpdate);
+    std::shared_ptr<suiteapi::ImportUpdate> update() {
+        return host_.create<suiteapi::ImportUpdate>(suiteapi::progid::kImportUpdate);
     }
     host::HostContext& host_;
 };
 
-host::UserSettings& userSettingsOf(host::HostContext& host) {
-    host::UserSettings* settings = host.registry().userSettings().get();
-    if (!settings) throw host::RuntimeError(91, "dlgImport", "对象变量未设置：UserSettings");
+core::UserSettings& userSettingsOf(host::HostContext& host) {
+    core::UserSettings* settings = host.registry().userSettings().get();
+    if (!settings) throw core::RuntimeError(91, "dlgImport", "对象变量未设置：UserSettings");
     return *settings;
 }
 
@@ -185,10 +185,10 @@ void ImportDialog::buildForm() {
     lst->setGeometry(twipsRect(120, 240, 2160, 2400));
 
     Frame2 = makeFrame(this, "Frame2", " 银行对账单文件内容 ", twipsRect(2800, 690, 6555, 2750));
-    fileModel_ = new host::GridModel(this);
+    fileModel_ = new grid::GridModel(this);
     fileModel_->setObjectName("spdFileModel");
     fileModel_->setMaxCols(0);
-    spdFile = new host::GridView(Frame2);
+    spdFile = new grid::GridView(Frame2);
     spdFile->setObjectName("spdFile");
     spdFile->setGridModel(fileModel_);
     spdFile->setGeometry(twipsRect(105, 240, 6345, 2400));
@@ -196,10 +196,10 @@ void ImportDialog::buildForm() {
 
     // The line under the result grid takes the grid's lowest 255 twips.
     Frame3 = makeFrame(this, "Frame3", " 计算结果 ", twipsRect(135, 3585, 9220, 2655));
-    resultModel_ = new host::GridModel(this);
+    resultModel_ = new grid::GridModel(this);
     resultModel_->setObjectName("spdResultModel");
     setupResultGrid(*resultModel_);
-    spdResult = new host::GridView(Frame3);
+    spdResult = new grid::GridView(Frame3);
     spdResult->setObjectName("spdResult");
     spdResult->setGridModel(resultModel_);
     spdResult->setGeometry(twipsRect(90, 210, 9030, 2070));
@@ -228,8 +228,8 @@ void ImportDialog::buildForm() {
     connect(cmdDelete, &QPushButton::clicked, this, [this] { onDelete(); });
     connect(cmdImport, &QPushButton::clicked, this, [this] { onImport(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { onClose(); });
-    connect(spdResult, &host::GridView::gridKeyPressed, this, [this](int key, Qt::KeyboardModifiers modifiers) {
-        if (key == Qt::Key_Delete && host::GridView::withoutShiftCtrlAlt(modifiers)) onDelete();
+    connect(spdResult, &grid::GridView::gridKeyPressed, this, [this](int key, Qt::KeyboardModifiers modifiers) {
+        if (key == Qt::Key_Delete && grid::GridView::withoutShiftCtrlAlt(modifiers)) onDelete();
     });
     updateSummary();
 }
@@ -278,9 +278,9 @@ void ImportDialog::report(const std::exception& failure) { host::ReportError(hos
 
 void ImportDialog::load() {
     try {
-        const std::shared_ptr<host::SystemProfile> profile = host_.GetSystemProfile();
-        const Period current{static_cast<std::int32_t>(host::wholeNumberOf(profile->Item("CM", "IECurrentYear"))),
-                             static_cast<std::int32_t>(host::wholeNumberOf(profile->Item("CM", "IECurrentPeriod")))};
+        const std::shared_ptr<suiteapi::SystemProfile> profile = host_.GetSystemProfile();
+        const Period current{static_cast<std::int32_t>(core::wholeNumberOf(profile->Item("CM", "IECurrentYear"))),
+                             static_cast<std::int32_t>(core::wholeNumberOf(profile->Item("CM", "IECurrentPeriod")))};
         Period last;
         host::GetLastPeriod(host_, true, last.year, last.period);
         currentUserName_ = host_.GetSystemData()->CurrentUserName();
@@ -292,14 +292,14 @@ void ImportDialog::load() {
         if (cboPeriod->count() > 0) cboPeriod->setCurrentIndex(0);
 
         {
-            auto info = host_.create<host::SystemInfo>(host::progid::kSystemInfo);
+            auto info = host_.create<suiteapi::SystemInfo>(suiteapi::progid::kSystemInfo);
             accountRecords_ = info->GetAcctList(host_.GetPropsString());
         }
         cmbAcct->clear();
         for (accountRecords_.moveFirst(); !accountRecords_.atEnd(); accountRecords_.moveNext()) {
-            cmbAcct->addItem(host::textOf(accountRecords_.field("FNumber")) + " " +
-                                 host::textOf(accountRecords_.field("FName")),
-                             static_cast<qlonglong>(host::wholeNumberOf(accountRecords_.field("FItemID"))));
+            cmbAcct->addItem(core::textOf(accountRecords_.field("FNumber")) + " " +
+                                 core::textOf(accountRecords_.field("FName")),
+                             static_cast<qlonglong>(core::wholeNumberOf(accountRecords_.field("FItemID"))));
         }
         cmbAcct->setCurrentIndex(-1);
 
@@ -318,10 +318,10 @@ void ImportDialog::setItemID(std::int32_t id) {
     if (accountRecords_.rowCount() == 0) return;
     accountRecords_.moveFirst();
     for (; !accountRecords_.atEnd(); accountRecords_.moveNext()) {
-        if (host::wholeNumberOf(accountRecords_.field("FItemID")) == id) {
+        if (core::wholeNumberOf(accountRecords_.field("FItemID")) == id) {
             host::SelectListItem(cmbAcct,
-                                 host::textOf(accountRecords_.field("FNumber")) + " " +
-                                     host::textOf(accountRecords_.field("FName")),
+                                 core::textOf(accountRecords_.field("FNumber")) + " " +
+                                     core::textOf(accountRecords_.field("FName")),
                                  true);
             return;
         }
@@ -331,12 +331,12 @@ void ImportDialog::setItemID(std::int32_t id) {
 void ImportDialog::ReloadSchemeList() {
     const QString selected = host::SelectedListText(lst);
     {
-        auto info = host_.create<host::ImportInfo>(host::progid::kImportInfo);
+        auto info = host_.create<suiteapi::ImportInfo>(suiteapi::progid::kImportInfo);
         schemeRecords_ = info->GetImportSet(host_.GetPropsString());
     }
     QStringList designNames;
     for (schemeRecords_.moveFirst(); !schemeRecords_.atEnd(); schemeRecords_.moveNext())
-        designNames.append(host::textOf(schemeRecords_.field("FDesignname")));
+        designNames.append(core::textOf(schemeRecords_.field("FDesignname")));
     ShowAgain visible(lst);
     lst->clear();
     lst->addItems(schemeNamesOf(designNames));
@@ -385,7 +385,7 @@ void ImportDialog::onDesign() {
 
 void ImportDialog::onOpenFile() {
     QString startDirectory;
-    if (host::UserSettings* settings = host_.registry().userSettings().get()) {
+    if (core::UserSettings* settings = host_.registry().userSettings().get()) {
         try {
             startDirectory = QString::fromStdString(settings->loadUserSetting("CM", "Oskavel", "Path", ""));
         } catch (const std::exception&) {
@@ -419,7 +419,7 @@ void ImportDialog::onRefresh() {
     if (const auto refusal = refreshRefusal(table_ != nullptr,
                                             table_ ? static_cast<std::int64_t>(table_->rowCount()) : 0,
                                             schemeSelected)) {
-        host::ShowMessage(host_, QString::fromStdString(*refusal), host::kWarningOk, host::kMessageTitle);
+        host::ShowMessage(host_, QString::fromStdString(*refusal), core::kWarningOk, core::kMessageTitle);
         return;
     }
     {
@@ -468,7 +468,7 @@ void ImportDialog::onImport() {
 
 std::int32_t ImportDialog::selectedItemData(const QComboBox* list, const char* what) const {
     if (list->currentIndex() < 0)
-        throw host::RuntimeError(381, "dlgImport", std::string("无效的属性数组索引：") + what);
+        throw core::RuntimeError(381, "dlgImport", std::string("无效的属性数组索引：") + what);
     return static_cast<std::int32_t>(list->currentData().toLongLong());
 }
 
@@ -503,8 +503,8 @@ void ImportDialog::unload() {
         // Each unload step stands on its own.
     }
     try {
-        accountRecords_ = host::RecordSet();
-        schemeRecords_ = host::RecordSet();
+        accountRecords_ = core::RecordSet();
+        schemeRecords_ = core::RecordSet();
         table_.reset();
     } catch (const std::exception&) {
     }

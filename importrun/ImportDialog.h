@@ -4,7 +4,7 @@
 // rest. Its result text tells the host whether anything was posted.
 #pragma once
 
-#include "host/RecordSet.h"
+#include "core/RecordSet.h"
 #include "importrun/ImportSession.h"
 #include "statement/OpenTypeDialog.h"
 
@@ -21,12 +21,18 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
-namespace brevantor::host {
+namespace brevantor::core {
+class MessageService;
+}
+
+namespace brevantor::grid {
 class GridModel;
 class GridView;
+}  // namespace brevantor::grid
+
+namespace brevantor::host {
 class HostContext;
-class MessageService;
-}  // namespace brevantor::host
+}
 
 namespace brevantor::statement {
 class StatementTable;
@@ -67,8 +73,8 @@ public:
 
     // The statement file the dialog holds, or none.
     const statement::StatementTable* statementTable() const { return table_.get(); }
-    host::GridModel& fileGrid() { return *fileModel_; }
-    host::GridModel& resultGrid() { return *resultModel_; }
+    grid::GridModel& fileGrid() { return *fileModel_; }
+    grid::GridModel& resultGrid() { return *resultModel_; }
 
     // Esc is "关闭(&C)"; the title-bar close box only hides, leaving the result
     // text empty.
@@ -92,10 +98,10 @@ private:
     std::int32_t selectedItemData(const QComboBox* list, const char* what) const;
 
     host::HostContext& host_;
-    host::MessageService& messages_;
+    core::MessageService& messages_;
 
-    host::RecordSet accountRecords_;
-    host::RecordSet schemeRecords_;
+    core::RecordSet accountRecords_;
+    core::RecordSet schemeRecords_;
     // Shared with the file grid, which shows its values without a copy.
     std::shared_ptr<statement::StatementTable> table_;
     QString currentUserName_;
@@ -103,8 +109,8 @@ private:
     QString resultText_;
     bool unloaded_ = false;
 
-    host::GridModel* fileModel_ = nullptr;
-    host::GridModel* resultModel_ = nullptr;
+    grid::GridModel* fileModel_ = nullptr;
+    grid::GridModel* resultModel_ = nullptr;
 
     QLabel* lblKm = nullptr;
     QComboBox* cmbAcct = nullptr;
@@ -113,9 +119,9 @@ private:
     QGroupBox* Frame1 = nullptr;
     QListWidget* lst = nullptr;
     QGroupBox* Frame2 = nullptr;
-    host::GridView* spdFile = nullptr;
+    grid::GridView* spdFile = nullptr;
     QGroupBox* Frame3 = nullptr;
-    host::GridView* spdResult = nullptr;
+    grid::GridView* spdResult = nullptr;
     QLabel* lblSummary = nullptr;
     QPushButton* cmdDesign = nullptr;
     QPushButton* cmdOpenFile = nullptr;

@@ -2,14 +2,14 @@
 #include "importrun/PostResults.h"
 
 #include "formula/DateText.h"
-#include "host/BankStatementServer.h"
-#include "host/CurrencyAmount.h"
-#include "host/GridCellServices.h"
-#include "host/KeyedRecordList.h"
+#include "suiteapi/BankStatementServer.h"
+#include "core/CurrencyAmount.h"
+#include "grid/GridCellServices.h"
+#include "core/KeyedRecordList.h"
 #include "host/Messages.h"
-#include "host/ProgIds.h"
-#include "host/SettTypeInfo.h"
-#include "host/VariantConversions.h"
+#include "suiteapi/ProgIds.h"
+#include "suiteapi/SettTypeInfo.h"
+#include "core/VariantConversions.h"
 #include "host/WaitCursor.h"
 #include "importrun/ResultGrid.h"
 
@@ -42,37 +42,37 @@ std::u16string_view u16(QStringView text) {
 // million cells. Each text is viewed in place (or in its own scratch).
 class LineCells {
 public:
-    explicit LineCells(host::GridModel& grid) : grid_(grid) {}
+    explicit LineCells(grid::GridModel& grid) : grid_(grid) {}
 
     // The cell's text form, trimmed of blanks.
     QStringView trimmedText(int row, int col, QString& scratch) const {
-        const host::GridCellValueView value = host::GetGridCellValueView(grid_, row, col, scratch);
-        if (value.type == host::Variant::Type::Text) return trimBlanks(value.text);
+        const grid::GridCellValueView value = grid::GetGridCellValueView(grid_, row, col, scratch);
+        if (value.type == core::Variant::Type::Text) return trimBlanks(value.text);
         // Not a text cell: its value's text form, as textOf gives it.
-        scratch = host::textOf(host::GetGridCellValue(grid_, row, col));
+        scratch = core::textOf(grid::GetGridCellValue(grid_, row, col));
         return trimBlanks(scratch);
     }
 
     double date(int row) const {
-        const host::GridCellValueView value = host::GetGridCellValueView(grid_, row, kDateColumn, scratch_);
-        return value.type == host::Variant::Type::Date ? value.number : 0.0;
+        const grid::GridCellValueView value = grid::GetGridCellValueView(grid_, row, kDateColumn, scratch_);
+        return value.type == core::Variant::Type::Date ? value.number : 0.0;
     }
 
     // An amount cell read as a number and converted to currency; a cell that
     // does not read as a number is 0.
     std::int64_t amount(int row, int col) const {
-        const host::GridCellValueView value = host::GetGridCellValueView(grid_, row, col, scratch_);
+        const grid::GridCellValueView value = grid::GetGridCellValueView(grid_, row, col, scratch_);
         double number = 0;
-        if (value.type == host::Variant::Type::Double || value.type == host::Variant::Type::Int16 ||
-            value.type == host::Variant::Type::Int32)
+        if (value.type == core::Variant::Type::Double || value.type == core::Variant::Type::Int16 ||
+            value.type == core::Variant::Type::Int32)
             number = value.number;
-        const std::optional<std::int64_t> amount = host::currencyFromDouble(number);
-        if (!amount) throw host::RuntimeError(6, "Brevantor", "溢出");
+        const std::optional<std::int64_t> amount = core::currencyFromDouble(number);
+        if (!amount) throw core::RuntimeError(6, "Brevantor", "溢出");
         return *amount;
     }
 
 private:
-    host::GridModel& grid_;
+    grid::GridModel& grid_;
     mutable QString scratch_;
 };
 
@@ -82,12 +82,12 @@ QString dayText(double dayNumber) { return QString::fromStdU16String(formula::da
 // row would find it, looked up by a view of the name.
 class SettlementTypeIds {
 public:
-    explicit SettlementTypeIds(host::RecordSet& types) {
+    explicit SettlementTypeIds(core::RecordSet& types) {
         const QString name = QStringLiteral("FName");
         const QString itemId = QStringLiteral("FItemID");
         for (types.moveFirst(); !types.atEnd(); types.moveNext()) {
-            names_.push_back(host::textOf(types.field(name)));
-            ids_.emplace(u16(names_.back()), static_cast<std::int32_t>(host::wholeNumberOf(types.field(itemId))));
+            names_.push_back(core::textOf(types.field(name)));
+            ids_.emplace(u16(names_.back()), static_cast<std::int32_t>(core::wholeNumberOf(types.field(itemId))));
         }
     }
     const std::int32_t* find(QStringView name) const {
@@ -110,19 +110,19 @@ QString postedMessage(std::size_t count) {
     return QStringLiteral("引入数据完毕，共引入了 %1 条银行对账单数据！").arg(count);
 }
 
-PostingOutcome PostResults(host::HostContext& host, host::GridModel& grid, const PostingTarget& target,
+PostingOutcome PostResults(host::HostContext& host, grid::GridModel& grid, const PostingTarget& target,
                            const PostingProgress& progress) {
     PostingOutcome outcome;
     host::WaitCursor wait(host.waitCounter());
     try {
-        host::KeyedRecordList lines;
+        core::KeyedRecordList lines;
         host.GetSystemProfile()->Refresh();
-        host::RecordSet types = host.create<host::SettTypeInfo>(host::progid::kSettTypeInfo)->GetList(host.GetPropsString());
+        core::RecordSet types = host.create<suiteapi::SettTypeInfo>(suiteapi::progid::kSettTypeInfo)->GetList(host.GetPropsString());
         const SettlementTypeIds typeIds(types);
-        if (!target.accountItemId) throw host::RuntimeError(5, "Brevantor", "没有选择银行账户！");
+        if (!target.accountItemId) throw core::RuntimeError(5, "Brevantor", "没有选择银行账户！");
         const std::int32_t year = target.year;
         const std::int32_t period = target.period;
-        const std::shared_ptr<host::CMData> cmData = host.GetCMData();
+        const std::shared_ptr<suiteapi::CMData> cmData = host.GetCMData();
         const double firstDay = cmData->IEPeriodToDate(year, period).days;
         const double lastDay = cmData->IEPeriodToDate(year, period, 31).days;
 
@@ -146,7 +146,7 @@ PostingOutcome PostResults(host::HostContext& host, host::GridModel& grid, const
                 reason = target.periodLabel + QStringLiteral("的日期范围是：") + dayText(firstDay) +
                          QStringLiteral(" 至 ") + dayText(lastDay) + QStringLiteral(" ！");
             const QStringView summary = cells.trimmedText(i, kSummaryColumn, summaryScratch);
-            host::Variant settleTypeId;
+            core::Variant settleTypeId;
             QStringView settleCode;
             if (reason.isEmpty()) {
                 grid.setCurrentCell(kSettleCodeColumn, i);
@@ -157,7 +157,7 @@ PostingOutcome PostResults(host::HostContext& host, host::GridModel& grid, const
                     if (!found)
                         reason = QStringLiteral("结算方式不存在！");
                     else
-                        settleTypeId = host::Variant::int32(*found);
+                        settleTypeId = core::Variant::int32(*found);
                 }
             }
             std::int64_t debit = 0, credit = 0;
@@ -177,17 +177,17 @@ PostingOutcome PostResults(host::HostContext& host, host::GridModel& grid, const
                 outcome.failingLine = i;
                 outcome.reason = reason;
                 outcome.message = refusedLineMessage(i, reason);
-                host::ShowMessage(host, outcome.message, host::kWarningOk);
+                host::ShowMessage(host, outcome.message, core::kWarningOk);
                 return outcome;
             }
-            host::Variant values[] = {host::Variant::date(host::Date{date}),
-                                      host::Variant::text(summary.toString()),
+            core::Variant values[] = {core::Variant::date(core::Date{date}),
+                                      core::Variant::text(summary.toString()),
                                       std::move(settleTypeId),
-                                      host::Variant::text(settleCode.toString()),
-                                      host::Variant::currency(host::Currency{debit}),
-                                      host::Variant::currency(host::Currency{credit}),
-                                      host::Variant::int16(2)};
-            host::KeyedRecord line(lineNames, values);
+                                      core::Variant::text(settleCode.toString()),
+                                      core::Variant::currency(core::Currency{debit}),
+                                      core::Variant::currency(core::Currency{credit}),
+                                      core::Variant::int16(2)};
+            core::KeyedRecord line(lineNames, values);
             lines.add(std::move(line));
             if (progress && static_cast<std::size_t>(i) % kProgressEvery == 0) progress(static_cast<std::size_t>(i), static_cast<std::size_t>(n));
         }
@@ -201,7 +201,7 @@ PostingOutcome PostResults(host::HostContext& host, host::GridModel& grid, const
         std::int32_t postYear = year;
         std::int32_t postPeriod = period;
         QString user = target.userName;
-        host.create<host::BankNoteUpdate>(host::progid::kBankNoteUpdate)
+        host.create<suiteapi::BankNoteUpdate>(suiteapi::progid::kBankNoteUpdate)
             ->Append(host.GetPropsString(), account, postYear, postPeriod, user, lines, 1);
         if (progress) progress(static_cast<std::size_t>(n), static_cast<std::size_t>(n));
         outcome.status = PostingOutcome::Status::Posted;
@@ -216,7 +216,7 @@ PostingOutcome PostResults(host::HostContext& host, host::GridModel& grid, const
     }
     // Outside the failure handling: once Append has accepted the lines, the
     // outcome is a posting whatever the message box does.
-    host::ShowMessage(host, outcome.message, host::kInformationOk);
+    host::ShowMessage(host, outcome.message, core::kInformationOk);
     return outcome;
 }
 

@@ -4,7 +4,7 @@
 // Append. The first line that fails stops everything; nothing is posted.
 #pragma once
 
-#include "host/GridModel.h"
+#include "grid/GridModel.h"
 #include "host/HostContext.h"
 
 #include <QString>
@@ -48,7 +48,7 @@ using PostingProgress = std::function<void(std::size_t done, std::size_t total)>
 // (that line becomes the grid's active row), or the completion message; an
 // outside failure goes to ReportError. Holds a wait cursor throughout (ended
 // before the warning of a refused line).
-PostingOutcome PostResults(host::HostContext& host, host::GridModel& resultGrid, const PostingTarget& target,
+PostingOutcome PostResults(host::HostContext& host, grid::GridModel& resultGrid, const PostingTarget& target,
                            const PostingProgress& progress = {});
 
 // The warning of a refused line: "第 i 行数据不正确，不能引入！", CR LF twice, the reason.

@@ -2,7 +2,7 @@
 // ResultComputation.h.
 #include "importrun/ResultComputation.h"
 
-#include "host/GridCellServices.h"
+#include "grid/GridCellServices.h"
 #include "importrun/BulkEvaluation.h"
 #include "importrun/FieldFormulas.h"
 #include "importrun/ResultText.h"
@@ -31,10 +31,10 @@ bool sameNumber(const formula::CompiledValue& a, const formula::CompiledValue& b
 
 }  // namespace
 
-ResultComputation::ResultComputation(host::RecordSet& schemeRecords, const QString& schemeName, int columnCount,
-                                     host::GridModel& resultGrid)
+ResultComputation::ResultComputation(core::RecordSet& schemeRecords, const QString& schemeName, int columnCount,
+                                     grid::GridModel& resultGrid)
     : grid_(resultGrid) {
-    const host::KeyedRecord formulas = FieldFormulas(schemeRecords, schemeName);
+    const core::KeyedRecord formulas = FieldFormulas(schemeRecords, schemeName);
     for (int col = 1; col <= kResultColumnCount; ++col) {
         const std::u16string text = fieldFormula(formulas, col).toStdU16String();
         if (!isBlankFormula(text))
@@ -55,7 +55,7 @@ void ResultComputation::addLines(const statement::StatementTable& table, std::si
             texts_.assign(count, viewOf(resultText(col, nullptr, textArena_)));
         } else {
             evaluateColumn(*formula, table, first, count, values_, threads);
-            const host::GridCellKind kind = grid_.columnKind(col);
+            const grid::GridCellKind kind = grid_.columnKind(col);
             // Amounts repeat from line to line (a zero on one side of nearly
             // every line): a number the same as the line before's gives the
             // same text, made once.
@@ -73,11 +73,11 @@ void ResultComputation::addLines(const statement::StatementTable& table, std::si
                 previous = amounts ? &value : nullptr;
             }
         }
-        const host::GridModel::ColumnFill fill =
+        const grid::GridModel::ColumnFill fill =
             grid_.setColumnTexts(col, firstLine, std::span<const QStringView>(texts_), asShown_);
-        if (fill.firstRejectedStatus == host::GridEntryStatus::OutOfRange && grid_.columnKind(col).isNumber()) {
+        if (fill.firstRejectedStatus == grid::GridEntryStatus::OutOfRange && grid_.columnKind(col).isNumber()) {
             const int bad = fill.firstRejectedRow;
-            throw host::NumberOutOfRangeError(col, bad,
+            throw grid::NumberOutOfRangeError(col, bad,
                                               texts_[static_cast<std::size_t>(bad - firstLine)].toString());
         }
     }

@@ -8,8 +8,8 @@
 
 #include "formula/CompiledColumn.h"
 #include "formula/CompiledFormula.h"
-#include "host/GridModel.h"
-#include "host/RecordSet.h"
+#include "grid/GridModel.h"
+#include "core/RecordSet.h"
 #include "importrun/ResultGrid.h"
 #include "statement/StatementTable.h"
 
@@ -33,12 +33,12 @@ public:
     // The formulas of schemeName in schemeRecords (walked to its end), for
     // tables of columnCount columns; lines go into resultGrid, set up by
     // setupResultGrid.
-    ResultComputation(host::RecordSet& schemeRecords, const QString& schemeName, int columnCount,
-                      host::GridModel& resultGrid);
+    ResultComputation(core::RecordSet& schemeRecords, const QString& schemeName, int columnCount,
+                      grid::GridModel& resultGrid);
 
     // Writes the lines of rows [first, first + count) of table into grid rows
     // firstLine, firstLine + 1, … (1-based), which the grid must have. A
-    // number its column cannot hold throws host::NumberOutOfRangeError with
+    // number its column cannot hold throws grid::NumberOutOfRangeError with
     // its grid row.
     void addLines(const statement::StatementTable& table, std::size_t first, std::size_t count, int firstLine,
                   unsigned threads);
@@ -47,7 +47,7 @@ public:
     void reserveLikeWritten(int lines);
 
 private:
-    host::GridModel& grid_;
+    grid::GridModel& grid_;
     std::array<std::optional<formula::CompiledFormula>, kResultColumnCount> compiled_;
     formula::CompiledColumn values_;
     formula::TextArena textArena_{1 << 20};

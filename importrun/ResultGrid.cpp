@@ -8,8 +8,8 @@ namespace brevantor::importrun {
 const std::array<const char16_t*, kResultColumnCount> kResultCaptions = {
     u"日期", u"摘要", u"结算方式", u"结算号", u"借方金额", u"贷方金额"};
 
-void setupResultGrid(host::GridModel& grid) {
-    using host::GridCellKind;
+void setupResultGrid(grid::GridModel& grid) {
+    using grid::GridCellKind;
     static const double kWidths[kResultColumnCount] = {8.62, 10, 6.87, 6.5, 11.62, 11.62};
     grid.setMaxRows(0);
     grid.setMaxCols(kResultColumnCount);

@@ -3,7 +3,7 @@
 // The dialog and the command line set it up the same way.
 #pragma once
 
-#include "host/GridModel.h"
+#include "grid/GridModel.h"
 
 #include <array>
 
@@ -24,6 +24,6 @@ enum ResultColumn : int {
 extern const std::array<const char16_t*, kResultColumnCount> kResultCaptions;
 
 // Six columns with their captions, kinds and widths; no rows.
-void setupResultGrid(host::GridModel& grid);
+void setupResultGrid(grid::GridModel& grid);
 
 }  // namespace brevantor::importrun

@@ -4,8 +4,8 @@
 #include "formula/CompiledOperations.h"
 #include "formula/DateText.h"
 #include "formula/NumberText.h"
-#include "host/CurrencyAmount.h"
-#include "host/GridModelFastEntry.h"
+#include "core/CurrencyAmount.h"
+#include "grid/GridModelFastEntry.h"
 #include "importrun/ResultGrid.h"
 
 #include <charconv>
@@ -31,8 +31,8 @@ std::u16string dateColumnText(const formula::FormulaValue& value) {
 std::u16string amountColumnText(const formula::FormulaValue& value) {
     const std::optional<double> number = numericValue(value);
     if (!number) return u"0";
-    const std::optional<std::int64_t> amount = host::currencyFromDouble(*number);
-    return amount ? host::currencyText(*amount) : u"-1";
+    const std::optional<std::int64_t> amount = core::currencyFromDouble(*number);
+    return amount ? core::currencyText(*amount) : u"-1";
 }
 
 constexpr std::u16string_view kZeroDateText = u"1899-12-30";  // dateText(0)
@@ -91,11 +91,11 @@ std::u16string_view amountText(std::int64_t tenThousandths, formula::TextArena& 
 
 // The amount's text; with `shownBy`, the text that column kind shows for it
 // where that is known without entering the amount's text.
-std::u16string_view amountCellText(std::int64_t amount, formula::TextArena& arena, const host::GridCellKind* shownBy,
+std::u16string_view amountCellText(std::int64_t amount, formula::TextArena& arena, const grid::GridCellKind* shownBy,
                                    bool& shownAsIs) {
-    host::FastEntryBuffer buffer;
+    grid::FastEntryBuffer buffer;
     QStringView shown;
-    shownAsIs = shownBy && host::shownAmountText(*shownBy, amount, buffer, shown);
+    shownAsIs = shownBy && grid::shownAmountText(*shownBy, amount, buffer, shown);
     if (shownAsIs)
         return arena.copy(std::u16string_view(reinterpret_cast<const char16_t*>(shown.utf16()),
                                               static_cast<std::size_t>(shown.size())));
@@ -103,7 +103,7 @@ std::u16string_view amountCellText(std::int64_t amount, formula::TextArena& aren
 }
 
 std::u16string_view compiledAmountText(const formula::CompiledValue& value, formula::TextArena& arena,
-                                       const host::GridCellKind* shownBy, bool& shownAsIs) {
+                                       const grid::GridCellKind* shownBy, bool& shownAsIs) {
     using formula::ValueKind;
     std::optional<double> number;
     switch (value.kind) {
@@ -113,7 +113,7 @@ std::u16string_view compiledAmountText(const formula::CompiledValue& value, form
     case ValueKind::String:
         if (const auto plain = plainAmount(value.text)) {
             const QStringView text(value.text.data(), static_cast<qsizetype>(value.text.size()));
-            if (shownBy && host::isShownAmountText(*shownBy, text, *plain)) {  // a field's own amount, often
+            if (shownBy && grid::isShownAmountText(*shownBy, text, *plain)) {  // a field's own amount, often
                 shownAsIs = true;
                 return value.text;
             }
@@ -125,14 +125,14 @@ std::u16string_view compiledAmountText(const formula::CompiledValue& value, form
     case ValueKind::Error: break;
     }
     if (!number) return u"0";
-    const std::optional<std::int64_t> amount = host::currencyFromDouble(*number);
+    const std::optional<std::int64_t> amount = core::currencyFromDouble(*number);
     return amount ? amountCellText(*amount, arena, shownBy, shownAsIs) : u"-1";
 }
 
 }  // namespace
 
 std::u16string_view resultText(int column, const formula::CompiledValue* value, formula::TextArena& arena,
-                               const host::GridCellKind* shownBy, bool* shownAsIs) {
+                               const grid::GridCellKind* shownBy, bool* shownAsIs) {
     using formula::ValueKind;
     if (shownAsIs) *shownAsIs = false;
     const bool failed = value && value->kind == ValueKind::Error;
@@ -146,7 +146,7 @@ std::u16string_view resultText(int column, const formula::CompiledValue* value, 
         if (value->kind == ValueKind::String) {
             if (const auto day = formula::compiled::readDateFast(value->text)) {
                 if (shownAsIs && shownBy)
-                    *shownAsIs = host::isShownDateText(
+                    *shownAsIs = grid::isShownDateText(
                         *shownBy, QStringView(value->text.data(), static_cast<qsizetype>(value->text.size())), *day);
                 return value->text;
             }

@@ -7,7 +7,7 @@
 
 #include "formula/CompiledValue.h"
 #include "formula/FormulaResult.h"
-#include "host/GridCellKind.h"
+#include "grid/GridCellKind.h"
 
 #include <optional>
 #include <string>
@@ -27,7 +27,7 @@ std::u16string resultText(int column, const formula::FormulaResult* result);
 // when given, then tells whether the text is one that kind shows as it
 // stands, held (such an amount, or a date text in the column's own form).
 std::u16string_view resultText(int column, const formula::CompiledValue* value, formula::TextArena& arena,
-                               const host::GridCellKind* shownBy = nullptr, bool* shownAsIs = nullptr);
+                               const grid::GridCellKind* shownBy = nullptr, bool* shownAsIs = nullptr);
 
 // Whether a value is numeric (a number, a truth value, or a text that reads
 // as a number), and its number: true is -1, false 0. Dates are not numeric.

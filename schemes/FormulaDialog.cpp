@@ -10,8 +10,8 @@
 
 #include "formula/Utf.h"
 #include "host/DialogFonts.h"
-#include "host/GridModel.h"
-#include "host/GridView.h"
+#include "grid/GridModel.h"
+#include "grid/GridView.h"
 #include "host/ListServices.h"
 #include "host/QtMessageService.h"
 #include "statement/OpenStatementFlow.h"
@@ -50,8 +50,8 @@ QPushButton* makeButton(const char* caption, const char* name, QRect geometry, Q
     return button;
 }
 
-host::GridView* makeGrid(const char* name, host::GridModel* model, QRect geometry, QWidget* parent) {
-    auto* view = new host::GridView(parent);
+grid::GridView* makeGrid(const char* name, grid::GridModel* model, QRect geometry, QWidget* parent) {
+    auto* view = new grid::GridView(parent);
     view->setObjectName(QString::fromLatin1(name));
     view->setGeometry(geometry);
     view->setGridModel(model);
@@ -108,13 +108,13 @@ void FormulaDialog::buildForm() {
     Frame2 = new QGroupBox(QStringLiteral("银行的银行对账单文件内容"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Frame2->setGeometry(host::twipsRect(120, 2970, 5250, 3630));
-    fileGrid_ = new host::GridModel(this);
+    fileGrid_ = new grid::GridModel(this);
     spdBankNote = makeGrid("spdBankNote", fileGrid_, host::twipsRect(105, 285, 5040, 3240), Frame2);
 
     Frame3 = new QGroupBox(QStringLiteral("根据引入公式将引入的内容"), this);
     Frame3->setObjectName(QStringLiteral("Frame3"));
     Frame3->setGeometry(host::twipsRect(5490, 2970, 5250, 3630));
-    previewGrid_ = new host::GridModel(this);
+    previewGrid_ = new grid::GridModel(this);
     spdResult = makeGrid("spdResult", previewGrid_, host::twipsRect(105, 285, 5040, 3240), Frame3);
 
     cmdOpenFile = makeButton("打开文件", "cmdOpenFile", host::twipsRect(120, 6750, 1215, 360), this);
@@ -186,7 +186,7 @@ void FormulaDialog::LoadStatementFile(const std::string& directory, const std::s
     std::shared_ptr<void> wait = services_.busy();
     try {
         table_.reset();  // the previous file goes, whatever becomes of this load
-        if (!services_.userSettings) throw host::RuntimeError(5, "dlgFormula", "没有用户设置服务");
+        if (!services_.userSettings) throw core::RuntimeError(5, "dlgFormula", "没有用户设置服务");
         // The field list and the grid first; the location is remembered only
         // once they show the new file.
         statement::LoadStatementFile(
@@ -313,15 +313,15 @@ void FormulaDialog::onPreview() {
         const std::size_t batch = kRowsPerThreadAndBatch * preview.threads();
         std::vector<QString> texts;
         {
-            host::GridBulkUpdate bulk(*previewGrid_);
+            grid::GridBulkUpdate bulk(*previewGrid_);
             for (std::size_t first = 0; first < rows && !progress.wasCanceled(); first += batch) {
                 preview.computeRows(*table_, first, batch, texts);
                 previewGrid_->setColumnTexts(1, static_cast<int>(first) + 1, texts);
                 progress.setValue(static_cast<int>(std::min(rows, first + batch)));
             }
         }
-        const host::GridHAlign align = previewAlignment(preview.format());
-        if (align != host::GridHAlign::Default) previewGrid_->setColumnAlignment(1, align);
+        const grid::GridHAlign align = previewAlignment(preview.format());
+        if (align != grid::GridHAlign::Default) previewGrid_->setColumnAlignment(1, align);
         spdResult->show();
     } catch (const std::exception& failure) {
         spdResult->show();
@@ -353,11 +353,11 @@ void FormulaDialog::onExample() {
 
 void FormulaDialog::warn(const QString& message) {
     if (services_.messages)
-        services_.messages->showMessage(message.toStdString(), host::kWarningOk, host::kMessageTitle);
+        services_.messages->showMessage(message.toStdString(), core::kWarningOk, core::kMessageTitle);
 }
 
 void FormulaDialog::report(const std::exception& failure) {
-    if (services_.messages) services_.messages->reportError(host::toRuntimeError(failure, "dlgFormula"));
+    if (services_.messages) services_.messages->reportError(core::toRuntimeError(failure, "dlgFormula"));
 }
 
 }  // namespace brevantor::schemes

@@ -30,10 +30,10 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
-namespace brevantor::host {
+namespace brevantor::grid {
 class GridModel;
 class GridView;
-}  // namespace brevantor::host
+}  // namespace brevantor::grid
 
 namespace brevantor::statement {
 class StatementTable;
@@ -82,8 +82,8 @@ public:
     void LoadStatementFile(const std::string& directory, const std::string& fileName);
 
     const statement::StatementTable* statementTable() const { return table_.get(); }
-    host::GridModel& fileGrid() { return *fileGrid_; }
-    host::GridModel& previewGrid() { return *previewGrid_; }
+    grid::GridModel& fileGrid() { return *fileGrid_; }
+    grid::GridModel& previewGrid() { return *previewGrid_; }
 
     /// Esc is the Cancel button.
     void reject() override;
@@ -110,8 +110,8 @@ private:
     QString fieldName_;
     QString tag_;
     bool unloadRequested_ = false;
-    host::GridModel* fileGrid_ = nullptr;
-    host::GridModel* previewGrid_ = nullptr;
+    grid::GridModel* fileGrid_ = nullptr;
+    grid::GridModel* previewGrid_ = nullptr;
 
     QGroupBox* Frame1 = nullptr;
     QLabel* Label3 = nullptr;
@@ -122,9 +122,9 @@ private:
     QLabel* Label2 = nullptr;
     QListWidget* lstField = nullptr;
     QGroupBox* Frame2 = nullptr;
-    host::GridView* spdBankNote = nullptr;
+    grid::GridView* spdBankNote = nullptr;
     QGroupBox* Frame3 = nullptr;
-    host::GridView* spdResult = nullptr;
+    grid::GridView* spdResult = nullptr;
     QPushButton* cmdOpenFile = nullptr;
     QPushButton* cmdPerview = nullptr;
     QPushButton* cmdExample = nullptr;

@@ -35,7 +35,7 @@ public:
     /// Replaces out by the preview texts of rows [first, first + count) of
     /// table (0-based, clipped to the table). A row whose evaluation fails
     /// gets the empty text, so no cell shows a value that is not its own.
-    /// An amount outside the currency range throws host::RuntimeError (the
+    /// An amount outside the currency range throws core::RuntimeError (the
     /// one of the lowest such row).
     void computeRows(const statement::StatementTable& table, std::size_t first, std::size_t count,
                      std::vector<QString>& out) const;

@@ -4,9 +4,9 @@
 // wait cursor. Kept as a plain struct so that tests hand in their own pieces.
 #pragma once
 
-#include "host/MessageService.h"
-#include "host/UserSettings.h"
-#include "statement/OpenTypeDialog.h"
+#include "core/MessageService.h"
+#include "core/UserSettings.h"
+#include "statement/OpenTypeServices.h"
 
 #include <functional>
 #include <memory>
@@ -14,9 +14,9 @@
 namespace brevantor::schemes {
 
 struct FormulaServices {
-    host::MessageService* messages = nullptr;
+    core::MessageService* messages = nullptr;
     /// LoadUserSetting / StoreUserSetting (application "CM", section "Oskavel").
-    host::UserSettings* userSettings = nullptr;
+    core::UserSettings* userSettings = nullptr;
     /// The open options dialog's services, for the open-file flow.
     statement::OpenTypeServices openType;
     /// Shows the wait cursor until the returned object is destroyed; may be empty.

@@ -19,7 +19,7 @@ QString cutName(const QString& text) { return trimBlanks(text).left(NameDialog::
 
 }  // namespace
 
-NameDialog::NameDialog(host::MessageService& messages, QWidget* parent) : QDialog(parent), messages_(messages) {
+NameDialog::NameDialog(core::MessageService& messages, QWidget* parent) : QDialog(parent), messages_(messages) {
     setObjectName(QStringLiteral("dlgName"));
     setWindowTitle(QStringLiteral("新增引入方案"));
     host::makeFixedForm(this, 4680, 1500);
@@ -57,7 +57,7 @@ void NameDialog::onOk() {
     const QString name = cutName(txtName->text());
     txtName->setText(name);
     if (name.isEmpty()) {
-        messages_.showMessage("没有输入方案名！", host::kWarningOk, host::kMessageTitle);
+        messages_.showMessage("没有输入方案名！", core::kWarningOk, core::kMessageTitle);
         txtName->setFocus();
         return;
     }

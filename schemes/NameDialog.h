@@ -3,7 +3,7 @@
 // use, so its box always starts empty.
 #pragma once
 
-#include "host/MessageService.h"
+#include "core/MessageService.h"
 
 #include <QDialog>
 #include <QString>
@@ -20,7 +20,7 @@ class NameDialog : public QDialog {
 public:
     static constexpr int kMaxNameLength = 255;
 
-    explicit NameDialog(host::MessageService& messages, QWidget* parent = nullptr);
+    explicit NameDialog(core::MessageService& messages, QWidget* parent = nullptr);
 
     /// The box's content trimmed of blanks at both ends and cut to its first
     /// 255 characters.
@@ -39,7 +39,7 @@ private:
     void onOk();
     void onCancel();
 
-    host::MessageService& messages_;
+    core::MessageService& messages_;
     QString tag_;
 
     QLabel* Label1 = nullptr;

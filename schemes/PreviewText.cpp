@@ -3,8 +3,8 @@
 
 #include "formula/DateText.h"
 #include "formula/NumberText.h"
-#include "host/RuntimeError.h"
-#include "host/CurrencyAmount.h"
+#include "core/RuntimeError.h"
+#include "core/CurrencyAmount.h"
 
 #include <QDate>
 
@@ -58,14 +58,14 @@ PreviewFormat previewFormatFor(const QString& fieldName) {
     return PreviewFormat::None;
 }
 
-host::GridHAlign previewAlignment(PreviewFormat format) {
+grid::GridHAlign previewAlignment(PreviewFormat format) {
     switch (format) {
         case PreviewFormat::Date:
-        case PreviewFormat::Text: return host::GridHAlign::Left;
-        case PreviewFormat::Amount: return host::GridHAlign::Right;
+        case PreviewFormat::Text: return grid::GridHAlign::Left;
+        case PreviewFormat::Amount: return grid::GridHAlign::Right;
         case PreviewFormat::None: break;
     }
-    return host::GridHAlign::Default;
+    return grid::GridHAlign::Default;
 }
 
 QString groupedAmountText(std::int64_t tenThousandths) {
@@ -92,8 +92,8 @@ QString previewText(PreviewFormat format, const formula::FormulaValue& value) {
         case PreviewFormat::Amount: {
             const std::optional<double> number = numberOf(value);
             if (!number) return groupedAmountText(0);
-            const std::optional<std::int64_t> amount = host::currencyFromDouble(*number);
-            if (!amount) throw host::RuntimeError(kOverflowError, "dlgFormula", "溢出");
+            const std::optional<std::int64_t> amount = core::currencyFromDouble(*number);
+            if (!amount) throw core::RuntimeError(kOverflowError, "dlgFormula", "溢出");
             return groupedAmountText(*amount);
         }
         case PreviewFormat::None: break;

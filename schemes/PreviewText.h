@@ -3,7 +3,7 @@
 #pragma once
 
 #include "formula/FormulaValue.h"
-#include "host/GridModel.h"
+#include "grid/GridModel.h"
 
 #include <QString>
 
@@ -21,13 +21,13 @@ PreviewFormat previewFormatFor(const QString& fieldName);
 
 /// The preview column's alignment: left for dates and texts, right for
 /// amounts, the grid's default otherwise.
-host::GridHAlign previewAlignment(PreviewFormat format);
+grid::GridHAlign previewAlignment(PreviewFormat format);
 
 /// The preview text of a value that is not the error marker. A date, or a
 /// text that reads as one, shows as yyyy-mm-dd, anything else as 1900-01-01.
 /// A number, a truth value or a number text becomes a currency amount
 /// (4 decimals, halves to even), anything else 0. An amount outside the
-/// currency range throws host::RuntimeError (number 6, "溢出").
+/// currency range throws core::RuntimeError (number 6, "溢出").
 QString previewText(PreviewFormat format, const formula::FormulaValue& value);
 
 /// A currency amount in ten-thousandths as "#,##0.0000": -1234.5 is

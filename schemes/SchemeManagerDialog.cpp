@@ -6,8 +6,8 @@
 #include "schemes/NameDialog.h"
 
 #include "host/DialogFonts.h"
-#include "host/GridModel.h"
-#include "host/GridView.h"
+#include "grid/GridModel.h"
+#include "grid/GridView.h"
 #include "host/QtMessageService.h"
 
 #include <QCoreApplication>
@@ -22,8 +22,8 @@ namespace brevantor::schemes {
 namespace {
 
 constexpr int kGridRows = 7;                          // six target fields and one row to spare
-constexpr host::GridColour kFieldColour = 13103070;    // red 222, green 239, blue 199
-constexpr host::GridColour kFormulaColour = 15725818;  // red 250, green 244, blue 239
+constexpr grid::GridColour kFieldColour = 13103070;    // red 222, green 239, blue 199
+constexpr grid::GridColour kFormulaColour = 15725818;  // red 250, green 244, blue 239
 
 QPushButton* makeButton(const char* caption, const char* name, int left, QWidget* parent) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
@@ -66,8 +66,8 @@ void SchemeManagerDialog::buildForm() {
     Frame2 = new QGroupBox(QStringLiteral(" 公式 "), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Frame2->setGeometry(host::twipsRect(2640, 90, 5145, 3840));
-    grid_ = new host::GridModel(this);
-    spd = new host::GridView(Frame2);
+    grid_ = new grid::GridModel(this);
+    spd = new grid::GridView(Frame2);
     spd->setObjectName(QStringLiteral("spd"));
     spd->setGeometry(host::twipsRect(105, 285, 4935, 3435));
     spd->setGridModel(grid_);
@@ -89,7 +89,7 @@ void SchemeManagerDialog::buildForm() {
     setTabOrder(cmdFormula, cmdCancel);
 
     connect(lst, &QListWidget::itemSelectionChanged, this, &SchemeManagerDialog::onSchemeSelected);
-    connect(spd, &host::GridView::gridDoubleClicked, this, [this] { onFormula(); });
+    connect(spd, &grid::GridView::gridDoubleClicked, this, [this] { onFormula(); });
     connect(cmdInsert, &QPushButton::clicked, this, &SchemeManagerDialog::onInsert);
     connect(cmdDelete, &QPushButton::clicked, this, &SchemeManagerDialog::onDelete);
     connect(cmdSaveAs, &QPushButton::clicked, this, &SchemeManagerDialog::onSaveAs);
@@ -203,8 +203,8 @@ void SchemeManagerDialog::onDelete() {
     try {
         const QString name = selectedScheme();
         if (name.isEmpty()) return;  // a scheme without a name is never deleted
-        if (services_.messages->showMessage("真的要删除此方案吗?", host::kQuestionOkCancel, host::kMessageTitle) !=
-            host::kButtonOk)
+        if (services_.messages->showMessage("真的要删除此方案吗?", core::kQuestionOkCancel, core::kMessageTitle) !=
+            core::kButtonOk)
             return;
         std::shared_ptr<void> wait = services_.formula.busy();
         QStringList entries;
@@ -271,7 +271,7 @@ bool SchemeManagerDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == spd && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (host::GridView::withoutShiftCtrlAlt(key->modifiers())) onFormula();
+            if (grid::GridView::withoutShiftCtrlAlt(key->modifiers())) onFormula();
             return true;
         }
     }
@@ -279,7 +279,7 @@ bool SchemeManagerDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SchemeManagerDialog::report(const std::exception& failure) {
-    if (services_.messages) services_.messages->reportError(host::toRuntimeError(failure, "dlgDesign"));
+    if (services_.messages) services_.messages->reportError(core::toRuntimeError(failure, "dlgDesign"));
 }
 
 }  // namespace brevantor::schemes

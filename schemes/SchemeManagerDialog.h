@@ -12,7 +12,7 @@
 #include "schemes/SchemeList.h"
 #include "schemes/SchemeServer.h"
 
-#include "host/MessageService.h"
+#include "core/MessageService.h"
 
 #include <QDialog>
 #include <QString>
@@ -25,10 +25,10 @@ class QGroupBox;
 class QListWidget;
 class QPushButton;
 
-namespace brevantor::host {
+namespace brevantor::grid {
 class GridModel;
 class GridView;
-}  // namespace brevantor::host
+}  // namespace brevantor::grid
 
 namespace brevantor::schemes {
 
@@ -36,7 +36,7 @@ class FormulaDialog;
 
 /// What the scheme manager needs from the component around it.
 struct SchemeServices {
-    host::MessageService* messages = nullptr;
+    core::MessageService* messages = nullptr;
     SchemeServer* server = nullptr;
     FormulaServices formula;  // for the formula editor
 };
@@ -58,14 +58,14 @@ public:
     void setDesign(const QString& name);
 
     /// Reads the schemes from the server anew and lists them, selecting the
-    /// first. A failure propagates as host::RuntimeError.
+    /// first. A failure propagates as core::RuntimeError.
     void LoadSchemeList();
 
     /// The selected entry's text, "" when none is selected.
     QString selectedScheme() const;
 
     /// The formula grid (column 1 the target field, column 2 its formula).
-    host::GridModel& formulaGrid() { return *grid_; }
+    grid::GridModel& formulaGrid() { return *grid_; }
 
     /// The formula editor once loaded by a first "定义公式", else null.
     FormulaDialog* formulaEditor() const { return editor_.get(); }
@@ -92,12 +92,12 @@ private:
     SchemeServices services_;
     std::vector<SchemeRow> records_;  // the rows GetImportSet returned at the last LoadSchemeList
     std::unique_ptr<FormulaDialog> editor_;
-    host::GridModel* grid_ = nullptr;
+    grid::GridModel* grid_ = nullptr;
 
     QGroupBox* Frame1 = nullptr;
     QListWidget* lst = nullptr;
     QGroupBox* Frame2 = nullptr;
-    host::GridView* spd = nullptr;
+    grid::GridView* spd = nullptr;
     QPushButton* cmdInsert = nullptr;
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdSaveAs = nullptr;

@@ -1,7 +1,7 @@
 // The bank-statement server's scheme operations as the scheme manager uses
 // them: list every scheme row, create, copy and delete a scheme, and save one
 // field's formula. Each call creates the server component for that one call
-// and releases it afterwards; a failure comes back as host::RuntimeError.
+// and releases it afterwards; a failure comes back as core::RuntimeError.
 #pragma once
 
 #include "schemes/SchemeList.h"

@@ -7,7 +7,7 @@
 // wide form of two 32-bit offsets per value.
 #pragma once
 
-#include "statement/LargeVector.h"
+#include "core/LargeVector.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -113,17 +113,17 @@ private:
             const std::uint32_t base = rowBases_[i / columns_];
             wideCells_.push_back({base + near_[i].begin, base + near_[i].end});
         }
-        LargeVector<Near>().swap(near_);
-        LargeVector<std::uint32_t>().swap(rowBases_);
+        core::LargeVector<Near>().swap(near_);
+        core::LargeVector<std::uint32_t>().swap(rowBases_);
         wide_ = true;
     }
 
     std::size_t columns_ = 0;
     std::size_t rows_ = 0;
     bool wide_ = false;
-    LargeVector<std::uint32_t> rowBases_;
-    LargeVector<Near> near_;
-    LargeVector<StatementCell> wideCells_;
+    core::LargeVector<std::uint32_t> rowBases_;
+    core::LargeVector<Near> near_;
+    core::LargeVector<StatementCell> wideCells_;
 };
 
 }  // namespace brevantor::statement

@@ -1,7 +1,7 @@
 // The open-file flow and the file grid fill; see OpenStatementFlow.h.
 #include "statement/OpenStatementFlow.h"
 
-#include "host/GridModel.h"
+#include "grid/GridModel.h"
 #include "host/QtMessageService.h"
 #include "statement/StatementTable.h"
 
@@ -57,9 +57,9 @@ void OpenStatementFile(QWidget* parent, OpenFileCaller caller, const OpenTypeSer
         QString tag;
         {
             OpenTypeDialog options(services, parent);
-            host::KeyedRecord dict;
-            dict.set("Path", host::Variant::text(QString::fromStdString(directory)));
-            dict.set("FileName", host::Variant::text(QString::fromStdString(fileName)));
+            core::KeyedRecord dict;
+            dict.set("Path", core::Variant::text(QString::fromStdString(directory)));
+            dict.set("FileName", core::Variant::text(QString::fromStdString(fileName)));
             options.setDict(dict);
             options.exec();
             tag = options.tag();
@@ -68,7 +68,7 @@ void OpenStatementFile(QWidget* parent, OpenFileCaller caller, const OpenTypeSer
         if (tag == "True") loadStatementFile(directory, fileName);
         if (caller == OpenFileCaller::ImportDialog && afterOpen) afterOpen();
     } catch (const std::exception& failure) {
-        if (services.messages) services.messages->reportError(host::toRuntimeError(failure, "OpenStatementFile"));
+        if (services.messages) services.messages->reportError(core::toRuntimeError(failure, "OpenStatementFile"));
     }
 }
 
@@ -88,9 +88,9 @@ QString StatementGridSource::text(int column, int row) const {
     return QString::fromUtf16(value->data(), static_cast<qsizetype>(value->size()));
 }
 
-void showStatementInFileGrid(host::GridModel& fileGrid, host::GridModel& resultGrid,
+void showStatementInFileGrid(grid::GridModel& fileGrid, grid::GridModel& resultGrid,
                              std::shared_ptr<const StatementTable> table) {
-    host::GridBulkUpdate bulk(fileGrid);
+    grid::GridBulkUpdate bulk(fileGrid);
     const int columns = table->columnCount();
     auto source = std::make_shared<StatementGridSource>(table);
     fileGrid.setMaxCols(columns);

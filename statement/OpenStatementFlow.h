@@ -5,7 +5,7 @@
 // file grid.
 #pragma once
 
-#include "host/GridColumnSource.h"
+#include "grid/GridColumnSource.h"
 #include "statement/OpenTypeDialog.h"
 
 #include <QString>
@@ -17,7 +17,7 @@
 
 class QWidget;
 
-namespace brevantor::host {
+namespace brevantor::grid {
 class GridModel;
 }
 
@@ -50,7 +50,7 @@ void OpenStatementFile(QWidget* parent, OpenFileCaller caller, const OpenTypeSer
 
 // A loaded StatementTable as the file grid's read-only cells, without a copy:
 // column p of the table is grid column p + 1, a null value shows as "".
-class StatementGridSource : public host::GridColumnSource {
+class StatementGridSource : public grid::GridColumnSource {
 public:
     explicit StatementGridSource(std::shared_ptr<const StatementTable> table);
     int columnCount() const override;
@@ -65,7 +65,7 @@ private:
 // MaxRows the row count, captions "F" + p in row 0 with width 12, every value
 // as black text, every cell locked, and the result grid emptied (MaxRows 0).
 // The caller hides the grid's view meanwhile.
-void showStatementInFileGrid(host::GridModel& fileGrid, host::GridModel& resultGrid,
+void showStatementInFileGrid(grid::GridModel& fileGrid, grid::GridModel& resultGrid,
                              std::shared_ptr<const StatementTable> table);
 
 }  // namespace brevantor::statement

@@ -137,7 +137,7 @@ void OpenTypeDialog::onOk() {
         const QString entry = host::SelectedListText(cboFormat);
         const bool custom = entry == QString::fromUtf8(kCustomEntry);
         if (custom && txtDelimiter->text().isEmpty()) {
-            services_.messages->showMessage("请输入自定义分隔符!", host::kWarningOk, host::kMessageTitle);
+            services_.messages->showMessage("请输入自定义分隔符!", core::kWarningOk, core::kMessageTitle);
             txtDelimiter->setFocus();
             return;
         }
@@ -156,9 +156,9 @@ void OpenTypeDialog::onOk() {
 }
 
 std::string OpenTypeDialog::dictText(const char* name) const {
-    const host::Variant value = dict_.get(QString::fromLatin1(name));
-    if (value.type() != host::Variant::Type::Text)
-        throw host::RuntimeError(13, "dlgOpenType", std::string("类型不匹配：") + name);
+    const core::Variant value = dict_.get(QString::fromLatin1(name));
+    if (value.type() != core::Variant::Type::Text)
+        throw core::RuntimeError(13, "dlgOpenType", std::string("类型不匹配：") + name);
     return value.asText().toStdString();
 }
 
@@ -202,7 +202,7 @@ void OpenTypeDialog::unload() {
 }
 
 void OpenTypeDialog::report(const std::exception& failure) {
-    if (services_.messages) services_.messages->reportError(host::toRuntimeError(failure, "dlgOpenType"));
+    if (services_.messages) services_.messages->reportError(core::toRuntimeError(failure, "dlgOpenType"));
 }
 
 }  // namespace brevantor::statement

@@ -4,8 +4,8 @@
 // succeeded, and remembers its three choices for the next time.
 #pragma once
 
-#include "host/KeyedRecord.h"
-#include "host/MessageService.h"
+#include "core/KeyedRecord.h"
+#include "statement/OpenTypeServices.h"
 
 #include <QDialog>
 #include <QString>
@@ -21,20 +21,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace brevantor::statement {
-
-// What the dialog needs from the component around it.
-struct OpenTypeServices {
-    host::MessageService* messages = nullptr;
-    // GetOption(key, "", "") of the component's remembered options.
-    std::function<std::string(const std::string& key)> getOption;
-    // SaveOption(key, value, "").
-    std::function<void(const std::string& key, const std::string& value)> saveOption;
-    // PrepareStatementSchema(directory, file name, header line, format line):
-    // shows its own messages and tells whether it succeeded.
-    std::function<bool(const std::string& directory, const std::string& fileName, const std::string& headerLine,
-                       const std::string& formatLine)>
-        prepare;
-};
 
 class OpenTypeDialog : public QDialog {
     Q_OBJECT
@@ -54,7 +40,7 @@ public:
 
     // The statement file to prepare: "Path" (its directory, ending in the
     // separator) and "FileName"; kept until the dialog unloads, read on OK.
-    void setDict(const host::KeyedRecord& dict) { dict_ = dict; }
+    void setDict(const core::KeyedRecord& dict) { dict_ = dict; }
 
     // "True" after a successful OK, "False" after Cancel, "" otherwise.
     const QString& tag() const { return tag_; }
@@ -80,7 +66,7 @@ private:
     void report(const std::exception& failure);
 
     OpenTypeServices services_;
-    host::KeyedRecord dict_;
+    core::KeyedRecord dict_;
     QString tag_;
     bool unloaded_ = false;
 

@@ -22,7 +22,7 @@ std::string schemaPathOf(const std::string& directory);
 bool writeSchemaSection(const std::string& directory, std::string_view fileName, std::string_view section);
 
 /// The layout of fileName from its section of directory's "Schema.ini".
-/// Throws host::RuntimeError when there is no such section or it cannot be
+/// Throws core::RuntimeError when there is no such section or it cannot be
 /// understood.
 StatementLayout readStatementLayout(const std::string& directory, std::string_view fileName);
 

@@ -1,10 +1,10 @@
 // The run-time errors of reading a statement file. Every failure of the reader
-// and of the load step leaves as one host::RuntimeError with the same number
+// and of the load step leaves as one core::RuntimeError with the same number
 // and source, so that the dialogs hand it to ReportError unchanged and the
 // command line prints its description.
 #pragma once
 
-#include "host/RuntimeError.h"
+#include "core/RuntimeError.h"
 
 #include <string>
 
@@ -15,7 +15,7 @@ inline constexpr int kStatementErrorNumber = -2147467259;
 inline constexpr const char* kStatementErrorSource = "Brevantor.StatementReader";
 
 [[noreturn]] inline void throwStatementError(std::string description) {
-    throw host::RuntimeError(kStatementErrorNumber, kStatementErrorSource, std::move(description));
+    throw core::RuntimeError(kStatementErrorNumber, kStatementErrorSource, std::move(description));
 }
 
 }  // namespace brevantor::statement

@@ -16,13 +16,13 @@ namespace {
 // the caller without a table.
 template <class Pointer, class Fill>
 void loadInto(const std::string& directory, const std::string& fileName, Pointer& table,
-              host::UserSettings& settings, const Fill& fillGrid) {
+              core::UserSettings& settings, const Fill& fillGrid) {
     try {
         Pointer loaded(new StatementTable(readStatementFile(directory, fileName)));
         table = std::move(loaded);
         fillGrid(table);
         rememberStatementLocation(settings, directory, fileName);
-    } catch (const host::RuntimeError&) {
+    } catch (const core::RuntimeError&) {
         table.reset();
         throw;
     } catch (const std::bad_alloc&) {
@@ -38,14 +38,14 @@ void loadInto(const std::string& directory, const std::string& fileName, Pointer
 
 }  // namespace
 
-void rememberStatementLocation(host::UserSettings& settings, const std::string& directory,
+void rememberStatementLocation(core::UserSettings& settings, const std::string& directory,
                                const std::string& fileName) {
     settings.storeUserSetting("CM", "Oskavel", "Path", directory);
     settings.storeUserSetting("CM", "Oskavel", "FileName", fileName);
 }
 
 void LoadStatementFile(const std::string& directory, const std::string& fileName,
-                       std::unique_ptr<StatementTable>& table, host::UserSettings& settings,
+                       std::unique_ptr<StatementTable>& table, core::UserSettings& settings,
                        const std::function<void(const StatementTable&)>& fillGrid) {
     loadInto(directory, fileName, table, settings, [&](const std::unique_ptr<StatementTable>& t) {
         if (fillGrid) fillGrid(*t);
@@ -53,7 +53,7 @@ void LoadStatementFile(const std::string& directory, const std::string& fileName
 }
 
 void LoadStatementFile(const std::string& directory, const std::string& fileName,
-                       std::shared_ptr<StatementTable>& table, host::UserSettings& settings,
+                       std::shared_ptr<StatementTable>& table, core::UserSettings& settings,
                        const std::function<void(const std::shared_ptr<StatementTable>&)>& fillGrid) {
     loadInto(directory, fileName, table, settings, [&](const std::shared_ptr<StatementTable>& t) {
         if (fillGrid) fillGrid(t);

@@ -3,7 +3,7 @@
 // to remember where it was.
 #pragma once
 
-#include "host/UserSettings.h"
+#include "core/UserSettings.h"
 #include "statement/StatementTable.h"
 
 #include <functional>
@@ -17,19 +17,19 @@ namespace brevantor::statement {
 /// fillGrid (the dialog's grid fill, may be empty) runs on it, and the
 /// location is stored under "CM", "Oskavel": "Path" = directory, then
 /// "FileName" = fileName. On a failure in any step table is left empty,
-/// nothing (more) is stored and the failure leaves as host::RuntimeError.
+/// nothing (more) is stored and the failure leaves as core::RuntimeError.
 void LoadStatementFile(const std::string& directory, const std::string& fileName,
-                       std::unique_ptr<StatementTable>& table, host::UserSettings& settings,
+                       std::unique_ptr<StatementTable>& table, core::UserSettings& settings,
                        const std::function<void(const StatementTable&)>& fillGrid = {});
 
 /// The same for a dialog whose file grid shares the table: fillGrid receives
 /// the shared table, and the location is stored only after it has run.
 void LoadStatementFile(const std::string& directory, const std::string& fileName,
-                       std::shared_ptr<StatementTable>& table, host::UserSettings& settings,
+                       std::shared_ptr<StatementTable>& table, core::UserSettings& settings,
                        const std::function<void(const std::shared_ptr<StatementTable>&)>& fillGrid);
 
 /// Stores the location of a file read as LoadStatementFile stores it.
-void rememberStatementLocation(host::UserSettings& settings, const std::string& directory,
+void rememberStatementLocation(core::UserSettings& settings, const std::string& directory,
                                const std::string& fileName);
 
 }  // namespace brevantor::statement

@@ -33,7 +33,7 @@ namespace brevantor::statement {
 inline constexpr int kMostColumns = 255;
 
 /// Reads bytes under layout. label names the file in messages. Throws
-/// host::RuntimeError with a message naming the file (and the line) when the
+/// core::RuntimeError with a message naming the file (and the line) when the
 /// text cannot be read as a table.
 StatementTable readStatementBytes(std::string_view bytes, const StatementLayout& layout, const std::string& label);
 
@@ -44,7 +44,7 @@ std::vector<std::u16string> discoverStatementColumns(std::string_view bytes, con
                                                      const std::string& label);
 
 /// Reads directory + fileName under its own section of directory's
-/// "Schema.ini"; throws host::RuntimeError on any failure (a directory, a
+/// "Schema.ini"; throws core::RuntimeError on any failure (a directory, a
 /// file that cannot be opened or read, no section, bad text).
 StatementTable readStatementFile(const std::string& directory, const std::string& fileName);
 

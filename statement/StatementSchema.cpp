@@ -17,9 +17,9 @@ std::string cannotWriteMessage(const std::string& directory) {
 
 std::optional<int> PrepareStatementSchema(const std::string& directory, const std::string& fileName,
                                           const std::string& headerLine, const std::string& formatLine,
-                                          host::MessageService& messages) {
+                                          core::MessageService& messages) {
     auto warn = [&](const std::string& prompt) {
-        messages.showMessage(prompt, host::kWarningOk, host::kMessageTitle);
+        messages.showMessage(prompt, core::kWarningOk, core::kMessageTitle);
         return std::nullopt;
     };
     try {

@@ -4,7 +4,7 @@
 // the columns, and the section again with one col line per column.
 #pragma once
 
-#include "host/MessageService.h"
+#include "core/MessageService.h"
 
 #include <optional>
 #include <string>
@@ -27,6 +27,6 @@ std::string cannotWriteMessage(const std::string& directory);
 /// any other failure shows its own description.
 std::optional<int> PrepareStatementSchema(const std::string& directory, const std::string& fileName,
                                           const std::string& headerLine, const std::string& formatLine,
-                                          host::MessageService& messages);
+                                          core::MessageService& messages);
 
 }  // namespace brevantor::statement

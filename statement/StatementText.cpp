@@ -360,10 +360,10 @@ std::size_t incompleteTail(const unsigned char* buffer, std::size_t size) {
 // The whole file from its start through decodeStatementBytes.
 std::optional<DecodedText> decodeWholeFile(std::FILE* file, std::size_t sizeHint) {
     if (std::fseek(file, 0, SEEK_SET) != 0) return std::nullopt;
-    LargeArray<char> bytes(sizeHint + 1);
+    core::LargeArray<char> bytes(sizeHint + 1);
     std::size_t size = std::fread(bytes.data(), 1, bytes.capacity(), file);
     while (size == bytes.capacity() && !std::ferror(file)) {  // grew since its size was taken
-        LargeArray<char> larger(bytes.capacity() * 2);
+        core::LargeArray<char> larger(bytes.capacity() * 2);
         std::memcpy(larger.data(), bytes.data(), size);
         bytes = std::move(larger);
         size += std::fread(bytes.data() + size, 1, bytes.capacity() - size, file);

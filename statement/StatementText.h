@@ -4,7 +4,7 @@
 // never per cell.
 #pragma once
 
-#include "statement/LargeArray.h"
+#include "core/LargeArray.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -25,7 +25,7 @@ enum class TextEncoding {
 
 /// The decoded text: allocated once at the largest size the decoder can
 /// need (pages never written cost no memory).
-using StatementText = LargeArray<char16_t>;
+using StatementText = core::LargeArray<char16_t>;
 
 struct DecodedText {
     StatementText text;

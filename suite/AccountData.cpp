@@ -19,12 +19,12 @@ bool AccountData::hasAccount(std::int32_t itemId) {
     return store_.run("SELECT 1 FROM accounts WHERE item_id = ?", {itemId}).next();
 }
 
-host::RecordSet AccountData::accounts() {
-    host::RecordSet set({"FItemID", "FNumber", "FName"});
+core::RecordSet AccountData::accounts() {
+    core::RecordSet set({"FItemID", "FNumber", "FName"});
     QSqlQuery query = store_.run("SELECT item_id, number, name FROM accounts ORDER BY number, item_id");
     while (query.next())
-        set.appendRow({host::Variant::int32(query.value(0).toInt()), host::Variant::text(query.value(1).toString()),
-                       host::Variant::text(query.value(2).toString())});
+        set.appendRow({core::Variant::int32(query.value(0).toInt()), core::Variant::text(query.value(1).toString()),
+                       core::Variant::text(query.value(2).toString())});
     return set;
 }
 
@@ -46,11 +46,11 @@ bool AccountData::hasSettlementType(std::int32_t itemId) {
     return store_.run("SELECT 1 FROM settlement_types WHERE item_id = ?", {itemId}).next();
 }
 
-host::RecordSet AccountData::settlementTypes() {
-    host::RecordSet set({"FName", "FItemID"});
+core::RecordSet AccountData::settlementTypes() {
+    core::RecordSet set({"FName", "FItemID"});
     QSqlQuery query = store_.run("SELECT name, item_id FROM settlement_types ORDER BY item_id");
     while (query.next())
-        set.appendRow({host::Variant::text(query.value(0).toString()), host::Variant::int32(query.value(1).toInt())});
+        set.appendRow({core::Variant::text(query.value(0).toString()), core::Variant::int32(query.value(1).toInt())});
     return set;
 }
 

@@ -2,7 +2,7 @@
 // the shape the suite's services return them.
 #pragma once
 
-#include "host/RecordSet.h"
+#include "core/RecordSet.h"
 #include "suite/Store.h"
 
 #include <QString>
@@ -19,14 +19,14 @@ public:
     void setAccount(std::int32_t itemId, const QString& number, const QString& name);
     bool hasAccount(std::int32_t itemId);
     // FItemID, FNumber, FName ordered by account number, then item id.
-    host::RecordSet accounts();
+    core::RecordSet accounts();
 
     // Adds the settlement type, or renames the one with that item id; a name
     // held by another type is refused.
     void setSettlementType(std::int32_t itemId, const QString& name);
     bool hasSettlementType(std::int32_t itemId);
     // FName, FItemID ordered by item id.
-    host::RecordSet settlementTypes();
+    core::RecordSet settlementTypes();
 
 private:
     Store& store_;

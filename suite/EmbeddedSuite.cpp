@@ -1,7 +1,7 @@
 // Open stores, the process's properties text, and sessions.
 #include "suite/EmbeddedSuite.h"
 
-#include "host/VariantConversions.h"
+#include "core/VariantConversions.h"
 #include "suite/ProfileData.h"
 #include "suite/PropsText.h"
 #include "suite/SuiteClasses.h"
@@ -20,7 +20,7 @@ std::shared_ptr<EmbeddedSuite> EmbeddedSuite::create() {
     return std::shared_ptr<EmbeddedSuite>(new EmbeddedSuite());
 }
 
-void EmbeddedSuite::registerWith(host::ComponentRegistry& registry) {
+void EmbeddedSuite::registerWith(suiteapi::ComponentRegistry& registry) {
     registerSuiteClasses(shared_from_this(), registry);
 }
 
@@ -28,7 +28,7 @@ QString EmbeddedSuite::logOn(const QString& storeUrl, const QString& user) {
     const StoreUrl url = StoreUrl::parse(storeUrl);
     store(url.canonical);
     const QString props = PropsText{url.canonical, user}.toText();
-    sharedProperties_.set(processId(), "PropsString", {host::Variant::text(props), nullptr});
+    sharedProperties_.set(processId(), "PropsString", {core::Variant::text(props), nullptr});
     return props;
 }
 
@@ -55,8 +55,8 @@ Session EmbeddedSuite::sessionOf(const QString& propsString) {
 }
 
 QString EmbeddedSuite::processPropsString() const {
-    const host::SharedProperty property = sharedProperties_.get(processId(), "PropsString");
-    return property.isObject() ? QString() : host::textOf(property.value);
+    const suiteapi::SharedProperty property = sharedProperties_.get(processId(), "PropsString");
+    return property.isObject() ? QString() : core::textOf(property.value);
 }
 
 Session EmbeddedSuite::processSession() {

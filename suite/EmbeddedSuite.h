@@ -5,7 +5,7 @@
 // properties text, given to it or read from the shared properties.
 #pragma once
 
-#include "host/ComponentRegistry.h"
+#include "suiteapi/ComponentRegistry.h"
 #include "suite/SharedPropertyTable.h"
 #include "suite/Store.h"
 
@@ -29,7 +29,7 @@ public:
     // Registers the suite's classes, its error-report service and the
     // keyed-record library's settings in registry. The registry keeps the
     // suite alive.
-    void registerWith(host::ComponentRegistry& registry);
+    void registerWith(suiteapi::ComponentRegistry& registry);
 
     SharedPropertyTable& sharedProperties() { return sharedProperties_; }
 

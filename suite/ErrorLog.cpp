@@ -1,7 +1,7 @@
 // Writing reported failures to stderr and the store's log.
 #include "suite/ErrorLog.h"
 
-#include "host/VariantConversions.h"
+#include "core/VariantConversions.h"
 #include "suite/EmbeddedSuite.h"
 #include "suite/PropsText.h"
 #include "suite/StoreUrl.h"
@@ -28,13 +28,13 @@ QString ErrorLog::logPath() const {
     return QDir(directory).filePath("brevantor-errors.log");
 }
 
-void ErrorLog::ReportError(const host::RuntimeError& error, const std::vector<host::Variant>& furtherValues) noexcept {
+void ErrorLog::ReportError(const core::RuntimeError& error, const std::vector<core::Variant>& furtherValues) noexcept {
     try {
         QString line = QString("%1 错误 %2 (%3): %4")
                            .arg(QDateTime::currentDateTime().toString(Qt::ISODate))
                            .arg(error.number())
                            .arg(QString::fromStdString(error.source()), QString::fromStdString(error.description()));
-        for (const host::Variant& value : furtherValues) line += " | " + host::textOf(value);
+        for (const core::Variant& value : furtherValues) line += " | " + core::textOf(value);
         const QByteArray bytes = line.toUtf8() + '\n';
         std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
 

@@ -4,7 +4,7 @@
 // user's data directory when the process has no store).
 #pragma once
 
-#include "host/ErrorReportService.h"
+#include "suiteapi/ErrorReportService.h"
 
 #include <QString>
 
@@ -14,10 +14,10 @@ namespace brevantor::suite {
 
 class EmbeddedSuite;
 
-class ErrorLog : public host::ErrorReportService {
+class ErrorLog : public suiteapi::ErrorReportService {
 public:
     explicit ErrorLog(std::shared_ptr<EmbeddedSuite> suite) : suite_(std::move(suite)) {}
-    void ReportError(const host::RuntimeError& error, const std::vector<host::Variant>& furtherValues) noexcept override;
+    void ReportError(const core::RuntimeError& error, const std::vector<core::Variant>& furtherValues) noexcept override;
 
     // Where the log of this process goes now.
     QString logPath() const;

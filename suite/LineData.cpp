@@ -60,8 +60,8 @@ bool isoDay(std::int64_t days, char* out) {
 }
 
 // FDate's text: the ISO date, with the time when it is not midnight.
-void dateText(const host::Variant& value, std::size_t place, CheckedLine& line) {
-    if (value.type() != host::Variant::Type::Date) refuseValue(place, "FDate", "不是日期");
+void dateText(const core::Variant& value, std::size_t place, CheckedLine& line) {
+    if (value.type() != core::Variant::Type::Date) refuseValue(place, "FDate", "不是日期");
     const double days = value.asDate().days;
     if (!std::isfinite(days) || std::fabs(days) > 3.0e6) refuseValue(place, "FDate", "不是有效的日期");
     const double whole = std::floor(days);
@@ -92,17 +92,17 @@ void dateText(const host::Variant& value, std::size_t place, CheckedLine& line) 
 }
 
 // Never a null QString: the text columns hold no nulls.
-QString textValue(const host::Variant& value, std::size_t place, const char* name) {
+QString textValue(const core::Variant& value, std::size_t place, const char* name) {
     if (value.isNull()) return QString("");
-    if (value.type() != host::Variant::Type::Text) refuseValue(place, name, "不是文本");
+    if (value.type() != core::Variant::Type::Text) refuseValue(place, name, "不是文本");
     return value.asText().isNull() ? QString("") : value.asText();
 }
 
-std::int64_t currencyValue(const host::Variant& value, std::size_t place, const char* name) {
+std::int64_t currencyValue(const core::Variant& value, std::size_t place, const char* name) {
     std::int64_t whole = 0;
-    if (value.type() == host::Variant::Type::Currency) return value.asCurrency().tenThousandths;
+    if (value.type() == core::Variant::Type::Currency) return value.asCurrency().tenThousandths;
     if (value.wholeNumber(whole)) return whole * 10000;
-    if (value.type() == host::Variant::Type::Double && std::isfinite(value.asDouble()) &&
+    if (value.type() == core::Variant::Type::Double && std::isfinite(value.asDouble()) &&
         std::fabs(value.asDouble()) < 9.0e14)
         return std::llround(value.asDouble() * 10000.0);
     refuseValue(place, name, "不是金额");
@@ -125,20 +125,20 @@ namespace {
 // The value record holds under name, read in place; null when it holds none.
 // Records built for a posting hold their names in one order, so the entry at
 // usualPlace is tried first.
-const host::Variant& valueOf(const host::KeyedRecord& record, std::size_t usualPlace, const QString& name) {
-    static const host::Variant kNull;
+const core::Variant& valueOf(const core::KeyedRecord& record, std::size_t usualPlace, const QString& name) {
+    static const core::Variant kNull;
     if (usualPlace < record.size() && record.name(usualPlace) == name) return record.value(usualPlace);
     const qsizetype at = record.indexOf(name);
     return at >= 0 ? record.value(static_cast<std::size_t>(at)) : kNull;
 }
 
-CheckedLine checkedLine(const host::KeyedRecord& record, std::size_t place) {
+CheckedLine checkedLine(const core::KeyedRecord& record, std::size_t place) {
     static const QString kDate("FDate"), kExp("FExp"), kSettleType("FSettleTypeID"), kSettleCode("FSettleCode"),
         kDebit("FDebit"), kCredit("FCredit"), kFSource("FSource");
     CheckedLine line;
     dateText(valueOf(record, 0, kDate), place, line);
     line.summary = textValue(valueOf(record, 1, kExp), place, "FExp");
-    const host::Variant& type = valueOf(record, 2, kSettleType);
+    const core::Variant& type = valueOf(record, 2, kSettleType);
     std::int64_t whole = 0;
     if (!type.isNull()) {
         if (!type.wholeNumber(whole)) refuseValue(place, "FSettleTypeID", "不是整数");
@@ -154,7 +154,7 @@ CheckedLine checkedLine(const host::KeyedRecord& record, std::size_t place) {
 
 }  // namespace
 
-StatementLine LineData::lineOf(const host::KeyedRecord& record, std::size_t place) {
+StatementLine LineData::lineOf(const core::KeyedRecord& record, std::size_t place) {
     const CheckedLine checked = checkedLine(record, place);
     StatementLine line;
     line.date = QString::fromLatin1(checked.dateText());
@@ -168,7 +168,7 @@ StatementLine LineData::lineOf(const host::KeyedRecord& record, std::size_t plac
 }
 
 std::int64_t LineData::append(std::int32_t account, YearPeriod period, const QString& user,
-                              const host::KeyedRecordList& records) {
+                              const core::KeyedRecordList& records) {
     std::vector<CheckedLine> lines;
     lines.reserve(records.count());
     std::set<std::int32_t> settleTypes;

@@ -3,7 +3,7 @@
 // user, account, period, number of lines) that its lines refer to.
 #pragma once
 
-#include "host/KeyedRecordList.h"
+#include "core/KeyedRecordList.h"
 #include "suite/ProfileData.h"
 #include "suite/Store.h"
 
@@ -50,13 +50,13 @@ public:
 
     // The line of one posted record; refuses a record whose values are
     // missing or of the wrong kind, naming its place (from 1) in the list.
-    static StatementLine lineOf(const host::KeyedRecord& record, std::size_t place);
+    static StatementLine lineOf(const core::KeyedRecord& record, std::size_t place);
 
     // Posts lines for account in period; refuses an unknown account, a
     // period outside the year's periods and an unknown settlement type.
     // Returns the posting's id.
     std::int64_t append(std::int32_t account, YearPeriod period, const QString& user,
-                        const host::KeyedRecordList& lines);
+                        const core::KeyedRecordList& lines);
 
     // The lines filter selects, posting by posting, each posting's lines in
     // list order.

@@ -5,15 +5,15 @@
 // store and user of this process's "PropsString", read on every call.
 #include "suite/SuiteClasses.h"
 
-#include "host/AppPub.h"
-#include "host/ClientBase.h"
-#include "host/CMData.h"
-#include "host/ProgIds.h"
-#include "host/SettTypeInfo.h"
-#include "host/ShareProps.h"
-#include "host/SystemInfo.h"
-#include "host/SystemProfile.h"
-#include "host/VariantConversions.h"
+#include "suiteapi/AppPub.h"
+#include "suiteapi/ClientBase.h"
+#include "suiteapi/CMData.h"
+#include "suiteapi/ProgIds.h"
+#include "suiteapi/SettTypeInfo.h"
+#include "suiteapi/ShareProps.h"
+#include "suiteapi/SystemInfo.h"
+#include "suiteapi/SystemProfile.h"
+#include "core/VariantConversions.h"
 #include "suite/AccountData.h"
 #include "suite/EmbeddedSuite.h"
 #include "suite/ErrorLog.h"
@@ -27,23 +27,23 @@ namespace {
 
 using SuitePtr = std::shared_ptr<EmbeddedSuite>;
 
-host::Date toDate(const QDate& date) {
-    return host::dateOf(date.year(), date.month(), date.day());
+core::Date toDate(const QDate& date) {
+    return core::dateOf(date.year(), date.month(), date.day());
 }
 
-class SuiteSystemProfile : public host::SystemProfile {
+class SuiteSystemProfile : public suiteapi::SystemProfile {
 public:
     explicit SuiteSystemProfile(SuitePtr suite) : suite_(std::move(suite)) {}
 
-    host::Variant Item(const QString& system, const QString& key) override {
+    core::Variant Item(const QString& system, const QString& key) override {
         ProfileData profile(suite_->processSession().store);
         const auto value = profile.value(system, key);
         if (!value)
-            raise(kNotFound, host::progid::kGLData,
+            raise(kNotFound, suiteapi::progid::kGLData,
                   "系统参数 " + system + "." + key + " 没有设置，请先用 brevantor suite period set 设置期间。");
         bool whole = false;
         const int number = value->trimmed().toInt(&whole);
-        return whole ? host::Variant::int32(number) : host::Variant::text(*value);
+        return whole ? core::Variant::int32(number) : core::Variant::text(*value);
     }
 
     std::int32_t GLGetPeriodCount() override { return ProfileData(suite_->processSession().store).periodCount(); }
@@ -56,10 +56,10 @@ private:
     SuitePtr suite_;
 };
 
-class SuiteGLData : public host::GLData {
+class SuiteGLData : public suiteapi::GLData {
 public:
     explicit SuiteGLData(SuitePtr suite) : suite_(std::move(suite)) {}
-    std::shared_ptr<host::SystemProfile> SystemProfile() override {
+    std::shared_ptr<suiteapi::SystemProfile> SystemProfile() override {
         return std::make_shared<SuiteSystemProfile>(suite_);
     }
 
@@ -67,17 +67,17 @@ private:
     SuitePtr suite_;
 };
 
-class SuiteCMData : public host::CMData {
+class SuiteCMData : public suiteapi::CMData {
 public:
     explicit SuiteCMData(SuitePtr suite) : suite_(std::move(suite)) {}
 
-    host::Date IEPeriodToDate(std::int32_t year, std::int32_t period) override {
+    core::Date IEPeriodToDate(std::int32_t year, std::int32_t period) override {
         return toDate(ProfileData(suite_->processSession().store).firstDay({year, period}));
     }
 
-    host::Date IEPeriodToDate(std::int32_t year, std::int32_t period, std::int16_t day) override {
+    core::Date IEPeriodToDate(std::int32_t year, std::int32_t period, std::int16_t day) override {
         if (day != 31)
-            raise(kRefused, host::progid::kCMData,
+            raise(kRefused, suiteapi::progid::kCMData,
                   QString("IEPeriodToDate 的第三个参数只能是 31（期间的最后一天），给出的是 %1。").arg(day));
         return toDate(ProfileData(suite_->processSession().store).lastDay({year, period}));
     }
@@ -86,19 +86,19 @@ private:
     SuitePtr suite_;
 };
 
-class SuiteSystemInfo : public host::SystemInfo {
+class SuiteSystemInfo : public suiteapi::SystemInfo {
 public:
     explicit SuiteSystemInfo(SuitePtr suite) : suite_(std::move(suite)) {}
 
-    host::RecordSet GetAcctList(const QString& propsString) override {
+    core::RecordSet GetAcctList(const QString& propsString) override {
         return AccountData(suite_->sessionOf(propsString).store).accounts();
     }
 
-    host::KeyedRecord GetMaxPeriod(const QString& propsString) override {
+    core::KeyedRecord GetMaxPeriod(const QString& propsString) override {
         const YearPeriod max = ProfileData(suite_->sessionOf(propsString).store).maxPeriod();
-        host::KeyedRecord record;
-        record.set("Year", host::Variant::int32(max.year));
-        record.set("Period", host::Variant::int32(max.period));
+        core::KeyedRecord record;
+        record.set("Year", core::Variant::int32(max.year));
+        record.set("Period", core::Variant::int32(max.period));
         return record;
     }
 
@@ -106,10 +106,10 @@ private:
     SuitePtr suite_;
 };
 
-class SuiteSettTypeInfo : public host::SettTypeInfo {
+class SuiteSettTypeInfo : public suiteapi::SettTypeInfo {
 public:
     explicit SuiteSettTypeInfo(SuitePtr suite) : suite_(std::move(suite)) {}
-    host::RecordSet GetList(const QString& propsString) override {
+    core::RecordSet GetList(const QString& propsString) override {
         return AccountData(suite_->sessionOf(propsString).store).settlementTypes();
     }
 
@@ -117,10 +117,10 @@ private:
     SuitePtr suite_;
 };
 
-class SuiteShareProps : public host::ShareProps {
+class SuiteShareProps : public suiteapi::ShareProps {
 public:
     explicit SuiteShareProps(SuitePtr suite) : suite_(std::move(suite)) {}
-    host::SharedProperty GetProperty(std::int32_t processId, const QString& name) override {
+    suiteapi::SharedProperty GetProperty(std::int32_t processId, const QString& name) override {
         return suite_->sharedProperties().get(processId, name);
     }
 
@@ -128,13 +128,13 @@ private:
     SuitePtr suite_;
 };
 
-class SuiteSystemData : public host::SystemData {
+class SuiteSystemData : public suiteapi::SystemData {
 public:
     explicit SuiteSystemData(SuitePtr suite) : suite_(std::move(suite)) {}
     QString CurrentUserName() override {
         QString user = suite_->processSession().user;
         if (user.isEmpty())
-            raise(kNotLoggedOn, host::progid::kClientBase, "没有登录用户，请先用 brevantor suite user set 设置用户。");
+            raise(kNotLoggedOn, suiteapi::progid::kClientBase, "没有登录用户，请先用 brevantor suite user set 设置用户。");
         return user;
     }
 
@@ -142,16 +142,16 @@ private:
     SuitePtr suite_;
 };
 
-class SuiteClientBase : public host::ClientBase {
+class SuiteClientBase : public suiteapi::ClientBase {
 public:
     explicit SuiteClientBase(SuitePtr suite) : suite_(std::move(suite)) {}
-    std::shared_ptr<host::SystemData> SystemData() override { return std::make_shared<SuiteSystemData>(suite_); }
+    std::shared_ptr<suiteapi::SystemData> SystemData() override { return std::make_shared<SuiteSystemData>(suite_); }
 
 private:
     SuitePtr suite_;
 };
 
-class SuiteAppPub : public host::AppPub {
+class SuiteAppPub : public suiteapi::AppPub {
 public:
     explicit SuiteAppPub(SuitePtr suite) : suite_(std::move(suite)) {}
 
@@ -173,17 +173,17 @@ private:
 
 }  // namespace
 
-void registerProfileClasses(const SuitePtr& suite, host::ComponentRegistry& registry) {
-    registry.registerClass(host::progid::kGLData, factoryOf<SuiteGLData>(suite));
-    registry.registerClass(host::progid::kCMData, factoryOf<SuiteCMData>(suite));
-    registry.registerClass(host::progid::kSystemInfo, factoryOf<SuiteSystemInfo>(suite));
-    registry.registerClass(host::progid::kSettTypeInfo, factoryOf<SuiteSettTypeInfo>(suite));
-    registry.registerClass(host::progid::kShareProps, factoryOf<SuiteShareProps>(suite));
-    registry.registerClass(host::progid::kClientBase, factoryOf<SuiteClientBase>(suite));
-    registry.registerClass(host::progid::kAppPub, factoryOf<SuiteAppPub>(suite));
+void registerProfileClasses(const SuitePtr& suite, suiteapi::ComponentRegistry& registry) {
+    registry.registerClass(suiteapi::progid::kGLData, factoryOf<SuiteGLData>(suite));
+    registry.registerClass(suiteapi::progid::kCMData, factoryOf<SuiteCMData>(suite));
+    registry.registerClass(suiteapi::progid::kSystemInfo, factoryOf<SuiteSystemInfo>(suite));
+    registry.registerClass(suiteapi::progid::kSettTypeInfo, factoryOf<SuiteSettTypeInfo>(suite));
+    registry.registerClass(suiteapi::progid::kShareProps, factoryOf<SuiteShareProps>(suite));
+    registry.registerClass(suiteapi::progid::kClientBase, factoryOf<SuiteClientBase>(suite));
+    registry.registerClass(suiteapi::progid::kAppPub, factoryOf<SuiteAppPub>(suite));
 }
 
-void registerSuiteClasses(const SuitePtr& suite, host::ComponentRegistry& registry) {
+void registerSuiteClasses(const SuitePtr& suite, suiteapi::ComponentRegistry& registry) {
     registerProfileClasses(suite, registry);
     registerServerClasses(suite, registry);
     registry.setErrorReportService(std::make_shared<ErrorLog>(suite));

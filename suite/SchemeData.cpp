@@ -18,15 +18,15 @@ const QStringList& targetFields() {
     return fields;
 }
 
-host::RecordSet SchemeData::importSet() {
-    host::RecordSet set({"FID", "FDesignname", "FColumnName", "FFormula"});
+core::RecordSet SchemeData::importSet() {
+    core::RecordSet set({"FID", "FDesignname", "FColumnName", "FFormula"});
     QSqlQuery query = store_.run(
         "SELECT s.FID, s.FDesignname, s.FColumnName, s.FFormula FROM import_schemes s"
         " JOIN (SELECT FDesignname, MIN(FID) AS first_fid FROM import_schemes GROUP BY FDesignname) f"
         " ON f.FDesignname = s.FDesignname ORDER BY f.first_fid, s.FID");
     while (query.next())
-        set.appendRow({host::Variant::int32(query.value(0).toInt()), host::Variant::text(query.value(1).toString()),
-                       host::Variant::text(query.value(2).toString()), host::Variant::text(query.value(3).toString())});
+        set.appendRow({core::Variant::int32(query.value(0).toInt()), core::Variant::text(query.value(1).toString()),
+                       core::Variant::text(query.value(2).toString()), core::Variant::text(query.value(3).toString())});
     return set;
 }
 

@@ -5,7 +5,7 @@
 // holds the schemes' lock, so two desks cannot both find a name free.
 #pragma once
 
-#include "host/RecordSet.h"
+#include "core/RecordSet.h"
 #include "suite/Store.h"
 
 #include <QString>
@@ -24,7 +24,7 @@ public:
 
     // The rows of all schemes, each scheme's rows together in ascending FID,
     // the schemes in the order they were made.
-    host::RecordSet importSet();
+    core::RecordSet importSet();
     // True when a scheme of that name exists in any letter case.
     bool exists(const QString& name) { return storedName(name).has_value(); }
     // A new scheme with one row per target field and empty formulas; refuses

@@ -4,8 +4,8 @@
 // text it is given.
 #include "suite/SuiteClasses.h"
 
-#include "host/BankStatementServer.h"
-#include "host/ProgIds.h"
+#include "suiteapi/BankStatementServer.h"
+#include "suiteapi/ProgIds.h"
 #include "suite/EmbeddedSuite.h"
 #include "suite/LineData.h"
 #include "suite/SchemeData.h"
@@ -19,10 +19,10 @@ using SuitePtr = std::shared_ptr<EmbeddedSuite>;
 // The one posting mode: add the lines to those already posted in the period.
 constexpr std::int16_t kAppendLines = 1;
 
-class SuiteImportInfo : public host::ImportInfo {
+class SuiteImportInfo : public suiteapi::ImportInfo {
 public:
     explicit SuiteImportInfo(SuitePtr suite) : suite_(std::move(suite)) {}
-    host::RecordSet GetImportSet(const QString& propsString) override {
+    core::RecordSet GetImportSet(const QString& propsString) override {
         return SchemeData(suite_->sessionOf(propsString).store).importSet();
     }
 
@@ -30,7 +30,7 @@ private:
     SuitePtr suite_;
 };
 
-class SuiteImportUpdate : public host::ImportUpdate {
+class SuiteImportUpdate : public suiteapi::ImportUpdate {
 public:
     explicit SuiteImportUpdate(SuitePtr suite) : suite_(std::move(suite)) {}
 
@@ -53,14 +53,14 @@ private:
     SuitePtr suite_;
 };
 
-class SuiteBankNoteUpdate : public host::BankNoteUpdate {
+class SuiteBankNoteUpdate : public suiteapi::BankNoteUpdate {
 public:
     explicit SuiteBankNoteUpdate(SuitePtr suite) : suite_(std::move(suite)) {}
 
     void Append(const QString& propsString, std::int32_t accountItemId, std::int32_t year, std::int32_t period,
-                const QString& userName, host::KeyedRecordList& lines, std::int16_t mode) override {
+                const QString& userName, core::KeyedRecordList& lines, std::int16_t mode) override {
         if (mode != kAppendLines)
-            raise(kRefused, host::progid::kBankNoteUpdate,
+            raise(kRefused, suiteapi::progid::kBankNoteUpdate,
                   QString("不支持的引入方式 %1，没有引入任何数据！").arg(mode));
         Session session = suite_->sessionOf(propsString);
         const QString user = userName.isEmpty() ? session.user : userName;
@@ -75,10 +75,10 @@ private:
 
 }  // namespace
 
-void registerServerClasses(const SuitePtr& suite, host::ComponentRegistry& registry) {
-    registry.registerClass(host::progid::kImportInfo, factoryOf<SuiteImportInfo>(suite));
-    registry.registerClass(host::progid::kImportUpdate, factoryOf<SuiteImportUpdate>(suite));
-    registry.registerClass(host::progid::kBankNoteUpdate, factoryOf<SuiteBankNoteUpdate>(suite));
+void registerServerClasses(const SuitePtr& suite, suiteapi::ComponentRegistry& registry) {
+    registry.registerClass(suiteapi::progid::kImportInfo, factoryOf<SuiteImportInfo>(suite));
+    registry.registerClass(suiteapi::progid::kImportUpdate, factoryOf<SuiteImportUpdate>(suite));
+    registry.registerClass(suiteapi::progid::kBankNoteUpdate, factoryOf<SuiteBankNoteUpdate>(suite));
 }
 
 }  // namespace brevantor::suite

@@ -3,13 +3,13 @@
 
 namespace brevantor::suite {
 
-void SharedPropertyTable::set(std::int32_t processId, const QString& name, host::SharedProperty value) {
+void SharedPropertyTable::set(std::int32_t processId, const QString& name, suiteapi::SharedProperty value) {
     values_[{processId, name}] = std::move(value);
 }
 
-host::SharedProperty SharedPropertyTable::get(std::int32_t processId, const QString& name) const {
+suiteapi::SharedProperty SharedPropertyTable::get(std::int32_t processId, const QString& name) const {
     const auto found = values_.find({processId, name});
-    return found == values_.end() ? host::SharedProperty{} : found->second;
+    return found == values_.end() ? suiteapi::SharedProperty{} : found->second;
 }
 
 void SharedPropertyTable::remove(std::int32_t processId, const QString& name) { values_.erase({processId, name}); }

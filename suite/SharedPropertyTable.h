@@ -2,7 +2,7 @@
 // under a name, above all "PropsString". Dunmereth.ShareProps reads them.
 #pragma once
 
-#include "host/ShareProps.h"
+#include "suiteapi/ShareProps.h"
 
 #include <QString>
 
@@ -14,13 +14,13 @@ namespace brevantor::suite {
 
 class SharedPropertyTable {
 public:
-    void set(std::int32_t processId, const QString& name, host::SharedProperty value);
+    void set(std::int32_t processId, const QString& name, suiteapi::SharedProperty value);
     // What is stored, or a null value.
-    host::SharedProperty get(std::int32_t processId, const QString& name) const;
+    suiteapi::SharedProperty get(std::int32_t processId, const QString& name) const;
     void remove(std::int32_t processId, const QString& name);
 
 private:
-    std::map<std::pair<std::int32_t, QString>, host::SharedProperty> values_;
+    std::map<std::pair<std::int32_t, QString>, suiteapi::SharedProperty> values_;
 };
 
 }  // namespace brevantor::suite

@@ -19,7 +19,7 @@ namespace {
 constexpr int kWriteAttempts = 30;
 
 // A busy failure inside a writing transaction: the transaction starts again.
-struct Busy : host::RuntimeError {
+struct Busy : core::RuntimeError {
     using RuntimeError::RuntimeError;
 };
 
@@ -87,7 +87,7 @@ void Store::reconnectIfLost() {
     db_.close();
     try {
         connect();
-    } catch (const host::RuntimeError&) {
+    } catch (const core::RuntimeError&) {
         db_.close();
         raise(kStoreFailed, "Store", "与存储“" + url_.canonical + "”的连接已中断，重新连接失败：" + describe(db_.lastError()));
     }
@@ -223,7 +223,7 @@ QSqlQuery Store::run(const QString& sql, const QVariantList& values) {
     if (inTransaction_) return runOnce(sql, values);
     try {
         return runOnce(sql, values);
-    } catch (const host::RuntimeError&) {
+    } catch (const core::RuntimeError&) {
         if (!connectionLost_) throw;
     }
     // The connection was lost while it was idle (a server restarted): the

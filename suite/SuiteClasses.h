@@ -2,7 +2,7 @@
 // identifiers.
 #pragma once
 
-#include "host/ComponentRegistry.h"
+#include "suiteapi/ComponentRegistry.h"
 
 #include <memory>
 
@@ -12,13 +12,13 @@ class EmbeddedSuite;
 
 // The profile and service classes (ProfileClasses.cpp), the bank-statement
 // server (ServerClasses.cpp), the error log and the user settings.
-void registerProfileClasses(const std::shared_ptr<EmbeddedSuite>& suite, host::ComponentRegistry& registry);
-void registerServerClasses(const std::shared_ptr<EmbeddedSuite>& suite, host::ComponentRegistry& registry);
-void registerSuiteClasses(const std::shared_ptr<EmbeddedSuite>& suite, host::ComponentRegistry& registry);
+void registerProfileClasses(const std::shared_ptr<EmbeddedSuite>& suite, suiteapi::ComponentRegistry& registry);
+void registerServerClasses(const std::shared_ptr<EmbeddedSuite>& suite, suiteapi::ComponentRegistry& registry);
+void registerSuiteClasses(const std::shared_ptr<EmbeddedSuite>& suite, suiteapi::ComponentRegistry& registry);
 
 // The factory of a class whose objects are made for one suite.
 template <class T>
-host::ComponentRegistry::Factory factoryOf(const std::shared_ptr<EmbeddedSuite>& suite) {
+suiteapi::ComponentRegistry::Factory factoryOf(const std::shared_ptr<EmbeddedSuite>& suite) {
     return [suite] { return std::make_shared<T>(suite); };
 }
 

@@ -3,7 +3,7 @@
 // descriptions, so that ReportError shows them as any suite failure.
 #pragma once
 
-#include "host/RuntimeError.h"
+#include "core/RuntimeError.h"
 
 #include <QString>
 
@@ -21,7 +21,7 @@ enum SuiteErrorNumber : int {
 
 // A RuntimeError of the suite; source is the class or part that failed.
 [[noreturn]] inline void raise(int number, const QString& source, const QString& description) {
-    throw host::RuntimeError(number, source.toStdString(), description.toStdString());
+    throw core::RuntimeError(number, source.toStdString(), description.toStdString());
 }
 
 }  // namespace brevantor::suite

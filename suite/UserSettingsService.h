@@ -3,7 +3,7 @@
 // store, the same ones the application services keep.
 #pragma once
 
-#include "host/UserSettings.h"
+#include "core/UserSettings.h"
 
 #include <memory>
 
@@ -11,7 +11,7 @@ namespace brevantor::suite {
 
 class EmbeddedSuite;
 
-class UserSettingsService : public host::UserSettings {
+class UserSettingsService : public core::UserSettings {
 public:
     explicit UserSettingsService(std::shared_ptr<EmbeddedSuite> suite) : suite_(std::move(suite)) {}
 

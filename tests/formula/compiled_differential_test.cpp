@@ -493,7 +493,9 @@ TEST(CompiledFormula, FastNumberReadingMatchesReadNumber) {
         const auto expected = readNumber(t);
         const auto got = compiled::readNumberFast(t);
         ASSERT_EQ(expected.has_value(), got.has_value()) << toUtf8(t);
-        if (expected) ASSERT_TRUE(*expected == *got && std::signbit(*expected) == std::signbit(*got)) << toUtf8(t);
+        if (expected) {
+            ASSERT_TRUE(*expected == *got && std::signbit(*expected) == std::signbit(*got)) << toUtf8(t);
+        }
     }
 }
 
@@ -517,7 +519,9 @@ TEST(CompiledFormula, FastDateReadingMatchesReadDate) {
         const auto expected = readDate(t);
         const auto got = compiled::readDateFast(t);
         ASSERT_EQ(expected.has_value(), got.has_value()) << toUtf8(t);
-        if (expected) ASSERT_EQ(*expected, *got) << toUtf8(t);
+        if (expected) {
+            ASSERT_EQ(*expected, *got) << toUtf8(t);
+        }
     }
 }
 

@@ -15,7 +15,7 @@ using testing::FakeHost;
 
 struct PeriodCountCase {
     const char* name;
-    Variant periodCount;
+    core::Variant periodCount;
     std::int32_t currentPeriod;
     std::int32_t year, period;  // expected with look ahead, suite latest 2003/1
     bool reported;
@@ -26,8 +26,8 @@ class PeriodCountForms : public ::testing::TestWithParam<PeriodCountCase> {};
 TEST_P(PeriodCountForms, AreComparedWithTheCurrentPeriodAsNumbers) {
     const PeriodCountCase& c = GetParam();
     FakeHost fake;
-    fake.glData->profile->values = {{"IECurrentYear", Variant::int32(2003)},
-                                    {"IECurrentPeriod", Variant::int32(c.currentPeriod)},
+    fake.glData->profile->values = {{"IECurrentYear", core::Variant::int32(2003)},
+                                    {"IECurrentPeriod", core::Variant::int32(c.currentPeriod)},
                                     {"IEPeriodCount", c.periodCount}};
     fake.systemInfo->year = 2003;
     fake.systemInfo->period = 1;
@@ -41,14 +41,14 @@ TEST_P(PeriodCountForms, AreComparedWithTheCurrentPeriodAsNumbers) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, PeriodCountForms,
     ::testing::Values(
-        PeriodCountCase{"Double", Variant::real(12.0), 12, 2004, 1, false},
-        PeriodCountCase{"Currency", Variant::currency({120000}), 12, 2004, 1, false},
-        PeriodCountCase{"TextWithDecimals", Variant::text("12.0"), 12, 2004, 1, false},
-        PeriodCountCase{"TextWithBlanks", Variant::text(" 12 "), 12, 2004, 1, false},
-        PeriodCountCase{"TextNotEqual", Variant::text("12.0"), 11, 2003, 12, false},
-        PeriodCountCase{"FractionNeverEqual", Variant::real(12.5), 12, 2003, 13, false},
+        PeriodCountCase{"Double", core::Variant::real(12.0), 12, 2004, 1, false},
+        PeriodCountCase{"Currency", core::Variant::currency({120000}), 12, 2004, 1, false},
+        PeriodCountCase{"TextWithDecimals", core::Variant::text("12.0"), 12, 2004, 1, false},
+        PeriodCountCase{"TextWithBlanks", core::Variant::text(" 12 "), 12, 2004, 1, false},
+        PeriodCountCase{"TextNotEqual", core::Variant::text("12.0"), 11, 2003, 12, false},
+        PeriodCountCase{"FractionNeverEqual", core::Variant::real(12.5), 12, 2003, 13, false},
         // Not a number: the failure is reported, the suite's latest stays.
-        PeriodCountCase{"NoNumber", Variant::text("十二"), 12, 2003, 1, true}),
+        PeriodCountCase{"NoNumber", core::Variant::text("十二"), 12, 2003, 1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -17,7 +17,7 @@ using testing::FakeHost;
 struct AccessorCase {
     const char* name;
     const char* progId;  // the class the accessor creates
-    std::function<SuiteObject*(HostContext&)> call;
+    std::function<suiteapi::SuiteObject*(HostContext&)> call;
 };
 
 class CachedAccessor : public ::testing::TestWithParam<AccessorCase> {};
@@ -30,14 +30,14 @@ TEST_P(CachedAccessor, AFailedCreationIsRetriedAndASuccessKept) {
     try {
         c.call(fake.host);
         ADD_FAILURE() << c.name << ": no failure without the class";
-    } catch (const RuntimeError& e) {
+    } catch (const core::RuntimeError& e) {
         EXPECT_EQ(e.number(), 429);
     }
 
     // … and with it the object is created once and then kept.
     FakeHost working;
-    SuiteObject* first = c.call(working.host);
-    SuiteObject* second = c.call(working.host);
+    suiteapi::SuiteObject* first = c.call(working.host);
+    suiteapi::SuiteObject* second = c.call(working.host);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, second);
     EXPECT_EQ(working.creations[c.progId], 1);
@@ -46,24 +46,24 @@ TEST_P(CachedAccessor, AFailedCreationIsRetriedAndASuccessKept) {
 INSTANTIATE_TEST_SUITE_P(
     HostContext, CachedAccessor,
     ::testing::Values(
-        AccessorCase{"GetGLData", progid::kGLData, [](HostContext& h) -> SuiteObject* { return h.GetGLData().get(); }},
-        AccessorCase{"GetSystemProfile", progid::kGLData,
-                     [](HostContext& h) -> SuiteObject* { return h.GetSystemProfile().get(); }},
-        AccessorCase{"GetCMData", progid::kCMData, [](HostContext& h) -> SuiteObject* { return h.GetCMData().get(); }},
-        AccessorCase{"GetAppPub", progid::kAppPub, [](HostContext& h) -> SuiteObject* { return h.GetAppPub().get(); }},
-        AccessorCase{"GetSystemData", progid::kClientBase,
-                     [](HostContext& h) -> SuiteObject* { return h.GetSystemData().get(); }}),
+        AccessorCase{"GetGLData", suiteapi::progid::kGLData, [](HostContext& h) -> suiteapi::SuiteObject* { return h.GetGLData().get(); }},
+        AccessorCase{"GetSystemProfile", suiteapi::progid::kGLData,
+                     [](HostContext& h) -> suiteapi::SuiteObject* { return h.GetSystemProfile().get(); }},
+        AccessorCase{"GetCMData", suiteapi::progid::kCMData, [](HostContext& h) -> suiteapi::SuiteObject* { return h.GetCMData().get(); }},
+        AccessorCase{"GetAppPub", suiteapi::progid::kAppPub, [](HostContext& h) -> suiteapi::SuiteObject* { return h.GetAppPub().get(); }},
+        AccessorCase{"GetSystemData", suiteapi::progid::kClientBase,
+                     [](HostContext& h) -> suiteapi::SuiteObject* { return h.GetSystemData().get(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HostContext, AFirstFailingCallThenASucceedingOneCachesTheSecondObject) {
     FakeHost fake;
     int attempts = 0;
     auto made = std::make_shared<testing::FakeAppPub>();
-    fake.registry.registerClass(progid::kAppPub, [&]() -> std::shared_ptr<SuiteObject> {
+    fake.registry.registerClass(suiteapi::progid::kAppPub, [&]() -> std::shared_ptr<suiteapi::SuiteObject> {
         if (++attempts == 1) throw std::runtime_error("服务没有启动");
         return made;
     });
-    EXPECT_THROW(fake.host.GetAppPub(), RuntimeError);
+    EXPECT_THROW(fake.host.GetAppPub(), core::RuntimeError);
     EXPECT_EQ(fake.host.GetAppPub().get(), made.get());
     EXPECT_EQ(fake.host.GetAppPub().get(), made.get());
     EXPECT_EQ(attempts, 2);
@@ -78,25 +78,25 @@ TEST(HostContext, KeepsOnlyTheSystemDataNotTheClientBase) {
 
 TEST(HostContext, ReadsTheSharedPropertyOfThisProcessAskingTwice) {
     FakeHost fake;
-    fake.sharedTable[{testing::ownProcessId(), "PropsString"}] = {Variant::text("mine"), nullptr};
-    fake.sharedTable[{testing::ownProcessId() + 1, "PropsString"}] = {Variant::text("another process"), nullptr};
-    const SharedProperty property = fake.host.GetSharedProperty("PropsString");
-    EXPECT_EQ(property.value, Variant::text("mine"));
+    fake.sharedTable[{testing::ownProcessId(), "PropsString"}] = {core::Variant::text("mine"), nullptr};
+    fake.sharedTable[{testing::ownProcessId() + 1, "PropsString"}] = {core::Variant::text("another process"), nullptr};
+    const suiteapi::SharedProperty property = fake.host.GetSharedProperty("PropsString");
+    EXPECT_EQ(property.value, core::Variant::text("mine"));
     EXPECT_FALSE(property.isObject());
     EXPECT_EQ(fake.getPropertyCalls, 2);
-    EXPECT_EQ(fake.creations[progid::kShareProps], 1);
+    EXPECT_EQ(fake.creations[suiteapi::progid::kShareProps], 1);
 }
 
 TEST(HostContext, AnObjectPropertyComesBackAsTheObject) {
     FakeHost fake;
     auto object = std::make_shared<testing::FakeSystemData>();
-    fake.sharedTable[{testing::ownProcessId(), "Session"}] = {Variant::text("ignored"), object};
-    const SharedProperty property = fake.host.GetSharedProperty("Session");
+    fake.sharedTable[{testing::ownProcessId(), "Session"}] = {core::Variant::text("ignored"), object};
+    const suiteapi::SharedProperty property = fake.host.GetSharedProperty("Session");
     EXPECT_EQ(property.object.get(), object.get());
     EXPECT_TRUE(property.value.isNull());
     // The properties text must be a text.
-    fake.sharedTable[{testing::ownProcessId(), "PropsString"}] = {Variant(), object};
-    EXPECT_THROW(fake.host.GetPropsString(), RuntimeError);
+    fake.sharedTable[{testing::ownProcessId(), "PropsString"}] = {core::Variant(), object};
+    EXPECT_THROW(fake.host.GetPropsString(), core::RuntimeError);
 }
 
 TEST(HostContext, ThePropertiesTextIsReadAnewForEveryCall) {
@@ -106,13 +106,13 @@ TEST(HostContext, ThePropertiesTextIsReadAnewForEveryCall) {
     EXPECT_EQ(fake.host.GetPropsString(), "store one");
     fake.setProps("store two");
     EXPECT_EQ(fake.host.GetPropsString(), "store two");
-    EXPECT_EQ(fake.creations[progid::kShareProps], 3);
+    EXPECT_EQ(fake.creations[suiteapi::progid::kShareProps], 3);
 }
 
 TEST(HostContext, AFailingSharedPropertiesObjectPassesItsFailureOn) {
     FakeHost fake;
-    fake.registry.unregisterClass(progid::kShareProps);
-    EXPECT_THROW(fake.host.GetPropsString(), RuntimeError);
+    fake.registry.unregisterClass(suiteapi::progid::kShareProps);
+    EXPECT_THROW(fake.host.GetPropsString(), core::RuntimeError);
 }
 
 struct CursorLog {
@@ -146,7 +146,7 @@ TEST(WaitCursor, AReleaseBelowZeroFailsWithErrorOneAndLeavesTheCountUsable) {
     try {
         counter.leave();
         FAIL() << "no failure";
-    } catch (const RuntimeError& e) {
+    } catch (const core::RuntimeError& e) {
         EXPECT_EQ(e.number(), 1);
     }
     EXPECT_EQ(counter.count(), 0);
@@ -168,17 +168,17 @@ TEST(WaitCursor, AnExplicitReleaseEndsItOnce) {
 }
 
 TEST(ComponentRegistry, RefusesWhatItCannotCreate) {
-    ComponentRegistry registry;
-    registry.registerClass("X.Throws", []() -> std::shared_ptr<SuiteObject> { throw std::runtime_error("坏了"); });
-    registry.registerClass("X.Null", [] { return std::shared_ptr<SuiteObject>(); });
+    suiteapi::ComponentRegistry registry;
+    registry.registerClass("X.Throws", []() -> std::shared_ptr<suiteapi::SuiteObject> { throw std::runtime_error("坏了"); });
+    registry.registerClass("X.Null", [] { return std::shared_ptr<suiteapi::SuiteObject>(); });
     registry.registerClass("X.Other", [] { return std::make_shared<testing::FakeSystemData>(); });
     struct Case { const char* progId; int number; } cases[] = {
         {"X.Missing", 429}, {"X.Throws", 429}, {"X.Null", 429}, {"X.Other", 430}};
     for (const Case& c : cases) {
         try {
-            registry.create<AppPub>(c.progId);
+            registry.create<suiteapi::AppPub>(c.progId);
             ADD_FAILURE() << c.progId;
-        } catch (const RuntimeError& e) {
+        } catch (const core::RuntimeError& e) {
             EXPECT_EQ(e.number(), c.number) << c.progId;
             EXPECT_EQ(e.source(), c.progId);
         }

@@ -5,7 +5,7 @@
 
 #include "host/Options.h"
 #include "host/Periods.h"
-#include "host/SplitPath.h"
+#include "core/SplitPath.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ TEST(SplitPath, SplitsAtTheLastSlash) {
         {"a\\b.txt", "", "a\\b.txt"},  // a backslash is part of a name here
     };
     for (const Case& c : cases) {
-        const PathParts parts = SplitPath(QString::fromUtf8(c.path));
+        const core::PathParts parts = core::SplitPath(QString::fromUtf8(c.path));
         EXPECT_EQ(parts.directory, QString::fromUtf8(c.directory)) << c.path;
         EXPECT_EQ(parts.fileName, QString::fromUtf8(c.file)) << c.path;
     }
@@ -48,7 +48,7 @@ TEST(SplitPath, SplitsAtTheLastSlash) {
 struct LastPeriodCase {
     const char* name;
     std::int32_t currentYear, currentPeriod;
-    Variant periodCount;
+    core::Variant periodCount;
     std::int32_t maxYear, maxPeriod;
     bool lookAhead;
     std::int32_t year, period;
@@ -59,8 +59,8 @@ class GetLastPeriodTest : public ::testing::TestWithParam<LastPeriodCase> {};
 TEST_P(GetLastPeriodTest, TakesTheLaterOfTheSuitesLatestAndTheCurrentPeriod) {
     const LastPeriodCase& c = GetParam();
     FakeHost fake;
-    fake.glData->profile->values = {{"IECurrentYear", Variant::int32(c.currentYear)},
-                                    {"IECurrentPeriod", Variant::int32(c.currentPeriod)},
+    fake.glData->profile->values = {{"IECurrentYear", core::Variant::int32(c.currentYear)},
+                                    {"IECurrentPeriod", core::Variant::int32(c.currentPeriod)},
                                     {"IEPeriodCount", c.periodCount}};
     fake.systemInfo->year = c.maxYear;
     fake.systemInfo->period = c.maxPeriod;
@@ -74,13 +74,13 @@ TEST_P(GetLastPeriodTest, TakesTheLaterOfTheSuitesLatestAndTheCurrentPeriod) {
 INSTANTIATE_TEST_SUITE_P(
     Periods, GetLastPeriodTest,
     ::testing::Values(
-        LastPeriodCase{"AheadOverTheYearEnd", 2003, 12, Variant::int32(12), 2003, 11, true, 2004, 1},
-        LastPeriodCase{"NotAhead", 2003, 12, Variant::int32(12), 2003, 11, false, 2003, 12},
-        LastPeriodCase{"CountAsText", 2003, 12, Variant::text("12"), 2003, 11, true, 2004, 1},
-        LastPeriodCase{"AheadWithinTheYear", 2003, 6, Variant::int32(12), 2003, 1, true, 2003, 7},
-        LastPeriodCase{"SuiteIsLater", 2003, 6, Variant::int32(12), 2003, 9, true, 2003, 9},
-        LastPeriodCase{"SuiteInALaterYear", 2003, 12, Variant::int32(12), 2004, 1, true, 2004, 1},
-        LastPeriodCase{"ThirteenPeriods", 2003, 12, Variant::int32(13), 2003, 1, true, 2003, 13}),
+        LastPeriodCase{"AheadOverTheYearEnd", 2003, 12, core::Variant::int32(12), 2003, 11, true, 2004, 1},
+        LastPeriodCase{"NotAhead", 2003, 12, core::Variant::int32(12), 2003, 11, false, 2003, 12},
+        LastPeriodCase{"CountAsText", 2003, 12, core::Variant::text("12"), 2003, 11, true, 2004, 1},
+        LastPeriodCase{"AheadWithinTheYear", 2003, 6, core::Variant::int32(12), 2003, 1, true, 2003, 7},
+        LastPeriodCase{"SuiteIsLater", 2003, 6, core::Variant::int32(12), 2003, 9, true, 2003, 9},
+        LastPeriodCase{"SuiteInALaterYear", 2003, 12, core::Variant::int32(12), 2004, 1, true, 2004, 1},
+        LastPeriodCase{"ThirteenPeriods", 2003, 12, core::Variant::int32(13), 2003, 1, true, 2003, 13}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GetLastPeriod, AFailureIsReportedAndKeepsWhatWasSetBefore) {
@@ -117,7 +117,7 @@ TEST(Options, FailuresGoToReportErrorAndGetOptionThenGivesTheEmptyText) {
     EXPECT_EQ(fake.messages.reportedErrors()[0].number(), 70);
 
     FakeHost missing;
-    missing.registry.unregisterClass(progid::kAppPub);
+    missing.registry.unregisterClass(suiteapi::progid::kAppPub);
     EXPECT_EQ(GetOption(missing.host, "k", "默认"), "");
     EXPECT_EQ(missing.messages.reportedErrors().size(), 1u);
 }

@@ -6,10 +6,10 @@
 #include "formula/DateText.h"
 #include "formula/FormulaResult.h"
 #include "formula/Utf.h"
-#include "host/CurrencyAmount.h"
-#include "host/GridCellKind.h"
-#include "host/GridModelFastEntry.h"
-#include "host/GridModel.h"
+#include "core/CurrencyAmount.h"
+#include "grid/GridCellKind.h"
+#include "grid/GridModelFastEntry.h"
+#include "grid/GridModel.h"
 #include "importrun/ResultGrid.h"
 #include "importrun/ResultText.h"
 
@@ -88,30 +88,30 @@ TEST(CompiledResultText, EveryColumnGetsTheReferenceText) {
 TEST(CompiledResultText, AmountsInTheShownFormEnterAsTheirCurrencyText) {
     formula::TextArena arena;
     for (int col : {static_cast<int>(kDebitColumn), static_cast<int>(kCreditColumn)}) {
-        host::GridModel grid;
+        grid::GridModel grid;
         setupResultGrid(grid);
-        const host::GridCellKind kind = grid.columnKind(col);
+        const grid::GridCellKind kind = grid.columnKind(col);
         for (const FormulaValue& value : sampleValues()) {
             const formula::FormulaResult result = formula::FormulaResult::success(value);
             const formula::CompiledValue compiled = formula::fromFormulaValue(value);
             bool shownAsIs = false;
             const std::u16string_view shown = resultText(col, &compiled, arena, &kind, &shownAsIs);
             const QStringView shownView(shown.data(), static_cast<qsizetype>(shown.size()));
-            const host::GridEntry viaShown = host::enterGridText(kind, shownView);
-            const host::GridEntry viaReference =
-                host::enterGridText(kind, QString::fromStdU16String(resultText(col, &result)));
+            const grid::GridEntry viaShown = grid::enterGridText(kind, shownView);
+            const grid::GridEntry viaReference =
+                grid::enterGridText(kind, QString::fromStdU16String(resultText(col, &result)));
             ASSERT_EQ(viaShown.shown, viaReference.shown) << formula::toUtf8(formula::valueText(value));
             ASSERT_EQ(viaShown.status, viaReference.status) << formula::toUtf8(formula::valueText(value));
             if (shownAsIs) {  // it goes into the grid as it stands
-                ASSERT_EQ(viaShown.status, host::GridEntryStatus::Held) << formula::toUtf8(formula::valueText(value));
+                ASSERT_EQ(viaShown.status, grid::GridEntryStatus::Held) << formula::toUtf8(formula::valueText(value));
                 ASSERT_EQ(viaShown.shown, shownView) << formula::toUtf8(formula::valueText(value));
             }
         }
         arena.reset();
     }
 
-    std::vector<host::GridCellKind> kinds = {host::GridCellKind::resultAmount()};
-    for (int decimals = 0; decimals <= 6; ++decimals) kinds.push_back(host::GridCellKind::number(decimals, -5e9, 5e9));
+    std::vector<grid::GridCellKind> kinds = {grid::GridCellKind::resultAmount()};
+    for (int decimals = 0; decimals <= 6; ++decimals) kinds.push_back(grid::GridCellKind::number(decimals, -5e9, 5e9));
     std::mt19937_64 rng(19);
     std::vector<std::int64_t> amounts = {0, 1, -1, 49, 50, 51, 150, 250, -250, 5000, 15000, -15000,
                                          99999999999999, -99999999999999, 100000000000000, 9999999999999900,
@@ -123,20 +123,20 @@ TEST(CompiledResultText, AmountsInTheShownFormEnterAsTheirCurrencyText) {
         const auto amount = static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(limit));
         amounts.push_back(rng() % 2 ? amount : -amount);
     }
-    for (const host::GridCellKind& kind : kinds)
+    for (const grid::GridCellKind& kind : kinds)
         for (std::int64_t amount : amounts) {
-            host::FastEntryBuffer buffer;
+            grid::FastEntryBuffer buffer;
             QStringView shown;
-            if (!host::shownAmountText(kind, amount, buffer, shown)) continue;
-            const host::GridEntry entry = host::enterGridText(kind, QString::fromStdU16String(host::currencyText(amount)));
-            ASSERT_EQ(entry.status, host::GridEntryStatus::Held) << amount << " at " << kind.decimals;
+            if (!grid::shownAmountText(kind, amount, buffer, shown)) continue;
+            const grid::GridEntry entry = grid::enterGridText(kind, QString::fromStdU16String(core::currencyText(amount)));
+            ASSERT_EQ(entry.status, grid::GridEntryStatus::Held) << amount << " at " << kind.decimals;
             ASSERT_EQ(shown.toString(), entry.shown) << amount << " at " << kind.decimals;
-            ASSERT_EQ(host::enterGridText(kind, shown).shown, entry.shown) << amount << " at " << kind.decimals;
+            ASSERT_EQ(grid::enterGridText(kind, shown).shown, entry.shown) << amount << " at " << kind.decimals;
             // The shown text of an amount it spells without rounding is
             // recognised as such, and spellings that differ from it are not.
             static constexpr std::int64_t kUnit[] = {10000, 1000, 100, 10, 1};
             if (kind.decimals <= 4 && amount % kUnit[kind.decimals] == 0) {
-                ASSERT_TRUE(host::isShownAmountText(kind, shown, amount)) << amount << " at " << kind.decimals;
+                ASSERT_TRUE(grid::isShownAmountText(kind, shown, amount)) << amount << " at " << kind.decimals;
             }
             const QString text = shown.toString();
             const bool point = text.contains(u'.');
@@ -148,7 +148,7 @@ TEST(CompiledResultText, AmountsInTheShownFormEnterAsTheirCurrencyText) {
             if (point && text.endsWith(u'0')) others.push_back(text.chopped(1));
             if (amount == 0) others.push_back(u'-' + text);
             for (const QString& other : others) {
-                ASSERT_FALSE(host::isShownAmountText(kind, other, amount))
+                ASSERT_FALSE(grid::isShownAmountText(kind, other, amount))
                     << other.toStdString() << " for " << amount << " at " << kind.decimals;
             }
         }
@@ -167,8 +167,8 @@ TEST(CompiledResultText, GridFillEntersEveryTextAsItsKindDoes) {
         strings.push_back(QString::fromUtf8(extra));
     std::vector<QStringView> views(strings.begin(), strings.end());
     for (int col = 1; col <= kResultColumnCount; ++col) {
-        host::GridModel fromStrings, fromViews;
-        for (host::GridModel* grid : {&fromStrings, &fromViews}) {
+        grid::GridModel fromStrings, fromViews;
+        for (grid::GridModel* grid : {&fromStrings, &fromViews}) {
             setupResultGrid(*grid);
             grid->setMaxRows(static_cast<int>(strings.size()));
         }
@@ -176,12 +176,12 @@ TEST(CompiledResultText, GridFillEntersEveryTextAsItsKindDoes) {
         const auto b = fromViews.setColumnTexts(col, 1, std::span<const QStringView>(views));
         EXPECT_EQ(a.firstRejectedRow, b.firstRejectedRow) << col;
         EXPECT_EQ(a.firstRejectedStatus, b.firstRejectedStatus) << col;
-        const host::GridCellKind kind = fromViews.columnKind(col);
+        const grid::GridCellKind kind = fromViews.columnKind(col);
         int firstRejected = 0;
         for (int row = 1; row <= fromStrings.maxRows(); ++row) {
             const QString& text = strings[static_cast<std::size_t>(row - 1)];
-            const host::GridEntry entry = host::enterGridText(kind, text);
-            if (entry.status != host::GridEntryStatus::Held && firstRejected == 0) firstRejected = row;
+            const grid::GridEntry entry = grid::enterGridText(kind, text);
+            if (entry.status != grid::GridEntryStatus::Held && firstRejected == 0) firstRejected = row;
             ASSERT_EQ(fromViews.cellText(col, row), entry.shown) << "column " << col << ", text " << text.toStdString();
             ASSERT_EQ(fromStrings.cellText(col, row), entry.shown) << "column " << col << ", text " << text.toStdString();
         }

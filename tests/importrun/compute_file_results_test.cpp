@@ -4,10 +4,10 @@
 // many; and, where the outcome could differ (the file would fail to read, a
 // number does not fit its column, the settings cannot be stored), no grid
 // and nothing stored, so that the caller takes the loading road.
-#include "host/GridModel.h"
-#include "host/RecordSet.h"
-#include "host/RuntimeError.h"
-#include "host/UserSettings.h"
+#include "grid/GridModel.h"
+#include "core/RecordSet.h"
+#include "core/RuntimeError.h"
+#include "core/UserSettings.h"
 #include "importrun/ComputeFileResults.h"
 #include "importrun/ComputeResults.h"
 #include "importrun/ResultGrid.h"
@@ -29,11 +29,11 @@ namespace {
 
 const std::array<QString, 6> kFields = {"日期", "结算方式", "结算号", "摘要", "借方金额", "贷方金额"};
 
-host::RecordSet schemeRows(const std::array<QString, 6>& formulas) {
-    host::RecordSet rows(QStringList{"FID", "FDesignname", "FColumnName", "FFormula"});
+core::RecordSet schemeRows(const std::array<QString, 6>& formulas) {
+    core::RecordSet rows(QStringList{"FID", "FDesignname", "FColumnName", "FFormula"});
     for (int i = 0; i < 6; ++i)
-        rows.appendRow({host::Variant::int32(i + 1), host::Variant::text("s"), host::Variant::text(kFields[i]),
-                        host::Variant::text(formulas[static_cast<std::size_t>(i)])});
+        rows.appendRow({core::Variant::int32(i + 1), core::Variant::text("s"), core::Variant::text(kFields[i]),
+                        core::Variant::text(formulas[static_cast<std::size_t>(i)])});
     return rows;
 }
 
@@ -43,7 +43,7 @@ const std::array<QString, 6> kStandard = {"mid(F0,1,4)&'-'&mid(F0,5,2)&'-'&mid(F
                                           "Mid(F5,Instr(1,F5,'-')+1,len(F5)-Instr(1,F5,'-'))", "trim(F1)",
                                           "IIF(cdbl(F6)>=0,F6,0)", "IIF(cdbl(F6)<0,0-cdbl(F6),0)"};
 
-class Settings : public host::UserSettings {
+class Settings : public core::UserSettings {
 public:
     std::string loadUserSetting(const std::string&, const std::string&, const std::string& key,
                                 const std::string& defaultValue) override {
@@ -104,7 +104,7 @@ protected:
     std::filesystem::path root_;
     Settings settings;
     std::map<std::string, std::string> storedByLoad;
-    host::GridModel streamed, loaded;
+    grid::GridModel streamed, loaded;
 };
 
 // A bank file with the odd line: blank lines, quoted values with line breaks

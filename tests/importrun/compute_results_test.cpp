@@ -1,9 +1,9 @@
 // The result computation on small statements: the fallbacks of blank and
 // failing formulas, the conversions of each column, scheme selection, and a
 // second run giving the same grid.
-#include "host/GridModel.h"
-#include "host/RecordSet.h"
-#include "host/RuntimeError.h"
+#include "grid/GridModel.h"
+#include "core/RecordSet.h"
+#include "core/RuntimeError.h"
 #include "importrun/ComputeResults.h"
 #include "importrun/ResultGrid.h"
 #include "statement/StatementReader.h"
@@ -27,11 +27,11 @@ statement::StatementTable csvTable(const std::string& text) {
 // The six target field names in the order a new scheme has them.
 const std::array<QString, 6> kFields = {"日期", "结算方式", "结算号", "摘要", "借方金额", "贷方金额"};
 
-host::RecordSet schemeRows(const QString& scheme, const std::array<QString, 6>& formulas) {
-    host::RecordSet rows(QStringList{"FID", "FDesignname", "FColumnName", "FFormula"});
+core::RecordSet schemeRows(const QString& scheme, const std::array<QString, 6>& formulas) {
+    core::RecordSet rows(QStringList{"FID", "FDesignname", "FColumnName", "FFormula"});
     for (int i = 0; i < 6; ++i)
-        rows.appendRow({host::Variant::int32(i + 1), host::Variant::text(scheme), host::Variant::text(kFields[i]),
-                        host::Variant::text(formulas[static_cast<std::size_t>(i)])});
+        rows.appendRow({core::Variant::int32(i + 1), core::Variant::text(scheme), core::Variant::text(kFields[i]),
+                        core::Variant::text(formulas[static_cast<std::size_t>(i)])});
     return rows;
 }
 
@@ -39,7 +39,7 @@ struct Line {
     QString date, summary, settleType, settleCode, debit, credit;
 };
 
-Line lineOf(const host::GridModel& grid, int row) {
+Line lineOf(const grid::GridModel& grid, int row) {
     return {grid.cellText(1, row), grid.cellText(2, row), grid.cellText(3, row),
             grid.cellText(4, row), grid.cellText(5, row), grid.cellText(6, row)};
 }
@@ -47,10 +47,10 @@ Line lineOf(const host::GridModel& grid, int row) {
 class ComputeResultsTest : public ::testing::Test {
 protected:
     void SetUp() override { importrun::setupResultGrid(grid); }
-    void compute(host::RecordSet& rows, const QString& scheme, statement::StatementTable& table) {
+    void compute(core::RecordSet& rows, const QString& scheme, statement::StatementTable& table) {
         importrun::ComputeResults(rows, scheme, table, grid);
     }
-    host::GridModel grid;
+    grid::GridModel grid;
 };
 
 }  // namespace
@@ -148,10 +148,10 @@ TEST_F(ComputeResultsTest, LongSummaryKeepsItsFirst255Characters) {
 }
 
 TEST_F(ComputeResultsTest, OnlyTheSchemesOwnRowsWithExactNamesCount) {
-    host::RecordSet rows(QStringList{"FID", "FDesignname", "FColumnName", "FFormula"});
-    rows.appendRow({host::Variant::int32(1), host::Variant::text("ABC"), host::Variant::text("摘要"), host::Variant::text("'upper'")});
-    rows.appendRow({host::Variant::int32(2), host::Variant::text("abc"), host::Variant::text("摘要"), host::Variant::text("'lower'")});
-    rows.appendRow({host::Variant::int32(3), host::Variant::text("abc"), host::Variant::text("结算号 "), host::Variant::text("'blank'")});
+    core::RecordSet rows(QStringList{"FID", "FDesignname", "FColumnName", "FFormula"});
+    rows.appendRow({core::Variant::int32(1), core::Variant::text("ABC"), core::Variant::text("摘要"), core::Variant::text("'upper'")});
+    rows.appendRow({core::Variant::int32(2), core::Variant::text("abc"), core::Variant::text("摘要"), core::Variant::text("'lower'")});
+    rows.appendRow({core::Variant::int32(3), core::Variant::text("abc"), core::Variant::text("结算号 "), core::Variant::text("'blank'")});
     auto table = csvTable("x\n");
     compute(rows, "abc", table);
     EXPECT_EQ(grid.cellText(2, 1), "lower");
@@ -178,6 +178,6 @@ TEST_F(ComputeResultsTest, AmountBeyondTheGridRangeStopsTheRun) {
     formulas[4] = "F0";
     auto rows = schemeRows("s", formulas);
     auto table = csvTable("1\n1E+13\n2\n");
-    EXPECT_THROW(compute(rows, "s", table), host::RuntimeError);
+    EXPECT_THROW(compute(rows, "s", table), core::RuntimeError);
     EXPECT_EQ(grid.cellText(5, 1), "1.00");  // rows written so far stay
 }

@@ -3,7 +3,7 @@
 // failed posting hands nothing to the server.
 #include "SuiteFakes.h"
 
-#include "host/GridModel.h"
+#include "grid/GridModel.h"
 #include "importrun/PostResults.h"
 #include "importrun/ResultGrid.h"
 
@@ -42,7 +42,7 @@ protected:
     }
 
     fakes::FakeHost fake;
-    host::GridModel grid;
+    grid::GridModel grid;
 };
 
 const QString kJuneRange = "2003年6期的日期范围是：2003-6-1 至 2003-6-30 ！";
@@ -64,25 +64,25 @@ TEST_F(PostResultsTest, PostsEveryLineWithItsRecord) {
     EXPECT_EQ(fake.state.appendedMode, 1);
     ASSERT_EQ(fake.state.appended.count(), 2u);
 
-    const host::KeyedRecord& first = fake.state.appended.item(0);
+    const core::KeyedRecord& first = fake.state.appended.item(0);
     QStringList names;
     for (std::size_t i = 0; i < first.size(); ++i) names << first.name(i);
     EXPECT_EQ(names, (QStringList{"FDate", "FExp", "FSettleTypeID", "FSettleCode", "FDebit", "FCredit", "FSource"}));
-    EXPECT_EQ(first.get("FDate"), host::Variant::date({formula::dayNumberOf(2003, 6, 1)}));
-    EXPECT_EQ(first.get("FExp"), host::Variant::text("货款"));
-    EXPECT_EQ(first.get("FSettleTypeID"), host::Variant::int32(11));
-    EXPECT_EQ(first.get("FSettleCode"), host::Variant::text("5"));
-    EXPECT_EQ(first.get("FDebit"), host::Variant::currency({12345000}));
-    EXPECT_EQ(first.get("FCredit"), host::Variant::currency({0}));
-    EXPECT_EQ(first.get("FSource"), host::Variant::int16(2));
+    EXPECT_EQ(first.get("FDate"), core::Variant::date({formula::dayNumberOf(2003, 6, 1)}));
+    EXPECT_EQ(first.get("FExp"), core::Variant::text("货款"));
+    EXPECT_EQ(first.get("FSettleTypeID"), core::Variant::int32(11));
+    EXPECT_EQ(first.get("FSettleCode"), core::Variant::text("5"));
+    EXPECT_EQ(first.get("FDebit"), core::Variant::currency({12345000}));
+    EXPECT_EQ(first.get("FCredit"), core::Variant::currency({0}));
+    EXPECT_EQ(first.get("FSource"), core::Variant::int16(2));
 
-    const host::KeyedRecord& second = fake.state.appended.item(1);
+    const core::KeyedRecord& second = fake.state.appended.item(1);
     EXPECT_TRUE(second.get("FSettleTypeID").isNull());  // blank settlement type
-    EXPECT_EQ(second.get("FCredit"), host::Variant::currency({-500000}));  // any sign passes
+    EXPECT_EQ(second.get("FCredit"), core::Variant::currency({-500000}));  // any sign passes
 
     ASSERT_EQ(fake.messages.shown.size(), 1u);
     EXPECT_EQ(fake.messages.shown[0].first, "引入数据完毕，共引入了 2 条银行对账单数据！");
-    EXPECT_EQ(fake.messages.shown[0].second, host::kInformationOk);
+    EXPECT_EQ(fake.messages.shown[0].second, core::kInformationOk);
     EXPECT_EQ(fake.context->waitCounter().count(), 0);
 }
 
@@ -108,7 +108,7 @@ TEST_P(PostRefusalTest, RefusesTheLineAndPostsNothing) {
     EXPECT_EQ(fake.state.appendCalls, 0);
     ASSERT_EQ(fake.messages.shown.size(), 1u);
     EXPECT_EQ(fake.messages.shown[0].first, "第 2 行数据不正确，不能引入！\r\n\r\n" + c.reason);
-    EXPECT_EQ(fake.messages.shown[0].second, host::kWarningOk);
+    EXPECT_EQ(fake.messages.shown[0].second, core::kWarningOk);
     EXPECT_EQ(grid.activeRow(), 2);
     EXPECT_EQ(fake.context->waitCounter().count(), 0);
 }
@@ -130,8 +130,8 @@ TEST_F(PostResultsTest, SettlementTypesAreMatchedAfterTrimmingAndFirstNameWins) 
     fake.state.settlementTypes = {{"支票", 11}, {"支票", 99}, {"支 票", 12}};
     setLines({{"2003-06-10", "", "  支票  ", "", "1", "0"}, {"2003-06-10", "", "支 票", "", "1", "0"}});
     ASSERT_EQ(post().status, PostingOutcome::Status::Posted);
-    EXPECT_EQ(fake.state.appended.item(0).get("FSettleTypeID"), host::Variant::int32(11));
-    EXPECT_EQ(fake.state.appended.item(1).get("FSettleTypeID"), host::Variant::int32(12));
+    EXPECT_EQ(fake.state.appended.item(0).get("FSettleTypeID"), core::Variant::int32(11));
+    EXPECT_EQ(fake.state.appended.item(1).get("FSettleTypeID"), core::Variant::int32(12));
 }
 
 TEST_F(PostResultsTest, EmptyGridPostsAnEmptyList) {

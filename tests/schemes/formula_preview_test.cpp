@@ -3,7 +3,7 @@
 // failure reported.
 #include "schemes/FormulaPreview.h"
 
-#include "host/RuntimeError.h"
+#include "core/RuntimeError.h"
 #include "statement/StatementReader.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +59,7 @@ TEST(FormulaPreview, AmountOutsideTheCurrencyRangeStopsThePass) {
     for (unsigned threads : {1u, 8u})
         EXPECT_THROW(FormulaPreview(QStringLiteral("F0"), QString::fromUtf8("贷方金额"), threads)
                          .computeRows(table, 0, table.rowCount(), texts),
-                     host::RuntimeError);
+                     core::RuntimeError);
     FormulaPreview(QStringLiteral("F0"), QString::fromUtf8("贷方金额"), 8).computeRows(table, 0, 4000, texts);
     EXPECT_EQ(texts.back(), "3,999.0000");
 }

@@ -1,7 +1,7 @@
 // Preview texts by target field: dates, amounts, texts and other names.
 #include "schemes/PreviewText.h"
 
-#include "host/RuntimeError.h"
+#include "core/RuntimeError.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,9 @@ TEST(PreviewFormat, ByExactFieldName) {
     EXPECT_EQ(previewFormatFor(QString::fromUtf8("借方金额")), PreviewFormat::Amount);
     EXPECT_EQ(previewFormatFor(QString::fromUtf8("贷方金额")), PreviewFormat::Amount);
     EXPECT_EQ(previewFormatFor(QString::fromUtf8(" 日期")), PreviewFormat::None);
-    EXPECT_EQ(previewAlignment(PreviewFormat::Date), host::GridHAlign::Left);
-    EXPECT_EQ(previewAlignment(PreviewFormat::Text), host::GridHAlign::Left);
-    EXPECT_EQ(previewAlignment(PreviewFormat::Amount), host::GridHAlign::Right);
+    EXPECT_EQ(previewAlignment(PreviewFormat::Date), grid::GridHAlign::Left);
+    EXPECT_EQ(previewAlignment(PreviewFormat::Text), grid::GridHAlign::Left);
+    EXPECT_EQ(previewAlignment(PreviewFormat::Amount), grid::GridHAlign::Right);
 }
 
 TEST(PreviewText, Dates) {
@@ -48,7 +48,7 @@ TEST(PreviewText, Amounts) {
 }
 
 TEST(PreviewText, AmountOutsideTheCurrencyRangeFails) {
-    EXPECT_THROW(preview("借方金额", FormulaValue::number(1e15)), host::RuntimeError);
+    EXPECT_THROW(preview("借方金额", FormulaValue::number(1e15)), core::RuntimeError);
     EXPECT_EQ(preview("借方金额", FormulaValue::number(922337203685477.0)), "922,337,203,685,477.0000");
 }
 

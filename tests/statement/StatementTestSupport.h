@@ -4,8 +4,8 @@
 #pragma once
 
 #include "formula/Utf.h"
-#include "host/MessageService.h"
-#include "host/UserSettings.h"
+#include "core/MessageService.h"
+#include "core/UserSettings.h"
 #include "statement/StatementTable.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ protected:
 };
 
 /// Records every message instead of showing it.
-class RecordingMessages : public host::MessageService {
+class RecordingMessages : public core::MessageService {
 public:
     struct Shown {
         std::string prompt;
@@ -79,16 +79,16 @@ public:
     };
     int showMessage(const std::string& prompt, int code, const std::string& title) override {
         shown.push_back({prompt, code, title});
-        return host::kButtonOk;
+        return core::kButtonOk;
     }
-    void reportError(const host::RuntimeError& error) override { reported.push_back(error.description()); }
+    void reportError(const core::RuntimeError& error) override { reported.push_back(error.description()); }
 
     std::vector<Shown> shown;
     std::vector<std::string> reported;
 };
 
 /// Settings in a map; can be told to fail on store.
-class MapSettings : public host::UserSettings {
+class MapSettings : public core::UserSettings {
 public:
     using Key = std::tuple<std::string, std::string, std::string>;
     std::string loadUserSetting(const std::string& application, const std::string& section, const std::string& key,

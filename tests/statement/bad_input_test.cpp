@@ -6,7 +6,7 @@
 #include "StatementTestSupport.h"
 
 #include "formula/FormulaEvaluator.h"
-#include "host/RuntimeError.h"
+#include "core/RuntimeError.h"
 #include "statement/SchemaFile.h"
 #include "statement/SchemaIni.h"
 #include "statement/StatementReader.h"
@@ -70,7 +70,7 @@ std::string withLabel(std::string text, const std::string& label) {
 Outcome readInMemory(const std::string& bytes, const StatementLayout& layout, const std::string& label) {
     try {
         return rowsOf(readStatementBytes(bytes, layout, label));
-    } catch (const host::RuntimeError& error) {
+    } catch (const core::RuntimeError& error) {
         return Message{error.description()};
     }
 }
@@ -154,7 +154,7 @@ TEST_F(BadStatementFile, EveryFixtureGivesItsRowsOrItsMessage) {
         Outcome fromDisk;
         try {
             fromDisk = rowsOf(readStatementFile(path(), file.name));
-        } catch (const host::RuntimeError& error) {
+        } catch (const core::RuntimeError& error) {
             fromDisk = Message{error.description()};
         }
         expectOutcome(fromDisk, file.expected, path() + file.name);
@@ -230,7 +230,7 @@ TEST(BadStatementBytes, TenThousandColumnsAreRefusedWithTheLine) {
         try {
             discoverStatementColumns(c.bytes, layout, "wide.csv");
             ADD_FAILURE() << "the first preparation pass took 10,000 columns";
-        } catch (const host::RuntimeError& error) {
+        } catch (const core::RuntimeError& error) {
             EXPECT_EQ(error.description(), c.message);
         }
     }

@@ -56,7 +56,7 @@ protected:
     std::optional<Rows> readWhole(const std::string& name) {
         try {
             return rowsOf(readStatementFile(path(), name));
-        } catch (const brevantor::host::RuntimeError&) {
+        } catch (const brevantor::core::RuntimeError&) {
             return std::nullopt;
         }
     }

@@ -3,7 +3,7 @@
 #include "statement/StatementReader.h"
 
 #include "StatementTestSupport.h"
-#include "host/RuntimeError.h"
+#include "core/RuntimeError.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +128,7 @@ TEST_P(DelimitedError, NamesTheFileAndTheLine) {
             else
                 readStatementBytes(c.bytes, c.layout, "/d/t.csv");
             ADD_FAILURE() << "no error, first pass " << firstPass;
-        } catch (const host::RuntimeError& e) {
+        } catch (const core::RuntimeError& e) {
             EXPECT_EQ(e.description(), c.message);
         }
     }

@@ -81,7 +81,7 @@ TEST_F(LoadStatement, FailureLeavesNoTableAndStoresNothing) {
         try {
             LoadStatementFile(path(), c.file, table, settings);
             ADD_FAILURE() << c.file << " loaded";
-        } catch (const host::RuntimeError& e) {
+        } catch (const core::RuntimeError& e) {
             EXPECT_EQ(e.description(), c.message);
             EXPECT_EQ(e.number(), kStatementErrorNumber);
         }
@@ -94,7 +94,7 @@ TEST_F(LoadStatement, FailingGridOrSettingsIsARuntimeErrorAndDropsTheTable) {
     prepared("s.csv", "1\n");
     EXPECT_THROW(LoadStatementFile(path(), "s.csv", table, settings,
                                    [](const StatementTable&) { throw std::runtime_error("grid"); }),
-                 host::RuntimeError);
+                 core::RuntimeError);
     EXPECT_FALSE(table);
     EXPECT_TRUE(settings.stores.empty());
 
@@ -102,7 +102,7 @@ TEST_F(LoadStatement, FailingGridOrSettingsIsARuntimeErrorAndDropsTheTable) {
     try {
         LoadStatementFile(path(), "s.csv", table, settings);
         ADD_FAILURE() << "loaded";
-    } catch (const host::RuntimeError& e) {
+    } catch (const core::RuntimeError& e) {
         EXPECT_EQ(e.description(), "设置无法保存");
     }
     EXPECT_FALSE(table);
@@ -126,7 +126,7 @@ TEST_F(LoadStatement, SharedTableIsFilledBeforeTheLocationIsStored) {
     settings.stores.clear();
     EXPECT_THROW(LoadStatementFile(path(), "s.csv", shared, settings,
                                    [](const std::shared_ptr<StatementTable>&) { throw std::runtime_error("grid"); }),
-                 host::RuntimeError);
+                 core::RuntimeError);
     EXPECT_FALSE(shared);
     EXPECT_TRUE(settings.stores.empty());
 }

@@ -6,9 +6,9 @@
 
 #include "TestStores.h"
 
-#include "host/ComponentRegistry.h"
-#include "host/KeyedRecordList.h"
-#include "host/VariantConversions.h"
+#include "suiteapi/ComponentRegistry.h"
+#include "core/KeyedRecordList.h"
+#include "core/VariantConversions.h"
 #include "suite/EmbeddedSuite.h"
 #include "suite/ProfileData.h"
 
@@ -43,7 +43,7 @@ protected:
 
     std::unique_ptr<TestStore> testStore;  // outlives the suite below
     std::shared_ptr<EmbeddedSuite> suite = EmbeddedSuite::create();
-    host::ComponentRegistry registry;
+    suiteapi::ComponentRegistry registry;
     QString props;
 };
 
@@ -54,16 +54,16 @@ protected:
 };
 
 // A posted line as the import run builds it.
-inline host::KeyedRecord postedRecord(int year, int month, int day, const QString& summary, host::Variant settleType,
+inline core::KeyedRecord postedRecord(int year, int month, int day, const QString& summary, core::Variant settleType,
                                       const QString& code, std::int64_t debit, std::int64_t credit) {
-    host::KeyedRecord record;
-    record.set("FDate", host::Variant::date(host::dateOf(year, month, day)));
-    record.set("FExp", host::Variant::text(summary));
+    core::KeyedRecord record;
+    record.set("FDate", core::Variant::date(core::dateOf(year, month, day)));
+    record.set("FExp", core::Variant::text(summary));
     record.set("FSettleTypeID", settleType);
-    record.set("FSettleCode", host::Variant::text(code));
-    record.set("FDebit", host::Variant::currency({debit}));
-    record.set("FCredit", host::Variant::currency({credit}));
-    record.set("FSource", host::Variant::int16(2));
+    record.set("FSettleCode", core::Variant::text(code));
+    record.set("FDebit", core::Variant::currency({debit}));
+    record.set("FCredit", core::Variant::currency({credit}));
+    record.set("FSource", core::Variant::int16(2));
     return record;
 }
 

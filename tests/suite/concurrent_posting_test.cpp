@@ -6,8 +6,8 @@
 #include "ChildProcesses.h"
 #include "SuiteFixture.h"
 
-#include "host/BankStatementServer.h"
-#include "host/ProgIds.h"
+#include "suiteapi/BankStatementServer.h"
+#include "suiteapi/ProgIds.h"
 #include "suite/DemoData.h"
 #include "suite/LineData.h"
 #include "suite/SchemeData.h"
@@ -28,7 +28,7 @@ constexpr int kEditRounds = 15;
 
 struct Suite {
     std::shared_ptr<EmbeddedSuite> suite = EmbeddedSuite::create();
-    host::ComponentRegistry registry;
+    suiteapi::ComponentRegistry registry;
     QString props;
     explicit Suite(const QString& url) {
         suite->registerWith(registry);
@@ -41,11 +41,11 @@ int post(const QString& url, int poster) {
     Suite s(url);
     addDemoData(s.suite->processSession().store);
     for (int p = 0; p < kPostings; ++p) {
-        host::KeyedRecordList list;
+        core::KeyedRecordList list;
         for (int i = 0; i < kLinesPerPosting; ++i)
             list.add(testing::postedRecord(2003, 6, 1 + i % 30, QString("进程%1-%2-%3").arg(poster).arg(p).arg(i),
-                                           host::Variant(), "", i + 1, 0));
-        s.registry.create<host::BankNoteUpdate>(host::progid::kBankNoteUpdate)
+                                           core::Variant(), "", i + 1, 0));
+        s.registry.create<suiteapi::BankNoteUpdate>(suiteapi::progid::kBankNoteUpdate)
             ->Append(s.props, 1001, 2003, 6, QString("出纳%1").arg(poster), list, 1);
         if (list.count() != static_cast<std::size_t>(kLinesPerPosting)) return 2;
     }
@@ -56,7 +56,7 @@ int post(const QString& url, int poster) {
 // "Shared N" (editor 0) or "SHARED N" (editor 1) in each round.
 int editSchemes(const QString& url, int editor) {
     Suite s(url);
-    auto update = s.registry.create<host::ImportUpdate>(host::progid::kImportUpdate);
+    auto update = s.registry.create<suiteapi::ImportUpdate>(suiteapi::progid::kImportUpdate);
     for (int round = 0; round < kEditRounds; ++round) {
         const QString own = QString("编辑%1-%2").arg(editor).arg(round);
         update->InsertImportSet(s.props, own);
@@ -65,7 +65,7 @@ int editSchemes(const QString& url, int editor) {
         if (round % 2) update->DeleteImportSet(s.props, own);
         try {
             update->InsertImportSet(s.props, QString(editor ? "SHARED %1" : "Shared %1").arg(round));
-        } catch (const host::RuntimeError& e) {
+        } catch (const core::RuntimeError& e) {
             // Losing the name to the other editor is the one refusal allowed.
             if (e.number() != kRefused || e.description().find("已经存在") == std::string::npos) throw;
         }
@@ -112,7 +112,7 @@ TEST_P(ConcurrentPosting, EveryLineIsThereOnceAndSchemeEditsStayWhole) {
     // contended name taken by exactly one editor.
     std::map<QString, int> rowsOf;
     std::map<QString, QString> summaryFormula;
-    host::RecordSet set = SchemeData(store).importSet();
+    core::RecordSet set = SchemeData(store).importSet();
     for (set.moveFirst(); !set.atEnd(); set.moveNext()) {
         const QString name = set.field("FDesignname").asText();
         ++rowsOf[name];

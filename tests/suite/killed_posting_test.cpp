@@ -6,8 +6,8 @@
 #include "ChildProcesses.h"
 #include "SuiteFixture.h"
 
-#include "host/BankStatementServer.h"
-#include "host/ProgIds.h"
+#include "suiteapi/BankStatementServer.h"
+#include "suiteapi/ProgIds.h"
 #include "suite/DemoData.h"
 #include "suite/StoreCheck.h"
 
@@ -24,20 +24,20 @@ constexpr int kBigPosting = 1000000;
 constexpr int kEarlierLines = 10;
 constexpr qint64 kUnderWay = 8 << 20;  // bytes written by the posting before the kill
 
-host::KeyedRecordList linesOf(int count, const QString& prefix) {
-    host::KeyedRecordList list;
+core::KeyedRecordList linesOf(int count, const QString& prefix) {
+    core::KeyedRecordList list;
     list.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        list.add(testing::postedRecord(2003, 6, 1 + i % 30, prefix + QString::number(i), host::Variant(), "", i + 1, 0));
+        list.add(testing::postedRecord(2003, 6, 1 + i % 30, prefix + QString::number(i), core::Variant(), "", i + 1, 0));
     return list;
 }
 
-void append(const QString& url, host::KeyedRecordList& list) {
+void append(const QString& url, core::KeyedRecordList& list) {
     auto suite = EmbeddedSuite::create();
-    host::ComponentRegistry registry;
+    suiteapi::ComponentRegistry registry;
     suite->registerWith(registry);
     const QString props = suite->logOn(url);
-    registry.create<host::BankNoteUpdate>(host::progid::kBankNoteUpdate)->Append(props, 1001, 2003, 6, "", list, 1);
+    registry.create<suiteapi::BankNoteUpdate>(suiteapi::progid::kBankNoteUpdate)->Append(props, 1001, 2003, 6, "", list, 1);
 }
 
 qint64 lineCount(const QString& url) {
@@ -66,13 +66,13 @@ TEST_P(KilledPosting, LeavesAllOrNoneOfTheCallsLinesAndASoundStore) {
         Store store(StoreUrl::parse(url));
         addDemoData(store);
     }
-    host::KeyedRecordList earlier = linesOf(kEarlierLines, "先前");
+    core::KeyedRecordList earlier = linesOf(kEarlierLines, "先前");
     append(url, earlier);
     const qint64 before = writtenSoFar(testStore);
 
     testing::ChildProcesses children;
     const pid_t child = children.spawn([&] {
-        host::KeyedRecordList big = linesOf(kBigPosting, "大批");
+        core::KeyedRecordList big = linesOf(kBigPosting, "大批");
         append(url, big);
         return 0;
     });
@@ -90,7 +90,7 @@ TEST_P(KilledPosting, LeavesAllOrNoneOfTheCallsLinesAndASoundStore) {
     Store store(StoreUrl::parse(url));
     EXPECT_EQ(integrityProblems(store), QStringList());
 
-    host::KeyedRecordList next = linesOf(100, "之后");
+    core::KeyedRecordList next = linesOf(100, "之后");
     append(url, next);
     EXPECT_EQ(lineCount(url), lines + 100);
 }

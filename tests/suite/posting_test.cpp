@@ -10,8 +10,8 @@
 #include <cmath>
 #include <vector>
 
-#include "host/BankStatementServer.h"
-#include "host/ProgIds.h"
+#include "suiteapi/BankStatementServer.h"
+#include "suiteapi/ProgIds.h"
 #include "suite/DemoData.h"
 #include "suite/LineData.h"
 #include "suite/SuiteError.h"
@@ -19,7 +19,7 @@
 namespace brevantor::suite {
 namespace {
 
-using host::Variant;
+using core::Variant;
 using testing::postedRecord;
 
 class PostingFixture : public testing::SuiteFixture {
@@ -29,9 +29,9 @@ protected:
         if (skipped()) return;
         addDemoData(store());
     }
-    void append(std::int32_t account, std::int32_t year, std::int32_t period, host::KeyedRecordList& list,
+    void append(std::int32_t account, std::int32_t year, std::int32_t period, core::KeyedRecordList& list,
                 std::int16_t mode = 1, const QString& user = "王五") {
-        create<host::BankNoteUpdate>(host::progid::kBankNoteUpdate)->Append(props, account, year, period, user, list, mode);
+        create<suiteapi::BankNoteUpdate>(suiteapi::progid::kBankNoteUpdate)->Append(props, account, year, period, user, list, mode);
     }
     std::vector<PostedLine> posted() { return LineData(store()).lines({}); }
 };
@@ -42,12 +42,12 @@ protected:
 };
 
 TEST_P(Posting, PostsEveryLineWithItsValuesExactly) {
-    host::KeyedRecordList list;
+    core::KeyedRecordList list;
     list.add(postedRecord(2003, 6, 1, "货款 'A' \\ “甲”", Variant::int32(1), "5", 12345678, 0));
     list.add(postedRecord(2003, 6, 30, "", Variant(), "1203", 0, -500000));
     list.add(postedRecord(2003, 6, 19, QString(10000, QChar(u'款')), Variant::int32(3), "77", 1, 0));
-    host::KeyedRecord noon = postedRecord(2003, 6, 20, "午后", Variant(), "", 0, 922337203685477580);
-    noon.set("FDate", Variant::date({host::dateOf(2003, 6, 20).days + 0.5 + 30.0 / 1440}));
+    core::KeyedRecord noon = postedRecord(2003, 6, 20, "午后", Variant(), "", 0, 922337203685477580);
+    noon.set("FDate", Variant::date({core::dateOf(2003, 6, 20).days + 0.5 + 30.0 / 1440}));
     list.add(noon);
     append(1001, 2003, 6, list);
     EXPECT_EQ(list.count(), 4u);
@@ -79,7 +79,7 @@ TEST_P(Posting, PostsEveryLineWithItsValuesExactly) {
 }
 
 TEST_P(Posting, EachAcceptedAppendIsOnePostingAndAnEmptyListPostsNothing) {
-    host::KeyedRecordList first, empty, second;
+    core::KeyedRecordList first, empty, second;
     first.add(postedRecord(2003, 6, 2, "a", Variant(), "", 100, 0));
     append(1001, 2003, 6, first);
     append(1001, 2003, 6, empty);
@@ -98,7 +98,7 @@ struct RefusedPosting {
     const char* name;
     std::int32_t account, year, period;
     std::int16_t mode;
-    std::function<void(host::KeyedRecord&)> spoilThirdRecord;  // may be empty
+    std::function<void(core::KeyedRecord&)> spoilThirdRecord;  // may be empty
     int number;
     const char* messagePart;
 };
@@ -111,16 +111,16 @@ protected:
 
 TEST_P(RefusedAppend, PostsNoLineAtAll) {
     const RefusedPosting& c = std::get<1>(GetParam());
-    host::KeyedRecordList list;
+    core::KeyedRecordList list;
     for (int i = 0; i < 5; ++i) {
-        host::KeyedRecord record = postedRecord(2003, 6, 10 + i, "line", Variant::int32(2), "9", 100, 0);
+        core::KeyedRecord record = postedRecord(2003, 6, 10 + i, "line", Variant::int32(2), "9", 100, 0);
         if (i == 2 && c.spoilThirdRecord) c.spoilThirdRecord(record);
         list.add(record);
     }
     try {
         append(c.account, c.year, c.period, list, c.mode);
         FAIL() << "posted";
-    } catch (const host::RuntimeError& e) {
+    } catch (const core::RuntimeError& e) {
         EXPECT_EQ(e.number(), c.number);
         EXPECT_NE(e.description().find(c.messagePart), std::string::npos) << e.description();
     }
@@ -134,19 +134,19 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedPosting{"PeriodOutsideTheYear", 1001, 2003, 13, 1, {}, kRefused, "2003年13期"},
         RefusedPosting{"UnknownMode", 1001, 2003, 6, 2, {}, kRefused, "引入方式 2"},
         RefusedPosting{"UnknownSettlementType", 1001, 2003, 6, 1,
-                       [](host::KeyedRecord& r) { r.set("FSettleTypeID", Variant::int32(99)); }, kNotFound,
+                       [](core::KeyedRecord& r) { r.set("FSettleTypeID", Variant::int32(99)); }, kNotFound,
                        "FItemID=99"},
         RefusedPosting{"AmountAsText", 1001, 2003, 6, 1,
-                       [](host::KeyedRecord& r) { r.set("FDebit", Variant::text("100")); }, kRefused,
+                       [](core::KeyedRecord& r) { r.set("FDebit", Variant::text("100")); }, kRefused,
                        "第 3 条记录的 FDebit"},
         RefusedPosting{"DateMissing", 1001, 2003, 6, 1,
-                       [](host::KeyedRecord& r) { r.set("FDate", Variant()); }, kRefused, "第 3 条记录的 FDate"})),
+                       [](core::KeyedRecord& r) { r.set("FDate", Variant()); }, kRefused, "第 3 条记录的 FDate"})),
     [](const auto& info) {
         return testing::engineName({std::get<0>(info.param), info.index}) + "_" + std::get<1>(info.param).name;
     });
 
 TEST_P(Posting, ALargeListGoesInOneCall) {
-    host::KeyedRecordList list;
+    core::KeyedRecordList list;
     constexpr int kLines = 20000;
     list.reserve(kLines);
     for (int i = 0; i < kLines; ++i)
@@ -161,7 +161,7 @@ TEST_P(Posting, ALargeListGoesInOneCall) {
 // Lines go in by blocks: a list that ends in a part block keeps every line,
 // in order, with its own values.
 TEST_P(Posting, APartBlockAfterFullBlocksKeepsEveryLineInOrder) {
-    host::KeyedRecordList list;
+    core::KeyedRecordList list;
     constexpr int kLines = 257;
     for (int i = 0; i < kLines; ++i)
         list.add(postedRecord(2003, 6, 1 + i % 30, QString("摘要%1").arg(i), i % 2 ? Variant::int32(1 + i % 3) : Variant(),
@@ -195,7 +195,7 @@ TEST(PostedDate, IsTheIsoTextQDateGivesForEveryDay) {
         return date.toString(Qt::ISODate) + "T" + QTime(0, 0).addSecs(seconds).toString(Qt::ISODate);
     };
     const auto posted = [](double days) {
-        host::KeyedRecord record = postedRecord(2003, 6, 1, "x", Variant(), "", 1, 0);
+        core::KeyedRecord record = postedRecord(2003, 6, 1, "x", Variant(), "", 1, 0);
         record.set("FDate", Variant::date({days}));
         return LineData::lineOf(record, 1).date;
     };

@@ -4,15 +4,15 @@
 // both engines.
 #include "SuiteFixture.h"
 
-#include "host/ConsoleMessageService.h"
-#include "host/ErrorReportService.h"
+#include "core/ConsoleMessageService.h"
+#include "suiteapi/ErrorReportService.h"
 #include "host/HostContext.h"
 #include "host/Options.h"
 #include "host/Periods.h"
-#include "host/ProgIds.h"
-#include "host/SettTypeInfo.h"
-#include "host/SystemInfo.h"
-#include "host/UserSettings.h"
+#include "suiteapi/ProgIds.h"
+#include "suiteapi/SettTypeInfo.h"
+#include "suiteapi/SystemInfo.h"
+#include "core/UserSettings.h"
 #include "suite/AccountData.h"
 #include "suite/DemoData.h"
 #include "suite/ErrorLog.h"
@@ -29,15 +29,15 @@
 namespace brevantor::suite {
 namespace {
 
-using host::Variant;
+using core::Variant;
 
 class ProfileServices : public testing::EngineFixture {
 protected:
     std::ostringstream console;
-    host::ConsoleMessageService messages{{}, &console};
+    core::ConsoleMessageService messages{{}, &console};
     host::HostContext host{registry, messages};
 
-    QDate dayOf(host::Date date) { return QDate(1899, 12, 30).addDays(static_cast<qint64>(date.days)); }
+    QDate dayOf(core::Date date) { return QDate(1899, 12, 30).addDays(static_cast<qint64>(date.days)); }
 };
 
 TEST_P(ProfileServices, TheProfileGivesTheCurrentPeriodAndThePeriodCount) {
@@ -48,7 +48,7 @@ TEST_P(ProfileServices, TheProfileGivesTheCurrentPeriodAndThePeriodCount) {
     EXPECT_EQ(profile->Item("CM", "IEPeriodCount"), Variant::int32(12));
     EXPECT_EQ(profile->GLGetPeriodCount(), 12);
     EXPECT_NO_THROW(profile->Refresh());
-    EXPECT_THROW(profile->Item("CM", "IENoSuchKey"), host::RuntimeError);
+    EXPECT_THROW(profile->Item("CM", "IENoSuchKey"), core::RuntimeError);
 
     // The cached profile reads the store anew: a change shows at once.
     ProfileData(store()).setPeriods({2003, 12}, 12, YearPeriod{2003, 11});
@@ -72,11 +72,11 @@ TEST_P(ProfileServices, PeriodDatesAreCalendarMonthsInAYearOfTwelveAndExplicitOt
         EXPECT_EQ(dayOf(cm->IEPeriodToDate(c.year, c.period)), c.first) << c.year << "/" << c.period;
         EXPECT_EQ(dayOf(cm->IEPeriodToDate(c.year, c.period, 31)), c.last) << c.year << "/" << c.period;
     }
-    EXPECT_THROW(cm->IEPeriodToDate(2004, 13), host::RuntimeError);
-    EXPECT_THROW(cm->IEPeriodToDate(2004, 1, 15), host::RuntimeError);
+    EXPECT_THROW(cm->IEPeriodToDate(2004, 13), core::RuntimeError);
+    EXPECT_THROW(cm->IEPeriodToDate(2004, 1, 15), core::RuntimeError);
 
     profile.setPeriods({2004, 1}, 13, std::nullopt);
-    EXPECT_THROW(cm->IEPeriodToDate(2004, 1), host::RuntimeError);  // no dates given for 13 periods
+    EXPECT_THROW(cm->IEPeriodToDate(2004, 1), core::RuntimeError);  // no dates given for 13 periods
     profile.setPeriodDates({2004, 13}, QDate(2004, 12, 3), QDate(2004, 12, 31));
     EXPECT_EQ(dayOf(cm->IEPeriodToDate(2004, 13)), QDate(2004, 12, 3));
     EXPECT_EQ(dayOf(cm->IEPeriodToDate(2004, 13, 31)), QDate(2004, 12, 31));
@@ -89,9 +89,9 @@ TEST_P(ProfileServices, AccountsSettlementTypesAndTheLatestPeriod) {
     data.setAccount(3, "1002.01", "丙");
     data.setSettlementType(5, "支票");
     data.setSettlementType(4, "电汇");
-    EXPECT_THROW(data.setSettlementType(6, "支票"), host::RuntimeError);
+    EXPECT_THROW(data.setSettlementType(6, "支票"), core::RuntimeError);
 
-    host::RecordSet accounts = create<host::SystemInfo>(host::progid::kSystemInfo)->GetAcctList(props);
+    core::RecordSet accounts = create<suiteapi::SystemInfo>(suiteapi::progid::kSystemInfo)->GetAcctList(props);
     QStringList numbers;
     for (accounts.moveFirst(); !accounts.atEnd(); accounts.moveNext()) numbers << accounts.field("FNumber").asText();
     EXPECT_EQ(numbers, (QStringList{"1002.01", "1002.09", "1002.10"}));
@@ -99,19 +99,19 @@ TEST_P(ProfileServices, AccountsSettlementTypesAndTheLatestPeriod) {
     ASSERT_TRUE(accounts.find("FItemID=1"));
     EXPECT_EQ(accounts.field("FName").asText(), "甲");
 
-    host::RecordSet types = create<host::SettTypeInfo>(host::progid::kSettTypeInfo)->GetList(props);
+    core::RecordSet types = create<suiteapi::SettTypeInfo>(suiteapi::progid::kSettTypeInfo)->GetList(props);
     types.moveFirst();
     EXPECT_EQ(types.field("FName").asText(), "电汇");
     EXPECT_EQ(types.field("FItemID").asInt32(), 4);
 
     ProfileData(store()).setPeriods({2003, 6}, 12, std::nullopt);
-    host::KeyedRecord max = create<host::SystemInfo>(host::progid::kSystemInfo)->GetMaxPeriod(props);
+    core::KeyedRecord max = create<suiteapi::SystemInfo>(suiteapi::progid::kSystemInfo)->GetMaxPeriod(props);
     EXPECT_EQ(max.get("Year"), Variant::int32(2003));  // none set: the current period
     EXPECT_EQ(max.get("Period"), Variant::int32(6));
 }
 
 TEST_P(ProfileServices, TheUserIsTheOneOfThePropertiesTextElseTheStoresDefault) {
-    EXPECT_THROW(host.GetSystemData()->CurrentUserName(), host::RuntimeError);  // nobody logged on yet
+    EXPECT_THROW(host.GetSystemData()->CurrentUserName(), core::RuntimeError);  // nobody logged on yet
     ProfileData(store()).setCurrentUser("演示出纳");
     EXPECT_EQ(host.GetSystemData()->CurrentUserName(), "演示出纳");
     suite->logOn(storeUrl(), "赵六");
@@ -141,17 +141,17 @@ TEST_P(ProfileServices, WithoutAPropertiesTextTheServicesFailClearly) {
     try {
         host.GetSystemProfile()->Item("CM", "IECurrentYear");
         FAIL() << "no failure";
-    } catch (const host::RuntimeError& e) {
+    } catch (const core::RuntimeError& e) {
         EXPECT_EQ(e.number(), kNotLoggedOn);
     }
-    EXPECT_THROW(create<host::SystemInfo>(host::progid::kSystemInfo)->GetAcctList("not a properties text"),
-                 host::RuntimeError);
+    EXPECT_THROW(create<suiteapi::SystemInfo>(suiteapi::progid::kSystemInfo)->GetAcctList("not a properties text"),
+                 core::RuntimeError);
 }
 
 TEST_P(ProfileServices, TheErrorReportGoesToTheLogBesideTheStore) {
     auto service = registry.errorReportService();
     ASSERT_TRUE(service);
-    service->ReportError(host::RuntimeError(91, "dlgImport", "对象变量未设置"), {Variant::text("附加")});
+    service->ReportError(core::RuntimeError(91, "dlgImport", "对象变量未设置"), {Variant::text("附加")});
     QFile log(QDir(StoreUrl::parse(storeUrl()).logDirectory()).filePath("brevantor-errors.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());

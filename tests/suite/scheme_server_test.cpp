@@ -4,8 +4,8 @@
 // exactly as given, on both engines.
 #include "SuiteFixture.h"
 
-#include "host/BankStatementServer.h"
-#include "host/ProgIds.h"
+#include "suiteapi/BankStatementServer.h"
+#include "suiteapi/ProgIds.h"
 #include "suite/SuiteError.h"
 
 namespace brevantor::suite {
@@ -19,20 +19,20 @@ struct Row {
 class SchemeServer : public testing::EngineFixture {
 protected:
     std::vector<Row> rows() {
-        host::RecordSet set = create<host::ImportInfo>(host::progid::kImportInfo)->GetImportSet(props);
+        core::RecordSet set = create<suiteapi::ImportInfo>(suiteapi::progid::kImportInfo)->GetImportSet(props);
         std::vector<Row> result;
         for (set.moveFirst(); !set.atEnd(); set.moveNext())
             result.push_back({set.field("FID").asInt32(), set.field("FDesignname").asText(),
                               set.field("FColumnName").asText(), set.field("FFormula").asText()});
         return result;
     }
-    std::shared_ptr<host::ImportUpdate> update() { return create<host::ImportUpdate>(host::progid::kImportUpdate); }
+    std::shared_ptr<suiteapi::ImportUpdate> update() { return create<suiteapi::ImportUpdate>(suiteapi::progid::kImportUpdate); }
 
     void expectRefused(const std::function<void()>& call, int number, const char* part) {
         try {
             call();
             ADD_FAILURE() << "not refused";
-        } catch (const host::RuntimeError& e) {
+        } catch (const core::RuntimeError& e) {
             EXPECT_EQ(e.number(), number);
             EXPECT_NE(e.description().find(part), std::string::npos) << e.description();
         }
@@ -48,7 +48,9 @@ TEST_P(SchemeServer, ANewSchemeHasOneEmptyRowPerTargetFieldInOrder) {
         EXPECT_EQ(all[i].name, "工行");
         EXPECT_EQ(all[i].column, expected[static_cast<int>(i)]);
         EXPECT_EQ(all[i].formula, "");
-        if (i) EXPECT_LT(all[i - 1].fid, all[i].fid);
+        if (i) {
+            EXPECT_LT(all[i - 1].fid, all[i].fid);
+        }
     }
 }
 
@@ -89,7 +91,7 @@ TEST_P(SchemeServer, CopiesInFidOrderAndKeepsEachSchemesRowsTogether) {
         EXPECT_EQ(copied[3].formula, "trim(F1)");
     }
     // The record set sorts by FID as the scheme manager does.
-    host::RecordSet set = create<host::ImportInfo>(host::progid::kImportInfo)->GetImportSet(props);
+    core::RecordSet set = create<suiteapi::ImportInfo>(suiteapi::progid::kImportInfo)->GetImportSet(props);
     set.sort("FID");
     EXPECT_EQ(set.field("FDesignname").asText(), "A");
 }

@@ -4,8 +4,8 @@
 // data refused untouched.
 #include "SuiteFixture.h"
 
-#include "host/BankStatementServer.h"
-#include "host/ProgIds.h"
+#include "suiteapi/BankStatementServer.h"
+#include "suiteapi/ProgIds.h"
 #include "suite/AccountData.h"
 #include "suite/DemoData.h"
 #include "suite/LineData.h"
@@ -29,7 +29,7 @@ QStringList contentOf(Store& store) {
                                                                                         p.line.summary)
                        .arg(p.line.settleTypeId ? QString::number(*p.line.settleTypeId) : "null", p.line.settleCode,
                             currencyText(p.line.debit), currencyText(p.line.credit));
-    host::RecordSet schemes = SchemeData(store).importSet();
+    core::RecordSet schemes = SchemeData(store).importSet();
     for (schemes.moveFirst(); !schemes.atEnd(); schemes.moveNext())
         content << QString("%1|%2|%3|%4").arg(schemes.field("FID").asInt32()).arg(schemes.field("FDesignname").asText(),
                                                                                    schemes.field("FColumnName").asText(),
@@ -37,7 +37,7 @@ QStringList contentOf(Store& store) {
     ProfileData profile(store);
     content << profile.users() << profile.firstDay({2003, 13}).toString(Qt::ISODate)
             << SettingData(store).value("演示出纳", "Brevantor", "GA_Option_Setting", "k").value_or("none");
-    host::RecordSet accounts = AccountData(store).accounts();
+    core::RecordSet accounts = AccountData(store).accounts();
     for (accounts.moveFirst(); !accounts.atEnd(); accounts.moveNext()) content << accounts.field("FName").asText();
     return content;
 }
@@ -52,12 +52,12 @@ protected:
         SettingData(store).setValue("演示出纳", "Brevantor", "GA_Option_Setting", "k", "工行标准");
         SchemeData(store).saveAs("工行标准", "副本");
         SchemeData(store).remove("工行标准");  // a gap in the keys
-        host::KeyedRecordList list;
+        core::KeyedRecordList list;
         for (int i = 0; i < 250; ++i) {
-            host::KeyedRecord record = testing::postedRecord(2003, 6, 1 + i % 30, QString("第%1行").arg(i),
-                                                             i % 3 ? host::Variant::int32(1 + i % 3) : host::Variant(),
+            core::KeyedRecord record = testing::postedRecord(2003, 6, 1 + i % 30, QString("第%1行").arg(i),
+                                                             i % 3 ? core::Variant::int32(1 + i % 3) : core::Variant(),
                                                              QString::number(i), i % 2 ? i : 0, i % 2 ? 0 : -i - 1);
-            if (i == 7) record.set("FDate", host::Variant::date({host::dateOf(2003, 6, 8).days + 0.75}));
+            if (i == 7) record.set("FDate", core::Variant::date({core::dateOf(2003, 6, 8).days + 0.75}));
             list.add(record);
         }
         LineData(store).append(1001, {2003, 6}, "王五", list);
@@ -83,7 +83,7 @@ TEST_P(StoreCopying, CopiesEveryRowWithItsKeysAndBackAgain) {
 
     // New keys follow the copied ones.
     SchemeData(to).insert("新方案");
-    host::RecordSet schemes = SchemeData(to).importSet();
+    core::RecordSet schemes = SchemeData(to).importSet();
     int highest = 0, newest = 0;
     for (schemes.moveFirst(); !schemes.atEnd(); schemes.moveNext()) {
         const int fid = schemes.field("FID").asInt32();
@@ -91,8 +91,8 @@ TEST_P(StoreCopying, CopiesEveryRowWithItsKeysAndBackAgain) {
         else highest = std::max(highest, fid);
     }
     EXPECT_EQ(newest, highest + 6);
-    host::KeyedRecordList one;
-    one.add(testing::postedRecord(2003, 6, 2, "新", host::Variant(), "", 1, 0));
+    core::KeyedRecordList one;
+    one.add(testing::postedRecord(2003, 6, 2, "新", core::Variant(), "", 1, 0));
     EXPECT_EQ(LineData(to).append(1001, {2003, 6}, "王五", one), 3);
 }
 
@@ -103,13 +103,13 @@ TEST_P(StoreCopying, RefusesATargetThatHoldsData) {
     try {
         copyStore(from, to);
         FAIL() << "copied into a store with data";
-    } catch (const host::RuntimeError& e) {
+    } catch (const core::RuntimeError& e) {
         EXPECT_EQ(e.number(), kRefused);
         EXPECT_NE(e.description().find("已有数据"), std::string::npos) << e.description();
     }
     EXPECT_EQ(ProfileData(to).users(), QStringList{"已有"});
     EXPECT_TRUE(LineData(to).lines({}).empty());
-    EXPECT_THROW(copyStore(from, from), host::RuntimeError);
+    EXPECT_THROW(copyStore(from, from), core::RuntimeError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StoreCopying, testing::kEngines, testing::engineName);

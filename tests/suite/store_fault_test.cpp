@@ -7,8 +7,8 @@
 // restarted while the desk was idle).
 #include "SuiteFixture.h"
 
-#include "host/BankStatementServer.h"
-#include "host/ProgIds.h"
+#include "suiteapi/BankStatementServer.h"
+#include "suiteapi/ProgIds.h"
 #include "suite/DemoData.h"
 #include "suite/StoreCheck.h"
 #include "suite/SuiteError.h"
@@ -30,11 +30,11 @@
 namespace brevantor::suite {
 namespace {
 
-host::KeyedRecordList linesOf(int count) {
-    host::KeyedRecordList list;
+core::KeyedRecordList linesOf(int count) {
+    core::KeyedRecordList list;
     list.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        list.add(testing::postedRecord(2003, 6, 1 + i % 30, QString("第%1行 货款").arg(i), host::Variant(), "", i + 1, 0));
+        list.add(testing::postedRecord(2003, 6, 1 + i % 30, QString("第%1行 货款").arg(i), core::Variant(), "", i + 1, 0));
     return list;
 }
 
@@ -47,8 +47,8 @@ public:
         addDemoData(store());
     }
     Store& store() { return suite_->processSession().store; }
-    void append(host::KeyedRecordList& list) {
-        registry_.create<host::BankNoteUpdate>(host::progid::kBankNoteUpdate)->Append(props_, 1001, 2003, 6, "", list, 1);
+    void append(core::KeyedRecordList& list) {
+        registry_.create<suiteapi::BankNoteUpdate>(suiteapi::progid::kBankNoteUpdate)->Append(props_, 1001, 2003, 6, "", list, 1);
     }
     qint64 lineCount() {
         QSqlQuery query = store().run("SELECT COUNT(*) FROM statement_lines");
@@ -57,16 +57,16 @@ public:
 
 private:
     std::shared_ptr<EmbeddedSuite> suite_ = EmbeddedSuite::create();
-    host::ComponentRegistry registry_;
+    suiteapi::ComponentRegistry registry_;
     QString props_;
 };
 
 // Expects append to fail with the suite's store failure.
-void expectStoreFailure(Desk& desk, host::KeyedRecordList& list) {
+void expectStoreFailure(Desk& desk, core::KeyedRecordList& list) {
     try {
         desk.append(list);
         ADD_FAILURE() << "the posting did not fail";
-    } catch (const host::RuntimeError& e) {
+    } catch (const core::RuntimeError& e) {
         EXPECT_EQ(e.number(), kStoreFailed) << e.description();
         EXPECT_FALSE(e.description().empty());
     }
@@ -84,13 +84,13 @@ TEST(StoreFaults, AFullDiskFailsThePostingWholeAndTheNextOneWorksWithSpace) {
     } unmount{mountPoint};
     {
         Desk desk(QString::fromLocal8Bit(mountPoint) + "/suite.db");
-        host::KeyedRecordList tooMany = linesOf(100000);  // several megabytes
+        core::KeyedRecordList tooMany = linesOf(100000);  // several megabytes
         expectStoreFailure(desk, tooMany);
         EXPECT_EQ(desk.lineCount(), 0);
         EXPECT_EQ(integrityProblems(desk.store()), QStringList());
 
         ASSERT_EQ(mount("tmpfs", mountPoint.constData(), "tmpfs", MS_REMOUNT, "size=64m"), 0) << std::strerror(errno);
-        host::KeyedRecordList next = linesOf(100000);
+        core::KeyedRecordList next = linesOf(100000);
         desk.append(next);
         EXPECT_EQ(desk.lineCount(), 100000);
         EXPECT_EQ(integrityProblems(desk.store()), QStringList());
@@ -148,17 +148,17 @@ TEST(StoreFaults, AServerStoppedMidPostingFailsItWholeAndTheNextPostingReconnect
         server.cluster("crash");
         stopped = true;
     });
-    host::KeyedRecordList big = linesOf(1000000);
+    core::KeyedRecordList big = linesOf(1000000);
     expectStoreFailure(desk, big);
     stopper.join();
     EXPECT_TRUE(stopped);
 
     // While the server is down the posting fails clearly, posting nothing.
-    host::KeyedRecordList small = linesOf(10);
+    core::KeyedRecordList small = linesOf(10);
     expectStoreFailure(desk, small);
 
     server.cluster("resume");
-    host::KeyedRecordList next = linesOf(1000);
+    core::KeyedRecordList next = linesOf(1000);
     desk.append(next);
     EXPECT_EQ(next.count(), 1000u);
     EXPECT_EQ(desk.lineCount(), 1000);
@@ -167,7 +167,7 @@ TEST(StoreFaults, AServerStoppedMidPostingFailsItWholeAndTheNextPostingReconnect
     // A server restarted while the desk was idle: the next posting just works.
     server.cluster("crash");
     server.cluster("resume");
-    host::KeyedRecordList later = linesOf(10);
+    core::KeyedRecordList later = linesOf(10);
     desk.append(later);
     EXPECT_EQ(desk.lineCount(), 1010);
 }

@@ -76,12 +76,14 @@ TEST_P(RefusedStore, IsRefusedWithAClearMessageAndLeftUntouched) {
     try {
         Store store(StoreUrl::parse(path));
         FAIL() << "store opened";
-    } catch (const host::RuntimeError& e) {
+    } catch (const core::RuntimeError& e) {
         EXPECT_EQ(e.number(), kStoreRefused);
         EXPECT_NE(e.description().find(c.messagePart), std::string::npos) << e.description();
     }
     EXPECT_EQ(contentOf(path), before);
-    if (std::string(c.name) == "NotADatabase") EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), filesBefore);
+    if (std::string(c.name) == "NotADatabase") {
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), filesBefore);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,7 +120,7 @@ TEST(StoreUrl, ReadsPathsAndRefusesPasswordsAndUnknownSchemes) {
         try {
             StoreUrl::parse(bad);
             ADD_FAILURE() << bad;
-        } catch (const host::RuntimeError& e) {
+        } catch (const core::RuntimeError& e) {
             EXPECT_EQ(e.number(), kStoreRefused) << bad;
         }
     }
@@ -199,7 +201,7 @@ TEST_P(StoreOnEngine, RefusesAnotherProgramsDatabaseAndANewerStoreUntouched) {
     try {
         Store store(StoreUrl::parse(testStore.url()));
         ADD_FAILURE() << "another program's database opened";
-    } catch (const host::RuntimeError& e) {
+    } catch (const core::RuntimeError& e) {
         EXPECT_EQ(e.number(), kStoreRefused);
         EXPECT_NE(e.description().find("不是 Brevantor 的存储"), std::string::npos) << e.description();
     }
@@ -209,7 +211,7 @@ TEST_P(StoreOnEngine, RefusesAnotherProgramsDatabaseAndANewerStoreUntouched) {
     try {
         Store store(StoreUrl::parse(testStore.url()));
         ADD_FAILURE() << "newer store opened";
-    } catch (const host::RuntimeError& e) {
+    } catch (const core::RuntimeError& e) {
         EXPECT_EQ(e.number(), kStoreRefused);
         EXPECT_NE(e.description().find("较新版本"), std::string::npos) << e.description();
     }

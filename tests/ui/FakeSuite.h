@@ -4,18 +4,18 @@
 // what was posted.
 #pragma once
 
-#include "host/AppPub.h"
-#include "host/BankStatementServer.h"
-#include "host/ClientBase.h"
-#include "host/CMData.h"
-#include "host/ComponentRegistry.h"
-#include "host/ProgIds.h"
-#include "host/SettTypeInfo.h"
-#include "host/ShareProps.h"
-#include "host/SystemInfo.h"
-#include "host/SystemProfile.h"
-#include "host/UserSettings.h"
-#include "host/VariantConversions.h"
+#include "suiteapi/AppPub.h"
+#include "suiteapi/BankStatementServer.h"
+#include "suiteapi/ClientBase.h"
+#include "suiteapi/CMData.h"
+#include "suiteapi/ComponentRegistry.h"
+#include "suiteapi/ProgIds.h"
+#include "suiteapi/SettTypeInfo.h"
+#include "suiteapi/ShareProps.h"
+#include "suiteapi/SystemInfo.h"
+#include "suiteapi/SystemProfile.h"
+#include "core/UserSettings.h"
+#include "core/VariantConversions.h"
 
 #include <QDate>
 
@@ -44,12 +44,13 @@ struct FakeSuiteData {
     std::map<std::tuple<std::string, std::string, std::string>, std::string> userSettings;
     std::vector<std::pair<QString, std::int32_t>> settlementTypes{{QString::fromUtf8("电汇"), 1},
                                                                   {QString::fromUtf8("转账支票"), 2}};
-    std::vector<host::KeyedRecordList> posted;
+    std::vector<core::KeyedRecordList> posted;
 };
 
 namespace fake {
 
-using namespace host;
+using namespace suiteapi;
+using namespace core;
 
 class Profile final : public SystemProfile {
 public:
@@ -70,7 +71,7 @@ private:
 class GL final : public GLData {
 public:
     explicit GL(FakeSuiteData& d) : profile_(std::make_shared<Profile>(d)) {}
-    std::shared_ptr<host::SystemProfile> SystemProfile() override { return profile_; }
+    std::shared_ptr<suiteapi::SystemProfile> SystemProfile() override { return profile_; }
 
 private:
     std::shared_ptr<Profile> profile_;
@@ -159,7 +160,7 @@ public:
 
 class Client final : public ClientBase {
 public:
-    std::shared_ptr<host::SystemData> SystemData() override { return std::make_shared<User>(); }
+    std::shared_ptr<suiteapi::SystemData> SystemData() override { return std::make_shared<User>(); }
 };
 
 class Settings final : public AppPub {
@@ -197,8 +198,8 @@ private:
 }  // namespace fake
 
 // Registers the fake classes in registry, all reading and writing data.
-inline void registerFakeSuite(host::ComponentRegistry& registry, FakeSuiteData& data) {
-    using namespace host;
+inline void registerFakeSuite(suiteapi::ComponentRegistry& registry, FakeSuiteData& data) {
+    using namespace suiteapi;
     registry.registerClass(progid::kGLData, [&data] { return std::make_shared<fake::GL>(data); });
     registry.registerClass(progid::kCMData, [] { return std::make_shared<fake::CM>(); });
     registry.registerClass(progid::kSystemInfo, [&data] { return std::make_shared<fake::Info>(data); });

@@ -4,8 +4,8 @@
 // answerer of message boxes.
 #pragma once
 
-#include "host/RuntimeError.h"
-#include "host/UserSettings.h"
+#include "core/RuntimeError.h"
+#include "core/UserSettings.h"
 #include "schemes/SchemeServer.h"
 #include "statement/StatementSchema.h"
 
@@ -69,12 +69,12 @@ public:
 private:
     void enter(const QString& call) {
         calls.append(call);
-        if (!failing.isEmpty() && call.startsWith(failing)) throw host::RuntimeError(-2147217900, "Ferrowind", "服务器拒绝了请求");
+        if (!failing.isEmpty() && call.startsWith(failing)) throw core::RuntimeError(-2147217900, "Ferrowind", "服务器拒绝了请求");
     }
     qint64 lastId_ = 0;
 };
 
-class MemorySettings : public host::UserSettings {
+class MemorySettings : public core::UserSettings {
 public:
     std::map<std::string, std::string> values;  // "application/section/key" -> value
 
@@ -97,7 +97,7 @@ public:
 // "Schema.ini" in a directory of its own.
 class StatementFile {
 public:
-    StatementFile(const QString& fileName, const QByteArray& content, host::MessageService& messages)
+    StatementFile(const QString& fileName, const QByteArray& content, core::MessageService& messages)
         : fileName_(fileName.toStdString()) {
         directory_ = dir_.path().toStdString() + "/";
         QFile file(dir_.filePath(fileName));

@@ -2,15 +2,15 @@
 // the remembered file, the field and function lists, OK with its refusals,
 // Cancel, the preview by target field, the title-bar close and the examples
 // page.
-#include "host/GridModel.h"
+#include "grid/GridModel.h"
 #include "host/QtMessageService.h"
 #include "schemes/ExampleDialog.h"
 #include "schemes/FormulaDialog.h"
 #include "schemes/FormulaTextBox.h"
 #include "statement/OpenTypeDialog.h"
 #include "statement/StatementTable.h"
-#include "tests/ui/SchemeFakes.h"
-#include "tests/ui/UiDriver.h"
+#include "SchemeFakes.h"
+#include "UiDriver.h"
 
 #include <QFileDialog>
 #include <QComboBox>
@@ -176,7 +176,7 @@ void tst_FormulaEditor::firstLoadReopensTheRememberedFile() {
     QCOMPARE(fields->count(), 4);
     QCOMPARE(fields->item(0)->text(), QString("F0"));
     QCOMPARE(fields->item(3)->text(), QString("F3"));
-    host::GridModel& grid = editor.fileGrid();
+    grid::GridModel& grid = editor.fileGrid();
     QCOMPARE(grid.maxCols(), 4);
     QCOMPARE(grid.maxRows(), 3);
     QCOMPARE(grid.caption(1), QString("F0"));
@@ -341,7 +341,7 @@ void tst_FormulaEditor::preview_data() {
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<int>("alignment");
     QTest::addColumn<QByteArray>("content");
-    const int left = int(host::GridHAlign::Left), right = int(host::GridHAlign::Right);
+    const int left = int(grid::GridHAlign::Left), right = int(grid::GridHAlign::Right);
     QTest::newRow("date") << u8("日期") << "F0" << QStringList{"2003-06-19", "2003-06-20", "1900-01-01"} << left << QByteArray();
     QTest::newRow("debit") << u8("借方金额") << "iif(F3='x',0,F2)"
                            << QStringList{"1,234.5000", "-20.0000", "0.0000"} << right << QByteArray();
@@ -351,7 +351,7 @@ void tst_FormulaEditor::preview_data() {
     const QByteArray longSummary = "1," + QByteArray(300, 'y') + "\n2,short\n3,\n";
     QTest::newRow("summary of 300 characters")
         << u8("摘要") << "F1" << QStringList{QString(255, 'y'), QString("short"), QString()} << left << longSummary;
-    QTest::newRow("other field") << u8("其他") << "F0" << QStringList{"", "", ""} << int(host::GridHAlign::Default) << QByteArray();
+    QTest::newRow("other field") << u8("其他") << "F0" << QStringList{"", "", ""} << int(grid::GridHAlign::Default) << QByteArray();
 }
 
 void tst_FormulaEditor::preview() {
@@ -367,7 +367,7 @@ void tst_FormulaEditor::preview() {
     editor.setFormulaText(formula);
     editor.show();
     QTest::mouseClick(child<QPushButton>(&editor, "cmdPerview"), Qt::LeftButton);
-    host::GridModel& grid = editor.previewGrid();
+    grid::GridModel& grid = editor.previewGrid();
     QCOMPARE(grid.maxRows(), 3);
     for (int row = 1; row <= 3; ++row) QCOMPARE(grid.cellText(1, row), texts[row - 1]);
     QCOMPARE(int(grid.columnAlignment(1)), alignment);

@@ -3,18 +3,18 @@
 // and the open options, computing, deleting lines with and without Shift,
 // the refusals of "刷新计算结果(&R)" in their order, closing in its three ways,
 // and ShowForm.Tessiver around it.
-#include "host/EntryPoints.h"
-#include "host/GridModel.h"
-#include "host/GridView.h"
+#include "component/EntryPoints.h"
+#include "grid/GridModel.h"
+#include "grid/GridView.h"
 #include "host/HostContext.h"
 #include "host/ListServices.h"
 #include "host/Messages.h"
 #include "host/QtMessageService.h"
-#include "host/ShowForm.h"
+#include "component/ShowForm.h"
 #include "importrun/ImportDialog.h"
 #include "statement/OpenTypeDialog.h"
-#include "tests/ui/FakeSuite.h"
-#include "tests/ui/UiDriver.h"
+#include "FakeSuite.h"
+#include "UiDriver.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -40,7 +40,7 @@ namespace {
 // One fake suite, its registry and a host context on it.
 struct Suite {
     uitest::FakeSuiteData data;
-    host::ComponentRegistry registry;
+    suiteapi::ComponentRegistry registry;
     host::QtMessageService messages;
     host::HostContext host{registry, messages};
     Suite() { uitest::registerFakeSuite(registry, data); }
@@ -127,8 +127,8 @@ void tst_Import::formAsDesigned() {
     QCOMPARE(child<QGroupBox>(&dialog, "Frame3")->title(), QString::fromUtf8(" 计算结果 "));
     QCOMPARE(child<QComboBox>(&dialog, "cmbAcct")->geometry(), QRect(48, 16, 390, 20));
     QCOMPARE(child<QComboBox>(&dialog, "cboPeriod")->geometry(), QRect(534, 16, 89, 20));
-    QVERIFY(child<host::GridView>(&dialog, "spdFile"));
-    QVERIFY(child<host::GridView>(&dialog, "spdResult"));
+    QVERIFY(child<grid::GridView>(&dialog, "spdFile"));
+    QVERIFY(child<grid::GridView>(&dialog, "spdResult"));
     QVERIFY(child<QListWidget>(&dialog, "lst"));
     // After load every button but the three always enabled ones is off.
     QVERIFY(!child<QPushButton>(&dialog, "cmdRefresh")->isEnabled());
@@ -272,7 +272,7 @@ void tst_Import::openComputeDeleteAndClose() {
     child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
     openThroughDialogs(dialog, path);
 
-    host::GridModel& file = dialog.fileGrid();
+    grid::GridModel& file = dialog.fileGrid();
     QCOMPARE(file.maxCols(), 4);
     QCOMPARE(file.maxRows(), 3);
     QCOMPARE(file.caption(1), QString("F0"));
@@ -289,7 +289,7 @@ void tst_Import::openComputeDeleteAndClose() {
     QVERIFY(!child<QPushButton>(&dialog, "cmdDelete")->isEnabled());
 
     QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
-    host::GridModel& result = dialog.resultGrid();
+    grid::GridModel& result = dialog.resultGrid();
     QCOMPARE(result.maxRows(), 3);
     QCOMPARE(result.cellText(2, 2), QString::fromUtf8("手续费"));
     QVERIFY(child<QPushButton>(&dialog, "cmdImport")->isEnabled());
@@ -297,7 +297,7 @@ void tst_Import::openComputeDeleteAndClose() {
     QVERIFY(child<QLabel>(&dialog, "lblSummary")->text().contains(QString::fromUtf8("共 3 行")));
 
     // Delete with Shift held deletes nothing; without it the active line goes.
-    auto* grid = child<host::GridView>(&dialog, "spdResult");
+    auto* grid = child<grid::GridView>(&dialog, "spdResult");
     result.setActiveCell(1, 2);
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Delete, Qt::ShiftModifier);
@@ -341,10 +341,10 @@ void tst_Import::deletingKeepsTheActiveRow() {
     child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
     openThroughDialogs(dialog, path);
     QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
-    host::GridModel& result = dialog.resultGrid();
+    grid::GridModel& result = dialog.resultGrid();
     QCOMPARE(result.maxRows(), 4);
 
-    auto* grid = child<host::GridView>(&dialog, "spdResult");
+    auto* grid = child<grid::GridView>(&dialog, "spdResult");
     grid->setFocus();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                       grid->visualRect(grid->model()->index(1, 1)).center());
@@ -371,7 +371,7 @@ void tst_Import::resultDatesShowWhole() {
     dialog.load();
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto* grid = child<host::GridView>(&dialog, "spdResult");
+    auto* grid = child<grid::GridView>(&dialog, "spdResult");
     const QFontMetrics metrics(grid->font());
     // Qt's item views keep one focus-frame margin and a pixel on each side of
     // a cell's text, and the grid line takes one more.
@@ -449,7 +449,7 @@ void tst_Import::postingAndItsRefusals() {
     QVERIFY(!child<QPushButton>(&dialog, "cmdDelete")->isEnabled());
 
     // The Delete key still deletes after a posting and enables the two again.
-    auto* grid = child<host::GridView>(&dialog, "spdResult");
+    auto* grid = child<grid::GridView>(&dialog, "spdResult");
     dialog.resultGrid().setActiveCell(1, 1);
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Delete);
@@ -485,8 +485,8 @@ void tst_Import::closingInThreeWays() {
 
 void tst_Import::tessiverReturnsTheResultText() {
     Suite suite;
-    host::ShowForm form(suite.host);
-    QCOMPARE(host::ShowForm::liveObjects(), 1);
+    component::ShowForm form(suite.host);
+    QCOMPARE(component::ShowForm::liveObjects(), 1);
     QString account = "unseen";
     uitest::whenModal<importrun::ImportDialog>([&account](importrun::ImportDialog* dialog) {
         account = child<QComboBox>(dialog, "cmbAcct")->currentText();
@@ -509,7 +509,7 @@ void tst_Import::entryPoints() {
     QCOMPARE(brevantor_register_server(), int(BREVANTOR_OK));
     {
         QSettings entries(registry, QSettings::IniFormat);
-        QCOMPARE(entries.value("Brevantor.ShowForm/ClassID").toString(), QString(host::ShowForm::kClassId));
+        QCOMPARE(entries.value("Brevantor.ShowForm/ClassID").toString(), QString(component::ShowForm::kClassId));
     }
     QCOMPARE(brevantor_unregister_server(), int(BREVANTOR_OK));
     {
@@ -523,7 +523,7 @@ void tst_Import::entryPoints() {
     QVERIFY(factory);
     QCOMPARE(brevantor_can_unload_now(), int(BREVANTOR_OK));
     Suite suite;
-    auto form = std::make_unique<host::ShowForm>(suite.host);
+    auto form = std::make_unique<component::ShowForm>(suite.host);
     QCOMPARE(brevantor_can_unload_now(), int(BREVANTOR_FALSE));
     form.reset();
     factory->lock_server(1);

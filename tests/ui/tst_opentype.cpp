@@ -3,7 +3,7 @@
 // the unload remembers.
 #include "host/QtMessageService.h"
 #include "statement/OpenTypeDialog.h"
-#include "tests/ui/UiDriver.h"
+#include "UiDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,10 +48,10 @@ struct Harness {
     }
 };
 
-host::KeyedRecord dictOf(const char* path, const char* fileName) {
-    host::KeyedRecord dict;
-    dict.set("Path", host::Variant::text(QString::fromUtf8(path)));
-    dict.set("FileName", host::Variant::text(QString::fromUtf8(fileName)));
+core::KeyedRecord dictOf(const char* path, const char* fileName) {
+    core::KeyedRecord dict;
+    dict.set("Path", core::Variant::text(QString::fromUtf8(path)));
+    dict.set("FileName", core::Variant::text(QString::fromUtf8(fileName)));
     return dict;
 }
 

@@ -2,14 +2,14 @@
 // its grid, the scheme list, new, save as, delete with the neighbour chosen
 // afterwards, the Design property, defining a formula through the editor, and
 // what a failing server leaves.
-#include "host/GridModel.h"
-#include "host/GridView.h"
+#include "grid/GridModel.h"
+#include "grid/GridView.h"
 #include "host/QtMessageService.h"
 #include "schemes/FormulaDialog.h"
 #include "schemes/NameDialog.h"
 #include "schemes/SchemeManagerDialog.h"
-#include "tests/ui/SchemeFakes.h"
-#include "tests/ui/UiDriver.h"
+#include "SchemeFakes.h"
+#include "UiDriver.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -122,7 +122,7 @@ void tst_SchemeManager::formAndGrid() {
     for (QGroupBox* frame : manager.findChildren<QGroupBox*>()) frames << frame->title();
     QCOMPARE(frames, (QStringList{u8(" 方案 "), u8(" 公式 ")}));
 
-    host::GridModel& grid = manager.formulaGrid();
+    grid::GridModel& grid = manager.formulaGrid();
     QCOMPARE(grid.maxCols(), 2);
     QCOMPARE(grid.maxRows(), 7);
     QCOMPARE(grid.caption(1), u8("列名"));
@@ -130,9 +130,9 @@ void tst_SchemeManager::formAndGrid() {
     QCOMPARE(grid.columnWidth(0), 0.0);
     QCOMPARE(grid.columnWidth(1), 10.12);
     QCOMPARE(grid.columnWidth(2), 29.12);
-    QCOMPARE(grid.columnBackColour(1), std::optional<host::GridColour>(13103070));
-    QCOMPARE(grid.columnBackColour(2), std::optional<host::GridColour>(15725818));
-    QCOMPARE(host::gridColourToQColor(13103070), QColor(222, 239, 199));
+    QCOMPARE(grid.columnBackColour(1), std::optional<grid::GridColour>(13103070));
+    QCOMPARE(grid.columnBackColour(2), std::optional<grid::GridColour>(15725818));
+    QCOMPARE(grid::gridColourToQColor(13103070), QColor(222, 239, 199));
     for (int row = 1; row <= 7; ++row) {
         QVERIFY(grid.isLocked(1, row));
         QVERIFY(grid.isLocked(2, row));
@@ -151,7 +151,7 @@ void tst_SchemeManager::withoutSchemes() {
     QVERIFY(child<QPushButton>(&manager, "cmdInsert")->isEnabled());
     for (const char* name : {"cmdDelete", "cmdSaveAs", "cmdFormula"}) QVERIFY(!child<QPushButton>(&manager, name)->isEnabled());
     QCOMPARE(formulas(manager), QStringList(7, QString()));
-    auto* spd = child<host::GridView>(&manager, "spd");
+    auto* spd = child<grid::GridView>(&manager, "spd");
     QTest::mouseDClick(spd->viewport(), Qt::LeftButton, Qt::NoModifier, spd->visualRect(spd->model()->index(0, 1)).center());
     QVERIFY(!manager.formulaEditor());  // nothing was opened
 }
@@ -356,7 +356,7 @@ void tst_SchemeManager::defineFormulaByButtonDoubleClickAndEnter() {
     schemes::SchemeManagerDialog manager(h.services());
     manager.show();
     QVERIFY(QTest::qWaitForWindowActive(&manager));
-    auto* spd = child<host::GridView>(&manager, "spd");
+    auto* spd = child<grid::GridView>(&manager, "spd");
 
     // Each way opens the editor on the active row's field and formula.
     const std::function<void()> ways[] = {
@@ -392,7 +392,7 @@ void tst_SchemeManager::shiftEnterDoesNothing() {
     schemes::SchemeManagerDialog manager(h.services());
     manager.show();
     QVERIFY(QTest::qWaitForWindowActive(&manager));
-    auto* spd = child<host::GridView>(&manager, "spd");
+    auto* spd = child<grid::GridView>(&manager, "spd");
     spd->setFocus();
     QTest::keyClick(spd, Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClick(spd, Qt::Key_Enter, Qt::ControlModifier);

@@ -1,0 +1,58 @@
+# The folders of the project are layers: each is a static library that links
+# only the layers below it. A folder's headers are reachable only through its
+# library: every folder gets an include root of its own in the build tree
+# (build/layers/<folder>/<folder> is a link to the folder), and that root is
+# a usage requirement of the folder's libraries. A file that includes a header
+# of a layer its library does not link does not compile.
+#
+# brevantor_layer(<folder>
+#     [UI_PATTERN <regex>]       sources matching it form brevantor_<folder>_ui
+#     [LINKS <targets>...]       what the folder's library may use
+#     [UI_LINKS <targets>...])   what its dialog and view library may use
+#
+# brevantor_<folder> holds the folder's other sources (an INTERFACE library
+# when there are none). The dialog and view library links the plain one.
+
+function(brevantor_layer_root folder out)
+    set(root ${PROJECT_BINARY_DIR}/layers/${folder})
+    if(NOT EXISTS ${root}/${folder})
+        file(MAKE_DIRECTORY ${root})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+    endif()
+    set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
+function(brevantor_layer folder)
+    cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "UI_PATTERN" "LINKS;UI_LINKS")
+    brevantor_layer_root(${folder} root)
+    file(GLOB all_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+    file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+    set(sources ${all_sources} ${headers})
+    set(ui_sources)
+    if(LAYER_UI_PATTERN)
+        # A form's header goes with its source, so that moc runs on it in
+        # the library that links the widgets.
+        set(ui_sources ${sources})
+        list(FILTER ui_sources INCLUDE REGEX "/(${LAYER_UI_PATTERN})\\.(cpp|h)$")
+        list(FILTER sources EXCLUDE REGEX "/(${LAYER_UI_PATTERN})\\.(cpp|h)$")
+    endif()
+    set(compiled ${sources})
+    list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+
+    set(lib brevantor_${folder})
+    if(compiled)
+        add_library(${lib} STATIC ${sources})
+        target_include_directories(${lib} PUBLIC ${root})
+        target_link_libraries(${lib} PUBLIC ${LAYER_LINKS})
+    else()
+        add_library(${lib} INTERFACE ${sources})
+        target_include_directories(${lib} INTERFACE ${root})
+        target_link_libraries(${lib} INTERFACE ${LAYER_LINKS})
+    endif()
+
+    if(ui_sources)
+        add_library(${lib}_ui STATIC ${ui_sources})
+        target_include_directories(${lib}_ui PUBLIC ${root})
+        target_link_libraries(${lib}_ui PUBLIC ${lib} ${LAYER_UI_LINKS})
+    endif()
+endfunction()

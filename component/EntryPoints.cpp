@@ -1,0 +1,120 @@
+// The in-process entry points; see EntryPoints.h. The component registry is
+// an INI file, components.ini in the brevantor folder of the user's
+// configuration directory, with one group per programmatic identifier that
+// names the class id and the library that serves it.
+#include "component/EntryPoints.h"
+
+#include "component/ShowForm.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QString>
+
+#include <atomic>
+#include <cstring>
+#include <dlfcn.h>
+#include <exception>
+#include <string>
+
+namespace brevantor::component {
+namespace {
+
+std::atomic<int> serverLocks{0};
+
+QString registryPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/brevantor/components.ini");
+}
+
+// The path of the library these entry points live in.
+QString libraryPath() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&brevantor_register_server), &info) && info.dli_fname)
+        return QString::fromLocal8Bit(info.dli_fname);
+    return QString();
+}
+
+// Copies text with its NUL into result; false when it does not fit (result
+// then holds as much as fits).
+bool copyOut(const QByteArray& text, char* result, size_t size) {
+    if (!result || size == 0) return false;
+    const size_t length = static_cast<size_t>(text.size());
+    const size_t copied = length < size ? length : size - 1;
+    std::memcpy(result, text.constData(), copied);
+    result[copied] = '\0';
+    return length < size;
+}
+
+BrevantorObject* createShowForm() {
+    try {
+        return reinterpret_cast<BrevantorObject*>(new ShowForm());
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void releaseShowForm(BrevantorObject* object) { delete reinterpret_cast<ShowForm*>(object); }
+
+int tessiver(BrevantorObject* object, int32_t itemId, char* result, size_t size) {
+    if (!object) return BREVANTOR_E_INVALIDARG;
+    try {
+        const QByteArray text = reinterpret_cast<ShowForm*>(object)->Tessiver(itemId).toUtf8();
+        return copyOut(text, result, size) ? BREVANTOR_OK : BREVANTOR_E_BUFFER;
+    } catch (const std::exception& failure) {
+        copyOut(QByteArray(failure.what()), result, size);
+        return BREVANTOR_E_FAIL;
+    }
+}
+
+void lockServer(int lock) {
+    if (lock)
+        ++serverLocks;
+    else if (serverLocks > 0)
+        --serverLocks;
+}
+
+const BrevantorClassFactory showFormFactory{createShowForm, releaseShowForm, tessiver, lockServer};
+
+}  // namespace
+}  // namespace brevantor::component
+
+using brevantor::component::ShowForm;
+
+extern "C" int brevantor_register_server(void) {
+    QSettings registry(brevantor::component::registryPath(), QSettings::IniFormat);
+    registry.beginGroup(QString::fromLatin1(ShowForm::kProgId));
+    registry.setValue("ClassID", QString::fromLatin1(ShowForm::kClassId));
+    registry.setValue("Library", brevantor::component::libraryPath());
+    registry.setValue("Application", QString::fromLatin1(ShowForm::kApplicationTitle));
+    registry.setValue("ThreadingModel", "Apartment");
+    registry.endGroup();
+    registry.sync();
+    return registry.status() == QSettings::NoError ? BREVANTOR_OK : BREVANTOR_E_FAIL;
+}
+
+extern "C" int brevantor_unregister_server(void) {
+    QSettings registry(brevantor::component::registryPath(), QSettings::IniFormat);
+    registry.remove(QString::fromLatin1(ShowForm::kProgId));
+    registry.sync();
+    return registry.status() == QSettings::NoError ? BREVANTOR_OK : BREVANTOR_E_FAIL;
+}
+
+extern "C" int brevantor_get_class_object(const char* prog_id, const BrevantorClassFactory** factory) {
+    if (!factory) return BREVANTOR_E_INVALIDARG;
+    *factory = nullptr;
+    if (!prog_id) return BREVANTOR_E_INVALIDARG;
+    if (std::strcmp(prog_id, ShowForm::kProgId) != 0 && std::strcmp(prog_id, ShowForm::kClassId) != 0)
+        return BREVANTOR_E_CLASSNOTAVAILABLE;
+    *factory = &brevantor::component::showFormFactory;
+    return BREVANTOR_OK;
+}
+
+extern "C" int brevantor_can_unload_now(void) {
+    return ShowForm::liveObjects() == 0 && brevantor::component::serverLocks == 0 ? BREVANTOR_OK : BREVANTOR_FALSE;
+}
+
+extern "C" const char* brevantor_registry_path(void) {
+    thread_local std::string path;
+    path = brevantor::component::registryPath().toStdString();
+    return path.c_str();
+}

@@ -1,0 +1,160 @@
+// Entry rules of the grid's cell kinds; see GridCellKind.h.
+#include "grid/GridCellKind.h"
+
+#include "formula/DateText.h"
+#include "formula/NumberText.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace brevantor::grid {
+
+namespace {
+
+constexpr std::int64_t kPow10[] = {1,
+                                   10,
+                                   100,
+                                   1000,
+                                   10000,
+                                   100000,
+                                   1000000,
+                                   10000000,
+                                   100000000,
+                                   1000000000,
+                                   10000000000,
+                                   100000000000,
+                                   1000000000000,
+                                   10000000000000,
+                                   100000000000000,
+                                   1000000000000000,
+                                   10000000000000000,
+                                   100000000000000000,
+                                   1000000000000000000};
+
+const QDate kDayZero(1899, 12, 30);
+
+std::u16string_view u16(QStringView text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+// "-1234.50" from -123450 at two decimals.
+QString scaledText(std::int64_t scaled, int decimals) {
+    const bool negative = scaled < 0;
+    // The bounds are far inside 64 bits, so negating cannot overflow here.
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(scaled) : scaled;
+    const std::uint64_t unit = static_cast<std::uint64_t>(kPow10[decimals]);
+    QString text = QString::number(magnitude / unit);
+    if (decimals > 0)
+        text += u'.' + QString::number(magnitude % unit).rightJustified(decimals, u'0');
+    return negative ? u'-' + text : text;
+}
+
+GridEntry enterNumber(const GridCellKind& kind, QStringView text) {
+    if (text.isEmpty()) return {GridEntryStatus::Held, QString()};
+    const std::optional<double> value = formula::readNumber(u16(text));
+    if (!value) return {GridEntryStatus::NotOfKind, QString()};
+    const std::optional<std::int64_t> scaled = scaleHalfEven(*value, kind.decimals);
+    if (!scaled || *scaled < kind.minScaled || *scaled > kind.maxScaled)
+        return {GridEntryStatus::OutOfRange, QString()};
+    return {GridEntryStatus::Held, scaledText(*scaled, kind.decimals)};
+}
+
+GridEntry enterDate(const GridCellKind& kind, QStringView text) {
+    if (text.isEmpty()) return {GridEntryStatus::Held, QString()};
+    const std::optional<double> days = formula::readDate(u16(text));
+    if (!days) return {GridEntryStatus::NotOfKind, QString()};
+    // The day part only: a date cell shows no time of day. Day numbers before
+    // the zero date carry the time as a positive fraction, so truncate.
+    const double day = std::trunc(*days);
+    if (day == 0) return {GridEntryStatus::Held, QString()};  // the zero date: no date
+    if (std::fabs(day) > 3.0e6) return {GridEntryStatus::OutOfRange, QString()};
+    const QDate date = kDayZero.addDays(static_cast<qint64>(day));
+    if ((kind.minDate.isValid() && date < kind.minDate) || (kind.maxDate.isValid() && date > kind.maxDate))
+        return {GridEntryStatus::OutOfRange, QString()};
+    const QString sep(kind.dateSeparator);
+    return {GridEntryStatus::Held, QString::number(date.year()).rightJustified(4, u'0') + sep +
+                                       QString::number(date.month()).rightJustified(2, u'0') + sep +
+                                       QString::number(date.day()).rightJustified(2, u'0')};
+}
+
+}  // namespace
+
+std::optional<std::int64_t> scaleHalfEven(double value, int decimals) {
+    if (!std::isfinite(value) || decimals < 0 || decimals > 6) return std::nullopt;
+    if (value == 0) return 0;
+    // d.dddddddddddddde±XX: the 15 significant digits as one integer.
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    std::int64_t digits = 0;
+    const char* p = buffer;
+    for (; *p != '\0' && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') digits = digits * 10 + (*p - '0');
+    if (*p != 'e') return std::nullopt;
+    // |value| * 10^decimals == digits * 10^shift
+    const int shift = std::atoi(p + 1) - 14 + decimals;
+    std::int64_t result = 0;
+    if (shift >= 0) {
+        if (shift > 18 || digits > INT64_MAX / kPow10[shift]) return std::nullopt;
+        result = digits * kPow10[shift];
+    } else if (-shift <= 18) {
+        const std::int64_t unit = kPow10[-shift];
+        result = digits / unit;
+        const std::int64_t rest = digits % unit;
+        if (2 * rest > unit || (2 * rest == unit && (result & 1) != 0)) ++result;
+    }  // else: below half of the last place (digits < 10^15), rounds to 0
+    return value < 0 ? -result : result;
+}
+
+GridCellKind GridCellKind::text(int maxLength) {
+    GridCellKind kind;
+    kind.type = GridCellType::Text;
+    kind.maxLength = maxLength > 0 ? maxLength : 0;
+    return kind;
+}
+
+GridCellKind GridCellKind::date(QDate minDate, QDate maxDate, QChar separator) {
+    GridCellKind kind;
+    kind.type = GridCellType::Date;
+    kind.minDate = minDate;
+    kind.maxDate = maxDate;
+    kind.dateSeparator = separator;
+    return kind;
+}
+
+GridCellKind GridCellKind::number(int decimals, double minimum, double maximum) {
+    GridCellKind kind;
+    kind.type = GridCellType::Number;
+    kind.decimals = decimals < 0 ? 0 : decimals > 6 ? 6 : decimals;
+    kind.minScaled = scaleHalfEven(minimum, kind.decimals).value_or(INT64_MIN);
+    kind.maxScaled = scaleHalfEven(maximum, kind.decimals).value_or(INT64_MAX);
+    return kind;
+}
+
+GridCellKind GridCellKind::wholeNumber(std::int32_t minimum, std::int32_t maximum) {
+    GridCellKind kind;
+    kind.type = GridCellType::WholeNumber;
+    kind.minScaled = minimum;
+    kind.maxScaled = maximum;
+    return kind;
+}
+
+GridCellKind GridCellKind::resultDate() { return date(QDate(1990, 1, 1), QDate(2100, 12, 31), u'-'); }
+GridCellKind GridCellKind::resultText() { return text(255); }
+GridCellKind GridCellKind::resultAmount() { return number(2, -999999999999.99, 999999999999.99); }
+
+GridEntry enterGridText(const GridCellKind& kind, QStringView text) {
+    switch (kind.type) {
+    case GridCellType::Text:
+        if (kind.maxLength > 0 && text.size() > kind.maxLength) text = text.first(kind.maxLength);
+        return {GridEntryStatus::Held, text.toString()};
+    case GridCellType::Date:
+        return enterDate(kind, text);
+    case GridCellType::Number:
+    case GridCellType::WholeNumber:
+        return enterNumber(kind, text);
+    }
+    return {GridEntryStatus::Held, text.toString()};
+}
+
+}  // namespace brevantor::grid

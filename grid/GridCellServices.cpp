@@ -1,0 +1,170 @@
+// SetGridCellText and GetGridCellValue; see GridCellServices.h.
+#include "grid/GridCellServices.h"
+
+#include "formula/CompiledOperations.h"
+#include "formula/DateText.h"
+#include "formula/NumberText.h"
+#include "core/CurrencyAmount.h"
+#include "core/RuntimeError.h"
+
+#include <cmath>
+#include <optional>
+
+namespace brevantor::grid {
+
+namespace {
+
+constexpr int kOverflowError = 6;          // a value that does not fit
+constexpr int kOutOfRangeError = 9;        // a cell that does not exist
+constexpr const char* kErrorSource = "Brevantor";
+
+QString fromU16(const std::u16string& text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string_view u16(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+QString currencyText(core::Currency amount) { return fromU16(core::currencyText(amount.tenThousandths)); }
+
+// The value as a number when it is numeric: a number, a truth value (true is
+// -1) or a text that reads as a number. Dates and null are not numeric.
+std::optional<double> numericValue(const core::Variant& value) {
+    switch (value.type()) {
+    case core::Variant::Type::Int16: return value.asInt16();
+    case core::Variant::Type::Int32: return value.asInt32();
+    case core::Variant::Type::Double: return value.asDouble();
+    case core::Variant::Type::Currency: return static_cast<double>(value.asCurrency().tenThousandths) / 10000.0;
+    case core::Variant::Type::Boolean: return value.asBoolean() ? -1.0 : 0.0;
+    case core::Variant::Type::Text: return formula::readNumber(u16(value.asText()));
+    case core::Variant::Type::Null:
+    case core::Variant::Type::Date: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Rounds to the nearest whole number, halves to the even neighbour.
+double roundHalfEven(double value) {
+    const double rounded = std::round(value);  // halves away from zero
+    if (std::fabs(value - std::trunc(value)) == 0.5) return 2.0 * std::round(value / 2.0);
+    return rounded;
+}
+
+// Notes the grid's current cell and puts it back when leaving.
+class CurrentCellKeeper {
+public:
+    explicit CurrentCellKeeper(GridModel& grid) : grid_(grid), col_(grid.currentCol()), row_(grid.currentRow()) {}
+    ~CurrentCellKeeper() { grid_.setCurrentCell(col_, row_); }
+    CurrentCellKeeper(const CurrentCellKeeper&) = delete;
+    CurrentCellKeeper& operator=(const CurrentCellKeeper&) = delete;
+
+private:
+    GridModel& grid_;
+    int col_;
+    int row_;
+};
+
+}  // namespace
+
+QString gridTextForm(const core::Variant& value) {
+    switch (value.type()) {
+    case core::Variant::Type::Null: return QString();
+    case core::Variant::Type::Int16: return QString::number(value.asInt16());
+    case core::Variant::Type::Int32: return QString::number(value.asInt32());
+    case core::Variant::Type::Double: return fromU16(formula::numberText(value.asDouble()));
+    case core::Variant::Type::Currency: return currencyText(value.asCurrency());
+    case core::Variant::Type::Boolean: return value.asBoolean() ? QStringLiteral("True") : QStringLiteral("False");
+    case core::Variant::Type::Text: return value.asText();
+    case core::Variant::Type::Date: {
+        const double days = value.asDate().days;
+        return formula::isDayNumberInRange(days) ? fromU16(formula::dateText(days))
+                                                 : fromU16(formula::numberText(days));
+    }
+    }
+    return QString();
+}
+
+void SetGridCellText(GridModel& grid, int col, int row, const core::Variant& value, GridColour colour, bool blankZero) {
+    grid.setCurrentCell(col, row);
+    QString text;
+    const std::optional<double> number = blankZero ? numericValue(value) : std::nullopt;
+    if (!(number && *number == 0)) text = gridTextForm(value);
+    const GridEntryStatus status = grid.setCellText(col, row, text);
+    if (status == GridEntryStatus::OutsideGrid)
+        throw core::RuntimeError(kOutOfRangeError, kErrorSource,
+                           QStringLiteral("第 %1 列第 %2 行的单元格不在表格内！").arg(col).arg(row).toStdString());
+    grid.setCellForeColour(col, row, colour);
+    // A number cell that cannot hold the value would otherwise post 0 in its
+    // place; the caller's failure handling shows this instead.
+    if (status == GridEntryStatus::OutOfRange && grid.columnKind(col).isNumber())
+        throw grid::NumberOutOfRangeError(col, row, text);
+}
+
+GridCellValueView GetGridCellValueView(const GridModel& grid, int row, int col, QString& scratch) {
+    GridCellValueView value;
+    const GridCellType type = grid.columnKind(col).type;
+    const QStringView view = grid.cellTextView(col, row, scratch);
+    if (type == GridCellType::Text) {
+        value.type = core::Variant::Type::Text;
+        value.text = view;
+        return value;
+    }
+    // Dates and numbers are read from the cell's text in place; the readers'
+    // fast paths take the shown forms ("2003-06-19", "-1234.50") exactly as
+    // readDate and readNumber read them.
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(view.utf16()), static_cast<std::size_t>(view.size()));
+    switch (type) {
+    case GridCellType::Date:
+        value.type = core::Variant::Type::Date;
+        value.number = formula::compiled::readDateFast(text).value_or(0.0);
+        return value;
+    case GridCellType::Number: {
+        const std::optional<double> number = formula::compiled::readNumberFast(text);
+        value.type = number ? core::Variant::Type::Double : core::Variant::Type::Int16;
+        value.number = number.value_or(0.0);
+        return value;
+    }
+    case GridCellType::WholeNumber: {
+        const std::optional<double> number = formula::compiled::readNumberFast(text);
+        if (!number) {
+            value.type = core::Variant::Type::Int16;
+            return value;
+        }
+        const double rounded = roundHalfEven(*number);
+        if (rounded < INT32_MIN || rounded > INT32_MAX)
+            throw core::RuntimeError(kOverflowError, kErrorSource, "溢出");
+        value.type = core::Variant::Type::Int32;
+        value.number = rounded;
+        return value;
+    }
+    case GridCellType::Text:
+        break;
+    }
+    value.type = core::Variant::Type::Text;
+    value.text = view;
+    return value;
+}
+
+core::Variant GetGridCellValue(GridModel& grid, int row, int col) {
+    {
+        CurrentCellKeeper keeper(grid);
+        grid.setCurrentCell(col, row);
+    }
+    QString scratch;
+    const GridCellValueView value = GetGridCellValueView(grid, row, col, scratch);
+    switch (value.type) {
+    case core::Variant::Type::Date: return core::Variant::date(core::Date{value.number});
+    case core::Variant::Type::Double: return core::Variant::real(value.number);
+    case core::Variant::Type::Int16: return core::Variant::int16(static_cast<std::int16_t>(value.number));
+    case core::Variant::Type::Int32: return core::Variant::int32(static_cast<std::int32_t>(value.number));
+    default: return core::Variant::text(value.text.toString());
+    }
+}
+
+core::RuntimeError NumberOutOfRangeError(int col, int row, const QString& text) {
+    return core::RuntimeError(kOverflowError, kErrorSource,
+                        QStringLiteral("第 %1 行第 %2 列的数值 %3 超出范围，不能写入！").arg(row).arg(col).arg(text).toStdString());
+}
+
+}  // namespace brevantor::grid

@@ -1,0 +1,211 @@
+// The spreadsheet grid of the dialogs as a table model: what the import
+// dialog, the scheme manager and the formula editor fill, lock and read back.
+// The computation and the posting work on this model, never on a widget.
+//
+// Numbering. The grid API counts as the grid control does: data rows
+// 1 .. maxRows(), columns 1 .. maxCols(); row 0 holds the column captions and
+// column 0 is the row-header column (only its width matters). The Qt model
+// side is 0-based without the headers: Qt row r is grid row r + 1, Qt column
+// c is grid column c + 1, and the captions are the horizontal header data.
+//
+// Storage is column-wise and compact (GridTextColumn: one UTF-16 buffer per
+// column), colours and locks are kept only once set, and a grid can show a
+// read-only GridColumnSource without copying it. There is no object per cell.
+//
+// Cells hold text in the form their column's kind shows (GridCellKind.h).
+// Kinds, widths, alignment and background colour are set per column, which
+// is how every grid of the dialogs uses them; text colour and locks per cell.
+#pragma once
+
+#include "grid/GridCellKind.h"
+#include "grid/GridColumnSource.h"
+#include "grid/GridTextColumn.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace brevantor::grid {
+
+// A colour as the grid takes it: red + 256 * green + 65536 * blue, so
+// 13103070 is red 222, green 239, blue 199; 0 is black.
+using GridColour = std::uint32_t;
+QColor gridColourToQColor(GridColour colour);
+
+enum class GridHAlign { Default, Left, Right, Center };  // Default: by the cell kind
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(QObject* parent = nullptr);
+    ~GridModel() override;
+
+    // --- size --------------------------------------------------------------
+    int maxRows() const { return maxRows_; }
+    int maxCols() const { return static_cast<int>(columns_.size()); }
+    // Growing adds empty, unlocked rows or columns; shrinking drops what lies
+    // beyond, texts, colours and locks included.
+    void setMaxRows(int rows);
+    void setMaxCols(int cols);
+
+    // --- captions (row 0) --------------------------------------------------
+    // Without a caption of its own a column shows its letter (A, B, … AA).
+    QString caption(int col) const;
+    void setCaption(int col, const QString& caption);
+
+    // --- cells -------------------------------------------------------------
+    // Row 0 is the caption. Outside the grid: "".
+    QString cellText(int col, int row) const;
+    // The same without a copy, for reading many cells: the view stays valid
+    // until the column changes. A column shown from a source has no text of
+    // its own, so its cell is copied into scratch and viewed there.
+    QStringView cellTextView(int col, int row, QString& scratch) const;
+    // Enters the text through the column's kind (row 0 sets the caption).
+    GridEntryStatus setCellText(int col, int row, QStringView text);
+
+    GridColour cellForeColour(int col, int row) const;
+    void setCellForeColour(int col, int row, GridColour colour);
+
+    // Enters texts[i] into (col, firstRow + i) through the column's kind, all
+    // at once: the fast way to fill a column. Rows past maxRows() are not
+    // written. Returns the first row whose entry was not Held, or 0.
+    struct ColumnFill {
+        int firstRejectedRow = 0;
+        GridEntryStatus firstRejectedStatus = GridEntryStatus::Held;
+    };
+    ColumnFill setColumnTexts(int col, int firstRow, std::span<const QString> texts);
+    // The same from views (no QString per cell): the bulk fill of the result
+    // computation, whose texts live in its own buffers.
+    ColumnFill setColumnTexts(int col, int firstRow, std::span<const QStringView> texts);
+    // The same, where asShown[i] != 0 marks a text its writer made in the
+    // very form the column shows for it, held (see shownAmountText): such a
+    // text is written as it stands, without entering it again. asShown is
+    // empty or as long as texts.
+    ColumnFill setColumnTexts(int col, int firstRow, std::span<const QStringView> texts,
+                              std::span<const std::uint8_t> asShown);
+
+    // Shows `source` read-only: maxCols() and maxRows() become its size,
+    // every column is emptied and source column p shows as grid column p + 1.
+    // Captions, kinds, widths and locks stay as set. Writing into such a
+    // column (or deleting rows) first copies that column into the grid.
+    void showSource(std::shared_ptr<const GridColumnSource> source);
+    bool isSourced(int col) const;
+
+    // Empties every data cell (texts and colours); size, captions, kinds,
+    // widths and locks stay.
+    void clear();
+
+    // --- kinds, widths, alignment, background --------------------------------
+    GridCellKind columnKind(int col) const;
+    // Applies to later entries; texts already in the column are entered again
+    // under the new kind (one that no longer fits leaves its cell empty).
+    void setColumnKind(int col, const GridCellKind& kind);
+
+    // Widths in the grid's character units; col 0 is the row-header column
+    // (width 0 hides the row numbers).
+    double columnWidth(int col) const;
+    void setColumnWidth(int col, double units);
+
+    GridHAlign columnAlignment(int col) const;
+    void setColumnAlignment(int col, GridHAlign align);
+
+    std::optional<GridColour> columnBackColour(int col) const;
+    void setColumnBackColour(int col, std::optional<GridColour> colour);
+
+    // --- locks ---------------------------------------------------------------
+    // A locked cell cannot be edited through the view. Rows added later start
+    // unlocked, as do rows moved up into the grid's end by deleteRows.
+    bool isLocked(int col, int row) const;
+    void setLocked(int col, int row, bool locked);
+    // Every cell of the block (clipped to the grid), e.g. the whole grid
+    // with (1, 1, maxCols(), maxRows()).
+    void setBlockLocked(int col1, int row1, int col2, int row2, bool locked);
+
+    // --- current cell and active cell ----------------------------------------
+    // The current cell is where cell-wise operations point (the grid control's
+    // Col and Row); the active cell is the one the user works on (its focus).
+    int currentCol() const { return currentCol_; }
+    int currentRow() const { return currentRow_; }
+    void setCurrentCell(int col, int row);
+    void setCurrentRow(int row) { setCurrentCell(currentCol_, row); }
+
+    int activeCol() const { return activeCol_; }
+    int activeRow() const { return activeRow_; }
+    bool hasActiveRow() const { return activeRow_ >= 1 && activeRow_ <= maxRows_; }
+    void setActiveCell(int col, int row);
+    void setActiveRow(int row) { setActiveCell(activeCol_, row); }
+
+    // --- row deletion --------------------------------------------------------
+    // Deletes rows [row, row + count): the rows below move up and as many empty
+    // rows appear at the end, so maxRows() does not change (as with the grid
+    // control; the dialogs reduce maxRows() themselves afterwards).
+    void deleteRows(int row, int count = 1);
+
+    // Room in column `col` for `rows` rows with as many characters a row as
+    // the rows written so far hold on average, and a little more: a column
+    // filled block by block after its first block is then neither copied as
+    // it grows nor left with slack worth squeezing out.
+    void reserveColumnLikeWritten(int col, int rows);
+
+    // --- bulk updates --------------------------------------------------------
+    // Between begin and end, cell changes send no per-cell signals; the end
+    // sends one dataChanged over the grid. Nests.
+    void beginBulkUpdate();
+    void endBulkUpdate();
+
+    // Bytes held for cells (texts, colours, locks), for the memory budget.
+    std::size_t cellMemoryBytes() const;
+
+    // --- QAbstractTableModel -------------------------------------------------
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+signals:
+    void activeCellChanged(int col, int row);
+    void columnWidthChanged(int col);  // 0: the row-header column
+
+private:
+    struct Column;
+    bool isCell(int col, int row) const { return col >= 1 && col <= maxCols() && row >= 1 && row <= maxRows_; }
+    Column& column(int col) { return *columns_[static_cast<std::size_t>(col - 1)]; }
+    const Column& column(int col) const { return *columns_[static_cast<std::size_t>(col - 1)]; }
+    void detachSource(Column& column);
+    void cellChanged(int col, int row);
+    template <class Text>
+    ColumnFill fillColumn(int col, int firstRow, std::span<const Text> texts, std::span<const std::uint8_t> asShown = {});
+
+    std::vector<std::unique_ptr<Column>> columns_;
+    std::shared_ptr<const GridColumnSource> source_;
+    int sourceRows_ = 0;  // grid rows 1 .. sourceRows_ of sourced columns come from source_
+    int maxRows_ = 0;
+    double rowHeaderWidth_ = 4;
+    int currentCol_ = 1;
+    int currentRow_ = 1;
+    int activeCol_ = 1;
+    int activeRow_ = 1;
+    int bulkDepth_ = 0;
+    bool bulkChanged_ = false;
+};
+
+// Keeps a GridModel in a bulk update for its lifetime.
+class GridBulkUpdate {
+public:
+    explicit GridBulkUpdate(GridModel& model) : model_(model) { model_.beginBulkUpdate(); }
+    ~GridBulkUpdate() { model_.endBulkUpdate(); }
+    GridBulkUpdate(const GridBulkUpdate&) = delete;
+    GridBulkUpdate& operator=(const GridBulkUpdate&) = delete;
+
+private:
+    GridModel& model_;
+};
+
+}  // namespace brevantor::grid

@@ -1,0 +1,27 @@
+// What the open options dialog needs from the component around it: the
+// message service, the remembered options and the preparation of
+// "Schema.ini". A plain struct, so that the formula editor can pass it on and
+// tests can hand in their own pieces.
+#pragma once
+
+#include "core/MessageService.h"
+
+#include <functional>
+#include <string>
+
+namespace brevantor::statement {
+
+struct OpenTypeServices {
+    core::MessageService* messages = nullptr;
+    // GetOption(key, "", "") of the component's remembered options.
+    std::function<std::string(const std::string& key)> getOption;
+    // SaveOption(key, value, "").
+    std::function<void(const std::string& key, const std::string& value)> saveOption;
+    // PrepareStatementSchema(directory, file name, header line, format line):
+    // shows its own messages and tells whether it succeeded.
+    std::function<bool(const std::string& directory, const std::string& fileName, const std::string& headerLine,
+                       const std::string& formatLine)>
+        prepare;
+};
+
+}  // namespace brevantor::statement
