@@ -77,7 +77,7 @@ void runBatch(Context& ctx) {
             bad = true;
             continue;
         }
-        printJson(resultJson(evaluator.evaluate(formula::toUtf16(request["formula"].get<std::string>()), *row)));
+        printJson(resultJson(evaluator.EvaluateFormula(formula::toUtf16(request["formula"].get<std::string>()), *row)));
     }
     if (bad) ctx.exitStatus = kUsage;
 }
@@ -95,7 +95,7 @@ void evalOnFileRow(Context& ctx, const FormulaOptions& options) {
         }
         const statement::StatementRow row(table, index);
         FormulaEvaluator evaluator;
-        printJson(resultJson(evaluator.evaluate(formula::toUtf16(*options.text), row)));
+        printJson(resultJson(evaluator.EvaluateFormula(formula::toUtf16(*options.text), row)));
     } catch (const std::exception& failure) {
         fail(ctx, failure.what());
     }
@@ -133,7 +133,7 @@ void runEval(Context& ctx, const FormulaOptions& options) {
         row = std::move(*fromJson);
     }
     FormulaEvaluator evaluator;
-    printJson(resultJson(evaluator.evaluate(formula::toUtf16(*options.text), row)));
+    printJson(resultJson(evaluator.EvaluateFormula(formula::toUtf16(*options.text), row)));
 }
 
 void runTokens(Context& ctx, const FormulaOptions& options) {

@@ -81,7 +81,7 @@ void BM_Reference(benchmark::State& state, const char16_t* formula) {
     std::size_t r = 0;
     for (auto _ : state) {
         row.setRow(r);
-        benchmark::DoNotOptimize(evaluator.evaluate(formula, row));
+        benchmark::DoNotOptimize(evaluator.EvaluateFormula(formula, row));
         if (++r == cycle) r = 0;
     }
     state.counters["per_row"] =

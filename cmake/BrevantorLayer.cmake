@@ -11,7 +11,8 @@
 #     [UI_LINKS <targets>...])   what its dialog and view library may use
 #
 # brevantor_<folder> holds the folder's other sources (an INTERFACE library
-# when there are none). The dialog and view library links the plain one.
+# when there are none). The dialog and view library links the plain one and
+# is built only when BREVANTOR_UI is on.
 
 function(brevantor_layer_root folder out)
     set(root ${PROJECT_BINARY_DIR}/layers/${folder})
@@ -50,7 +51,9 @@ function(brevantor_layer folder)
         target_link_libraries(${lib} INTERFACE ${LAYER_LINKS})
     endif()
 
-    if(ui_sources)
+    # Builds without widgets (BREVANTOR_UI off, the fuzz build) leave the
+    # dialog and view library out.
+    if(ui_sources AND BREVANTOR_UI)
         add_library(${lib}_ui STATIC ${ui_sources})
         target_include_directories(${lib}_ui PUBLIC ${root})
         target_link_libraries(${lib}_ui PUBLIC ${lib} ${LAYER_UI_LINKS})

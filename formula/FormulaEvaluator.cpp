@@ -35,15 +35,15 @@ constexpr std::u16string_view kResultField = u"中间结果";
 }  // namespace
 
 void FormulaEvaluator::ClearModuleState() {
-    CurrentChar.reset();
-    CurrentLexeme.clear();
-    ScanPos = 1;
-    FormulaText.clear();
-    OperandStack.clear();
-    OperatorStack.clear();
-    Precedence.reset();
-    TopOperator.clear();
-    FormulaError.clear();
+    currentChar_.reset();
+    currentLexeme_.clear();
+    scanPos_ = 1;
+    formulaText_.clear();
+    operandStack_.clear();
+    operatorStack_.clear();
+    precedence_.reset();
+    topOperator_.clear();
+    formulaError_.clear();
 }
 
 FormulaResult FormulaEvaluator::EvaluateFormula(std::u16string_view formula, const FormulaRow& row) {
@@ -55,11 +55,11 @@ FormulaResult FormulaEvaluator::EvaluateFormula(std::u16string_view formula, con
         replacements.declareField(std::u16string(kResultField), FieldKind::Value);
 
         std::optional<RecordTable> table = TokenizeFormula(formula, row);
-        if (!table || !blankAfterTrim(FormulaError)) return FormulaResult::failure(FormulaError);
+        if (!table || !blankAfterTrim(formulaError_)) return FormulaResult::failure(formulaError_);
         RecordTable& tokens = *table;
 
         tokens.setSort(u"嵌套层次 desc");
-        if (tokens.eof()) return FormulaResult::failure(FormulaError);  // no token at all
+        if (tokens.eof()) return FormulaResult::failure(formulaError_);  // no token at all
         std::int32_t level = tokens.readInt(kLevelColumn);
 
         while (level > 0) {
@@ -87,7 +87,7 @@ FormulaResult FormulaEvaluator::EvaluateFormula(std::u16string_view formula, con
                     } else {
                         value = ReduceTokens(cursor, row, opening, closing);
                     }
-                    if (value.isError()) return FormulaResult::failure(FormulaError);
+                    if (value.isError()) return FormulaResult::failure(formulaError_);
                     replacements.appendRow({{kStartField, opening}, {kEndField, closing}, {kResultField, value}});
                     opening = -1;
                     closing = -1;
@@ -121,10 +121,10 @@ FormulaResult FormulaEvaluator::EvaluateFormula(std::u16string_view formula, con
         tokens.setFilter(u"");
         RecordTable cursor = tokens.clone();
         FormulaValue value = ReduceTokens(cursor, row, 1, tokens.count());
-        if (value.isError()) return FormulaResult::failure(FormulaError);
+        if (value.isError()) return FormulaResult::failure(formulaError_);
         return FormulaResult::success(std::move(value));
     } catch (const RecordTableError&) {
-        return FormulaResult::failure(FormulaError);
+        return FormulaResult::failure(formulaError_);
     }
 }
 
@@ -134,7 +134,7 @@ TokenizeResult FormulaEvaluator::tokenize(std::u16string_view formula, int colum
     const EmptyRow row(columnCount);
     std::optional<RecordTable> table = TokenizeFormula(formula, row);
     if (!table) {
-        result.message = FormulaError;
+        result.message = formulaError_;
         return result;
     }
     result.ok = true;

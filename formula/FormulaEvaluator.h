@@ -4,13 +4,13 @@
 // call), stores every group's value back into the token table as a token,
 // and reduces what remains to the formula's value.
 //
-// All state of one evaluation (scanner, FormulaError, the two reduction
-// stacks, TopOperator, the precedence table) lives in this object and is
+// All state of one evaluation (scanner, formulaError_, the two reduction
+// stacks, topOperator_, the precedence table) lives in this object and is
 // cleared at the start of every evaluation. One object runs one evaluation at
 // a time; separate objects may run at the same time on different threads.
 //
 // The steps are public so that tests and the compiled evaluator can check
-// them one by one; callers normally use evaluate() and tokenize().
+// them one by one; callers normally use EvaluateFormula() and tokenize().
 #pragma once
 
 #include "formula/FormulaResult.h"
@@ -41,9 +41,6 @@ struct TokenizeResult {
 
 class FormulaEvaluator {
 public:
-    /// Evaluates a formula on a row (EvaluateFormula).
-    FormulaResult evaluate(std::u16string_view formula, const FormulaRow& row) { return EvaluateFormula(formula, row); }
-
     /// Tokenizes a formula against a row of the given number of columns,
     /// with the state cleared first as for an evaluation.
     TokenizeResult tokenize(std::u16string_view formula, int columnCount);
@@ -58,8 +55,8 @@ public:
 
     // ---- The tokenizer -------------------------------------------------
 
-    /// The token table of a formula (no filter, sorted by 序号, FormulaError
-    /// ""), or std::nullopt with the message in FormulaError. The row is only
+    /// The token table of a formula (no filter, sorted by 序号, formulaError_
+    /// ""), or std::nullopt with the message in formulaError_. The row is only
     /// asked for its number of columns.
     std::optional<RecordTable> TokenizeFormula(std::u16string_view formula, const FormulaRow& row);
 
@@ -67,14 +64,14 @@ public:
 
     /// Reduces the tokens whose 序号 lie in [start, end] to one value, with
     /// the end marker standing at end + 1 meanwhile; the error marker on
-    /// failure (with or without a message in FormulaError). After a success
+    /// failure (with or without a message in formulaError_). After a success
     /// the token table holds exactly what it held before.
     FormulaValue ReduceTokens(RecordTable& tokens, const FormulaRow& row, std::int32_t start, std::int32_t end);
 
     /// Creates both stacks empty.
     void NewReductionStacks();
     /// Pushes onto the stack named "操作数" or "操作符" (the latter also sets
-    /// TopOperator); any other name does nothing.
+    /// topOperator_); any other name does nothing.
     void PushStack(std::u16string_view name, FormulaValue value);
     /// Pops the top of the named stack; the error marker when it is empty.
     FormulaValue PopStack(std::u16string_view name);
@@ -91,13 +88,13 @@ public:
 
     // ---- State, readable for tests ---------------------------------------
 
-    const std::u16string& formulaError() const { return FormulaError; }
-    const std::u16string& topOperator() const { return TopOperator; }
-    std::size_t operandDepth() const { return OperandStack.size(); }
-    std::size_t operatorDepth() const { return OperatorStack.size(); }
+    const std::u16string& formulaError() const { return formulaError_; }
+    const std::u16string& topOperator() const { return topOperator_; }
+    std::size_t operandDepth() const { return operandStack_.size(); }
+    std::size_t operatorDepth() const { return operatorStack_.size(); }
 
 private:
-    // Scanner steps over FormulaText.
+    // Scanner steps over formulaText_.
     void NextChar();
     void SkipBlanks();
     void AppendChar();
@@ -109,19 +106,19 @@ private:
     FormulaValue operandOf(std::int32_t category, const std::u16string& text) const;
 
     // Scanner state.
-    std::u16string FormulaText;             // the formula being scanned
-    std::size_t ScanPos = 1;                // 1-based position of the next character
-    std::optional<char16_t> CurrentChar;    // the character last read; nullopt is "" (past the end)
-    std::u16string CurrentLexeme;           // the text of the token being built
+    std::u16string formulaText_;             // the formula being scanned
+    std::size_t scanPos_ = 1;                // 1-based position of the next character
+    std::optional<char16_t> currentChar_;    // the character last read; nullopt is "" (past the end)
+    std::u16string currentLexeme_;           // the text of the token being built
 
-    std::u16string FormulaError;            // message of the last formula error, "" when none
+    std::u16string formulaError_;            // message of the last formula error, "" when none
 
     // Reduction state. The stacks' entries are numbered by their place: the
     // bottom entry is 1, a push takes the highest number plus one.
-    std::vector<FormulaValue> OperandStack;   // "操作数"
-    std::vector<FormulaValue> OperatorStack;  // "操作符": symbols as texts
-    std::u16string TopOperator;               // the symbol on top of OperatorStack
-    std::optional<PrecedenceTable> Precedence;  // the PrecedenceTable, built at the first lookup
+    std::vector<FormulaValue> operandStack_;   // "操作数"
+    std::vector<FormulaValue> operatorStack_;  // "操作符": symbols as texts
+    std::u16string topOperator_;               // the symbol on top of operatorStack_
+    std::optional<PrecedenceTable> precedence_;  // the PrecedenceTable, built at the first lookup
 };
 
 /// Evaluates one formula on one row with a fresh evaluator.

@@ -44,7 +44,7 @@ FormulaValue FormulaEvaluator::EvaluateFunctionCall(RecordTable& tokens, const F
         const BuiltinFunction* function = builtinFunction(functionCategory);
         if (!function) return FormulaValue::error();
         if (commas.size() != static_cast<std::size_t>(function->commas)) {
-            FormulaError = u"函数" + name + u"的参数数目不对!";
+            formulaError_ = u"函数" + name + u"的参数数目不对!";
             return FormulaValue::error();
         }
 

@@ -28,33 +28,33 @@ constexpr std::u16string_view kEndSymbol = u"#";
 }  // namespace
 
 void FormulaEvaluator::NewReductionStacks() {
-    OperandStack.clear();
-    OperatorStack.clear();
+    operandStack_.clear();
+    operatorStack_.clear();
 }
 
 void FormulaEvaluator::PushStack(std::u16string_view name, FormulaValue value) {
     if (name == kOperandStackName) {
-        OperandStack.push_back(std::move(value));
+        operandStack_.push_back(std::move(value));
     } else if (name == kOperatorStackName) {
-        TopOperator = valueText(value);
-        OperatorStack.push_back(std::move(value));
+        topOperator_ = valueText(value);
+        operatorStack_.push_back(std::move(value));
     }
 }
 
 FormulaValue FormulaEvaluator::PopStack(std::u16string_view name) {
-    std::vector<FormulaValue>* stack = name == kOperandStackName    ? &OperandStack
-                                       : name == kOperatorStackName ? &OperatorStack
+    std::vector<FormulaValue>* stack = name == kOperandStackName    ? &operandStack_
+                                       : name == kOperatorStackName ? &operatorStack_
                                                                     : nullptr;
     if (!stack || stack->empty()) return FormulaValue::error();
     FormulaValue top = std::move(stack->back());
     stack->pop_back();
-    if (stack == &OperatorStack) TopOperator = OperatorStack.empty() ? u"" : valueText(OperatorStack.back());
+    if (stack == &operatorStack_) topOperator_ = operatorStack_.empty() ? u"" : valueText(operatorStack_.back());
     return top;
 }
 
 std::u16string_view FormulaEvaluator::LookupPrecedence(std::u16string_view stackSymbol, std::u16string_view incoming) {
-    if (!Precedence) Precedence = BuildPrecedenceTable();
-    return Precedence->lookup(stackSymbol, incoming);
+    if (!precedence_) precedence_ = BuildPrecedenceTable();
+    return precedence_->lookup(stackSymbol, incoming);
 }
 
 // The value an operand token stands for, by its category.
@@ -124,21 +124,21 @@ FormulaValue FormulaEvaluator::ReduceTokens(RecordTable& tokens, const FormulaRo
             // name then finds no relation).
             const std::u16string& incoming = text;
             for (;;) {
-                if (incoming == kEndSymbol && TopOperator == kEndSymbol) {
+                if (incoming == kEndSymbol && topOperator_ == kEndSymbol) {
                     finished = true;
                     break;
                 }
-                const std::u16string_view relation = LookupPrecedence(TopOperator, incoming);
+                const std::u16string_view relation = LookupPrecedence(topOperator_, incoming);
                 if (relation == u">") {
                     FormulaValue right = PopStack(kOperandStackName);
                     if (right.isError()) return right;
                     FormulaValue left = PopStack(kOperandStackName);
                     if (left.isError()) return left;
                     if (left.kind() != right.kind()) {
-                        FormulaError = u"'" + valueText(right) + u"'和'" + valueText(left) + u"'的类型不匹配!";
+                        formulaError_ = u"'" + valueText(right) + u"'和'" + valueText(left) + u"'的类型不匹配!";
                         return FormulaValue::error();
                     }
-                    const auto op = symbolOf(TopOperator);
+                    const auto op = symbolOf(topOperator_);
                     if (!op) return FormulaValue::error();
                     FormulaValue result = applyOperator(*op, std::move(left), std::move(right));
                     if (result.isError()) return result;
@@ -154,7 +154,7 @@ FormulaValue FormulaEvaluator::ReduceTokens(RecordTable& tokens, const FormulaRo
                     PushStack(kOperatorStackName, FormulaValue::text(incoming));
                     break;
                 }
-                FormulaError = u"'" + TopOperator + u"'和'" + incoming + u"'之间不存在优先关系!";
+                formulaError_ = u"'" + topOperator_ + u"'和'" + incoming + u"'之间不存在优先关系!";
                 return FormulaValue::error();
             }
         }
@@ -178,7 +178,7 @@ FormulaValue FormulaEvaluator::ReduceTokens(RecordTable& tokens, const FormulaRo
         }
         return result;
     } catch (const RecordTableError&) {
-        // A table that cannot do what the walk asks; FormulaError unchanged.
+        // A table that cannot do what the walk asks; formulaError_ unchanged.
         return FormulaValue::error();
     }
 }

@@ -31,28 +31,28 @@ bool isOperatorChar(char16_t c) { return std::u16string_view(u"+-*/><=&,()").fin
 }  // namespace
 
 void FormulaEvaluator::NextChar() {
-    if (ScanPos <= FormulaText.size()) CurrentChar = FormulaText[ScanPos - 1];
-    else CurrentChar.reset();
-    ++ScanPos;
+    if (scanPos_ <= formulaText_.size()) currentChar_ = formulaText_[scanPos_ - 1];
+    else currentChar_.reset();
+    ++scanPos_;
 }
 
 void FormulaEvaluator::SkipBlanks() {
-    while (CurrentChar && isBlankChar(*CurrentChar)) NextChar();
+    while (currentChar_ && isBlankChar(*currentChar_)) NextChar();
 }
 
 void FormulaEvaluator::AppendChar() {
-    if (CurrentChar) CurrentLexeme.push_back(*CurrentChar);
+    if (currentChar_) currentLexeme_.push_back(*currentChar_);
 }
 
 bool FormulaEvaluator::IsLetter() const {
-    return CurrentChar && ((*CurrentChar >= u'A' && *CurrentChar <= u'Z') || (*CurrentChar >= u'a' && *CurrentChar <= u'z'));
+    return currentChar_ && ((*currentChar_ >= u'A' && *currentChar_ <= u'Z') || (*currentChar_ >= u'a' && *currentChar_ <= u'z'));
 }
 
-bool FormulaEvaluator::IsDigit() const { return CurrentChar && *CurrentChar >= u'0' && *CurrentChar <= u'9'; }
+bool FormulaEvaluator::IsDigit() const { return currentChar_ && *currentChar_ >= u'0' && *currentChar_ <= u'9'; }
 
 void FormulaEvaluator::Retract() {
-    --ScanPos;
-    CurrentChar.reset();
+    --scanPos_;
+    currentChar_.reset();
 }
 
 void FormulaEvaluator::addToken(RecordTable& tokens, std::int32_t seq, std::int32_t category, std::u16string text) {
@@ -75,17 +75,17 @@ std::optional<RecordTable> FormulaEvaluator::TokenizeFormula(std::u16string_view
             fieldNames.appendRow({{u"名字", u"f" + decimal(static_cast<std::size_t>(i))}});
 
         RecordTable tokens = makeTokenTable();
-        FormulaText.assign(formula);
-        CurrentChar.reset();
-        ScanPos = 1;
+        formulaText_.assign(formula);
+        currentChar_.reset();
+        scanPos_ = 1;
         std::int32_t step = 1;
 
         // Scanning: one token per step.
-        while (ScanPos <= FormulaText.size()) {
-            CurrentLexeme.clear();
+        while (scanPos_ <= formulaText_.size()) {
+            currentLexeme_.clear();
             NextChar();
             SkipBlanks();
-            if (!CurrentChar) break;  // blanks ran to the end
+            if (!currentChar_) break;  // blanks ran to the end
 
             if (IsLetter()) {
                 // name := letter (letter | digit)*
@@ -94,17 +94,17 @@ std::optional<RecordTable> FormulaEvaluator::TokenizeFormula(std::u16string_view
                     NextChar();
                 }
                 Retract();
-                const std::u16string lower = lowerAscii(CurrentLexeme);
+                const std::u16string lower = lowerAscii(currentLexeme_);
                 functionNames.setFilter(u"值='" + lower + u"'");
                 if (!functionNames.eof()) {
                     addToken(tokens, step, functionNames.readInt(0), lower);
                 } else {
                     fieldNames.setFilter(u"名字='" + lower + u"'");
                     if (fieldNames.eof()) {
-                        FormulaError = CurrentLexeme + u"非法,标识符只能为域名!";
+                        formulaError_ = currentLexeme_ + u"非法,标识符只能为域名!";
                         return std::nullopt;
                     }
-                    addToken(tokens, step, category::kField, CurrentLexeme);
+                    addToken(tokens, step, category::kField, currentLexeme_);
                 }
             } else if (IsDigit()) {
                 // number := digit+ ("." digit+)?
@@ -112,14 +112,14 @@ std::optional<RecordTable> FormulaEvaluator::TokenizeFormula(std::u16string_view
                     AppendChar();
                     NextChar();
                 }
-                if (CurrentChar != u'.') {
+                if (currentChar_ != u'.') {
                     Retract();
-                    addToken(tokens, step, category::kWholeLiteral, CurrentLexeme);
+                    addToken(tokens, step, category::kWholeLiteral, currentLexeme_);
                 } else {
                     AppendChar();
                     NextChar();
                     if (!IsDigit()) {
-                        FormulaError = u".为非法字符!";
+                        formulaError_ = u".为非法字符!";
                         return std::nullopt;
                     }
                     while (IsDigit()) {
@@ -127,24 +127,24 @@ std::optional<RecordTable> FormulaEvaluator::TokenizeFormula(std::u16string_view
                         NextChar();
                     }
                     Retract();
-                    addToken(tokens, step, category::kNumber, CurrentLexeme);
+                    addToken(tokens, step, category::kNumber, currentLexeme_);
                 }
-            } else if (*CurrentChar == u'\'') {
+            } else if (*currentChar_ == u'\'') {
                 // text := "'" any-but-quote* "'"
                 for (;;) {
                     NextChar();
-                    if (!CurrentChar || *CurrentChar == u'\'') break;
+                    if (!currentChar_ || *currentChar_ == u'\'') break;
                     AppendChar();
                 }
-                if (!CurrentChar) {
-                    FormulaError = u"'号不成对!";
+                if (!currentChar_) {
+                    formulaError_ = u"'号不成对!";
                     return std::nullopt;
                 }
-                addToken(tokens, step, category::kText, CurrentLexeme);
-            } else if (isOperatorChar(*CurrentChar)) {
+                addToken(tokens, step, category::kText, currentLexeme_);
+            } else if (isOperatorChar(*currentChar_)) {
                 AppendChar();
                 std::int32_t cat = 0;
-                switch (*CurrentChar) {
+                switch (*currentChar_) {
                     case u'+': cat = category::kPlus; break;
                     case u'-': cat = category::kMinus; break;
                     case u'*': cat = category::kTimes; break;
@@ -156,7 +156,7 @@ std::optional<RecordTable> FormulaEvaluator::TokenizeFormula(std::u16string_view
                     case u')': cat = category::kClose; break;
                     case u'>':
                         NextChar();
-                        if (CurrentChar == u'=') {
+                        if (currentChar_ == u'=') {
                             AppendChar();
                             cat = category::kGreaterEqual;
                         } else {
@@ -166,10 +166,10 @@ std::optional<RecordTable> FormulaEvaluator::TokenizeFormula(std::u16string_view
                         break;
                     case u'<':
                         NextChar();
-                        if (CurrentChar == u'=') {
+                        if (currentChar_ == u'=') {
                             AppendChar();
                             cat = category::kLessEqual;
-                        } else if (CurrentChar == u'>') {
+                        } else if (currentChar_ == u'>') {
                             AppendChar();
                             cat = category::kNotEqual;
                         } else {
@@ -178,9 +178,9 @@ std::optional<RecordTable> FormulaEvaluator::TokenizeFormula(std::u16string_view
                         }
                         break;
                 }
-                addToken(tokens, step, cat, CurrentLexeme);
+                addToken(tokens, step, cat, currentLexeme_);
             } else {
-                FormulaError = std::u16string(1, *CurrentChar) + u"为非法字符!";
+                formulaError_ = std::u16string(1, *currentChar_) + u"为非法字符!";
                 return std::nullopt;
             }
             ++step;
@@ -202,15 +202,15 @@ std::optional<RecordTable> FormulaEvaluator::TokenizeFormula(std::u16string_view
             }
         }
         if (depth != 0) {
-            FormulaError = u"括号不匹配!";
+            formulaError_ = u"括号不匹配!";
             return std::nullopt;
         }
-        FormulaError.clear();
+        formulaError_.clear();
         tokens.setFilter(u"");
         tokens.setSort(u"序号");
         return tokens;
     } catch (const RecordTableError&) {
-        // A token that does not fit the table; FormulaError stays as it was.
+        // A token that does not fit the table; formulaError_ stays as it was.
         return std::nullopt;
     }
 }

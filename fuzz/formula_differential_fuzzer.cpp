@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const VectorRow row(std::move(fields));
 
     FormulaEvaluator reference;
-    const FormulaResult expected = reference.evaluate(formula, row);
+    const FormulaResult expected = reference.EvaluateFormula(formula, row);
     const CompiledFormula compiled = CompiledFormula::compile(formula, row.fieldCount());
     const FormulaResult one = compiled.evaluate(row);
     if (!same(expected, one)) differ(formula, expected, one, "one row");

@@ -74,15 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const VectorRow row(std::move(fields));
 
     FormulaEvaluator evaluator;
-    const FormulaResult first = evaluator.evaluate(formula, row);
+    const FormulaResult first = evaluator.EvaluateFormula(formula, row);
     require(first.failed() || first.message.empty());
     (void)toUtf8(valueText(first.value));
     if (first.value.kind() == ValueKind::Double) require(readNumber(valueText(first.value)).has_value());
     if (first.value.kind() == ValueKind::Date) require(readDate(valueText(first.value)).has_value());
 
     // The same evaluator after a different evaluation, and a fresh one.
-    (void)evaluator.evaluate(u"mid('abc',2,1)&(1+2)", row);
-    const FormulaResult again = evaluator.evaluate(formula, row);
+    (void)evaluator.EvaluateFormula(u"mid('abc',2,1)&(1+2)", row);
+    const FormulaResult again = evaluator.EvaluateFormula(formula, row);
     require(sameResult(first, again));
     require(sameResult(first, EvaluateFormula(formula, row)));
 

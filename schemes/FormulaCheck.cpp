@@ -19,7 +19,7 @@ formula::FormulaResult CheckFormula(const QString& formula, statement::Statement
     if (table->rowCount() == 0) return formula::FormulaResult::failure(u"文件中没有任何数据，无法检查公式!");
     table->moveFirst();
     const statement::StatementRow row(*table, table->currentRow());
-    return evaluator.evaluate(std::u16string_view(reinterpret_cast<const char16_t*>(formula.utf16()),
+    return evaluator.EvaluateFormula(std::u16string_view(reinterpret_cast<const char16_t*>(formula.utf16()),
                                                   static_cast<std::size_t>(formula.size())),
                               row);
 }

@@ -26,8 +26,10 @@ constexpr char16_t kReplacement = 0xFFFD;
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-// Widens eight ASCII bytes to eight UTF-16 units (little-endian hosts):
-// spreads each four bytes over the four 16-bit lanes of a 64-bit word.
+#if !defined(__SSE2__)
+// Widens eight ASCII bytes to eight UTF-16 units (little-endian hosts
+// without SSE2): spreads each four bytes over the four 16-bit lanes of a
+// 64-bit word.
 inline void widenEight(const unsigned char* in, char16_t* out) {
     for (int half = 0; half < 2; ++half) {
         std::uint32_t four;
@@ -38,6 +40,7 @@ inline void widenEight(const unsigned char* in, char16_t* out) {
         std::memcpy(out + 4 * half, &v, 8);
     }
 }
+#endif
 
 // Decodes UTF-8 from s[0..n) into out; returns the number of units written.
 // With replace false it stops at the first malformed sequence and returns

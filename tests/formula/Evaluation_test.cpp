@@ -20,7 +20,7 @@ class Evaluation : public ::testing::TestWithParam<EvalCase> {};
 TEST_P(Evaluation, GivesItsValueOrMessage) {
     const EvalCase& c = GetParam();
     FormulaEvaluator evaluator;
-    EXPECT_TRUE(resultIs(evaluator.evaluate(c.formula, VectorRow(c.row)), c.expected)) << toUtf8(c.formula);
+    EXPECT_TRUE(resultIs(evaluator.EvaluateFormula(c.formula, VectorRow(c.row)), c.expected)) << toUtf8(c.formula);
 }
 
 std::string caseName(const ::testing::TestParamInfo<EvalCase>& info) { return info.param.name; }
@@ -183,11 +183,11 @@ INSTANTIATE_TEST_SUITE_P(Functions, Evaluation, ::testing::Values(
 TEST(LongTexts, LimitOnlyWhereAValueIsStoredIntoAToken) {
     const VectorRow row({std::u16string(200, u'x')});
     FormulaEvaluator evaluator;
-    EXPECT_TRUE(resultIs(evaluator.evaluate(u"f0&f0", row), value("String", std::u16string(400, u'x'))));
-    EXPECT_TRUE(resultIs(evaluator.evaluate(u"len(f0&f0)", row), value("Double", u"400")));
-    EXPECT_TRUE(resultIs(evaluator.evaluate(u"(f0&f0)", row), failure()));
-    EXPECT_TRUE(resultIs(evaluator.evaluate(u"'" + std::u16string(256, u'y') + u"'", row), failure()));
-    EXPECT_TRUE(resultIs(evaluator.evaluate(u"len('" + std::u16string(255, u'y') + u"')", row), value("Double", u"255")));
+    EXPECT_TRUE(resultIs(evaluator.EvaluateFormula(u"f0&f0", row), value("String", std::u16string(400, u'x'))));
+    EXPECT_TRUE(resultIs(evaluator.EvaluateFormula(u"len(f0&f0)", row), value("Double", u"400")));
+    EXPECT_TRUE(resultIs(evaluator.EvaluateFormula(u"(f0&f0)", row), failure()));
+    EXPECT_TRUE(resultIs(evaluator.EvaluateFormula(u"'" + std::u16string(256, u'y') + u"'", row), failure()));
+    EXPECT_TRUE(resultIs(evaluator.EvaluateFormula(u"len('" + std::u16string(255, u'y') + u"')", row), value("Double", u"255")));
 }
 
 // The trims drop exactly the U+0020 blanks at their ends, however many,
@@ -203,9 +203,9 @@ TEST(Trims, DropExactlyTheBlanksAtTheirEnds) {
                 const std::u16string left = core.empty() ? u"" : core + std::u16string(trail, u' ');
                 const std::u16string right = core.empty() ? u"" : std::u16string(lead, u' ') + core;
                 const VectorRow row({text});
-                ASSERT_TRUE(resultIs(evaluator.evaluate(u"ltrim(f0)", row), value("String", left))) << lead << " " << trail;
-                ASSERT_TRUE(resultIs(evaluator.evaluate(u"rtrim(f0)", row), value("String", right))) << lead << " " << trail;
-                ASSERT_TRUE(resultIs(evaluator.evaluate(u"trim(f0)", row), value("String", core))) << lead << " " << trail;
+                ASSERT_TRUE(resultIs(evaluator.EvaluateFormula(u"ltrim(f0)", row), value("String", left))) << lead << " " << trail;
+                ASSERT_TRUE(resultIs(evaluator.EvaluateFormula(u"rtrim(f0)", row), value("String", right))) << lead << " " << trail;
+                ASSERT_TRUE(resultIs(evaluator.EvaluateFormula(u"trim(f0)", row), value("String", core))) << lead << " " << trail;
             }
         }
     }
@@ -216,9 +216,9 @@ TEST(Trims, DropExactlyTheBlanksAtTheirEnds) {
 TEST(EvaluatorState, EachEvaluationStartsAfresh) {
     FormulaEvaluator evaluator;
     const VectorRow row({u"abc"});
-    EXPECT_TRUE(resultIs(evaluator.evaluate(u"1<2<3", row), failure(u"'<'和'<'之间不存在优先关系!")));
-    EXPECT_TRUE(resultIs(evaluator.evaluate(u"mid(f0,0,2)", row), failure()));
-    EXPECT_TRUE(resultIs(evaluator.evaluate(u"(1+2)*3", row), value("Double", u"9")));
+    EXPECT_TRUE(resultIs(evaluator.EvaluateFormula(u"1<2<3", row), failure(u"'<'和'<'之间不存在优先关系!")));
+    EXPECT_TRUE(resultIs(evaluator.EvaluateFormula(u"mid(f0,0,2)", row), failure()));
+    EXPECT_TRUE(resultIs(evaluator.EvaluateFormula(u"(1+2)*3", row), value("Double", u"9")));
     EXPECT_EQ(evaluator.formulaError(), u"");
     EXPECT_TRUE(resultIs(EvaluateFormula(u"f0&'!'", row), value("String", u"abc!")));
 }

@@ -334,7 +334,7 @@ protected:
         evaluateRows(compiled, table_, 0, table_.rowCount(), column);
         for (std::size_t r = 0; r < table_.rowCount(); ++r) {
             const VectorRow row = table_.row(r);
-            const FormulaResult reference = reference_.evaluate(formula, row);
+            const FormulaResult reference = reference_.EvaluateFormula(formula, row);
             ASSERT_TRUE(agrees(formula, row, reference, compiled.evaluate(row, scratch_)));
             const FormulaResult bulk = column.failed(r)
                                            ? FormulaResult::failure(std::u16string(column.message(r)))

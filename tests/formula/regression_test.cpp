@@ -27,10 +27,10 @@ TEST(Regression, LargestDoublesKeepATextFormThatReadsBack) {
 
     const VectorRow row({u"1.7976931348623157e308"});
     FormulaEvaluator evaluator;
-    EXPECT_TRUE(resultIs(evaluator.evaluate(u"cdbl(f0)", row), value("Double", u"1.79769313486231E+308")));
-    EXPECT_TRUE(resultIs(evaluator.evaluate(u"cstr(cdbl(f0))", row), value("String", u"1.79769313486231E+308")));
-    EXPECT_TRUE(resultIs(evaluator.evaluate(u"(cdbl(f0))>1", row), value("Boolean", u"True")));
-    EXPECT_TRUE(resultIs(evaluator.evaluate(u"0-cdbl(f0)-cdbl('1e300')", row), failure()));
+    EXPECT_TRUE(resultIs(evaluator.EvaluateFormula(u"cdbl(f0)", row), value("Double", u"1.79769313486231E+308")));
+    EXPECT_TRUE(resultIs(evaluator.EvaluateFormula(u"cstr(cdbl(f0))", row), value("String", u"1.79769313486231E+308")));
+    EXPECT_TRUE(resultIs(evaluator.EvaluateFormula(u"(cdbl(f0))>1", row), value("Boolean", u"True")));
+    EXPECT_TRUE(resultIs(evaluator.EvaluateFormula(u"0-cdbl(f0)-cdbl('1e300')", row), failure()));
 }
 
 }  // namespace

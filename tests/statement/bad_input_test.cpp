@@ -305,7 +305,7 @@ std::vector<std::string> evaluateEveryRow(const StatementTable& table, std::u16s
     formula::FormulaEvaluator evaluator;
     std::vector<std::string> results;
     for (std::size_t r = 0; r < table.rowCount(); ++r) {
-        const formula::FormulaResult result = evaluator.evaluate(formulaText, TableRow(table, r));
+        const formula::FormulaResult result = evaluator.EvaluateFormula(formulaText, TableRow(table, r));
         results.push_back(result.failed() ? "!" + formula::toUtf8(result.message)
                                           : formula::toUtf8(formula::valueText(result.value)));
     }
