@@ -5,10 +5,10 @@
 // creates a QApplication, so every other command runs without a display.
 #include "Cli.h"
 
-#include "suiteapi/ComponentRegistry.h"
 #include "component/EntryPoints.h"
 #include "component/ShowForm.h"
 #include "suite/EmbeddedSuite.h"
+#include "suiteapi/ComponentRegistry.h"
 
 #include <QApplication>
 

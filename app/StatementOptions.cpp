@@ -1,8 +1,8 @@
 // Statement paths, format lines and collected messages for the commands.
 #include "StatementOptions.h"
 
-#include "Cli.h"
 #include "statement/StatementSchema.h"
+#include "Cli.h"
 
 #include "formula/Utf.h"
 

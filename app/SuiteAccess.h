@@ -5,8 +5,8 @@
 
 #include "Cli.h"
 
-#include "suiteapi/ComponentRegistry.h"
 #include "suite/EmbeddedSuite.h"
+#include "suiteapi/ComponentRegistry.h"
 
 #include <QString>
 

@@ -3,12 +3,12 @@
 // created when the first ShowForm needs it and kept for the component's life.
 #include "component/ShowForm.h"
 
-#include "suiteapi/ComponentRegistry.h"
 #include "host/HostContext.h"
 #include "host/Messages.h"
 #include "host/QtMessageService.h"
 #include "host/WaitCursorHook.h"
 #include "importrun/ImportDialog.h"
+#include "suiteapi/ComponentRegistry.h"
 
 #include <QApplication>
 

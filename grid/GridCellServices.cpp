@@ -1,11 +1,11 @@
 // SetGridCellText and GetGridCellValue; see GridCellServices.h.
 #include "grid/GridCellServices.h"
 
+#include "core/CurrencyAmount.h"
+#include "core/RuntimeError.h"
 #include "formula/CompiledOperations.h"
 #include "formula/DateText.h"
 #include "formula/NumberText.h"
-#include "core/CurrencyAmount.h"
-#include "core/RuntimeError.h"
 
 #include <cmath>
 #include <optional>

@@ -5,9 +5,9 @@
 // the column before the row, GetGridCellValue the row before the column.
 #pragma once
 
-#include "grid/GridModel.h"
 #include "core/RuntimeError.h"
 #include "core/Variant.h"
+#include "grid/GridModel.h"
 
 namespace brevantor::grid {
 

@@ -1,8 +1,8 @@
 // Cached host objects and the shared properties of the host process.
 #include "host/HostContext.h"
 
-#include "suiteapi/ProgIds.h"
 #include "core/VariantConversions.h"
+#include "suiteapi/ProgIds.h"
 
 #include <QCoreApplication>
 

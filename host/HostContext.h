@@ -5,14 +5,14 @@
 // service, and the wait count behind the hourglass.
 #pragma once
 
+#include "core/MessageService.h"
+#include "host/WaitCursor.h"
 #include "suiteapi/AppPub.h"
 #include "suiteapi/ClientBase.h"
 #include "suiteapi/CMData.h"
 #include "suiteapi/ComponentRegistry.h"
-#include "core/MessageService.h"
 #include "suiteapi/ShareProps.h"
 #include "suiteapi/SystemProfile.h"
-#include "host/WaitCursor.h"
 
 #include <QString>
 

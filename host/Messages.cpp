@@ -1,8 +1,8 @@
 // Message boxes and error reports through the host context.
 #include "host/Messages.h"
 
-#include "suiteapi/ErrorReportService.h"
 #include "core/RuntimeError.h"
+#include "suiteapi/ErrorReportService.h"
 
 namespace brevantor::host {
 

@@ -4,9 +4,9 @@
 // service.
 #pragma once
 
-#include "host/HostContext.h"
 #include "core/MessageService.h"
 #include "core/RuntimeError.h"
+#include "host/HostContext.h"
 
 #include <QString>
 

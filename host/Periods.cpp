@@ -1,10 +1,10 @@
 // Period labels, order and the last period to offer.
 #include "host/Periods.h"
 
+#include "core/VariantConversions.h"
 #include "host/Messages.h"
 #include "suiteapi/ProgIds.h"
 #include "suiteapi/SystemInfo.h"
-#include "core/VariantConversions.h"
 
 #include <exception>
 

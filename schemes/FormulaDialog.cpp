@@ -9,9 +9,9 @@
 #include "schemes/FormulaTextBox.h"
 
 #include "formula/Utf.h"
-#include "host/DialogFonts.h"
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
+#include "host/DialogFonts.h"
 #include "host/ListServices.h"
 #include "host/QtMessageService.h"
 #include "statement/OpenStatementFlow.h"

@@ -1,10 +1,10 @@
 // Preview texts by target field.
 #include "schemes/PreviewText.h"
 
+#include "core/CurrencyAmount.h"
+#include "core/RuntimeError.h"
 #include "formula/DateText.h"
 #include "formula/NumberText.h"
-#include "core/RuntimeError.h"
-#include "core/CurrencyAmount.h"
 
 #include <QDate>
 

@@ -5,9 +5,9 @@
 #include "schemes/FormulaDialog.h"
 #include "schemes/NameDialog.h"
 
-#include "host/DialogFonts.h"
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
+#include "host/DialogFonts.h"
 #include "host/QtMessageService.h"
 
 #include <QCoreApplication>

@@ -5,9 +5,9 @@
 // properties text, given to it or read from the shared properties.
 #pragma once
 
-#include "suiteapi/ComponentRegistry.h"
 #include "suite/SharedPropertyTable.h"
 #include "suite/Store.h"
+#include "suiteapi/ComponentRegistry.h"
 
 #include <QString>
 

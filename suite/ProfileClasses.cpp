@@ -5,14 +5,6 @@
 // store and user of this process's "PropsString", read on every call.
 #include "suite/SuiteClasses.h"
 
-#include "suiteapi/AppPub.h"
-#include "suiteapi/ClientBase.h"
-#include "suiteapi/CMData.h"
-#include "suiteapi/ProgIds.h"
-#include "suiteapi/SettTypeInfo.h"
-#include "suiteapi/ShareProps.h"
-#include "suiteapi/SystemInfo.h"
-#include "suiteapi/SystemProfile.h"
 #include "core/VariantConversions.h"
 #include "suite/AccountData.h"
 #include "suite/EmbeddedSuite.h"
@@ -21,6 +13,14 @@
 #include "suite/SettingData.h"
 #include "suite/SuiteError.h"
 #include "suite/UserSettingsService.h"
+#include "suiteapi/AppPub.h"
+#include "suiteapi/ClientBase.h"
+#include "suiteapi/CMData.h"
+#include "suiteapi/ProgIds.h"
+#include "suiteapi/SettTypeInfo.h"
+#include "suiteapi/ShareProps.h"
+#include "suiteapi/SystemInfo.h"
+#include "suiteapi/SystemProfile.h"
 
 namespace brevantor::suite {
 namespace {

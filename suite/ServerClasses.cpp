@@ -4,12 +4,12 @@
 // text it is given.
 #include "suite/SuiteClasses.h"
 
-#include "suiteapi/BankStatementServer.h"
-#include "suiteapi/ProgIds.h"
 #include "suite/EmbeddedSuite.h"
 #include "suite/LineData.h"
 #include "suite/SchemeData.h"
 #include "suite/SuiteError.h"
+#include "suiteapi/BankStatementServer.h"
+#include "suiteapi/ProgIds.h"
 
 namespace brevantor::suite {
 namespace {

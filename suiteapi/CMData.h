@@ -2,8 +2,8 @@
 // day of a period.
 #pragma once
 
-#include "suiteapi/SuiteObject.h"
 #include "core/Variant.h"
+#include "suiteapi/SuiteObject.h"
 
 #include <cstdint>
 

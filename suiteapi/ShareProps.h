@@ -3,8 +3,8 @@
 // be an object.
 #pragma once
 
-#include "suiteapi/SuiteObject.h"
 #include "core/Variant.h"
+#include "suiteapi/SuiteObject.h"
 
 #include <QString>
 

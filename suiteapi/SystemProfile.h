@@ -3,8 +3,8 @@
 // count, and a refresh before each posting.
 #pragma once
 
-#include "suiteapi/SuiteObject.h"
 #include "core/Variant.h"
+#include "suiteapi/SuiteObject.h"
 
 #include <QString>
 

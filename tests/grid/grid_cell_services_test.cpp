@@ -1,7 +1,7 @@
 // SetGridCellText and GetGridCellValue: argument orders, blank zero, the text
 // form of each value, the conversions by cell kind and the refusals.
-#include "grid/GridCellServices.h"
 #include "core/RuntimeError.h"
+#include "grid/GridCellServices.h"
 
 #include <gtest/gtest.h>
 

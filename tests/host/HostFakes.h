@@ -2,12 +2,12 @@
 // records how it was called, and the registry they go into counts creations.
 #pragma once
 
+#include "core/ConsoleMessageService.h"
+#include "host/HostContext.h"
 #include "suiteapi/AppPub.h"
 #include "suiteapi/ClientBase.h"
 #include "suiteapi/CMData.h"
 #include "suiteapi/ComponentRegistry.h"
-#include "core/ConsoleMessageService.h"
-#include "host/HostContext.h"
 #include "suiteapi/ProgIds.h"
 #include "suiteapi/ShareProps.h"
 #include "suiteapi/SystemInfo.h"

@@ -3,9 +3,9 @@
 // their failures reported rather than passed on.
 #include "HostFakes.h"
 
+#include "core/SplitPath.h"
 #include "host/Options.h"
 #include "host/Periods.h"
-#include "core/SplitPath.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // message and settings services.
 #pragma once
 
-#include "formula/Utf.h"
 #include "core/MessageService.h"
 #include "core/UserSettings.h"
+#include "formula/Utf.h"
 #include "statement/StatementTable.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 // scheme's formulas on the cells of the worst of them.
 #include "StatementTestSupport.h"
 
-#include "formula/FormulaEvaluator.h"
 #include "core/RuntimeError.h"
+#include "formula/FormulaEvaluator.h"
 #include "statement/SchemaFile.h"
 #include "statement/SchemaIni.h"
 #include "statement/StatementReader.h"

@@ -2,8 +2,8 @@
 // nulls, the column count, and the errors that stop a read.
 #include "statement/StatementReader.h"
 
-#include "StatementTestSupport.h"
 #include "core/RuntimeError.h"
+#include "StatementTestSupport.h"
 
 #include <gtest/gtest.h>
 

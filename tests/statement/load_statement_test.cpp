@@ -3,9 +3,9 @@
 // leaves the caller without a table.
 #include "statement/StatementLoad.h"
 
-#include "StatementTestSupport.h"
 #include "statement/StatementError.h"
 #include "statement/StatementSchema.h"
+#include "StatementTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // exact message.
 #include "statement/StatementSchema.h"
 
-#include "StatementTestSupport.h"
 #include "statement/SchemaFile.h"
+#include "StatementTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 
 #include "TestStores.h"
 
-#include "suiteapi/ComponentRegistry.h"
 #include "core/KeyedRecordList.h"
 #include "core/VariantConversions.h"
 #include "suite/EmbeddedSuite.h"
 #include "suite/ProfileData.h"
+#include "suiteapi/ComponentRegistry.h"
 
 #include <QStandardPaths>
 

@@ -6,13 +6,13 @@
 #include "ChildProcesses.h"
 #include "SuiteFixture.h"
 
-#include "suiteapi/BankStatementServer.h"
-#include "suiteapi/ProgIds.h"
 #include "suite/DemoData.h"
 #include "suite/LineData.h"
 #include "suite/SchemeData.h"
 #include "suite/StoreCheck.h"
 #include "suite/SuiteError.h"
+#include "suiteapi/BankStatementServer.h"
+#include "suiteapi/ProgIds.h"
 
 #include <map>
 #include <set>

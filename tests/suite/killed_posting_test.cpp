@@ -6,10 +6,10 @@
 #include "ChildProcesses.h"
 #include "SuiteFixture.h"
 
-#include "suiteapi/BankStatementServer.h"
-#include "suiteapi/ProgIds.h"
 #include "suite/DemoData.h"
 #include "suite/StoreCheck.h"
+#include "suiteapi/BankStatementServer.h"
+#include "suiteapi/ProgIds.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -10,11 +10,11 @@
 #include <cmath>
 #include <vector>
 
-#include "suiteapi/BankStatementServer.h"
-#include "suiteapi/ProgIds.h"
 #include "suite/DemoData.h"
 #include "suite/LineData.h"
 #include "suite/SuiteError.h"
+#include "suiteapi/BankStatementServer.h"
+#include "suiteapi/ProgIds.h"
 
 namespace brevantor::suite {
 namespace {

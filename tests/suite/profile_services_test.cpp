@@ -5,19 +5,19 @@
 #include "SuiteFixture.h"
 
 #include "core/ConsoleMessageService.h"
-#include "suiteapi/ErrorReportService.h"
+#include "core/UserSettings.h"
 #include "host/HostContext.h"
 #include "host/Options.h"
 #include "host/Periods.h"
-#include "suiteapi/ProgIds.h"
-#include "suiteapi/SettTypeInfo.h"
-#include "suiteapi/SystemInfo.h"
-#include "core/UserSettings.h"
 #include "suite/AccountData.h"
 #include "suite/DemoData.h"
 #include "suite/ErrorLog.h"
 #include "suite/PropsText.h"
 #include "suite/SuiteError.h"
+#include "suiteapi/ErrorReportService.h"
+#include "suiteapi/ProgIds.h"
+#include "suiteapi/SettTypeInfo.h"
+#include "suiteapi/SystemInfo.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -4,9 +4,9 @@
 // exactly as given, on both engines.
 #include "SuiteFixture.h"
 
+#include "suite/SuiteError.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
-#include "suite/SuiteError.h"
 
 namespace brevantor::suite {
 namespace {

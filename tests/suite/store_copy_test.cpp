@@ -4,8 +4,6 @@
 // data refused untouched.
 #include "SuiteFixture.h"
 
-#include "suiteapi/BankStatementServer.h"
-#include "suiteapi/ProgIds.h"
 #include "suite/AccountData.h"
 #include "suite/DemoData.h"
 #include "suite/LineData.h"
@@ -14,6 +12,8 @@
 #include "suite/StoreCheck.h"
 #include "suite/StoreCopy.h"
 #include "suite/SuiteError.h"
+#include "suiteapi/BankStatementServer.h"
+#include "suiteapi/ProgIds.h"
 
 namespace brevantor::suite {
 namespace {

@@ -7,11 +7,11 @@
 // restarted while the desk was idle).
 #include "SuiteFixture.h"
 
-#include "suiteapi/BankStatementServer.h"
-#include "suiteapi/ProgIds.h"
 #include "suite/DemoData.h"
 #include "suite/StoreCheck.h"
 #include "suite/SuiteError.h"
+#include "suiteapi/BankStatementServer.h"
+#include "suiteapi/ProgIds.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -4,8 +4,8 @@
 // reconnecting, on both engines); store URLs and what reaches the connection.
 #include "SuiteFixture.h"
 
-#include "suite/StoreDialect.h"
 #include "suite/Store.h"
+#include "suite/StoreDialect.h"
 #include "suite/StoreUrl.h"
 #include "suite/SuiteError.h"
 

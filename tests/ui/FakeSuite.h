@@ -4,6 +4,8 @@
 // what was posted.
 #pragma once
 
+#include "core/UserSettings.h"
+#include "core/VariantConversions.h"
 #include "suiteapi/AppPub.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ClientBase.h"
@@ -14,8 +16,6 @@
 #include "suiteapi/ShareProps.h"
 #include "suiteapi/SystemInfo.h"
 #include "suiteapi/SystemProfile.h"
-#include "core/UserSettings.h"
-#include "core/VariantConversions.h"
 
 #include <QDate>
 

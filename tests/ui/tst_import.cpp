@@ -4,13 +4,13 @@
 // the refusals of "刷新计算结果(&R)" in their order, closing in its three ways,
 // and ShowForm.Tessiver around it.
 #include "component/EntryPoints.h"
+#include "component/ShowForm.h"
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
 #include "host/HostContext.h"
 #include "host/ListServices.h"
 #include "host/Messages.h"
 #include "host/QtMessageService.h"
-#include "component/ShowForm.h"
 #include "importrun/ImportDialog.h"
 #include "statement/OpenTypeDialog.h"
 #include "FakeSuite.h"
