@@ -9,29 +9,30 @@
 #include "StatementOptions.h"
 #include "SuiteAccess.h"
 
-#include "suiteapi/BankStatementServer.h"
-#include "suiteapi/ClientBase.h"
 #include "core/ConsoleMessageService.h"
 #include "core/CurrencyAmount.h"
+#include "core/VariantConversions.h"
 #include "grid/GridModel.h"
 #include "host/HostContext.h"
 #include "host/Messages.h"
 #include "host/Periods.h"
-#include "suiteapi/ProgIds.h"
-#include "core/VariantConversions.h"
-#include "formula/NumberText.h"
 #include "importrun/ComputeFileResults.h"
 #include "importrun/ComputeResults.h"
 #include "importrun/PostResults.h"
 #include "importrun/ResultGrid.h"
+#include "importrun/ResultTotals.h"
 #include "statement/StatementLoad.h"
 #include "statement/StatementSchema.h"
+#include "suiteapi/BankStatementServer.h"
+#include "suiteapi/ClientBase.h"
+#include "suiteapi/ProgIds.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace brevantor::cli {
@@ -108,55 +109,29 @@ void computeGrid(ImportHost& host, statement::StatementTable& table, const std::
     importrun::ComputeResults(records, name, table, grid, std::ref(bar));
 }
 
-// The result grid of the statement file at path under the scheme. An
-// ordinary file is computed a run of lines at a time as it is read, without
-// holding its text; any other is loaded whole first, which also gives every
-// error in its order (the file's, then a scheme that does not exist, then
-// the computation's).
+// The result grid of the statement file at path under the scheme. The road
+// is decided before the file is read: an ordinary file under a scheme that
+// exists is computed a run of lines at a time as it is read, without holding
+// its text; any other is loaded whole first, which gives every error in its
+// order (the file's, then a scheme that does not exist, then the
+// computation's). A run that finds the file not ordinary after all hands it
+// to the whole-file road.
 void computeStatement(ImportHost& host, const std::string& path, const std::string& scheme, grid::GridModel& grid) {
-    try {
-        core::RecordSet records = schemeRecords(host);
-        const QString name = qs(scheme);
-        auto settings = host.access.registry.userSettings();
-        if (hasScheme(records, name) && settings) {
-            const auto [directory, fileName] = splitStatementPath(path);
+    core::RecordSet records = schemeRecords(host);
+    const QString name = qs(scheme);
+    auto settings = host.access.registry.userSettings();
+    if (hasScheme(records, name) && settings) {
+        const auto [directory, fileName] = splitStatementPath(path);
+        if (std::optional<importrun::FileRuns> runs = importrun::openFileRuns(directory, fileName)) {
             importrun::setupResultGrid(grid);
             ProgressBar bar("计算");
-            if (importrun::ComputeFileResults(directory, fileName, *settings, records, name, grid, std::ref(bar)))
+            if (importrun::ComputeFileResults(*runs, directory, fileName, *settings, records, name, grid,
+                                              std::ref(bar)) == importrun::RunsOutcome::Computed)
                 return;
         }
-    } catch (const std::exception&) {
-        // The road through the whole file meets the same failure in its place.
     }
     auto table = loadStatement(host, path);
     computeGrid(host, *table, scheme, grid);
-}
-
-// The amount a number cell holds, in ten-thousandths. Cells hold the shown
-// form "-1234.50", which is read digit by digit; anything else (never written
-// by the grid's number kind) goes through the number reader.
-std::int64_t amountOf(const grid::GridModel& grid, int col, int row, QString& scratch) {
-    static constexpr std::int64_t kScale[] = {10000, 1000, 100, 10, 1};
-    const QStringView text = grid.cellTextView(col, row, scratch);
-    if (text.isEmpty()) return 0;
-    const char16_t* p = text.utf16();
-    const char16_t* const end = p + text.size();
-    const bool negative = *p == u'-';
-    if (negative) ++p;
-    auto digit = [](char16_t c) { return static_cast<unsigned>(c - u'0') < 10; };
-    std::int64_t units = 0;
-    int whole = 0, decimals = 0;
-    for (; p != end && digit(*p) && whole < 15; ++p, ++whole) units = units * 10 + (*p - u'0');
-    if (p != end && *p == u'.')
-        for (++p; p != end && digit(*p) && decimals < 4; ++p, ++decimals) units = units * 10 + (*p - u'0');
-    if (p != end || whole == 0) {
-        const auto number = formula::readNumber(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                                                    static_cast<std::size_t>(text.size())));
-        const auto amount = number ? core::currencyFromDouble(*number) : std::nullopt;
-        return amount ? *amount : 0;
-    }
-    units *= kScale[decimals];
-    return negative ? -units : units;
 }
 
 void addCompute(CLI::App& app, Context& ctx) {
@@ -175,16 +150,11 @@ void addCompute(CLI::App& app, Context& ctx) {
             grid::GridModel grid;
             computeStatement(host, options->path, options->scheme, grid);
             if (options->summary) {
-                std::int64_t debit = 0, credit = 0;
-                QString scratch;
-                for (int row = 1; row <= grid.maxRows(); ++row) {
-                    debit += amountOf(grid, importrun::kDebitColumn, row, scratch);
-                    credit += amountOf(grid, importrun::kCreditColumn, row, scratch);
-                }
+                const importrun::ResultTotals totals = importrun::totalResultLines(grid);
                 printJson({{"ok", true},
-                           {"rows", grid.maxRows()},
-                           {"debit", ss(QString::fromStdU16String(core::currencyText(debit)))},
-                           {"credit", ss(QString::fromStdU16String(core::currencyText(credit)))}});
+                           {"rows", totals.rows},
+                           {"debit", ss(QString::fromStdU16String(core::currencyText(totals.debit)))},
+                           {"credit", ss(QString::fromStdU16String(core::currencyText(totals.credit)))}});
                 return;
             }
             // One line at a time: a million lines need no document in memory.
@@ -232,7 +202,7 @@ void addImport(CLI::App& app, Context& ctx) {
             target.userName = host.context.GetSystemData()->CurrentUserName();
             target.checkOnly = options->dryRun;
             ProgressBar bar("检查");
-            const importrun::PostingOutcome outcome = importrun::PostResults(host.context, grid, target, std::ref(bar));
+            const importrun::PostingOutcome outcome = importrun::postResultLines(host.context, grid, target, std::ref(bar));
             using Status = importrun::PostingOutcome::Status;
             switch (outcome.status) {
             case Status::Posted:
@@ -242,7 +212,7 @@ void addImport(CLI::App& app, Context& ctx) {
                 printJson({{"ok", true}, {"posted", 0}, {"checked", outcome.count}});
                 break;
             case Status::Refused:
-                printJson({{"ok", false}, {"line", outcome.failingLine}, {"message", ss(outcome.message)}});
+                printJson({{"ok", false}, {"line", outcome.refusal.line}, {"message", ss(outcome.message)}});
                 ctx.exitStatus = kFailed;
                 break;
             case Status::Failed:

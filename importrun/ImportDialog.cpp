@@ -1,28 +1,27 @@
 // The import dialog: form, load, buttons and keys, unload.
 #include "importrun/ImportDialog.h"
 
-#include "suiteapi/BankStatementServer.h"
-#include "host/DialogFonts.h"
+#include "core/VariantConversions.h"
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
+#include "host/DialogFonts.h"
 #include "host/HostContext.h"
 #include "host/ListServices.h"
 #include "host/Messages.h"
 #include "host/Options.h"
 #include "host/Periods.h"
-#include "suiteapi/ProgIds.h"
-#include "suiteapi/SystemInfo.h"
-#include "core/VariantConversions.h"
 #include "importrun/ComputeResults.h"
+#include "importrun/ImportChoices.h"
+#include "importrun/PostResults.h"
 #include "importrun/ResultGrid.h"
+#include "importrun/ResultTotals.h"
 #include "schemes/SchemeManagerDialog.h"
 #include "statement/OpenStatementFlow.h"
 #include "statement/StatementLoad.h"
 #include "statement/StatementSchema.h"
 #include "statement/StatementTable.h"
-#include "importrun/PostResults.h"
-
-#include "formula/NumberText.h"
+#include "suiteapi/BankStatementServer.h"
+#include "suiteapi/ProgIds.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -34,8 +33,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 
-#include <cmath>
 #include <functional>
+#include <optional>
 
 namespace brevantor::importrun {
 namespace {
@@ -278,29 +277,16 @@ void ImportDialog::report(const std::exception& failure) { host::ReportError(hos
 
 void ImportDialog::load() {
     try {
-        const std::shared_ptr<suiteapi::SystemProfile> profile = host_.GetSystemProfile();
-        const Period current{static_cast<std::int32_t>(core::wholeNumberOf(profile->Item("CM", "IECurrentYear"))),
-                             static_cast<std::int32_t>(core::wholeNumberOf(profile->Item("CM", "IECurrentPeriod")))};
-        Period last;
-        host::GetLastPeriod(host_, true, last.year, last.period);
-        currentUserName_ = host_.GetSystemData()->CurrentUserName();
-        const std::int32_t periodCount = profile->GLGetPeriodCount();
-
+        PeriodChoices periods = loadPeriodChoices(host_);
+        currentUserName_ = periods.currentUserName;
         cboPeriod->clear();
-        for (const Period& period : offeredPeriods(current, last, periodCount))
-            cboPeriod->addItem(host::PeriodLabel(period.year, period.period), periodItemData(period));
+        for (const PeriodChoice& period : periods.periods) cboPeriod->addItem(period.label, period.itemData);
         if (cboPeriod->count() > 0) cboPeriod->setCurrentIndex(0);
 
-        {
-            auto info = host_.create<suiteapi::SystemInfo>(suiteapi::progid::kSystemInfo);
-            accountRecords_ = info->GetAcctList(host_.GetPropsString());
-        }
+        accountRecords_ = loadAccountRecords(host_);
         cmbAcct->clear();
-        for (accountRecords_.moveFirst(); !accountRecords_.atEnd(); accountRecords_.moveNext()) {
-            cmbAcct->addItem(core::textOf(accountRecords_.field("FNumber")) + " " +
-                                 core::textOf(accountRecords_.field("FName")),
-                             static_cast<qlonglong>(core::wholeNumberOf(accountRecords_.field("FItemID"))));
-        }
+        for (const AccountChoice& account : accountChoicesOf(accountRecords_))
+            cmbAcct->addItem(account.label, static_cast<qlonglong>(account.itemId));
         cmbAcct->setCurrentIndex(-1);
 
         ReloadSchemeList();
@@ -315,17 +301,8 @@ void ImportDialog::load() {
 }
 
 void ImportDialog::setItemID(std::int32_t id) {
-    if (accountRecords_.rowCount() == 0) return;
-    accountRecords_.moveFirst();
-    for (; !accountRecords_.atEnd(); accountRecords_.moveNext()) {
-        if (core::wholeNumberOf(accountRecords_.field("FItemID")) == id) {
-            host::SelectListItem(cmbAcct,
-                                 core::textOf(accountRecords_.field("FNumber")) + " " +
-                                     core::textOf(accountRecords_.field("FName")),
-                                 true);
-            return;
-        }
-    }
+    if (const std::optional<QString> label = accountLabelOf(accountRecords_, id))
+        host::SelectListItem(cmbAcct, *label, true);
 }
 
 void ImportDialog::ReloadSchemeList() {
@@ -472,27 +449,7 @@ std::int32_t ImportDialog::selectedItemData(const QComboBox* list, const char* w
     return static_cast<std::int32_t>(list->currentData().toLongLong());
 }
 
-void ImportDialog::updateSummary() {
-    const int rows = resultModel_->maxRows();
-    // The amount cells hold two decimals, so whole cents add up exactly.
-    std::int64_t debit = 0;
-    std::int64_t credit = 0;
-    auto add = [](std::int64_t& sum, const QString& text) {
-        if (const auto number = formula::readNumber(text.toStdU16String())) sum += std::llround(*number * 100);
-    };
-    auto amountText = [](std::int64_t cents) {
-        const QString sign = cents < 0 ? "-" : "";
-        const std::int64_t magnitude = cents < 0 ? -cents : cents;
-        return sign + QString::number(magnitude / 100) + "." + QString::number(magnitude % 100).rightJustified(2, '0');
-    };
-    for (int row = 1; row <= rows; ++row) {
-        add(debit, resultModel_->cellText(kDebitColumn, row));
-        add(credit, resultModel_->cellText(kCreditColumn, row));
-    }
-    lblSummary->setText(QString::fromUtf8("共 %1 行    借方合计：%2    贷方合计：%3")
-                            .arg(rows)
-                            .arg(amountText(debit), amountText(credit)));
-}
+void ImportDialog::updateSummary() { lblSummary->setText(totalsLineText(totalResultLines(*resultModel_))); }
 
 void ImportDialog::unload() {
     if (unloaded_) return;

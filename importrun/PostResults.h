@@ -1,17 +1,19 @@
-// Validation and posting of the result lines: every line of the result grid
-// is read back, checked against the period, the suite's settlement types and
-// the amount rules, and all lines go to the bank-statement server in one
-// Append. The first line that fails stops everything; nothing is posted.
+// Posting of the result lines: every line of the result grid is checked
+// (LineChecks.h) and all lines go to the bank-statement server in one Append.
+// The first line that fails stops everything; nothing is posted.
+// postResultLines does the work and shows nothing; PostResults is the import
+// dialog's step around it, with the wait cursor, the grid's cursor and the
+// message boxes.
 #pragma once
 
 #include "grid/GridModel.h"
 #include "host/HostContext.h"
+#include "importrun/LineChecks.h"
 
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 namespace brevantor::importrun {
@@ -34,20 +36,21 @@ struct PostingOutcome {
         Failed,   // an outside call or another step failed: reported, nothing posted by this call
     };
     Status status = Status::Failed;
-    std::size_t count = 0;   // Posted: the number of lines posted
-    int failingLine = 0;     // Refused: the grid row of the first failing line
-    QString reason;          // Refused: why that line failed
-    QString message;         // the text shown to the user (the warning, the completion, or the failure)
+    std::size_t count = 0;   // Posted: the number of lines posted; Checked: the number checked
+    LineRefusal refusal;     // Refused: the first line that failed
+    QString message;         // the text for the user (the warning, the completion, or the failure)
 };
 
-// Called now and then while lines are read back: lines checked, lines in all.
-using PostingProgress = std::function<void(std::size_t done, std::size_t total)>;
+// Checks and posts the lines of resultGrid for target and says how it went.
+// An outside failure (the suite's objects, Append, an amount beyond the
+// currency range) goes to ReportError and gives Failed; nothing else is shown.
+PostingOutcome postResultLines(host::HostContext& host, grid::GridModel& resultGrid, const PostingTarget& target,
+                               const PostingProgress& progress = {});
 
-// Reads back, checks and posts the lines of resultGrid for target. Shows the
-// outcome through host's message service: the warning naming the failing line
-// (that line becomes the grid's active row), or the completion message; an
-// outside failure goes to ReportError. Holds a wait cursor throughout (ended
-// before the warning of a refused line).
+// The import dialog's posting: postResultLines under a wait cursor, then the
+// outcome shown through host's message service: the warning naming the
+// failing line (the grid's cursor goes to that line, and the wait cursor ends
+// before the warning), or the completion message.
 PostingOutcome PostResults(host::HostContext& host, grid::GridModel& resultGrid, const PostingTarget& target,
                            const PostingProgress& progress = {});
 

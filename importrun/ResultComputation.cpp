@@ -44,6 +44,25 @@ ResultComputation::ResultComputation(core::RecordSet& schemeRecords, const QStri
 
 void ResultComputation::addLines(const statement::StatementTable& table, std::size_t first, std::size_t count,
                                  int firstLine, unsigned threads) {
+    std::optional<Rejection> rejected = fillLines(table, first, count, firstLine, threads);
+    if (!rejected) return;
+    // Columns are written one after another, so the first refusal found may
+    // lie after a refused cell of a later column in an earlier line. The
+    // lines before it are written again until none of them is refused: the
+    // last refusal found is then the first in line order.
+    for (;;) {
+        const auto before = static_cast<std::size_t>(rejected->line - firstLine);
+        std::optional<Rejection> earlier = fillLines(table, first, before, firstLine, threads);
+        if (!earlier) break;
+        rejected = std::move(earlier);
+    }
+    throw grid::NumberOutOfRangeError(rejected->col, rejected->line, rejected->text);
+}
+
+std::optional<ResultComputation::Rejection> ResultComputation::fillLines(const statement::StatementTable& table,
+                                                                         std::size_t first, std::size_t count,
+                                                                         int firstLine, unsigned threads) {
+    if (count == 0) return std::nullopt;
     texts_.reserve(count);
     asShown_.reserve(count);
     for (int col = 1; col <= kResultColumnCount; ++col) {
@@ -77,10 +96,10 @@ void ResultComputation::addLines(const statement::StatementTable& table, std::si
             grid_.setColumnTexts(col, firstLine, std::span<const QStringView>(texts_), asShown_);
         if (fill.firstRejectedStatus == grid::GridEntryStatus::OutOfRange && grid_.columnKind(col).isNumber()) {
             const int bad = fill.firstRejectedRow;
-            throw grid::NumberOutOfRangeError(col, bad,
-                                              texts_[static_cast<std::size_t>(bad - firstLine)].toString());
+            return Rejection{col, bad, texts_[static_cast<std::size_t>(bad - firstLine)].toString()};
         }
     }
+    return std::nullopt;
 }
 
 void ResultComputation::reserveLikeWritten(int lines) {

@@ -38,8 +38,10 @@ public:
 
     // Writes the lines of rows [first, first + count) of table into grid rows
     // firstLine, firstLine + 1, … (1-based), which the grid must have. A
-    // number its column cannot hold throws grid::NumberOutOfRangeError with
-    // its grid row.
+    // number its column cannot hold throws grid::NumberOutOfRangeError for
+    // the first such cell in line order (the lowest line, then the lowest
+    // column), whatever the rows' cutting into blocks; the lines before it
+    // are then complete.
     void addLines(const statement::StatementTable& table, std::size_t first, std::size_t count, int firstLine,
                   unsigned threads);
 
@@ -47,6 +49,17 @@ public:
     void reserveLikeWritten(int lines);
 
 private:
+    // A number cell its column refused.
+    struct Rejection {
+        int col = 0;
+        int line = 0;
+        QString text;
+    };
+    // Writes the lines column by column; stops at the first column that
+    // refuses a number and gives its first refused cell.
+    std::optional<Rejection> fillLines(const statement::StatementTable& table, std::size_t first, std::size_t count,
+                                       int firstLine, unsigned threads);
+
     grid::GridModel& grid_;
     std::array<std::optional<formula::CompiledFormula>, kResultColumnCount> compiled_;
     formula::CompiledColumn values_;

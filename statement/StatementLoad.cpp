@@ -40,8 +40,18 @@ void loadInto(const std::string& directory, const std::string& fileName, Pointer
 
 void rememberStatementLocation(core::UserSettings& settings, const std::string& directory,
                                const std::string& fileName) {
-    settings.storeUserSetting("CM", "Oskavel", "Path", directory);
-    settings.storeUserSetting("CM", "Oskavel", "FileName", fileName);
+    try {
+        settings.storeUserSetting("CM", "Oskavel", "Path", directory);
+        settings.storeUserSetting("CM", "Oskavel", "FileName", fileName);
+    } catch (const core::RuntimeError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throwStatementError("内存不足,无法读入文件" + directory + fileName + "!");
+    } catch (const std::exception& e) {
+        // A failure of the settings service leaves as the component's
+        // run-time error, as a failed load does.
+        throwStatementError(e.what());
+    }
 }
 
 void LoadStatementFile(const std::string& directory, const std::string& fileName,

@@ -28,7 +28,8 @@ void LoadStatementFile(const std::string& directory, const std::string& fileName
                        std::shared_ptr<StatementTable>& table, core::UserSettings& settings,
                        const std::function<void(const std::shared_ptr<StatementTable>&)>& fillGrid);
 
-/// Stores the location of a file read as LoadStatementFile stores it.
+/// Stores the location of a file read as LoadStatementFile stores it; a
+/// failure leaves as the run-time error a failed load gives.
 void rememberStatementLocation(core::UserSettings& settings, const std::string& directory,
                                const std::string& fileName);
 

@@ -1,9 +1,9 @@
 // The result computation a run of lines at a time against loading the file
 // and computing: the same grid (every text, the row count, the locks) and
 // the same location stored, with runs small enough to cut the file into
-// many; and, where the outcome could differ (the file would fail to read, a
-// number does not fit its column, the settings cannot be stored), no grid
-// and nothing stored, so that the caller takes the loading road.
+// many; the same failure where the computation or the settings fail; and,
+// where a line shows the file is not ordinary after all, no grid and nothing
+// stored, so that the caller takes the loading road.
 #include "grid/GridModel.h"
 #include "core/RecordSet.h"
 #include "core/RuntimeError.h"
@@ -81,7 +81,20 @@ protected:
     }
     bool computeInRuns(const std::array<QString, 6>& formulas, std::size_t runBytes) {
         auto rows = schemeRows(formulas);
-        return importrun::ComputeFileResults(directory(), "s.csv", settings, rows, "s", streamed, {}, runBytes);
+        std::optional<importrun::FileRuns> runs = importrun::openFileRuns(directory(), "s.csv", runBytes);
+        if (!runs) return false;
+        return importrun::ComputeFileResults(*runs, directory(), "s.csv", settings, rows, "s", streamed) ==
+               importrun::RunsOutcome::Computed;
+    }
+    // The failure's text of a road, or "" when it did not fail.
+    template <class Road>
+    static std::string failureOf(const Road& road) {
+        try {
+            road();
+        } catch (const std::exception& failure) {
+            return failure.what();
+        }
+        return "";
     }
     // The loading road into `loaded`.
     void loadAndCompute(const std::array<QString, 6>& formulas) {
@@ -151,7 +164,7 @@ TEST_F(ComputeFileResultsTest, BlankFormulasAndAGridFilledBefore) {
     expectSameGrids();
 }
 
-TEST_F(ComputeFileResultsTest, WhereTheOutcomeCouldDifferNothingIsLeft) {
+TEST_F(ComputeFileResultsTest, WhereALineShowsTheFileIsNotOrdinaryNothingIsLeft) {
     std::array<QString, 6> amountsAsIs{};
     amountsAsIs[4] = "F6";
     const std::string good = "20030619,a,b,c,d,支票-1,5\n";
@@ -159,7 +172,6 @@ TEST_F(ComputeFileResultsTest, WhereTheOutcomeCouldDifferNothingIsLeft) {
         {"a file not UTF-8", good + "20030619,\xBB\xF5,b,c,d,e,1\n"},
         {"a NUL", good + "a," + std::string(1, '\0') + "\n"},
         {"an unclosed quote after a bad number", good + "x,y,z,w,v,u,1E+13\n" + good + "\"never closed\n"},
-        {"a number its column cannot hold", good + "x,y,z,w,v,u,1E+13\n" + good},
     };
     for (const auto& [label, bytes] : cases) {
         prepare(bytes);
@@ -169,8 +181,47 @@ TEST_F(ComputeFileResultsTest, WhereTheOutcomeCouldDifferNothingIsLeft) {
         EXPECT_EQ(streamed.maxRows(), 0) << label;
         EXPECT_TRUE(settings.values.empty()) << label;
     }
-    prepare(good);
-    settings.failStores = true;
-    EXPECT_FALSE(computeInRuns(amountsAsIs, 8));
-    EXPECT_EQ(streamed.maxRows(), 0);
+}
+
+// A failure of the computation or of the settings leaves the runs as it
+// leaves the loading road: the same text, the same location stored, whatever
+// the size of the runs. With two refused amounts the first in line order
+// counts, though a later line's is in an earlier column.
+TEST_F(ComputeFileResultsTest, FailuresTravelAsTheLoadingRoadGivesThem) {
+    std::array<QString, 6> amounts{};
+    amounts[4] = "F6";
+    amounts[5] = "F4";
+    const std::string good = "20030619,a,b,c,0,支票-1,5\n";
+    std::string twoBad;
+    for (int i = 0; i < 40; ++i) twoBad += i == 7 ? "x,y,z,w,1E+13,u,0\n" : i == 30 ? "x,y,z,w,0,u,1E+13\n" : good;
+    struct Case {
+        const char* label;
+        std::string bytes;
+        bool failStores;
+        const char* names;  // what the failure's text names
+    };
+    const Case cases[] = {
+        {"a number its column cannot hold", good + "x,y,z,w,0,u,1E+13\n" + good, false, "第 2 行第 5 列"},
+        {"two, the later in the earlier column", twoBad, false, "第 8 行第 6 列"},
+        {"settings that cannot be stored", good + good, true, "设置无法保存"},
+    };
+    for (const Case& c : cases) {
+        prepare(c.bytes);
+        Settings loadSettings;
+        loadSettings.failStores = c.failStores;
+        const std::string loading = failureOf([&] {
+            std::unique_ptr<statement::StatementTable> table;
+            statement::LoadStatementFile(directory(), "s.csv", table, loadSettings);
+            auto rows = schemeRows(amounts);
+            importrun::ComputeResults(rows, "s", *table, loaded);
+        });
+        EXPECT_NE(loading.find(c.names), std::string::npos) << c.label << ": " << loading;
+        for (std::size_t runBytes : {std::size_t(8), std::size_t(100), std::size_t(0)}) {
+            settings.values.clear();
+            settings.failStores = c.failStores;
+            EXPECT_EQ(failureOf([&] { computeInRuns(amounts, runBytes); }), loading) << c.label << ", runs of " << runBytes;
+            EXPECT_EQ(settings.values, loadSettings.values) << c.label;
+            EXPECT_EQ(streamed.maxRows(), 0) << c.label;
+        }
+    }
 }

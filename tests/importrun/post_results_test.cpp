@@ -11,6 +11,7 @@
 
 using namespace brevantor;
 using importrun::PostingOutcome;
+using Check = importrun::LineRefusal::Check;
 
 namespace {
 
@@ -90,6 +91,10 @@ struct RefusalCase {
     const char* name;
     Line line;
     QString reason;
+    importrun::LineRefusal::Check check;
+    int field;         // the column whose value failed
+    QString value;     // its text as the grid shows it
+    int cursorColumn;  // where the grid's cursor lands
 };
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
@@ -103,27 +108,55 @@ TEST_P(PostRefusalTest, RefusesTheLineAndPostsNothing) {
     setLines({good, c.line, good});
     const PostingOutcome outcome = post();
     EXPECT_EQ(outcome.status, PostingOutcome::Status::Refused);
-    EXPECT_EQ(outcome.failingLine, 2);
-    EXPECT_EQ(outcome.reason, c.reason);
+    EXPECT_EQ(outcome.refusal.line, 2);
+    EXPECT_EQ(outcome.refusal.reason, c.reason);
+    EXPECT_EQ(outcome.refusal.check, c.check);
+    EXPECT_EQ(outcome.refusal.field, c.field);
+    EXPECT_EQ(outcome.refusal.value, c.value);
     EXPECT_EQ(fake.state.appendCalls, 0);
     ASSERT_EQ(fake.messages.shown.size(), 1u);
     EXPECT_EQ(fake.messages.shown[0].first, "第 2 行数据不正确，不能引入！\r\n\r\n" + c.reason);
     EXPECT_EQ(fake.messages.shown[0].second, core::kWarningOk);
     EXPECT_EQ(grid.activeRow(), 2);
+    EXPECT_EQ(grid.activeCol(), c.cursorColumn);
     EXPECT_EQ(fake.context->waitCounter().count(), 0);
+}
+
+// The command line's road: the same refusal as a value, nothing shown, the
+// grid's cursor where it was.
+TEST_P(PostRefusalTest, PostResultLinesShowsNothing) {
+    const RefusalCase& c = GetParam();
+    setLines({c.line});
+    importrun::PostingTarget target{1001, 2003, 6, "2003年6期", "张三"};
+    const PostingOutcome outcome = importrun::postResultLines(*fake.context, grid, target);
+    EXPECT_EQ(outcome.status, PostingOutcome::Status::Refused);
+    EXPECT_EQ(outcome.refusal.line, 1);
+    EXPECT_EQ(outcome.refusal.value, c.value);
+    EXPECT_EQ(outcome.message, "第 1 行数据不正确，不能引入！\r\n\r\n" + c.reason);
+    EXPECT_TRUE(fake.messages.shown.empty());
+    EXPECT_EQ(grid.activeRow(), 1);
+    EXPECT_EQ(grid.activeCol(), 1);
+    EXPECT_EQ(fake.state.appendCalls, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PostRefusalTest,
     ::testing::Values(
-        RefusalCase{"before_the_period", {"2003-05-31", "", "", "", "1", "0"}, kJuneRange},
-        RefusalCase{"after_the_period", {"2003-07-01", "", "", "", "1", "0"}, kJuneRange},
-        RefusalCase{"zero_date", {"", "", "", "", "1", "0"}, kJuneRange},
-        RefusalCase{"date_checked_before_type", {"2003-07-01", "", "无此方式", "", "0", "0"}, kJuneRange},
-        RefusalCase{"type_letter_case", {"2003-06-10", "", "Cheque", "", "1", "0"}, "结算方式不存在！"},
-        RefusalCase{"type_inner_blank", {"2003-06-10", "", "支 票", "", "1", "0"}, "结算方式不存在！"},
-        RefusalCase{"both_zero", {"2003-06-10", "", "支票", "", "0", "0"}, "必须有借方金额或贷方金额！"},
-        RefusalCase{"both_set", {"2003-06-10", "", " 电汇 ", "", "1", "-1"}, "不能同时有借方金额和贷方金额！"}),
+        RefusalCase{"before_the_period", {"2003-05-31", "", "", "", "1", "0"}, kJuneRange, Check::PeriodDate, 1,
+                    "2003-05-31", 2},
+        RefusalCase{"after_the_period", {"2003-07-01", "", "", "", "1", "0"}, kJuneRange, Check::PeriodDate, 1,
+                    "2003-07-01", 2},
+        RefusalCase{"zero_date", {"", "", "", "", "1", "0"}, kJuneRange, Check::PeriodDate, 1, "", 2},
+        RefusalCase{"date_checked_before_type", {"2003-07-01", "", "无此方式", "", "0", "0"}, kJuneRange,
+                    Check::PeriodDate, 1, "2003-07-01", 2},
+        RefusalCase{"type_letter_case", {"2003-06-10", "", "Cheque", "", "1", "0"}, "结算方式不存在！",
+                    Check::SettlementType, 3, "Cheque", 4},
+        RefusalCase{"type_inner_blank", {"2003-06-10", "", "支 票", "", "1", "0"}, "结算方式不存在！",
+                    Check::SettlementType, 3, "支 票", 4},
+        RefusalCase{"both_zero", {"2003-06-10", "", "支票", "", "0", "0"}, "必须有借方金额或贷方金额！",
+                    Check::AmountMissing, 5, "0.00", 6},
+        RefusalCase{"both_set", {"2003-06-10", "", " 电汇 ", "", "1", "-1"}, "不能同时有借方金额和贷方金额！",
+                    Check::AmountBoth, 6, "-1.00", 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PostResultsTest, SettlementTypesAreMatchedAfterTrimmingAndFirstNameWins) {

@@ -1,0 +1,171 @@
+// Reading the result lines back and checking them, line by line.
+#include "importrun/LineChecks.h"
+
+#include "core/CurrencyAmount.h"
+#include "core/VariantConversions.h"
+#include "formula/DateText.h"
+#include "grid/GridCellServices.h"
+#include "importrun/ResultGrid.h"
+
+#include <deque>
+#include <string_view>
+#include <unordered_map>
+
+namespace brevantor::importrun {
+
+namespace {
+
+constexpr std::size_t kProgressEvery = 8192;
+
+// Trims blanks (U+0020) at both ends, as the line fields are compared.
+QStringView trimBlanks(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == u' ') ++begin;
+    while (end > begin && text[end - 1] == u' ') --end;
+    return text.sliced(begin, end - begin);
+}
+
+std::u16string_view u16(QStringView text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+// Reads the cells of one line as GetGridCellValue gives them, without a
+// Variant or a copy of a text per cell: a million-line posting reads six
+// million cells. Each text is viewed in place (or in its own scratch).
+class LineCells {
+public:
+    explicit LineCells(grid::GridModel& grid) : grid_(grid) {}
+
+    // The cell's text form, trimmed of blanks.
+    QStringView trimmedText(int row, int col, QString& scratch) const {
+        const grid::GridCellValueView value = grid::GetGridCellValueView(grid_, row, col, scratch);
+        if (value.type == core::Variant::Type::Text) return trimBlanks(value.text);
+        // Not a text cell: its value's text form, as textOf gives it.
+        scratch = core::textOf(grid::GetGridCellValue(grid_, row, col));
+        return trimBlanks(scratch);
+    }
+
+    double date(int row) const {
+        const grid::GridCellValueView value = grid::GetGridCellValueView(grid_, row, kDateColumn, scratch_);
+        return value.type == core::Variant::Type::Date ? value.number : 0.0;
+    }
+
+    // An amount cell read as a number and converted to currency; a cell that
+    // does not read as a number is 0.
+    std::int64_t amount(int row, int col) const {
+        const grid::GridCellValueView value = grid::GetGridCellValueView(grid_, row, col, scratch_);
+        double number = 0;
+        if (value.type == core::Variant::Type::Double || value.type == core::Variant::Type::Int16 ||
+            value.type == core::Variant::Type::Int32)
+            number = value.number;
+        const std::optional<std::int64_t> amount = core::currencyFromDouble(number);
+        if (!amount) throw core::RuntimeError(6, "Brevantor", "溢出");
+        return *amount;
+    }
+
+    // The cell's text as the grid shows it, for a refusal.
+    QString shown(int row, int col) const { return grid_.cellText(col, row); }
+
+private:
+    grid::GridModel& grid_;
+    mutable QString scratch_;
+};
+
+QString dayText(double dayNumber) { return QString::fromStdU16String(formula::dateText(dayNumber)); }
+
+// The first FItemID of each settlement type name, as a walk from the first
+// row would find it, looked up by a view of the name.
+class SettlementTypeIds {
+public:
+    explicit SettlementTypeIds(core::RecordSet& types) {
+        const QString name = QStringLiteral("FName");
+        const QString itemId = QStringLiteral("FItemID");
+        for (types.moveFirst(); !types.atEnd(); types.moveNext()) {
+            names_.push_back(core::textOf(types.field(name)));
+            ids_.emplace(u16(names_.back()), static_cast<std::int32_t>(core::wholeNumberOf(types.field(itemId))));
+        }
+    }
+    const std::int32_t* find(QStringView name) const {
+        const auto found = ids_.find(u16(name));
+        return found == ids_.end() ? nullptr : &found->second;
+    }
+
+private:
+    std::deque<QString> names_;  // the keys' texts; a deque never moves them
+    std::unordered_map<std::u16string_view, std::int32_t> ids_;  // emplace keeps the first of a name
+};
+
+LineRefusal refusal(const LineCells& cells, int line, LineRefusal::Check check, int field, int cursorColumn,
+                    QString reason) {
+    return LineRefusal{line, check, field, cursorColumn, cells.shown(line, field), std::move(reason)};
+}
+
+}  // namespace
+
+LineCheckResult CheckResultLines(grid::GridModel& grid, core::RecordSet& settlementTypes, const PeriodRange& period,
+                                 const PostingProgress& progress) {
+    using Check = LineRefusal::Check;
+    LineCheckResult result;
+    const SettlementTypeIds typeIds(settlementTypes);
+    const int n = grid.maxRows();
+    result.lines.reserve(static_cast<std::size_t>(n));
+    // Every line's record holds the same names in the same order: they share
+    // one list of names.
+    const QStringList lineNames{QStringLiteral("FDate"),         QStringLiteral("FExp"),
+                                QStringLiteral("FSettleTypeID"), QStringLiteral("FSettleCode"),
+                                QStringLiteral("FDebit"),        QStringLiteral("FCredit"),
+                                QStringLiteral("FSource")};
+    const LineCells cells(grid);
+    QString summaryScratch, typeScratch, codeScratch;
+    // Each check names the cell the cursor goes to when the line fails it:
+    // the summary for the date, the settlement number for the type, the
+    // credit amount for the amounts.
+    for (int i = 1; i <= n; ++i) {
+        const double date = cells.date(i);
+        if (date < period.firstDay || date > period.lastDay) {
+            result.refusal = refusal(cells, i, Check::PeriodDate, kDateColumn, kSummaryColumn,
+                                     period.periodLabel + QStringLiteral("的日期范围是：") + dayText(period.firstDay) +
+                                         QStringLiteral(" 至 ") + dayText(period.lastDay) + QStringLiteral(" ！"));
+            return result;
+        }
+        const QStringView summary = cells.trimmedText(i, kSummaryColumn, summaryScratch);
+        core::Variant settleTypeId;
+        const QStringView typeName = cells.trimmedText(i, kSettleTypeColumn, typeScratch);
+        const QStringView settleCode = cells.trimmedText(i, kSettleCodeColumn, codeScratch);
+        if (!typeName.isEmpty()) {
+            const std::int32_t* found = typeIds.find(typeName);
+            if (!found) {
+                result.refusal = refusal(cells, i, Check::SettlementType, kSettleTypeColumn, kSettleCodeColumn,
+                                         QStringLiteral("结算方式不存在！"));
+                return result;
+            }
+            settleTypeId = core::Variant::int32(*found);
+        }
+        const std::int64_t debit = cells.amount(i, kDebitColumn);
+        const std::int64_t credit = cells.amount(i, kCreditColumn);
+        if (debit == 0 && credit == 0) {
+            result.refusal = refusal(cells, i, Check::AmountMissing, kDebitColumn, kCreditColumn,
+                                     QStringLiteral("必须有借方金额或贷方金额！"));
+            return result;
+        }
+        if (debit != 0 && credit != 0) {
+            result.refusal = refusal(cells, i, Check::AmountBoth, kCreditColumn, kCreditColumn,
+                                     QStringLiteral("不能同时有借方金额和贷方金额！"));
+            return result;
+        }
+        core::Variant values[] = {core::Variant::date(core::Date{date}),
+                                  core::Variant::text(summary.toString()),
+                                  std::move(settleTypeId),
+                                  core::Variant::text(settleCode.toString()),
+                                  core::Variant::currency(core::Currency{debit}),
+                                  core::Variant::currency(core::Currency{credit}),
+                                  core::Variant::int16(2)};
+        result.lines.add(core::KeyedRecord(lineNames, values));
+        if (progress && static_cast<std::size_t>(i) % kProgressEvery == 0)
+            progress(static_cast<std::size_t>(i), static_cast<std::size_t>(n));
+    }
+    return result;
+}
+
+}  // namespace brevantor::importrun

@@ -1,0 +1,30 @@
+// The totals of the result grid: its line count and the sums of the debit and
+// credit amounts, exact in ten-thousandths. The import dialog's totals line
+// and the command line's summary both come from here.
+#pragma once
+
+#include "grid/GridModel.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace brevantor::importrun {
+
+struct ResultTotals {
+    int rows = 0;
+    std::int64_t debit = 0;   // ten-thousandths
+    std::int64_t credit = 0;  // ten-thousandths
+};
+
+ResultTotals totalResultLines(const grid::GridModel& resultGrid);
+
+// The amount a number cell of the grid holds, in ten-thousandths: 0 for a
+// blank cell or one that does not read as a currency amount.
+std::int64_t cellAmount(const grid::GridModel& grid, int col, int row, QString& scratch);
+
+// The line under the result grid: "共 N 行    借方合计：D    贷方合计：C",
+// the sums with two decimals.
+QString totalsLineText(const ResultTotals& totals);
+
+}  // namespace brevantor::importrun

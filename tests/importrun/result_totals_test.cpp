@@ -1,0 +1,51 @@
+// The totals of the result grid: exact sums in ten-thousandths, whatever the
+// amounts' size, and the totals line with two decimals.
+#include "grid/GridModel.h"
+#include "importrun/ResultGrid.h"
+#include "importrun/ResultTotals.h"
+
+#include <gtest/gtest.h>
+
+using namespace brevantor;
+
+namespace {
+
+void fill(grid::GridModel& grid, const std::vector<std::pair<QString, QString>>& amounts) {
+    importrun::setupResultGrid(grid);
+    grid.setMaxRows(static_cast<int>(amounts.size()));
+    int row = 1;
+    for (const auto& [debit, credit] : amounts) {
+        grid.setCellText(importrun::kDebitColumn, row, debit);
+        grid.setCellText(importrun::kCreditColumn, row, credit);
+        ++row;
+    }
+}
+
+}  // namespace
+
+TEST(ResultTotals, SumsExactlyAndShowsTwoDecimals) {
+    struct Case {
+        std::vector<std::pair<QString, QString>> amounts;
+        std::int64_t debit, credit;
+        QString line;
+    };
+    const Case cases[] = {
+        {{}, 0, 0, "共 0 行    借方合计：0.00    贷方合计：0.00"},
+        {{{"1234.5", "0"}, {"0", "0.05"}, {"", "abc"}}, 12345000, 500, "共 3 行    借方合计：1234.50    贷方合计：0.05"},
+        {{{"-1", "0"}, {"0.10", "-0.2"}}, -9000, -2000, "共 2 行    借方合计：-0.90    贷方合计：-0.20"},
+        // The largest amounts a cell holds.
+        {{{"999999999999.99", "0"}, {"999999999999.98", "0"}},
+         19999999999999700,
+         0,
+         "共 2 行    借方合计：1999999999999.97    贷方合计：0.00"},
+    };
+    for (const Case& c : cases) {
+        grid::GridModel grid;
+        fill(grid, c.amounts);
+        const importrun::ResultTotals totals = importrun::totalResultLines(grid);
+        EXPECT_EQ(totals.rows, static_cast<int>(c.amounts.size()));
+        EXPECT_EQ(totals.debit, c.debit) << c.line.toStdString();
+        EXPECT_EQ(totals.credit, c.credit) << c.line.toStdString();
+        EXPECT_EQ(importrun::totalsLineText(totals), c.line);
+    }
+}
