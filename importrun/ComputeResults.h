@@ -4,8 +4,8 @@
 // text and never stops the run.
 #pragma once
 
-#include "grid/GridModel.h"
 #include "core/RecordSet.h"
+#include "grid/GridModel.h"
 #include "statement/StatementTable.h"
 
 #include <QString>

@@ -6,10 +6,10 @@
 // lines at a time (ComputeFileResults), both go through it.
 #pragma once
 
+#include "core/RecordSet.h"
 #include "formula/CompiledColumn.h"
 #include "formula/CompiledFormula.h"
 #include "grid/GridModel.h"
-#include "core/RecordSet.h"
 #include "importrun/ResultGrid.h"
 #include "statement/StatementTable.h"
 

@@ -1,10 +1,10 @@
 // Turning field values into the texts of the result grid.
 #include "importrun/ResultText.h"
 
+#include "core/CurrencyAmount.h"
 #include "formula/CompiledOperations.h"
 #include "formula/DateText.h"
 #include "formula/NumberText.h"
-#include "core/CurrencyAmount.h"
 #include "grid/GridModelFastEntry.h"
 #include "importrun/ResultGrid.h"
 

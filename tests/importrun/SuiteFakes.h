@@ -4,12 +4,12 @@
 // message service that keeps what would have been shown.
 #pragma once
 
+#include "core/MessageService.h"
 #include "formula/DateText.h"
+#include "host/HostContext.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/CMData.h"
 #include "suiteapi/ComponentRegistry.h"
-#include "host/HostContext.h"
-#include "core/MessageService.h"
 #include "suiteapi/ProgIds.h"
 #include "suiteapi/SettTypeInfo.h"
 #include "suiteapi/ShareProps.h"

@@ -2,14 +2,14 @@
 // for every kind of value, failures and blank formulas, each of the six
 // result columns must get the same text, and the grid the same cell, whether
 // the value came from the reference evaluator or from compiled evaluation.
+#include "core/CurrencyAmount.h"
 #include "formula/CompiledValue.h"
 #include "formula/DateText.h"
 #include "formula/FormulaResult.h"
 #include "formula/Utf.h"
-#include "core/CurrencyAmount.h"
 #include "grid/GridCellKind.h"
-#include "grid/GridModelFastEntry.h"
 #include "grid/GridModel.h"
+#include "grid/GridModelFastEntry.h"
 #include "importrun/ResultGrid.h"
 #include "importrun/ResultText.h"
 

@@ -4,10 +4,10 @@
 // many; the same failure where the computation or the settings fail; and,
 // where a line shows the file is not ordinary after all, no grid and nothing
 // stored, so that the caller takes the loading road.
-#include "grid/GridModel.h"
 #include "core/RecordSet.h"
 #include "core/RuntimeError.h"
 #include "core/UserSettings.h"
+#include "grid/GridModel.h"
 #include "importrun/ComputeFileResults.h"
 #include "importrun/ComputeResults.h"
 #include "importrun/ResultGrid.h"

@@ -1,9 +1,9 @@
 // The result computation on small statements: the fallbacks of blank and
 // failing formulas, the conversions of each column, scheme selection, and a
 // second run giving the same grid.
-#include "grid/GridModel.h"
 #include "core/RecordSet.h"
 #include "core/RuntimeError.h"
+#include "grid/GridModel.h"
 #include "importrun/ComputeResults.h"
 #include "importrun/ResultGrid.h"
 #include "statement/StatementReader.h"
