@@ -22,4 +22,11 @@ struct FormulaResult {
     std::size_t size() const { return failed() ? 2 : 1; }
 };
 
+/// Whether two evaluations agree as far as anything shown can tell: both
+/// failed with the same message, or both gave values of the same kind that
+/// are equal, have the same text, and (for doubles) the same sign of zero,
+/// which shows in the result grid's amounts ("-0.00"). The reference and the
+/// compiled evaluator must agree so on every formula and row.
+bool sameResult(const FormulaResult& a, const FormulaResult& b);
+
 }  // namespace brevantor::formula

@@ -7,6 +7,7 @@
 #include "formula/CompiledColumn.h"
 #include "formula/CompiledFormula.h"
 #include "formula/FormulaEvaluator.h"
+#include "formula/FormulaResult.h"
 #include "formula/Utf.h"
 
 #include <cmath>
@@ -31,16 +32,6 @@ public:
 private:
     const VectorRow& row_;
 };
-
-bool same(const FormulaResult& a, const FormulaResult& b) {
-    if (a.failed() != b.failed()) return false;
-    if (a.failed()) return a.message == b.message;
-    // A zero's sign shows in result texts, so it must agree too.
-    if (a.value.kind() == ValueKind::Double && b.value.kind() == ValueKind::Double &&
-        std::signbit(a.value.asNumber()) != std::signbit(b.value.asNumber()))
-        return false;
-    return a.value.kind() == b.value.kind() && a.value == b.value && valueText(a.value) == valueText(b.value);
-}
 
 [[noreturn]] void differ(const std::u16string& formula, const FormulaResult& reference, const FormulaResult& compiled,
                          const char* path) {
@@ -77,13 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const FormulaResult expected = reference.EvaluateFormula(formula, row);
     const CompiledFormula compiled = CompiledFormula::compile(formula, row.fieldCount());
     const FormulaResult one = compiled.evaluate(row);
-    if (!same(expected, one)) differ(formula, expected, one, "one row");
+    if (!sameResult(expected, one)) differ(formula, expected, one, "one row");
 
     const OneRowTable table(row);
     CompiledColumn column;
     evaluateRows(compiled, table, 0, 1, column);
     const FormulaResult bulk = column.failed(0) ? FormulaResult::failure(std::u16string(column.message(0)))
                                                 : FormulaResult::success(toFormulaValue(column.cells[0]));
-    if (!same(expected, bulk)) differ(formula, expected, bulk, "bulk");
+    if (!sameResult(expected, bulk)) differ(formula, expected, bulk, "bulk");
     return 0;
 }

@@ -1,6 +1,7 @@
 // Entry rules of the grid's cell kinds; see GridCellKind.h.
 #include "grid/GridCellKind.h"
 
+#include "core/TextViews.h"
 #include "formula/DateText.h"
 #include "formula/NumberText.h"
 
@@ -34,10 +35,6 @@ constexpr std::int64_t kPow10[] = {1,
 
 const QDate kDayZero(1899, 12, 30);
 
-std::u16string_view u16(QStringView text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
 // "-1234.50" from -123450 at two decimals.
 QString scaledText(std::int64_t scaled, int decimals) {
     const bool negative = scaled < 0;
@@ -52,7 +49,7 @@ QString scaledText(std::int64_t scaled, int decimals) {
 
 GridEntry enterNumber(const GridCellKind& kind, QStringView text) {
     if (text.isEmpty()) return {GridEntryStatus::Held, QString()};
-    const std::optional<double> value = formula::readNumber(u16(text));
+    const std::optional<double> value = formula::readNumber(core::u16View(text));
     if (!value) return {GridEntryStatus::NotOfKind, QString()};
     const std::optional<std::int64_t> scaled = scaleHalfEven(*value, kind.decimals);
     if (!scaled || *scaled < kind.minScaled || *scaled > kind.maxScaled)
@@ -62,7 +59,7 @@ GridEntry enterNumber(const GridCellKind& kind, QStringView text) {
 
 GridEntry enterDate(const GridCellKind& kind, QStringView text) {
     if (text.isEmpty()) return {GridEntryStatus::Held, QString()};
-    const std::optional<double> days = formula::readDate(u16(text));
+    const std::optional<double> days = formula::readDate(core::u16View(text));
     if (!days) return {GridEntryStatus::NotOfKind, QString()};
     // The day part only: a date cell shows no time of day. Day numbers before
     // the zero date carry the time as a positive fraction, so truncate.

@@ -3,6 +3,7 @@
 
 #include "core/CurrencyAmount.h"
 #include "core/RuntimeError.h"
+#include "core/TextViews.h"
 #include "formula/CompiledOperations.h"
 #include "formula/DateText.h"
 #include "formula/NumberText.h"
@@ -22,10 +23,6 @@ QString fromU16(const std::u16string& text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::u16string_view u16(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
 QString currencyText(core::Currency amount) { return fromU16(core::currencyText(amount.tenThousandths)); }
 
 // The value as a number when it is numeric: a number, a truth value (true is
@@ -37,7 +34,7 @@ std::optional<double> numericValue(const core::Variant& value) {
     case core::Variant::Type::Double: return value.asDouble();
     case core::Variant::Type::Currency: return static_cast<double>(value.asCurrency().tenThousandths) / 10000.0;
     case core::Variant::Type::Boolean: return value.asBoolean() ? -1.0 : 0.0;
-    case core::Variant::Type::Text: return formula::readNumber(u16(value.asText()));
+    case core::Variant::Type::Text: return formula::readNumber(core::u16View(value.asText()));
     case core::Variant::Type::Null:
     case core::Variant::Type::Date: return std::nullopt;
     }
@@ -113,7 +110,7 @@ GridCellValueView GetGridCellValueView(const GridModel& grid, int row, int col, 
     // Dates and numbers are read from the cell's text in place; the readers'
     // fast paths take the shown forms ("2003-06-19", "-1234.50") exactly as
     // readDate and readNumber read them.
-    const std::u16string_view text(reinterpret_cast<const char16_t*>(view.utf16()), static_cast<std::size_t>(view.size()));
+    const std::u16string_view text = core::u16View(view);
     switch (type) {
     case GridCellType::Date:
         value.type = core::Variant::Type::Date;

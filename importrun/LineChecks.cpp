@@ -2,6 +2,7 @@
 #include "importrun/LineChecks.h"
 
 #include "core/CurrencyAmount.h"
+#include "core/TextViews.h"
 #include "core/VariantConversions.h"
 #include "formula/DateText.h"
 #include "grid/GridCellServices.h"
@@ -24,10 +25,6 @@ QStringView trimBlanks(QStringView text) {
     while (begin < end && text[begin] == u' ') ++begin;
     while (end > begin && text[end - 1] == u' ') --end;
     return text.sliced(begin, end - begin);
-}
-
-std::u16string_view u16(QStringView text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
 // Reads the cells of one line as GetGridCellValue gives them, without a
@@ -83,11 +80,11 @@ public:
         const QString itemId = QStringLiteral("FItemID");
         for (types.moveFirst(); !types.atEnd(); types.moveNext()) {
             names_.push_back(core::textOf(types.field(name)));
-            ids_.emplace(u16(names_.back()), static_cast<std::int32_t>(core::wholeNumberOf(types.field(itemId))));
+            ids_.emplace(core::u16View(names_.back()), static_cast<std::int32_t>(core::wholeNumberOf(types.field(itemId))));
         }
     }
     const std::int32_t* find(QStringView name) const {
-        const auto found = ids_.find(u16(name));
+        const auto found = ids_.find(core::u16View(name));
         return found == ids_.end() ? nullptr : &found->second;
     }
 

@@ -2,6 +2,7 @@
 #include "importrun/ResultText.h"
 
 #include "core/CurrencyAmount.h"
+#include "core/TextViews.h"
 #include "formula/CompiledOperations.h"
 #include "formula/DateText.h"
 #include "formula/NumberText.h"
@@ -97,8 +98,7 @@ std::u16string_view amountCellText(std::int64_t amount, formula::TextArena& aren
     QStringView shown;
     shownAsIs = shownBy && grid::shownAmountText(*shownBy, amount, buffer, shown);
     if (shownAsIs)
-        return arena.copy(std::u16string_view(reinterpret_cast<const char16_t*>(shown.utf16()),
-                                              static_cast<std::size_t>(shown.size())));
+        return arena.copy(core::u16View(shown));
     return amountText(amount, arena);
 }
 

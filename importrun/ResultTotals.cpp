@@ -2,6 +2,7 @@
 #include "importrun/ResultTotals.h"
 
 #include "core/CurrencyAmount.h"
+#include "core/TextViews.h"
 #include "formula/NumberText.h"
 #include "importrun/ResultGrid.h"
 
@@ -42,8 +43,7 @@ std::int64_t cellAmount(const grid::GridModel& grid, int col, int row, QString& 
     if (p != end && *p == u'.')
         for (++p; p != end && digit(*p) && decimals < 4; ++p, ++decimals) units = units * 10 + (*p - u'0');
     if (p != end || whole == 0) {
-        const auto number = formula::readNumber(
-            std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
+        const auto number = formula::readNumber(core::u16View(text));
         const auto amount = number ? core::currencyFromDouble(*number) : std::nullopt;
         return amount ? *amount : 0;
     }

@@ -1,6 +1,7 @@
 // Length refusals and the first-row check of a formula.
 #include "schemes/FormulaCheck.h"
 
+#include "core/TextViews.h"
 #include "statement/StatementRow.h"
 
 #include "statement/StatementTable.h"
@@ -19,9 +20,7 @@ formula::FormulaResult CheckFormula(const QString& formula, statement::Statement
     if (table->rowCount() == 0) return formula::FormulaResult::failure(u"文件中没有任何数据，无法检查公式!");
     table->moveFirst();
     const statement::StatementRow row(*table, table->currentRow());
-    return evaluator.EvaluateFormula(std::u16string_view(reinterpret_cast<const char16_t*>(formula.utf16()),
-                                                  static_cast<std::size_t>(formula.size())),
-                              row);
+    return evaluator.EvaluateFormula(core::u16View(formula), row);
 }
 
 }  // namespace brevantor::schemes

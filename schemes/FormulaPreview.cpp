@@ -1,6 +1,7 @@
 // The preview pass over the rows of a statement file, shared out over threads.
 #include "schemes/FormulaPreview.h"
 
+#include "core/TextViews.h"
 #include "formula/CompiledFormula.h"
 #include "statement/StatementRow.h"
 #include "statement/StatementTable.h"
@@ -19,7 +20,7 @@ constexpr unsigned kMaxThreads = 16;
 }  // namespace
 
 FormulaPreview::FormulaPreview(const QString& formula, const QString& fieldName, unsigned threads)
-    : formula_(reinterpret_cast<const char16_t*>(formula.utf16()), static_cast<std::size_t>(formula.size())),
+    : formula_(core::u16View(formula)),
       format_(previewFormatFor(fieldName)),
       threads_(std::clamp(threads ? threads : std::thread::hardware_concurrency(), 1u, kMaxThreads)) {}
 

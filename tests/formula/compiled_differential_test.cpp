@@ -10,6 +10,7 @@
 #include "formula/CompiledOperations.h"
 #include "formula/DateText.h"
 #include "formula/FormulaEvaluator.h"
+#include "formula/FormulaResult.h"
 #include "formula/NumberText.h"
 #include "formula/Utf.h"
 
@@ -60,20 +61,9 @@ std::string describe(const FormulaResult& r) {
     return std::string(typeName(r.value.kind())) + " \"" + text + "\"";
 }
 
-bool same(const FormulaResult& a, const FormulaResult& b) {
-    if (a.failed() != b.failed()) return false;
-    if (a.failed()) return a.message == b.message;
-    // A zero's sign shows in the result grid's amounts ("-0.00"), so it
-    // must agree too.
-    if (a.value.kind() == ValueKind::Double && b.value.kind() == ValueKind::Double &&
-        std::signbit(a.value.asNumber()) != std::signbit(b.value.asNumber()))
-        return false;
-    return a.value.kind() == b.value.kind() && a.value == b.value && valueText(a.value) == valueText(b.value);
-}
-
 ::testing::AssertionResult agrees(const std::u16string& formula, const FormulaRow& row, const FormulaResult& reference,
                                   const FormulaResult& compiled) {
-    if (same(reference, compiled)) return ::testing::AssertionSuccess();
+    if (sameResult(reference, compiled)) return ::testing::AssertionSuccess();
     std::string fields;
     for (int c = 0; c < row.fieldCount(); ++c) {
         const auto f = row.field(c);
