@@ -500,7 +500,7 @@ TEST(CompiledFormula, FastDateReadingMatchesReadDate) {
         for (const int year : {99, 100, 1899, 1900, 1999, 2000, 2003, 2004, 2100, 9999})
             for (int month = 0; month <= 13; ++month)
                 for (const int day : {0, 1, 19, 28, 29, 30, 31, 32}) {
-                    char text[16];
+                    char text[40];  // room for any int, as the compiler checks
                     std::snprintf(text, sizeof text, "%04d%c%02d%c%02d", year, static_cast<char>(sep), month,
                                   static_cast<char>(sep), day);
                     texts.push_back(toUtf16(text));

@@ -49,7 +49,7 @@ std::vector<FormulaValue> sampleValues() {
                              "2003-06-1:", "2003-06-1/", "200:-06-19", "2003-0:-19", "2003-06-\u00b919"})
         values.push_back(FormulaValue::text(formula::toUtf16(text)));
     for (int day = 0; day < 800; ++day) {  // every day of 2003 and 2004, and days that do not exist
-        char text[16];
+        char text[40];  // room for any int, as the compiler checks
         std::snprintf(text, sizeof text, "%04d-%02d-%02d", 2003 + day / 400, 1 + day / 32 % 12, 1 + day % 32);
         values.push_back(FormulaValue::text(formula::toUtf16(text)));
     }
