@@ -125,7 +125,7 @@ void computeStatement(ImportHost& host, const std::string& path, const std::stri
         if (std::optional<importrun::FileRuns> runs = importrun::openFileRuns(directory, fileName)) {
             importrun::setupResultGrid(grid);
             ProgressBar bar("计算");
-            if (importrun::ComputeFileResults(*runs, directory, fileName, *settings, records, name, grid,
+            if (importrun::computeFileResults(*runs, directory, fileName, *settings, records, name, grid,
                                               std::ref(bar)) == importrun::RunsOutcome::Computed)
                 return;
         }

@@ -31,7 +31,7 @@ PostingOutcome postResultLines(host::HostContext& host, grid::GridModel& grid, c
         period.lastDay = cmData->IEPeriodToDate(target.year, target.period, 31).days;
         period.periodLabel = target.periodLabel;
 
-        LineCheckResult checked = CheckResultLines(grid, types, period, progress);
+        LineCheckResult checked = checkResultLines(grid, types, period, progress);
         if (checked.refusal) {
             outcome.status = PostingOutcome::Status::Refused;
             outcome.refusal = std::move(*checked.refusal);
