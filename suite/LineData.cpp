@@ -16,8 +16,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <string_view>
 #include <set>
+#include <string_view>
 
 namespace brevantor::suite {
 namespace {
