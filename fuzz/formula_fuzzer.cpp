@@ -51,6 +51,8 @@ void require(bool condition) {
     if (!condition) std::abort();
 }
 
+// A repeat of one evaluation gives the same kind, text and message; values are
+// compared by their text, since a NaN is not equal to itself.
 bool sameKindTextAndMessage(const FormulaResult& a, const FormulaResult& b) {
     return a.value.kind() == b.value.kind() && valueText(a.value) == valueText(b.value) && a.message == b.message;
 }
