@@ -10,7 +10,6 @@
 #include "SuiteAccess.h"
 
 #include "core/ConsoleMessageService.h"
-#include "core/CurrencyAmount.h"
 #include "core/VariantConversions.h"
 #include "grid/GridModel.h"
 #include "host/HostContext.h"
@@ -153,8 +152,8 @@ void addCompute(CLI::App& app, Context& ctx) {
                 const importrun::ResultTotals totals = importrun::totalResultLines(grid);
                 printJson({{"ok", true},
                            {"rows", totals.rows},
-                           {"debit", ss(QString::fromStdU16String(core::currencyText(totals.debit)))},
-                           {"credit", ss(QString::fromStdU16String(core::currencyText(totals.credit)))}});
+                           {"debit", ss(importrun::sumText(totals.debit))},
+                           {"credit", ss(importrun::sumText(totals.credit))}});
                 return;
             }
             // One line at a time: a million lines need no document in memory.
