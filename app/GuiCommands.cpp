@@ -5,7 +5,7 @@
 // creates a QApplication, so every other command runs without a display.
 #include "Cli.h"
 
-#include "component/EntryPoints.h"
+#include "component/brevantor.h"
 #include "component/ShowForm.h"
 #include "suite/EmbeddedSuite.h"
 #include "suiteapi/ComponentRegistry.h"

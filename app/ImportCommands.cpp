@@ -43,8 +43,12 @@ namespace {
 class ProgressBar {
 public:
     explicit ProgressBar(const char* label) : label_(label), shown_(isatty(STDERR_FILENO) != 0) {}
-    ~ProgressBar() {
+    ~ProgressBar() { finish(); }
+    // Ends the bar's line, so that what follows on the terminal (the JSON
+    // result on stdout) starts a line of its own.
+    void finish() {
         if (drawn_) std::fprintf(stderr, "\n");
+        drawn_ = false;
     }
     void operator()(std::size_t done, std::size_t total) {
         if (!shown_ || total < 50000) return;
@@ -116,6 +120,7 @@ void computeGrid(ImportHost& host, statement::StatementTable& table, const std::
 // computation's). A run that finds the file not ordinary after all hands it
 // to the whole-file road.
 void computeStatement(ImportHost& host, const std::string& path, const std::string& scheme, grid::GridModel& grid) {
+    requirePreparedStatement(path);
     core::RecordSet records = schemeRecords(host);
     const QString name = qs(scheme);
     auto settings = host.access.registry.userSettings();
@@ -202,6 +207,7 @@ void addImport(CLI::App& app, Context& ctx) {
             target.checkOnly = options->dryRun;
             ProgressBar bar("检查");
             const importrun::PostingOutcome outcome = importrun::postResultLines(host.context, grid, target, std::ref(bar));
+            bar.finish();
             using Status = importrun::PostingOutcome::Status;
             switch (outcome.status) {
             case Status::Posted:

@@ -41,6 +41,10 @@ public:
     template <class T>
     std::shared_ptr<T> create(const QString& progId) { return registry_.create<T>(progId); }
 
+    // Lets go of the five kept objects, so that the next call fetches them
+    // from the registry anew: the host attached another suite or none.
+    void releaseHostObjects();
+
     suiteapi::ComponentRegistry& registry() { return registry_; }
     core::MessageService& messages() { return messages_; }
     WaitCounter& waitCounter() { return waitCounter_; }

@@ -190,4 +190,14 @@ void registerSuiteClasses(const SuitePtr& suite, suiteapi::ComponentRegistry& re
     registry.setUserSettings(std::make_shared<UserSettingsService>(suite));
 }
 
+void unregisterSuiteClasses(suiteapi::ComponentRegistry& registry) {
+    for (const char* progId : {suiteapi::progid::kGLData, suiteapi::progid::kCMData, suiteapi::progid::kSystemInfo,
+                               suiteapi::progid::kSettTypeInfo, suiteapi::progid::kShareProps,
+                               suiteapi::progid::kClientBase, suiteapi::progid::kAppPub, suiteapi::progid::kImportInfo,
+                               suiteapi::progid::kImportUpdate, suiteapi::progid::kBankNoteUpdate})
+        registry.unregisterClass(progId);
+    registry.setErrorReportService(nullptr);
+    registry.setUserSettings(nullptr);
+}
+
 }  // namespace brevantor::suite

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace brevantor::suiteapi {
 
@@ -29,6 +30,8 @@ public:
     void registerClass(const QString& progId, Factory factory);
     void unregisterClass(const QString& progId);
     bool isRegistered(const QString& progId) const;
+    // The programmatic identifiers registered, in order.
+    std::vector<QString> registeredClasses() const;
 
     // A new object of the class of progId. Fails with error 429 when the
     // class is not registered, its factory fails or gives no object;
