@@ -209,7 +209,7 @@ void addImport(CLI::App& app, Context& ctx) {
                 printJson({{"ok", true}, {"posted", outcome.count}, {"message", ss(outcome.message)}});
                 break;
             case Status::Checked:
-                printJson({{"ok", true}, {"posted", 0}, {"checked", outcome.count}});
+                printJson({{"ok", true}, {"checked", outcome.count}});
                 break;
             case Status::Refused:
                 printJson({{"ok", false}, {"line", outcome.refusal.line}, {"message", ss(outcome.message)}});

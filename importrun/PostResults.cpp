@@ -3,6 +3,7 @@
 
 #include "host/Messages.h"
 #include "host/WaitCursor.h"
+#include "suiteapi/BankNoteReview.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
 #include "suiteapi/SettTypeInfo.h"
@@ -38,15 +39,19 @@ PostingOutcome postResultLines(host::HostContext& host, grid::GridModel& grid, c
             outcome.message = refusedLineMessage(outcome.refusal.line, outcome.refusal.reason);
             return outcome;
         }
-        if (target.checkOnly) {
-            outcome.status = PostingOutcome::Status::Checked;
-            outcome.count = checked.lines.count();
-            return outcome;
-        }
         std::int32_t account = *target.accountItemId;
         std::int32_t postYear = target.year;
         std::int32_t postPeriod = target.period;
         QString user = target.userName;
+        if (target.checkOnly) {
+            // The server's own checks too, so that a dry run fails where the
+            // posting would.
+            host.create<suiteapi::BankNoteReview>(suiteapi::progid::kBankNoteReview)
+                ->CheckAppend(host.GetPropsString(), account, postYear, postPeriod, user, checked.lines);
+            outcome.status = PostingOutcome::Status::Checked;
+            outcome.count = checked.lines.count();
+            return outcome;
+        }
         host.create<suiteapi::BankNoteUpdate>(suiteapi::progid::kBankNoteUpdate)
             ->Append(host.GetPropsString(), account, postYear, postPeriod, user, checked.lines, 1);
         const auto total = static_cast<std::size_t>(grid.maxRows());

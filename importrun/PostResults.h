@@ -25,7 +25,7 @@ struct PostingTarget {
     std::int32_t period = 0;
     QString periodLabel;  // 2003年6期
     QString userName;     // the logged-on user, read when the dialog loaded
-    bool checkOnly = false;  // check every line but hand nothing to the server (a dry run)
+    bool checkOnly = false;  // every check, the server's included, but nothing kept (a dry run)
 };
 
 struct PostingOutcome {

@@ -167,8 +167,29 @@ StatementLine LineData::lineOf(const core::KeyedRecord& record, std::size_t plac
     return line;
 }
 
+namespace {
+
+// Ends a transaction that must leave nothing behind: Store::write rolls back
+// on any exception.
+struct RolledBack {};
+
+}  // namespace
+
 std::int64_t LineData::append(std::int32_t account, YearPeriod period, const QString& user,
                               const core::KeyedRecordList& records) {
+    return post(account, period, user, records, false);
+}
+
+void LineData::checkAppend(std::int32_t account, YearPeriod period, const QString& user,
+                           const core::KeyedRecordList& records) {
+    try {
+        post(account, period, user, records, true);
+    } catch (const RolledBack&) {
+    }
+}
+
+std::int64_t LineData::post(std::int32_t account, YearPeriod period, const QString& user,
+                            const core::KeyedRecordList& records, bool rollBack) {
     std::vector<CheckedLine> lines;
     lines.reserve(records.count());
     std::set<std::int32_t> settleTypes;
@@ -180,7 +201,7 @@ std::int64_t LineData::append(std::int32_t account, YearPeriod period, const QSt
     AccountData accounts(store_);
     ProfileData profile(store_);
     std::int64_t posting = 0;
-    store_.write([&] {
+    const auto postAll = [&] {
         if (!accounts.hasAccount(account))
             raise(kNotFound, kSource, QString("银行账户（FItemID=%1）不存在，没有引入任何数据！").arg(account));
         const std::int32_t count = profile.periodCount();
@@ -270,6 +291,10 @@ std::int64_t LineData::append(std::int32_t account, YearPeriod period, const QSt
             QSqlQuery rest = store_.prepare(blockSql(lines.size() - done));
             insertBlock(rest, done, lines.size() - done);
         }
+    };
+    store_.write([&] {
+        postAll();
+        if (rollBack) throw RolledBack{};
     });
     return posting;
 }

@@ -57,12 +57,19 @@ public:
     // Returns the posting's id.
     std::int64_t append(std::int32_t account, YearPeriod period, const QString& user,
                         const core::KeyedRecordList& lines);
+    // All that append does, the inserts included, in a transaction that is
+    // rolled back: refuses what append refuses and keeps nothing.
+    void checkAppend(std::int32_t account, YearPeriod period, const QString& user,
+                     const core::KeyedRecordList& lines);
 
     // The lines filter selects, posting by posting, each posting's lines in
     // list order.
     std::vector<PostedLine> lines(const LineFilter& filter);
 
 private:
+    std::int64_t post(std::int32_t account, YearPeriod period, const QString& user,
+                      const core::KeyedRecordList& lines, bool rollBack);
+
     Store& store_;
 };
 
