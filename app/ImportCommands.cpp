@@ -134,6 +134,33 @@ void computeStatement(ImportHost& host, const std::string& path, const std::stri
     computeGrid(host, *table, scheme, grid);
 }
 
+// The name a script matches a failed check by.
+const char* checkName(importrun::LineRefusal::Check check) {
+    using Check = importrun::LineRefusal::Check;
+    switch (check) {
+    case Check::PeriodDate: return "period date";
+    case Check::SettlementType: return "settlement type";
+    case Check::AmountMissing: return "amount missing";
+    case Check::AmountBoth: return "amounts both";
+    }
+    return "";
+}
+
+// A refused line: the dialog's message and the line, then what a script acts
+// on: the check that failed, the field (its column caption) and its value.
+nlohmann::ordered_json refusalJson(const importrun::PostingOutcome& outcome) {
+    const importrun::LineRefusal& refusal = outcome.refusal;
+    std::string field;
+    if (refusal.field >= 1 && refusal.field <= importrun::kResultColumnCount)
+        field = ss(QString::fromUtf16(importrun::kResultCaptions[static_cast<std::size_t>(refusal.field - 1)]));
+    return {{"ok", false},
+            {"line", refusal.line},
+            {"message", ss(outcome.message)},
+            {"check", checkName(refusal.check)},
+            {"field", field},
+            {"value", ss(refusal.value)}};
+}
+
 void addCompute(CLI::App& app, Context& ctx) {
     struct Options {
         std::string path, scheme;
@@ -212,7 +239,7 @@ void addImport(CLI::App& app, Context& ctx) {
                 printJson({{"ok", true}, {"checked", outcome.count}});
                 break;
             case Status::Refused:
-                printJson({{"ok", false}, {"line", outcome.refusal.line}, {"message", ss(outcome.message)}});
+                printJson(refusalJson(outcome));
                 ctx.exitStatus = kFailed;
                 break;
             case Status::Failed:

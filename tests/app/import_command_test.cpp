@@ -50,11 +50,14 @@ TEST_F(ImportCommand, RefusedLineLeavesTheStoreAsItWas) {
     struct Case {
         std::string badLine;
         std::string reason;
+        std::string check, field, value;  // what a script acts on
     };
     const Case cases[] = {
-        {"20030710,x,1,y,CNY,支票-1,5\r\n", "2003年6期的日期范围是：2003-6-1 至 2003-6-30 ！"},
-        {"20030610,x,1,y,CNY,本票-1,5\r\n", "结算方式不存在！"},
-        {"20030610,x,1,y,CNY,支票-1,0\r\n", "必须有借方金额或贷方金额！"},
+        {"20030710,x,1,y,CNY,支票-1,5\r\n", "2003年6期的日期范围是：2003-6-1 至 2003-6-30 ！", "period date", "日期",
+         "2003-07-10"},
+        {"20030610,x,1,y,CNY,本票-1,5\r\n", "结算方式不存在！", "settlement type", "结算方式", "本票"},
+        {"20030610,x,1,y,CNY,网银-1,5\r\n", "结算方式不存在！", "settlement type", "结算方式", "网银"},
+        {"20030610,x,1,y,CNY,支票-1,0\r\n", "必须有借方金额或贷方金额！", "amount missing", "借方金额", "0.00"},
     };
     for (const Case& c : cases) {
         const std::string path = statement("bad.csv", std::string(kGoodLine) + c.badLine + kGoodLine);
@@ -62,6 +65,9 @@ TEST_F(ImportCommand, RefusedLineLeavesTheStoreAsItWas) {
         EXPECT_EQ(r.status, 1) << c.reason;
         EXPECT_EQ(r.output["line"], 2) << c.reason;
         EXPECT_EQ(r.output["message"], "第 2 行数据不正确，不能引入！\r\n\r\n" + c.reason);
+        EXPECT_EQ(r.output["check"], c.check);
+        EXPECT_EQ(r.output["field"], c.field);
+        EXPECT_EQ(r.output["value"], c.value);
         EXPECT_EQ(postedLines(), 1u) << c.reason;
     }
 }
