@@ -51,6 +51,9 @@ public:
     // The line of one posted record; refuses a record whose values are
     // missing or of the wrong kind, naming its place (from 1) in the list.
     static StatementLine lineOf(const core::KeyedRecord& record, std::size_t place);
+    // The key (LineKey.h) of each record's line as append stores it;
+    // refuses a record as lineOf does.
+    static std::vector<std::int64_t> keysOf(const core::KeyedRecordList& records);
 
     // Posts lines for account in period; refuses an unknown account, a
     // period outside the year's periods and an unknown settlement type.

@@ -6,6 +6,7 @@
 
 #include "suite/EmbeddedSuite.h"
 #include "suite/LineData.h"
+#include "suite/PostedLineSearch.h"
 #include "suite/SchemeData.h"
 #include "suite/SuiteError.h"
 #include "suiteapi/BankNoteReview.h"
@@ -83,6 +84,10 @@ public:
         Session session = suite_->sessionOf(propsString);
         const QString user = userName.isEmpty() ? session.user : userName;
         LineData(session.store).checkAppend(accountItemId, {year, period}, user, lines);
+    }
+    std::vector<suiteapi::PostedMatch> FindPosted(const QString& propsString, std::int32_t accountItemId,
+                                                  const core::KeyedRecordList& lines) override {
+        return findPostedLines(suite_->sessionOf(propsString).store, accountItemId, lines);
     }
 
 private:
