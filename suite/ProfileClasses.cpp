@@ -191,11 +191,13 @@ void registerSuiteClasses(const SuitePtr& suite, suiteapi::ComponentRegistry& re
 }
 
 void unregisterSuiteClasses(suiteapi::ComponentRegistry& registry) {
-    for (const char* progId : {suiteapi::progid::kGLData, suiteapi::progid::kCMData, suiteapi::progid::kSystemInfo,
-                               suiteapi::progid::kSettTypeInfo, suiteapi::progid::kShareProps,
-                               suiteapi::progid::kClientBase, suiteapi::progid::kAppPub, suiteapi::progid::kImportInfo,
-                               suiteapi::progid::kImportUpdate, suiteapi::progid::kBankNoteUpdate})
-        registry.unregisterClass(progId);
+    // The classes are those registerSuiteClasses registers, read off a
+    // registration into a scratch registry, so that the two never disagree:
+    // a class left behind would keep the suite alive past Qt's end.
+    suiteapi::ComponentRegistry registered;
+    registerProfileClasses(nullptr, registered);
+    registerServerClasses(nullptr, registered);
+    for (const QString& progId : registered.registeredClasses()) registry.unregisterClass(progId);
     registry.setErrorReportService(nullptr);
     registry.setUserSettings(nullptr);
 }
