@@ -3,6 +3,9 @@
 // of this process), creates Brevantor.ShowForm through the component's class
 // factory, calls Tessiver and prints the text it returns. Only this command
 // creates a QApplication, so every other command runs without a display.
+// Everything is torn down while Qt is alive, in the reverse order of its
+// making: the suite (with its stores and their connections) before the
+// QApplication, so that nothing of either is left for the exit handlers.
 #include "Cli.h"
 
 #include "component/EntryPoints.h"
@@ -39,6 +42,27 @@ std::string runTessiver(std::int32_t itemId) {
     return result.data();
 }
 
+// The embedded suite, logged on to the store and registered in the
+// process's registry for the span of the command. On leaving, the
+// component's kept host objects and the registry let go of it, so it closes
+// its stores now, not in the exit handlers after Qt's SQL globals are gone.
+class ProcessSuite {
+public:
+    explicit ProcessSuite(const QString& storeUrl) : suite_(suite::EmbeddedSuite::create()) {
+        suite_->registerWith(suiteapi::processRegistry());
+        suite_->logOn(storeUrl);
+    }
+    ~ProcessSuite() {
+        component::ShowForm::releaseComponentHost();
+        suiteapi::processRegistry().clear();
+    }
+    ProcessSuite(const ProcessSuite&) = delete;
+    ProcessSuite& operator=(const ProcessSuite&) = delete;
+
+private:
+    std::shared_ptr<suite::EmbeddedSuite> suite_;
+};
+
 }  // namespace
 
 void addGuiCommands(CLI::App& app, Context& ctx) {
@@ -52,9 +76,7 @@ void addGuiCommands(CLI::App& app, Context& ctx) {
         QApplication application(argc, argv);
         QApplication::setApplicationName("brevantor");
         try {
-            auto suite = suite::EmbeddedSuite::create();
-            suite->registerWith(suiteapi::processRegistry());
-            suite->logOn(QString::fromStdString(effectiveStore(ctx)));
+            ProcessSuite suite(QString::fromStdString(effectiveStore(ctx)));
             std::cout << runTessiver(*account) << std::endl;
         } catch (const std::exception& failure) {
             fail(ctx, failure.what());

@@ -42,6 +42,8 @@ ShowForm::~ShowForm() { --liveShowForms; }
 
 int ShowForm::liveObjects() { return liveShowForms; }
 
+void ShowForm::releaseComponentHost() { componentHost().releaseHostObjects(); }
+
 QString ShowForm::Tessiver(std::int32_t lngItemID) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw core::RuntimeError(5, kProgId, "Tessiver 需要在宿主的界面线程上调用（没有 QApplication）");

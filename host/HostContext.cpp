@@ -46,6 +46,14 @@ std::shared_ptr<suiteapi::SystemData> HostContext::GetSystemData() {
     return systemData_;
 }
 
+void HostContext::releaseHostObjects() {
+    systemData_.reset();
+    appPub_.reset();
+    cmData_.reset();
+    systemProfile_.reset();
+    glData_.reset();
+}
+
 suiteapi::SharedProperty HostContext::GetSharedProperty(const QString& name) {
     const auto processId = static_cast<std::int32_t>(QCoreApplication::applicationPid());
     auto shareProps = registry_.create<suiteapi::ShareProps>(suiteapi::progid::kShareProps);

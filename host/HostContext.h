@@ -41,6 +41,9 @@ public:
     template <class T>
     std::shared_ptr<T> create(const QString& progId) { return registry_.create<T>(progId); }
 
+    // Lets go of the five cached objects; the next use creates them again.
+    void releaseHostObjects();
+
     suiteapi::ComponentRegistry& registry() { return registry_; }
     core::MessageService& messages() { return messages_; }
     WaitCounter& waitCounter() { return waitCounter_; }

@@ -29,6 +29,9 @@ public:
     void registerClass(const QString& progId, Factory factory);
     void unregisterClass(const QString& progId);
     bool isRegistered(const QString& progId) const;
+    // Forgets every class and both global objects, so that what they hold
+    // (a suite and its stores) goes now and not at the program's exit.
+    void clear();
 
     // A new object of the class of progId. Fails with error 429 when the
     // class is not registered, its factory fails or gives no object;
