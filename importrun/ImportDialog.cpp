@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -78,19 +79,24 @@ private:
 };
 
 // A progress dialog that appears only when the work takes more than half a
-// second; the wait cursor shows meanwhile through the host's counter.
-class BusyProgress {
+// second; the wait cursor shows meanwhile through the host's counter. It has
+// a title of its own, and it never stands over a message box: while one is
+// shown (a refusal, a question, an error) it is hidden and stays so.
+class BusyProgress : public QObject {
 public:
-    BusyProgress(QWidget* parent, const QString& label) : dialog_(label, QString(), 0, 1000, parent) {
+    BusyProgress(QWidget* parent, const QString& title, const QString& label)
+        : dialog_(label, QString(), 0, 1000, parent) {
         dialog_.setObjectName("dlgProgress");
-        dialog_.setWindowTitle(QString::fromUtf8(core::kMessageTitle));
+        dialog_.setWindowTitle(title);
         dialog_.setWindowModality(Qt::WindowModal);
         dialog_.setCancelButton(nullptr);
         dialog_.setMinimumDuration(500);
         dialog_.setAutoClose(true);
         dialog_.setAutoReset(false);
         dialog_.setValue(0);
+        qApp->installEventFilter(this);
     }
+    ~BusyProgress() override { qApp->removeEventFilter(this); }
     void report(std::size_t done, std::size_t total) {
         if (done >= total) {
             // Done: hidden for good, so that it never shows up late over the
@@ -98,12 +104,27 @@ public:
             dialog_.cancel();
             return;
         }
+        if (messagesShown_ > 0) return;
         const int value = static_cast<int>(done * 1000 / total);
         if (value != dialog_.value()) dialog_.setValue(value);
     }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (qobject_cast<QMessageBox*>(watched)) {
+            if (event->type() == QEvent::Show) {
+                ++messagesShown_;
+                dialog_.cancel();  // hides it and stops its timer to appear
+            } else if (event->type() == QEvent::Hide && messagesShown_ > 0) {
+                --messagesShown_;
+            }
+        }
+        return false;
+    }
+
 private:
     QProgressDialog dialog_;
+    int messagesShown_ = 0;  // message boxes open now
 };
 
 // The scheme operations of the bank-statement server for the scheme manager,
@@ -402,7 +423,7 @@ void ImportDialog::onRefresh() {
     {
         host::WaitCursor wait(host_.waitCounter());
         try {
-            BusyProgress progress(this, QString::fromUtf8("正在计算结果…"));
+            BusyProgress progress(this, QString::fromUtf8("刷新计算结果"), QString::fromUtf8("正在计算结果…"));
             ShowAgain visible(spdResult);
             ComputeResults(schemeRecords_, host::SelectedListText(lst), *table_, *resultModel_,
                            [&progress](std::size_t done, std::size_t total) { progress.report(done, total); });
@@ -428,7 +449,7 @@ void ImportDialog::onImport() {
         target.period = period.period;
         target.periodLabel = host::SelectedListText(cboPeriod);
         target.userName = currentUserName_;
-        BusyProgress progress(this, QString::fromUtf8("正在检查并引入…"));
+        BusyProgress progress(this, QString::fromUtf8("引入银行对账单"), QString::fromUtf8("正在检查并引入…"));
         outcome = PostResults(host_, *resultModel_, target,
                               [&progress](std::size_t done, std::size_t total) { progress.report(done, total); });
     } catch (const std::exception& failure) {

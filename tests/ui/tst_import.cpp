@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -92,6 +93,7 @@ private slots:
     void resultDatesShowWhole();
     void fileWithoutRowsIsRefused();
     void postingAndItsRefusals();
+    void noProgressOverAMessage();
     void closingInThreeWays();
     void tessiverReturnsTheResultText();
     void entryPoints();
@@ -459,6 +461,47 @@ void tst_Import::postingAndItsRefusals() {
 
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QCOMPARE(dialog.resultText(), QString("True"));
+}
+
+// The refusal of a posting stays readable: while its warning is shown, long
+// past the half second after which a slow posting shows its progress, no
+// progress dialog is open, and the progress dialog is not titled as the
+// message boxes are.
+void tst_Import::noProgressOverAMessage() {
+    Suite suite;
+    addScheme(suite.data, "工行", "f0", "f2", "f3");
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-2,错行,0,0\n");
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.setItemID(101);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
+    openThroughDialogs(dialog, path);
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+
+    struct Seen {
+        bool box = false;
+        bool progressShown = false;
+        QString progressTitle;
+    };
+    auto seen = std::make_shared<Seen>();
+    uitest::whenModal<QMessageBox>([seen, &dialog](QMessageBox* box) {
+        seen->box = true;
+        QTest::qWait(1200);
+        for (auto* progress : dialog.findChildren<QProgressDialog*>()) {
+            seen->progressTitle = progress->windowTitle();
+            seen->progressShown = seen->progressShown || progress->isVisible();
+        }
+        box->buttons().value(0)->click();
+    });
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdImport"), Qt::LeftButton);
+    QVERIFY(seen->box);
+    QVERIFY(!seen->progressShown);
+    QVERIFY(!seen->progressTitle.isEmpty());
+    QVERIFY(seen->progressTitle != QString::fromUtf8("岚杉提示"));
+    dialog.close();
 }
 
 void tst_Import::closingInThreeWays() {
