@@ -7,6 +7,7 @@
 // making: the suite (with its stores and their connections) before the
 // QApplication, so that nothing of either is left for the exit handlers.
 #include "Cli.h"
+#include "GuiStart.h"
 
 #include "component/EntryPoints.h"
 #include "component/ShowForm.h"
@@ -17,6 +18,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,8 @@ public:
     ProcessSuite(const ProcessSuite&) = delete;
     ProcessSuite& operator=(const ProcessSuite&) = delete;
 
+    suite::Store& store() { return suite_->processSession().store; }
+
 private:
     std::shared_ptr<suite::EmbeddedSuite> suite_;
 };
@@ -70,13 +74,24 @@ void addGuiCommands(CLI::App& app, Context& ctx) {
     auto account = std::make_shared<std::int32_t>(-1);
     gui->add_option("--account", *account, "FItemID of the bank account to preselect (-1: none)");
     gui->callback([&ctx, account] {
+        // A start that cannot work says why before any dialog opens.
+        const std::string store = effectiveStore(ctx);
+        try {
+            if (const auto missing = missingDisplayMessage()) return fail(ctx, *missing);
+            if (const auto missing = missingStoreMessage(store)) return fail(ctx, *missing);
+        } catch (const std::exception& failure) {
+            return fail(ctx, failure.what());
+        }
         static int argc = 1;
         static char name[] = "brevantor";
         static char* argv[] = {name, nullptr};
+        std::optional<DisplayFailureGuard> displayFailure(std::in_place);
         QApplication application(argc, argv);
+        displayFailure.reset();
         QApplication::setApplicationName("brevantor");
         try {
-            ProcessSuite suite(QString::fromStdString(effectiveStore(ctx)));
+            ProcessSuite suite(QString::fromStdString(store));
+            if (const auto unset = unsetStoreMessage(suite.store(), store)) return fail(ctx, *unset);
             std::cout << runTessiver(*account) << std::endl;
         } catch (const std::exception& failure) {
             fail(ctx, failure.what());

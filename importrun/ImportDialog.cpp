@@ -251,7 +251,9 @@ void ImportDialog::buildForm() {
     connect(spdResult, &grid::GridView::gridKeyPressed, this, [this](int key, Qt::KeyboardModifiers modifiers) {
         if (key == Qt::Key_Delete && grid::GridView::withoutShiftCtrlAlt(modifiers)) onDelete();
     });
-    updateSummary();
+    // The states of an empty dialog from the start, so that a load that fails
+    // leaves no button enabled that cannot work.
+    UpdateImportButtons();
 }
 
 void ImportDialog::showEvent(QShowEvent* event) {

@@ -45,8 +45,8 @@ protected:
     // Runs brevantor with args under the environment settings env (each
     // "NAME=value" or "-u NAME"); a hang ends after two minutes.
     Outcome run(const std::string& env, const std::string& args) {
-        const std::string command = "cd " + quoted(dir_.string()) + " && env XDG_CONFIG_HOME=" +
-                                    quoted(dir_.string()) + " XDG_DATA_HOME=" + quoted(dir_.string()) + " " + env +
+        const std::string command = "cd " + quoted(dir_.string()) + " && env " + env + " XDG_CONFIG_HOME=" +
+                                    quoted(dir_.string()) + " XDG_DATA_HOME=" + quoted(dir_.string()) +
                                     " timeout 120 " + quoted(BREVANTOR_PROGRAM) + " --store " + quoted(store()) +
                                     " " + args + " 2>/dev/null";
         FILE* pipe = popen(command.c_str(), "r");
@@ -81,6 +81,48 @@ TEST_F(GuiCommand, ExitsCleanlyAfterClosingTheDialog) {
         EXPECT_EQ(closed.status, 0);
         EXPECT_EQ(closed.output, c.printed);
     }
+}
+
+// Starts that cannot work end with exit 1 and one message that says why and
+// what to run, before any dialog opens.
+TEST_F(GuiCommand, RefusesAStartThatCannotWork) {
+    struct Case {
+        const char* name;
+        const char* setup;  // suite command run first, "" for none
+        const char* env;
+        const char* says;
+        bool namesStore;
+    } cases[] = {
+        {"no store", "", "QT_QPA_PLATFORM=offscreen", "suite init", true},
+        {"no current period", "suite init", "QT_QPA_PLATFORM=offscreen", "suite period set", true},
+        {"no display", "suite init --demo", "-u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY", "没有可用的图形显示",
+         false},
+        {"display unreachable", "suite init --demo", "-u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=:1999",
+         "DISPLAY=:1999", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        if (*c.setup) {
+            ASSERT_EQ(run("", c.setup).status, 0);
+        }
+        const Outcome refused = run(c.env, "gui");
+        EXPECT_EQ(refused.status, 1);
+        const auto document = nlohmann::json::parse(refused.output, nullptr, false);
+        ASSERT_FALSE(document.is_discarded()) << refused.output;
+        EXPECT_EQ(document["ok"], false);
+        const std::string message = document["message"];
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        if (c.namesStore) {
+            EXPECT_NE(message.find(store()), std::string::npos) << message;
+        }
+    }
+    // The missing store was not created by the attempt.
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    run("QT_QPA_PLATFORM=offscreen", "gui");
+    EXPECT_FALSE(fs::exists(store()));
 }
 
 }  // namespace

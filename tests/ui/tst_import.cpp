@@ -13,6 +13,7 @@
 #include "host/QtMessageService.h"
 #include "importrun/ImportDialog.h"
 #include "statement/OpenTypeDialog.h"
+#include "suiteapi/ProgIds.h"
 #include "FakeSuite.h"
 #include "UiDriver.h"
 
@@ -83,6 +84,7 @@ class tst_Import : public QObject {
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void formAsDesigned();
+    void failedLoadEnablesNothingThatCannotWork();
     void periodList_data();
     void periodList();
     void accountsAndItemID();
@@ -141,6 +143,23 @@ void tst_Import::formAsDesigned() {
     QCOMPARE(dialog.resultGrid().maxCols(), 6);
     QCOMPARE(dialog.resultGrid().caption(1), QString::fromUtf8("日期"));
     QCOMPARE(dialog.resultGrid().caption(6), QString::fromUtf8("贷方金额"));
+}
+
+// A load that fails at its first step (no system profile) is reported, and
+// the dialog then offers only what works without a file: 刷新计算结果(&R),
+// 删除行(&D) and 引入(&I) stay disabled.
+void tst_Import::failedLoadEnablesNothingThatCannotWork() {
+    Suite suite;
+    suite.registry.unregisterClass(suiteapi::progid::kGLData);
+    importrun::ImportDialog dialog(suite.host);
+    auto error = uitest::answerMessage();
+    dialog.load();
+    QVERIFY(error->seen);
+    QCOMPARE(error->icon, QMessageBox::Critical);
+    for (const char* name : {"cmdRefresh", "cmdDelete", "cmdImport"})
+        QVERIFY2(!child<QPushButton>(&dialog, name)->isEnabled(), name);
+    QVERIFY(child<QPushButton>(&dialog, "cmdOpenFile")->isEnabled());
+    QVERIFY(child<QPushButton>(&dialog, "cmdCancel")->isEnabled());
 }
 
 void tst_Import::periodList_data() {
