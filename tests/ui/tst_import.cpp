@@ -18,6 +18,7 @@
 #include "UiDriver.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -99,6 +100,7 @@ private slots:
     void closingInThreeWays();
     void tessiverReturnsTheResultText();
     void entryPoints();
+    void qtTextsInChineseAndTheFileFilter();
 };
 
 void tst_Import::formAsDesigned() {
@@ -563,6 +565,40 @@ void tst_Import::tessiverReturnsTheResultText() {
     });
     QCOMPARE(form.Tessiver(-1), QString());
     QCOMPARE(account, QString());
+}
+
+// What Qt draws itself speaks Chinese once a host called Tessiver, and the
+// file dialog's first filter, selected at the start, shows the .txt and the
+// .csv files of a directory.
+void tst_Import::qtTextsInChineseAndTheFileFilter() {
+    Suite suite;
+    component::ShowForm form(suite.host);
+    struct Seen {
+        QStringList filters;
+        QString selectedFilter, lookIn;
+        QStringList buttons;
+    };
+    auto seen = std::make_shared<Seen>();
+    uitest::whenModal<importrun::ImportDialog>([seen](importrun::ImportDialog* dialog) {
+        uitest::whenModal<QFileDialog>([seen](QFileDialog* files) {
+            seen->filters = files->nameFilters();
+            seen->selectedFilter = files->selectedNameFilter();
+            seen->lookIn = child<QLabel>(files, "lookInLabel")->text();
+            for (QPushButton* button : child<QDialogButtonBox>(files, "buttonBox")->findChildren<QPushButton*>())
+                seen->buttons << button->text();
+            files->reject();
+        });
+        child<QPushButton>(dialog, "cmdOpenFile")->click();
+        child<QPushButton>(dialog, "cmdCancel")->click();
+    });
+    QCOMPARE(form.Tessiver(-1), QString("False"));
+    QCOMPARE(seen->filters, QStringList({QString::fromUtf8("文本文件 (*.txt *.csv)"), QString::fromUtf8("所有文件 (*.*)")}));
+    QCOMPARE(seen->selectedFilter, seen->filters.value(0));
+    QCOMPARE(seen->lookIn, QString::fromUtf8("查找范围："));
+    seen->buttons.sort();
+    QCOMPARE(seen->buttons, QStringList({QString::fromUtf8("取消"), QString::fromUtf8("打开(&O)")}));
+    QMessageBox box(QMessageBox::Warning, QString(), QString(), QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Ok)->text(), QString::fromUtf8("确定"));
 }
 
 void tst_Import::entryPoints() {
