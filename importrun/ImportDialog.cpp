@@ -4,6 +4,7 @@
 #include "core/VariantConversions.h"
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
+#include "host/AccessibleNames.h"
 #include "host/DialogFonts.h"
 #include "host/HostContext.h"
 #include "host/ListServices.h"
@@ -236,6 +237,14 @@ void ImportDialog::buildForm() {
     cmdImport = makeButton(this, "cmdImport", "引入(&I)", twipsRect(7185, 6375, 1000, 300));
     cmdCancel = makeButton(this, "cmdCancel", "关闭(&C)", twipsRect(8355, 6390, 1000, 300));
     cmdImport->setEnabled(false);
+
+    // What a screen reader announces: each control's label or frame caption.
+    host::nameByLabel(lblKm, cmbAcct);
+    host::nameByLabel(lblPeriod, cboPeriod);
+    host::nameByCaption(lst, Frame1->title());
+    host::nameByCaption(spdFile, Frame2->title());
+    host::nameByCaption(spdResult, Frame3->title());
+    host::currentFollowsSelection(lst);
 
     QWidget* order[] = {cmbAcct, cboPeriod, lst, spdFile, spdResult, cmdDesign,
                         cmdOpenFile, cmdRefresh, cmdDelete, cmdImport, cmdCancel};

@@ -15,8 +15,10 @@
 #include "statement/OpenTypeDialog.h"
 #include "suiteapi/ProgIds.h"
 #include "FakeSuite.h"
+#include "SchemeFakes.h"
 #include "UiDriver.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -86,6 +88,8 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void formAsDesigned();
     void failedLoadEnablesNothingThatCannotWork();
+    void accessibleNames();
+    void schemeToggledThroughAccessibility();
     void periodList_data();
     void periodList();
     void accountsAndItemID();
@@ -162,6 +166,55 @@ void tst_Import::failedLoadEnablesNothingThatCannotWork() {
         QVERIFY2(!child<QPushButton>(&dialog, name)->isEnabled(), name);
     QVERIFY(child<QPushButton>(&dialog, "cmdOpenFile")->isEnabled());
     QVERIFY(child<QPushButton>(&dialog, "cmdCancel")->isEnabled());
+}
+
+// The two drop-down lists are announced by their labels (账户, 期间), not by
+// their current entries, which stay their values; the scheme list and the
+// grids by their frames.
+void tst_Import::accessibleNames() {
+    Suite suite;
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.setItemID(101);
+    QVERIFY(!child<QComboBox>(&dialog, "cboPeriod")->currentText().isEmpty());
+    uitest::verifyAccessibleNames(&dialog, {{"cmbAcct", QString::fromUtf8("账户")},
+                                            {"cboPeriod", QString::fromUtf8("期间")},
+                                            {"lst", QString::fromUtf8("方案名")},
+                                            {"spdFile", QString::fromUtf8("银行对账单文件内容")},
+                                            {"spdResult", QString::fromUtf8("计算结果")}});
+    auto* account = QAccessible::queryAccessibleInterface(child<QComboBox>(&dialog, "cmbAcct"));
+    QCOMPARE(account->text(QAccessible::Value), QString::fromUtf8("1002.01 工商银行基本户"));
+    QCOMPARE(account->role(), QAccessible::ComboBox);
+    QCOMPARE(child<QLabel>(&dialog, "lblKm")->buddy(), child<QWidget>(&dialog, "cmbAcct"));
+    QCOMPARE(child<QLabel>(&dialog, "lblPeriod")->buddy(), child<QWidget>(&dialog, "cboPeriod"));
+}
+
+// A scheme chosen as a screen reader chooses it, by the list entry's Toggle
+// action, is the selected scheme: 刷新计算结果(&R) computes with it.
+void tst_Import::schemeToggledThroughAccessibility() {
+    Suite suite;
+    addScheme(suite.data, "工行", "f0", "f2", "f3");
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-30,手续费,0,2\n");
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    openThroughDialogs(dialog, path);
+    auto* schemes = child<QListWidget>(&dialog, "lst");
+    QVERIFY(schemes->selectedItems().isEmpty());
+    QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(schemes)->child(0);
+    QVERIFY(entry && entry->actionInterface());
+    QCOMPARE(entry->text(QAccessible::Name), QString::fromUtf8("工行"));
+    entry->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(entry->state().selected);
+
+    uitest::MessageAnswerer answerer;
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    QVERIFY2(answerer.seen.empty(), qPrintable(answerer.lastText()));
+    QCOMPARE(dialog.resultGrid().maxRows(), 2);
+    QCOMPARE(dialog.resultGrid().cellText(2, 1), QString::fromUtf8("货款"));
+    dialog.close();
 }
 
 void tst_Import::periodList_data() {
