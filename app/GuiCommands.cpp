@@ -3,7 +3,11 @@
 // of this process), creates Brevantor.ShowForm through the component's class
 // factory, calls Tessiver and prints the text it returns. Only this command
 // creates a QApplication, so every other command runs without a display.
+// Everything is torn down while Qt is alive, in the reverse order of its
+// making: the suite (with its stores and their connections) before the
+// QApplication, so that nothing of either is left for the exit handlers.
 #include "Cli.h"
+#include "GuiStart.h"
 
 #include "component/brevantor.h"
 #include "component/ShowForm.h"
@@ -14,6 +18,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +44,29 @@ std::string runTessiver(std::int32_t itemId) {
     return result.data();
 }
 
+// The embedded suite, logged on to the store and registered in the
+// process's registry for the span of the command. On leaving, the
+// component's kept host objects and the registry let go of it, so it closes
+// its stores now, not in the exit handlers after Qt's SQL globals are gone.
+class ProcessSuite {
+public:
+    explicit ProcessSuite(const QString& storeUrl) : suite_(suite::EmbeddedSuite::create()) {
+        suite_->registerWith(suiteapi::processRegistry());
+        suite_->logOn(storeUrl);
+    }
+    ~ProcessSuite() {
+        component::ShowForm::releaseComponentHost();
+        suiteapi::processRegistry().clear();
+    }
+    ProcessSuite(const ProcessSuite&) = delete;
+    ProcessSuite& operator=(const ProcessSuite&) = delete;
+
+    suite::Store& store() { return suite_->processSession().store; }
+
+private:
+    std::shared_ptr<suite::EmbeddedSuite> suite_;
+};
+
 }  // namespace
 
 void addGuiCommands(CLI::App& app, Context& ctx) {
@@ -46,15 +74,24 @@ void addGuiCommands(CLI::App& app, Context& ctx) {
     auto account = std::make_shared<std::int32_t>(-1);
     gui->add_option("--account", *account, "FItemID of the bank account to preselect (-1: none)");
     gui->callback([&ctx, account] {
+        // A start that cannot work says why before any dialog opens.
+        const std::string store = effectiveStore(ctx);
+        try {
+            if (const auto missing = missingDisplayMessage()) return fail(ctx, *missing);
+            if (const auto missing = missingStoreMessage(store)) return fail(ctx, *missing);
+        } catch (const std::exception& failure) {
+            return fail(ctx, failure.what());
+        }
         static int argc = 1;
         static char name[] = "brevantor";
         static char* argv[] = {name, nullptr};
+        std::optional<DisplayFailureGuard> displayFailure(std::in_place);
         QApplication application(argc, argv);
+        displayFailure.reset();
         QApplication::setApplicationName("brevantor");
         try {
-            auto suite = suite::EmbeddedSuite::create();
-            suite->registerWith(suiteapi::processRegistry());
-            suite->logOn(QString::fromStdString(effectiveStore(ctx)));
+            ProcessSuite suite(QString::fromStdString(store));
+            if (const auto unset = unsetStoreMessage(suite.store(), store)) return fail(ctx, *unset);
             std::cout << runTessiver(*account) << std::endl;
         } catch (const std::exception& failure) {
             fail(ctx, failure.what());

@@ -7,6 +7,7 @@
 #include "host/HostContext.h"
 #include "host/Messages.h"
 #include "host/QtMessageService.h"
+#include "host/QtTranslations.h"
 #include "host/WaitCursorHook.h"
 #include "importrun/ImportDialog.h"
 #include "suiteapi/ComponentRegistry.h"
@@ -43,9 +44,13 @@ ShowForm::~ShowForm() { --liveShowForms; }
 
 int ShowForm::liveObjects() { return liveShowForms; }
 
+void ShowForm::releaseComponentHost() { componentHost().releaseHostObjects(); }
+
 QString ShowForm::Tessiver(std::int32_t lngItemID) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw core::RuntimeError(5, kProgId, "Tessiver 需要在宿主的界面线程上调用（没有 QApplication）");
+    // Qt's own buttons and the file dialog in Chinese, as every text of the dialogs.
+    host::installQtTranslations();
     // A fresh dialog for every call; it owns every dialog it opens.
     importrun::ImportDialog dialog(*host_);
     dialog.load();

@@ -38,6 +38,12 @@ public:
     // ShowForm objects alive in the process (for can-unload-now).
     static int liveObjects();
 
+    // Lets go of the suite objects the component keeps for its life, as its
+    // unloading would: a host that ends calls it while its QApplication and
+    // the suite are still alive, so that nothing of the suite is left for the
+    // program's exit.
+    static void releaseComponentHost();
+
 private:
     host::HostContext* host_;
 };

@@ -70,9 +70,9 @@ GridEntry enterDate(const GridCellKind& kind, QStringView text) {
     if ((kind.minDate.isValid() && date < kind.minDate) || (kind.maxDate.isValid() && date > kind.maxDate))
         return {GridEntryStatus::OutOfRange, QString()};
     const QString sep(kind.dateSeparator);
+    // The system's short date form, yyyy-M-d: it fits the date column's width.
     return {GridEntryStatus::Held, QString::number(date.year()).rightJustified(4, u'0') + sep +
-                                       QString::number(date.month()).rightJustified(2, u'0') + sep +
-                                       QString::number(date.day()).rightJustified(2, u'0')};
+                                       QString::number(date.month()) + sep + QString::number(date.day())};
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 // it back gives, and what the posting of the result lines takes.
 //
 //   text          kept as given, cut to the kind's maximum length (0: no limit)
-//   date          a text that reads as a date is shown as yyyy-MM-dd with the
-//                 kind's separator, without the time of day; the zero date, a
+//   date          a text that reads as a date is shown in the system's short
+//                 form yyyy-M-d (2003-6-1) with the kind's separator, without
+//                 the time of day; the zero date, a
 //                 text that is no date and a date outside the kind's range
 //                 leave the cell empty (which reads back as the zero date)
 //   number        a text that reads as a number is rounded to the kind's

@@ -1,4 +1,4 @@
-// Fast entry of plain decimals and yyyy-MM-dd dates; see GridModelFastEntry.h.
+// Fast entry of plain decimals and yyyy-M-d dates; see GridModelFastEntry.h.
 //
 // Numbers: a plain decimal of at most 15 digits reads as the double nearest
 // to it, whose 15-digit form, from which the column scales and rounds, is
@@ -130,31 +130,49 @@ bool withinDateRange(const GridCellKind& kind, std::int64_t julianDay) {
            !(kind.maxDate.isValid() && julianDay > kind.maxDate.toJulianDay());
 }
 
+// The fields of "yyyy-M-d" with one or two digits for M and d, as readDate
+// reads them; false for any other spelling. `shortForm` tells whether M and
+// d are written without a leading zero.
+bool readDateFields(QStringView text, int& year, int& month, int& day, bool& shortForm) {
+    const qsizetype size = text.size();
+    if (size < 8 || size > 10 || text[4] != u'-') return false;
+    year = 0;
+    for (int k = 0; k < 4; ++k) {
+        if (!isDigit(text[k])) return false;
+        year = year * 10 + (text[k].unicode() - u'0');
+    }
+    qsizetype at = 5;
+    const auto field = [&](int& value) {
+        const qsizetype begin = at;
+        value = 0;
+        while (at < size && at - begin < 2 && isDigit(text[at])) value = value * 10 + (text[at++].unicode() - u'0');
+        return at > begin;
+    };
+    if (!field(month) || at >= size || text[at] != u'-') return false;
+    const bool monthShort = text[5] != u'0';
+    const qsizetype dayBegin = ++at;
+    if (!field(day) || at != size) return false;
+    shortForm = monthShort && text[dayBegin] != u'0';
+    return true;
+}
+
 bool enterDateFast(const GridCellKind& kind, QStringView text, FastEntryBuffer& buffer, QStringView& shown) {
-    // yyyy-MM-dd exactly.
-    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-') return false;
-    int field[3] = {0, 0, 0};
-    const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
-    for (int f = 0; f < 3; ++f)
-        for (int k = 0; k < lengths[f]; ++k) {
-            const QChar c = text[starts[f] + k];
-            if (!isDigit(c)) return false;
-            field[f] = field[f] * 10 + (c.unicode() - u'0');
-        }
-    const int year = field[0], month = field[1], day = field[2];
+    int year = 0, month = 0, day = 0;
+    bool shortForm = false;
+    if (!readDateFields(text, year, month, day, shortForm)) return false;
     if (year < 100 || (year == 1899 && month == 12 && day == 30)) return false;  // no date, or the zero date
     if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return false;
     if (!withinDateRange(kind, julianDay(year, month, day))) return false;
-    if (kind.dateSeparator == u'-') {
+    if (kind.dateSeparator == u'-' && shortForm) {
         shown = text;
         return true;
     }
     char16_t* p = buffer.units;
     p = writeDigits(p, static_cast<std::uint64_t>(year), 4);
     *p++ = kind.dateSeparator.unicode();
-    p = writeDigits(p, static_cast<std::uint64_t>(month), 2);
+    p = writeDigits(p, static_cast<std::uint64_t>(month));
     *p++ = kind.dateSeparator.unicode();
-    p = writeDigits(p, static_cast<std::uint64_t>(day), 2);
+    p = writeDigits(p, static_cast<std::uint64_t>(day));
     shown = QStringView(buffer.units, p - buffer.units);
     return true;
 }
@@ -216,12 +234,9 @@ bool isShownAmountText(const GridCellKind& kind, QStringView text, std::int64_t 
 
 bool isShownDateText(const GridCellKind& kind, QStringView text, double serial) {
     if (kind.type != GridCellType::Date || kind.dateSeparator != u'-') return false;
-    const char16_t* const t = text.utf16();
-    if (text.size() != 10 || t[4] != u'-' || t[7] != u'-') return false;
-    const auto digit = [](char16_t c) { return static_cast<unsigned>(c - u'0') < 10; };
-    if (!(digit(t[0]) && digit(t[1]) && digit(t[2]) && digit(t[3]) && digit(t[5]) && digit(t[6]) && digit(t[8]) &&
-          digit(t[9])))
-        return false;
+    int year = 0, month = 0, day = 0;
+    bool shortForm = false;
+    if (!readDateFields(text, year, month, day, shortForm) || !shortForm) return false;
     constexpr std::int64_t kJulianDayOfZeroDate = 2415019;  // 1899-12-30
     if (serial == 0 || serial != std::floor(serial)) return false;
     return withinDateRange(kind, static_cast<std::int64_t>(serial) + kJulianDayOfZeroDate);

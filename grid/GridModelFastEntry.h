@@ -1,6 +1,6 @@
 // The grid's entry of a text into a date or number column, for the bulk fill,
 // without a QString per cell: the spellings the result computation writes
-// (plain decimals such as "-1234.5", dates as "2003-06-19") are entered here
+// (plain decimals such as "-1234.5", dates as "2003-6-19" or "2003-06-19") are entered here
 // directly; every other text, and every entry that is not held, is left to
 // enterGridText. Where it answers, it answers exactly as enterGridText.
 #pragma once
@@ -40,7 +40,7 @@ bool isShownAmountText(const GridCellKind& kind, QStringView text, std::int64_t 
 
 // Whether a date text that reads as the day `serial` (days from 1899-12-30,
 // as the formula language counts them) is what a date column of `kind` shows
-// for it, held: "yyyy-MM-dd" in a column that separates with "-", a day
+// for it, held: "yyyy-M-d" in a column that separates with "-", a day
 // within the column's range and not the zero date.
 bool isShownDateText(const GridCellKind& kind, QStringView text, double serial);
 

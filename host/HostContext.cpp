@@ -47,11 +47,11 @@ std::shared_ptr<suiteapi::SystemData> HostContext::GetSystemData() {
 }
 
 void HostContext::releaseHostObjects() {
-    glData_.reset();
-    systemProfile_.reset();
-    cmData_.reset();
-    appPub_.reset();
     systemData_.reset();
+    appPub_.reset();
+    cmData_.reset();
+    systemProfile_.reset();
+    glData_.reset();
 }
 
 suiteapi::SharedProperty HostContext::GetSharedProperty(const QString& name) {

@@ -4,6 +4,7 @@
 #include "core/VariantConversions.h"
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
+#include "host/AccessibleNames.h"
 #include "host/DialogFonts.h"
 #include "host/HostContext.h"
 #include "host/ListServices.h"
@@ -30,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -78,19 +80,24 @@ private:
 };
 
 // A progress dialog that appears only when the work takes more than half a
-// second; the wait cursor shows meanwhile through the host's counter.
-class BusyProgress {
+// second; the wait cursor shows meanwhile through the host's counter. It has
+// a title of its own, and it never stands over a message box: while one is
+// shown (a refusal, a question, an error) it is hidden and stays so.
+class BusyProgress : public QObject {
 public:
-    BusyProgress(QWidget* parent, const QString& label) : dialog_(label, QString(), 0, 1000, parent) {
+    BusyProgress(QWidget* parent, const QString& title, const QString& label)
+        : dialog_(label, QString(), 0, 1000, parent) {
         dialog_.setObjectName("dlgProgress");
-        dialog_.setWindowTitle(QString::fromUtf8(core::kMessageTitle));
+        dialog_.setWindowTitle(title);
         dialog_.setWindowModality(Qt::WindowModal);
         dialog_.setCancelButton(nullptr);
         dialog_.setMinimumDuration(500);
         dialog_.setAutoClose(true);
         dialog_.setAutoReset(false);
         dialog_.setValue(0);
+        qApp->installEventFilter(this);
     }
+    ~BusyProgress() override { qApp->removeEventFilter(this); }
     void report(std::size_t done, std::size_t total) {
         if (done >= total) {
             // Done: hidden for good, so that it never shows up late over the
@@ -98,12 +105,27 @@ public:
             dialog_.cancel();
             return;
         }
+        if (messagesShown_ > 0) return;
         const int value = static_cast<int>(done * 1000 / total);
         if (value != dialog_.value()) dialog_.setValue(value);
     }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (qobject_cast<QMessageBox*>(watched)) {
+            if (event->type() == QEvent::Show) {
+                ++messagesShown_;
+                dialog_.cancel();  // hides it and stops its timer to appear
+            } else if (event->type() == QEvent::Hide && messagesShown_ > 0) {
+                --messagesShown_;
+            }
+        }
+        return false;
+    }
+
 private:
     QProgressDialog dialog_;
+    int messagesShown_ = 0;  // message boxes open now
 };
 
 // The scheme operations of the bank-statement server for the scheme manager,
@@ -216,6 +238,14 @@ void ImportDialog::buildForm() {
     cmdCancel = makeButton(this, "cmdCancel", "关闭(&C)", twipsRect(8355, 6390, 1000, 300));
     cmdImport->setEnabled(false);
 
+    // What a screen reader announces: each control's label or frame caption.
+    host::nameByLabel(lblKm, cmbAcct);
+    host::nameByLabel(lblPeriod, cboPeriod);
+    host::nameByCaption(lst, Frame1->title());
+    host::nameByCaption(spdFile, Frame2->title());
+    host::nameByCaption(spdResult, Frame3->title());
+    host::currentFollowsSelection(lst);
+
     QWidget* order[] = {cmbAcct, cboPeriod, lst, spdFile, spdResult, cmdDesign,
                         cmdOpenFile, cmdRefresh, cmdDelete, cmdImport, cmdCancel};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
@@ -230,7 +260,9 @@ void ImportDialog::buildForm() {
     connect(spdResult, &grid::GridView::gridKeyPressed, this, [this](int key, Qt::KeyboardModifiers modifiers) {
         if (key == Qt::Key_Delete && grid::GridView::withoutShiftCtrlAlt(modifiers)) onDelete();
     });
-    updateSummary();
+    // The states of an empty dialog from the start, so that a load that fails
+    // leaves no button enabled that cannot work.
+    UpdateImportButtons();
 }
 
 void ImportDialog::showEvent(QShowEvent* event) {
@@ -402,7 +434,7 @@ void ImportDialog::onRefresh() {
     {
         host::WaitCursor wait(host_.waitCounter());
         try {
-            BusyProgress progress(this, QString::fromUtf8("正在计算结果…"));
+            BusyProgress progress(this, QString::fromUtf8("刷新计算结果"), QString::fromUtf8("正在计算结果…"));
             ShowAgain visible(spdResult);
             ComputeResults(schemeRecords_, host::SelectedListText(lst), *table_, *resultModel_,
                            [&progress](std::size_t done, std::size_t total) { progress.report(done, total); });
@@ -428,7 +460,7 @@ void ImportDialog::onImport() {
         target.period = period.period;
         target.periodLabel = host::SelectedListText(cboPeriod);
         target.userName = currentUserName_;
-        BusyProgress progress(this, QString::fromUtf8("正在检查并引入…"));
+        BusyProgress progress(this, QString::fromUtf8("引入银行对账单"), QString::fromUtf8("正在检查并引入…"));
         outcome = PostResults(host_, *resultModel_, target,
                               [&progress](std::size_t done, std::size_t total) { progress.report(done, total); });
     } catch (const std::exception& failure) {

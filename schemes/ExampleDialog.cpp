@@ -1,6 +1,7 @@
 // The examples page: a read-only text in a frame and a close button.
 #include "schemes/ExampleDialog.h"
 
+#include "host/AccessibleNames.h"
 #include "schemes/ExampleText.h"
 
 #include <QGroupBox>
@@ -22,6 +23,7 @@ ExampleDialog::ExampleDialog(QWidget* parent)
     txtExample_->setObjectName(QStringLiteral("txtExample"));
     cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
 
+    host::nameByCaption(txtExample_, fraExample_->title());
     txtExample_->setReadOnly(true);
     txtExample_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtExample_->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -11,6 +11,7 @@
 #include "formula/Utf.h"
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
+#include "host/AccessibleNames.h"
 #include "host/DialogFonts.h"
 #include "host/ListServices.h"
 #include "host/QtMessageService.h"
@@ -124,6 +125,16 @@ void FormulaDialog::buildForm() {
     cmdOk->setDefault(true);
     cmdCancel = makeButton("取消(&E)", "cmdCancel", host::twipsRect(9540, 6750, 1200, 360), this);
 
+    // What a screen reader announces: the formula box is the formula of the
+    // item its label names (setFieldName), the rest their labels or frames.
+    host::nameByLabel(Label3, txtFormula);
+    host::nameByLabel(Label1, lstFunction);
+    host::nameByLabel(Label2, lstField);
+    host::nameByCaption(spdBankNote, Frame2->title());
+    host::nameByCaption(spdResult, Frame3->title());
+    host::currentFollowsSelection(lstFunction);
+    host::currentFollowsSelection(lstField);
+
     setTabOrder(txtFormula, lstFunction);
     setTabOrder(lstFunction, lstField);
     setTabOrder(lstField, spdBankNote);
@@ -213,6 +224,8 @@ void FormulaDialog::LoadStatementFile(const std::string& directory, const std::s
 void FormulaDialog::setFieldName(const QString& name) {
     fieldName_ = name;
     lblField->setText(name);
+    const QString item = host::accessibleNameOf(Label3->text());
+    txtFormula->setAccessibleName(name.isEmpty() ? item : item + QStringLiteral("：") + name);
 }
 
 void FormulaDialog::setFormulaText(const QString& text) { txtFormula->setPlainText(trimBlanks(text)); }

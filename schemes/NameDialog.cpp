@@ -4,6 +4,7 @@
 
 #include "schemes/Blanks.h"
 
+#include "host/AccessibleNames.h"
 #include "host/DialogFonts.h"
 
 #include <QCloseEvent>
@@ -32,7 +33,7 @@ NameDialog::NameDialog(core::MessageService& messages, QWidget* parent) : QDialo
     txtName->setObjectName(QStringLiteral("txtName"));
     txtName->setMaxLength(kMaxNameLength);
     txtName->setGeometry(host::twipsRect(1200, 240, 3240, 330));
-    Label1->setBuddy(txtName);
+    host::nameByLabel(Label1, txtName);
 
     cmdOk = new QPushButton(QStringLiteral("确定(&O)"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));

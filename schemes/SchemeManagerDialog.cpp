@@ -7,6 +7,7 @@
 
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
+#include "host/AccessibleNames.h"
 #include "host/DialogFonts.h"
 #include "host/QtMessageService.h"
 
@@ -80,6 +81,10 @@ void SchemeManagerDialog::buildForm() {
     cmdSaveAs = makeButton("方案另存为...", "cmdSaveAs", 3180, this);
     cmdFormula = makeButton("定义公式", "cmdFormula", 4710, this);
     cmdCancel = makeButton("关闭(&C)", "cmdCancel", 6405, this);
+
+    host::nameByCaption(lst, Frame1->title());
+    host::nameByCaption(spd, Frame2->title());
+    host::currentFollowsSelection(lst);
 
     setTabOrder(lst, spd);
     setTabOrder(spd, cmdInsert);

@@ -27,4 +27,4 @@ $B import "$DEMO_DIR/$(basename "$SAMPLE")" --scheme "工行标准" --account 10
 echo
 echo "No display: to open the dialogs run, on a machine with one,"
 echo "  BREVANTOR_STORE=$BREVANTOR_STORE $B gui --account 1001"
-echo "or under Xvfb:  Xvfb :99 & DISPLAY=:99 $B gui"
+echo "or under Xvfb:  Xvfb :99 & BREVANTOR_STORE=$BREVANTOR_STORE DISPLAY=:99 $B gui --account 1001"

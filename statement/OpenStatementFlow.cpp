@@ -19,7 +19,7 @@ std::pair<std::string, std::string> splitStatementPath(const std::string& path) 
 }
 
 QString statementFileFilter() {
-    return QString::fromUtf8("文本文件 (*.txt);;所有文件 (*.*)");
+    return QString::fromUtf8("文本文件 (*.txt *.csv);;所有文件 (*.*)");
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include "statement/OpenTypeDialog.h"
 
 #include "formula/NumberText.h"
+#include "host/AccessibleNames.h"
 #include "host/DialogFonts.h"
 #include "host/ListServices.h"
 #include "host/QtMessageService.h"
@@ -100,6 +101,9 @@ void OpenTypeDialog::buildForm() {
     cmdCancel = new QPushButton(QString::fromUtf8("取消(&E)"), this);
     cmdCancel->setObjectName("cmdCancel");
     cmdCancel->setGeometry(host::twipsRect(3780, 690, 1080, 360));
+
+    host::nameByLabel(Label1, cboFormat);
+    host::nameByLabel(lblDelimiter, txtDelimiter);
 
     setTabOrder(cboFormat, txtDelimiter);
     setTabOrder(txtDelimiter, chkHeader);

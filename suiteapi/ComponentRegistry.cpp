@@ -11,6 +11,12 @@ void ComponentRegistry::registerClass(const QString& progId, Factory factory) {
 
 void ComponentRegistry::unregisterClass(const QString& progId) { factories_.erase(progId); }
 
+void ComponentRegistry::clear() {
+    factories_.clear();
+    errorReport_.reset();
+    userSettings_.reset();
+}
+
 bool ComponentRegistry::isRegistered(const QString& progId) const { return factories_.count(progId) != 0; }
 
 std::vector<QString> ComponentRegistry::registeredClasses() const {

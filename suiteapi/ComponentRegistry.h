@@ -32,6 +32,9 @@ public:
     bool isRegistered(const QString& progId) const;
     // The programmatic identifiers registered, in order.
     std::vector<QString> registeredClasses() const;
+    // Forgets every class and both global objects, so that what they hold
+    // (a suite and its stores) goes now and not at the program's exit.
+    void clear();
 
     // A new object of the class of progId. Fails with error 429 when the
     // class is not registered, its factory fails or gives no object;

@@ -54,7 +54,7 @@ TEST_F(ImportCommand, RefusedLineLeavesTheStoreAsItWas) {
     };
     const Case cases[] = {
         {"20030710,x,1,y,CNY,支票-1,5\r\n", "2003年6期的日期范围是：2003-6-1 至 2003-6-30 ！", "period date", "日期",
-         "2003-07-10"},
+         "2003-7-10"},
         {"20030610,x,1,y,CNY,本票-1,5\r\n", "结算方式不存在！", "settlement type", "结算方式", "本票"},
         {"20030610,x,1,y,CNY,网银-1,5\r\n", "结算方式不存在！", "settlement type", "结算方式", "网银"},
         {"20030610,x,1,y,CNY,支票-1,0\r\n", "必须有借方金额或贷方金额！", "amount missing", "借方金额", "0.00"},

@@ -59,11 +59,12 @@ const EntryCase kEntryCases[] = {
     {"whole_bound", kWhole, u"2147483647", S::Held, u"2147483647"},
     {"whole_beyond", kWhole, u"2147483648", S::OutOfRange, u""},
     {"whole_lower_bound", kWhole, u"-2147483648", S::Held, u"-2147483648"},
-    // date: shown yyyy-MM-dd without time; 1990-01-01 .. 2100-12-31
-    {"date_short_form", kDate, u"2003-6-1", S::Held, u"2003-06-01"},
-    {"date_time_dropped", kDate, u"2003-6-1 13:05:00", S::Held, u"2003-06-01"},
-    {"date_other_separator", kDate, u"2003/06/19", S::Held, u"2003-06-19"},
-    {"date_first_day", kDate, u"1990-1-1", S::Held, u"1990-01-01"},
+    // date: shown in the short form yyyy-M-d without time; 1990-01-01 .. 2100-12-31
+    {"date_short_form", kDate, u"2003-6-1", S::Held, u"2003-6-1"},
+    {"date_zero_padded", kDate, u"2003-06-01", S::Held, u"2003-6-1"},
+    {"date_time_dropped", kDate, u"2003-6-1 13:05:00", S::Held, u"2003-6-1"},
+    {"date_other_separator", kDate, u"2003/06/19", S::Held, u"2003-6-19"},
+    {"date_first_day", kDate, u"1990-1-1", S::Held, u"1990-1-1"},
     {"date_last_day", kDate, u"2100-12-31", S::Held, u"2100-12-31"},
     {"date_before_range", kDate, u"1989-12-31", S::OutOfRange, u""},
     {"date_after_range", kDate, u"2101-1-1", S::OutOfRange, u""},

@@ -77,8 +77,8 @@ const WriteCase kWriteCases[] = {
     {"whole_half_up", 4, core::Variant::text("3.5"), false, "4", core::Variant::int32(4)},
     {"whole_not_numeric", 4, core::Variant::text("x"), false, "", kZero16},
     // date cells
-    {"date_text", 1, core::Variant::text("2003-6-19"), false, "2003-06-19", core::Variant::date({37791})},
-    {"date_value", 1, core::Variant::date({37791.75}), false, "2003-06-19", core::Variant::date({37791})},
+    {"date_text", 1, core::Variant::text("2003-6-19"), false, "2003-6-19", core::Variant::date({37791})},
+    {"date_value", 1, core::Variant::date({37791.75}), false, "2003-6-19", core::Variant::date({37791})},
     {"date_unreadable_is_zero_date", 1, core::Variant::text("abc"), false, "", core::Variant::date({0})},
     {"date_zero_date", 1, core::Variant::date({0}), false, "", core::Variant::date({0})},
     {"date_outside_range_is_zero_date", 1, core::Variant::text("2150-1-1"), false, "", core::Variant::date({0})},

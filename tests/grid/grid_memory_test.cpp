@@ -65,7 +65,7 @@ TEST(GridMemory, MillionBySevenResultGridStaysCompact) {
         EXPECT_LT(grid.cellMemoryBytes(), 200u * 1024 * 1024);
 
         // Everything is still there, in the shown form of each kind.
-        EXPECT_EQ(grid.cellText(1, kRows), QStringLiteral("2003-06-%1").arg(kRows % 28 + 1, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(grid.cellText(1, kRows), QStringLiteral("2003-6-%1").arg(kRows % 28 + 1));
         EXPECT_EQ(grid.cellText(2, 500000), QStringLiteral("转账收入第500000笔"));
         EXPECT_EQ(grid.cellText(5, 999999), "1234.50");
         EXPECT_EQ(grid.cellText(6, kRows), "0.25");

@@ -154,6 +154,28 @@ TEST(CompiledResultText, AmountsInTheShownFormEnterAsTheirCurrencyText) {
         }
 }
 
+// A date text that the result computation marks as shown as it stands is
+// exactly what the date column shows for it: the short form yyyy-M-d.
+TEST(CompiledResultText, DatesShownAsTheyStandAreInTheColumnsShortForm) {
+    formula::TextArena arena;
+    grid::GridModel grid;
+    setupResultGrid(grid);
+    const grid::GridCellKind kind = grid.columnKind(kDateColumn);
+    int asIs = 0;
+    for (const FormulaValue& value : sampleValues()) {
+        const formula::CompiledValue compiled = formula::fromFormulaValue(value);
+        bool shownAsIs = false;
+        const std::u16string_view shown = resultText(kDateColumn, &compiled, arena, &kind, &shownAsIs);
+        if (!shownAsIs) continue;
+        ++asIs;
+        const QStringView shownView(shown.data(), static_cast<qsizetype>(shown.size()));
+        const grid::GridEntry entry = grid::enterGridText(kind, shownView);
+        ASSERT_EQ(entry.status, grid::GridEntryStatus::Held) << formula::toUtf8(formula::valueText(value));
+        ASSERT_EQ(entry.shown, shownView) << formula::toUtf8(formula::valueText(value));
+    }
+    EXPECT_GT(asIs, 0);  // "2003-6-19" among the samples is one
+}
+
 // The bulk fill from views enters every text as entering it cell by cell
 // through its column's kind does (the fill's fast entry of plain decimals and
 // dates included), and both fills agree.
@@ -163,6 +185,8 @@ TEST(CompiledResultText, GridFillEntersEveryTextAsItsKindDoes) {
         strings.push_back(QString::fromStdU16String(formula::valueText(value)));
     for (const char* extra : {"2003-06-19", "1990-01-01", "1989-12-31", "2100-12-31", "2101-01-01", "2003-13-01",
                               "2003-02-29", "2004-02-29", "0099-01-01", "1899-12-30", "2003-6-19", "2003/06/19",
+                              "2003-6-1", "2003-12-1", "2003-1-31", "2003-6-01", "2003-06-1", "2003-6-", "2003-6",
+                              "2003-123-1", "2003-6-123", "2003-0-1", "2003-6-0", "1990-1-1", "2100-12-31",
                               "0.005", "0.015", "0.025", "-0.005", "12.345", "12.355", "1.9999999", "-0", "00012.50"})
         strings.push_back(QString::fromUtf8(extra));
     std::vector<QStringView> views(strings.begin(), strings.end());

@@ -65,14 +65,14 @@ TEST_F(ComputeResultsTest, StandardSchemeOnBankRows) {
     compute(rows, "工行", table);
     ASSERT_EQ(grid.maxRows(), 2);
     const Line first = lineOf(grid, 1);
-    EXPECT_EQ(first.date, "2003-06-19");
+    EXPECT_EQ(first.date, "2003-6-19");
     EXPECT_EQ(first.summary, "货款");
     EXPECT_EQ(first.settleType, "支票");
     EXPECT_EQ(first.settleCode, "5");
     EXPECT_EQ(first.debit, "1234.50");  // grouping separators are accepted
     EXPECT_EQ(first.credit, "0.00");
     const Line second = lineOf(grid, 2);
-    EXPECT_EQ(second.date, "2003-06-01");
+    EXPECT_EQ(second.date, "2003-6-1");
     EXPECT_EQ(second.debit, "0.00");
     EXPECT_EQ(second.credit, "50.00");
     EXPECT_TRUE(table.atEnd());
@@ -110,16 +110,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ColumnCase{"blank_date_is_zero_date", 1, "", "x", ""},
         ColumnCase{"blank_of_spaces_is_blank", 5, "   ", "x", "0.00"},
-        ColumnCase{"date_value", 1, "cdate('2003-6-19')", "x", "2003-06-19"},
-        ColumnCase{"date_text", 1, "F0", "2003/06/30", "2003-06-30"},
-        ColumnCase{"date_text_first_day", 1, "F0", "1990-01-01", "1990-01-01"},
+        ColumnCase{"date_value", 1, "cdate('2003-6-19')", "x", "2003-6-19"},
+        ColumnCase{"date_text", 1, "F0", "2003/06/30", "2003-6-30"},
+        ColumnCase{"date_text_first_day", 1, "F0", "1990-01-01", "1990-1-1"},
         ColumnCase{"date_text_before_the_range", 1, "F0", "1989-12-31", ""},
         ColumnCase{"date_text_last_day", 1, "F0", "2100-12-31", "2100-12-31"},
         ColumnCase{"date_text_after_the_range", 1, "F0", "2101-01-01", ""},
         ColumnCase{"date_text_zero_date", 1, "F0", "1899-12-30", ""},
-        ColumnCase{"date_text_leap_day", 1, "F0", "2004-02-29", "2004-02-29"},
+        ColumnCase{"date_text_leap_day", 1, "F0", "2004-02-29", "2004-2-29"},
         ColumnCase{"date_text_no_such_day", 1, "F0", "2003-02-29", ""},
-        ColumnCase{"date_text_with_time", 1, "F0", "2003-06-19 10:30:00", "2003-06-19"},
+        ColumnCase{"date_text_with_time", 1, "F0", "2003-06-19 10:30:00", "2003-6-19"},
         ColumnCase{"number_is_no_date", 1, "37791", "x", ""},
         ColumnCase{"failing_date", 1, "F0+1", "abc", ""},
         ColumnCase{"failed_summary_is_empty", 2, "F0 & (1 > 'a')", "x", ""},

@@ -3,10 +3,13 @@
 // read what a message box said.
 #pragma once
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -89,6 +92,38 @@ inline std::shared_ptr<SeenMessage> answerMessage(const QString& button = QStrin
         },
         nullptr, timeoutMs);
     return seen;
+}
+
+// The name a screen reader announces for widget.
+inline QString accessibleName(QWidget* widget) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+// Checks that every control of dialog (each widget whose name carries a
+// control prefix: cmd, lst, cbo, cmb, txt, chk, spd) is announced by its name
+// in `names`; a button or check box not listed there by its caption without
+// the access-key marker. A control that is neither fails the check, so a new
+// control needs its name.
+inline void verifyAccessibleNames(QWidget* dialog, const QMap<QString, QString>& names) {
+    static const char* const prefixes[] = {"cmd", "lst", "cbo", "cmb", "txt", "chk", "spd"};
+    int checked = 0;
+    for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+        const QString name = widget->objectName();
+        bool control = false;
+        for (const char* prefix : prefixes) control = control || name.startsWith(QLatin1String(prefix));
+        if (!control) continue;
+        QString expected = names.value(name);
+        if (expected.isEmpty()) {
+            auto* button = qobject_cast<QAbstractButton*>(widget);
+            QVERIFY2(button, qPrintable("no accessible name expected for " + name));
+            expected = button->text().remove(QLatin1Char('&'));
+        }
+        QCOMPARE(accessibleName(widget), expected);
+        ++checked;
+    }
+    for (const QString& name : names.keys()) QVERIFY2(dialog->findChild<QWidget*>(name), qPrintable("no " + name));
+    QVERIFY(checked > 0);
 }
 
 // A child of parent by objectName, failing the test when missing.

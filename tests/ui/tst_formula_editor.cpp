@@ -94,6 +94,7 @@ class tst_FormulaEditor : public QObject {
     Q_OBJECT
 private slots:
     void formAndControls();
+    void accessibleNames();
     void withoutRememberedFileGridsAreReset();
     void firstLoadReopensTheRememberedFile();
     void firstLoadIgnoresAFileThatCannotBeRead();
@@ -150,6 +151,23 @@ void tst_FormulaEditor::formAndControls() {
     QCOMPARE(child<QLabel>(&editor, "lblField")->text(), u8("摘要"));
     QCOMPARE(editor.property("FieldName").toString(), u8("摘要"));
     QCOMPARE(editor.minimumSize(), editor.maximumSize());
+}
+
+// The formula box is announced as the formula of its item, not by the
+// frame's caption; the two lists by their labels, the grids by their frames;
+// the examples page's text by its frame.
+void tst_FormulaEditor::accessibleNames() {
+    Harness h;
+    schemes::FormulaDialog editor(h.services());
+    editor.setFieldName(u8("摘要"));
+    uitest::verifyAccessibleNames(&editor, {{"txtFormula", u8("项目：摘要")},
+                                            {"lstFunction", u8("函数/运算符")},
+                                            {"lstField", u8("字段")},
+                                            {"spdBankNote", u8("银行的银行对账单文件内容")},
+                                            {"spdResult", u8("根据引入公式将引入的内容")}});
+    QCOMPARE(child<QLabel>(&editor, "Label2")->buddy(), child<QWidget>(&editor, "lstField"));
+    schemes::ExampleDialog page;
+    uitest::verifyAccessibleNames(&page, {{"txtExample", u8("示例")}});
 }
 
 void tst_FormulaEditor::withoutRememberedFileGridsAreReset() {

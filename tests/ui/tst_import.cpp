@@ -13,16 +13,21 @@
 #include "host/QtMessageService.h"
 #include "importrun/ImportDialog.h"
 #include "statement/OpenTypeDialog.h"
+#include "suiteapi/ProgIds.h"
 #include "FakeSuite.h"
+#include "SchemeFakes.h"
 #include "UiDriver.h"
 
+#include <QAccessible>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -82,6 +87,9 @@ class tst_Import : public QObject {
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void formAsDesigned();
+    void failedLoadEnablesNothingThatCannotWork();
+    void accessibleNames();
+    void schemeToggledThroughAccessibility();
     void periodList_data();
     void periodList();
     void accountsAndItemID();
@@ -92,9 +100,11 @@ private slots:
     void resultDatesShowWhole();
     void fileWithoutRowsIsRefused();
     void postingAndItsRefusals();
+    void noProgressOverAMessage();
     void closingInThreeWays();
     void tessiverReturnsTheResultText();
     void entryPoints();
+    void qtTextsInChineseAndTheFileFilter();
 };
 
 void tst_Import::formAsDesigned() {
@@ -139,6 +149,72 @@ void tst_Import::formAsDesigned() {
     QCOMPARE(dialog.resultGrid().maxCols(), 6);
     QCOMPARE(dialog.resultGrid().caption(1), QString::fromUtf8("日期"));
     QCOMPARE(dialog.resultGrid().caption(6), QString::fromUtf8("贷方金额"));
+}
+
+// A load that fails at its first step (no system profile) is reported, and
+// the dialog then offers only what works without a file: 刷新计算结果(&R),
+// 删除行(&D) and 引入(&I) stay disabled.
+void tst_Import::failedLoadEnablesNothingThatCannotWork() {
+    Suite suite;
+    suite.registry.unregisterClass(suiteapi::progid::kGLData);
+    importrun::ImportDialog dialog(suite.host);
+    auto error = uitest::answerMessage();
+    dialog.load();
+    QVERIFY(error->seen);
+    QCOMPARE(error->icon, QMessageBox::Critical);
+    for (const char* name : {"cmdRefresh", "cmdDelete", "cmdImport"})
+        QVERIFY2(!child<QPushButton>(&dialog, name)->isEnabled(), name);
+    QVERIFY(child<QPushButton>(&dialog, "cmdOpenFile")->isEnabled());
+    QVERIFY(child<QPushButton>(&dialog, "cmdCancel")->isEnabled());
+}
+
+// The two drop-down lists are announced by their labels (账户, 期间), not by
+// their current entries, which stay their values; the scheme list and the
+// grids by their frames.
+void tst_Import::accessibleNames() {
+    Suite suite;
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.setItemID(101);
+    QVERIFY(!child<QComboBox>(&dialog, "cboPeriod")->currentText().isEmpty());
+    uitest::verifyAccessibleNames(&dialog, {{"cmbAcct", QString::fromUtf8("账户")},
+                                            {"cboPeriod", QString::fromUtf8("期间")},
+                                            {"lst", QString::fromUtf8("方案名")},
+                                            {"spdFile", QString::fromUtf8("银行对账单文件内容")},
+                                            {"spdResult", QString::fromUtf8("计算结果")}});
+    auto* account = QAccessible::queryAccessibleInterface(child<QComboBox>(&dialog, "cmbAcct"));
+    QCOMPARE(account->text(QAccessible::Value), QString::fromUtf8("1002.01 工商银行基本户"));
+    QCOMPARE(account->role(), QAccessible::ComboBox);
+    QCOMPARE(child<QLabel>(&dialog, "lblKm")->buddy(), child<QWidget>(&dialog, "cmbAcct"));
+    QCOMPARE(child<QLabel>(&dialog, "lblPeriod")->buddy(), child<QWidget>(&dialog, "cboPeriod"));
+}
+
+// A scheme chosen as a screen reader chooses it, by the list entry's Toggle
+// action, is the selected scheme: 刷新计算结果(&R) computes with it.
+void tst_Import::schemeToggledThroughAccessibility() {
+    Suite suite;
+    addScheme(suite.data, "工行", "f0", "f2", "f3");
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-30,手续费,0,2\n");
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    openThroughDialogs(dialog, path);
+    auto* schemes = child<QListWidget>(&dialog, "lst");
+    QVERIFY(schemes->selectedItems().isEmpty());
+    QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(schemes)->child(0);
+    QVERIFY(entry && entry->actionInterface());
+    QCOMPARE(entry->text(QAccessible::Name), QString::fromUtf8("工行"));
+    entry->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(entry->state().selected);
+
+    uitest::MessageAnswerer answerer;
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    QVERIFY2(answerer.seen.empty(), qPrintable(answerer.lastText()));
+    QCOMPARE(dialog.resultGrid().maxRows(), 2);
+    QCOMPARE(dialog.resultGrid().cellText(2, 1), QString::fromUtf8("货款"));
+    dialog.close();
 }
 
 void tst_Import::periodList_data() {
@@ -461,6 +537,47 @@ void tst_Import::postingAndItsRefusals() {
     QCOMPARE(dialog.resultText(), QString("True"));
 }
 
+// The refusal of a posting stays readable: while its warning is shown, long
+// past the half second after which a slow posting shows its progress, no
+// progress dialog is open, and the progress dialog is not titled as the
+// message boxes are.
+void tst_Import::noProgressOverAMessage() {
+    Suite suite;
+    addScheme(suite.data, "工行", "f0", "f2", "f3");
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-2,错行,0,0\n");
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.setItemID(101);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
+    openThroughDialogs(dialog, path);
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+
+    struct Seen {
+        bool box = false;
+        bool progressShown = false;
+        QString progressTitle;
+    };
+    auto seen = std::make_shared<Seen>();
+    uitest::whenModal<QMessageBox>([seen, &dialog](QMessageBox* box) {
+        seen->box = true;
+        QTest::qWait(1200);
+        for (auto* progress : dialog.findChildren<QProgressDialog*>()) {
+            seen->progressTitle = progress->windowTitle();
+            seen->progressShown = seen->progressShown || progress->isVisible();
+        }
+        box->buttons().value(0)->click();
+    });
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdImport"), Qt::LeftButton);
+    QVERIFY(seen->box);
+    QVERIFY(!seen->progressShown);
+    QVERIFY(!seen->progressTitle.isEmpty());
+    QVERIFY(seen->progressTitle != QString::fromUtf8("岚杉提示"));
+    dialog.close();
+}
+
 void tst_Import::closingInThreeWays() {
     Suite suite;
     {
@@ -501,6 +618,40 @@ void tst_Import::tessiverReturnsTheResultText() {
     });
     QCOMPARE(form.Tessiver(-1), QString());
     QCOMPARE(account, QString());
+}
+
+// What Qt draws itself speaks Chinese once a host called Tessiver, and the
+// file dialog's first filter, selected at the start, shows the .txt and the
+// .csv files of a directory.
+void tst_Import::qtTextsInChineseAndTheFileFilter() {
+    Suite suite;
+    component::ShowForm form(suite.host);
+    struct Seen {
+        QStringList filters;
+        QString selectedFilter, lookIn;
+        QStringList buttons;
+    };
+    auto seen = std::make_shared<Seen>();
+    uitest::whenModal<importrun::ImportDialog>([seen](importrun::ImportDialog* dialog) {
+        uitest::whenModal<QFileDialog>([seen](QFileDialog* files) {
+            seen->filters = files->nameFilters();
+            seen->selectedFilter = files->selectedNameFilter();
+            seen->lookIn = child<QLabel>(files, "lookInLabel")->text();
+            for (QPushButton* button : child<QDialogButtonBox>(files, "buttonBox")->findChildren<QPushButton*>())
+                seen->buttons << button->text();
+            files->reject();
+        });
+        child<QPushButton>(dialog, "cmdOpenFile")->click();
+        child<QPushButton>(dialog, "cmdCancel")->click();
+    });
+    QCOMPARE(form.Tessiver(-1), QString("False"));
+    QCOMPARE(seen->filters, QStringList({QString::fromUtf8("文本文件 (*.txt *.csv)"), QString::fromUtf8("所有文件 (*.*)")}));
+    QCOMPARE(seen->selectedFilter, seen->filters.value(0));
+    QCOMPARE(seen->lookIn, QString::fromUtf8("查找范围："));
+    seen->buttons.sort();
+    QCOMPARE(seen->buttons, QStringList({QString::fromUtf8("取消"), QString::fromUtf8("打开(&O)")}));
+    QMessageBox box(QMessageBox::Warning, QString(), QString(), QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Ok)->text(), QString::fromUtf8("确定"));
 }
 
 void tst_Import::entryPoints() {

@@ -74,7 +74,18 @@ private slots:
     void cancelLoadsNothingButRemembersLayout();
     void failedPreparationKeepsDialogOpen();
     void enterIsOkAndEscIsCancel();
+    void accessibleNames();
 };
+
+// The format list is announced as 文件格式, not by its current layout, and
+// the separator box by its own label, not by the frame's caption.
+void tst_OpenType::accessibleNames() {
+    Harness h;
+    statement::OpenTypeDialog dialog(h.services());
+    uitest::verifyAccessibleNames(&dialog, {{"cboFormat", QString::fromUtf8("文件格式")},
+                                            {"txtDelimiter", QString::fromUtf8("自定义分隔符")}});
+    QCOMPARE(child<QLabel>(&dialog, "lblDelimiter")->buddy(), child<QWidget>(&dialog, "txtDelimiter"));
+}
 
 void tst_OpenType::firstOpeningShowsDefaults() {
     Harness h;

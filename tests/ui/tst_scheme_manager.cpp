@@ -88,6 +88,7 @@ class tst_SchemeManager : public QObject {
     Q_OBJECT
 private slots:
     void formAndGrid();
+    void accessibleNames();
     void withoutSchemes();
     void listGroupsNeighboursIgnoringCase();
     void selectingFillsTheGridInFidOrder();
@@ -141,6 +142,17 @@ void tst_SchemeManager::formAndGrid() {
     for (int row = 1; row <= 7; ++row) labels << grid.cellText(1, row);
     QCOMPARE(labels, (QStringList{u8("日期"), u8("结算方式"), u8("结算号"), u8("摘要"), u8("借方金额"), u8("贷方金额"), ""}));
     QCOMPARE(manager.minimumSize(), manager.maximumSize());
+}
+
+// The scheme list and the formula grid are announced by their frames, the
+// name box of the name prompt by its label.
+void tst_SchemeManager::accessibleNames() {
+    Harness h;
+    schemes::SchemeManagerDialog manager(h.services());
+    uitest::verifyAccessibleNames(&manager, {{"lst", QString::fromUtf8("方案")}, {"spd", QString::fromUtf8("公式")}});
+    schemes::NameDialog prompt(h.messages);
+    uitest::verifyAccessibleNames(&prompt, {{"txtName", QString::fromUtf8("方案名称")}});
+    QCOMPARE(child<QLabel>(&prompt, "Label1")->buddy(), child<QWidget>(&prompt, "txtName"));
 }
 
 void tst_SchemeManager::withoutSchemes() {
