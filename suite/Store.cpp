@@ -51,7 +51,7 @@ Store::Store(const StoreUrl& url) : url_(url), dialect_(dialectFor(url)), connec
     if (found > kSchemaVersion)
         raise(kStoreRefused, "Store",
               QString("存储“%1”由较新版本的程序创建（结构版本 %2，本程序只支持到 %3），未作任何改动。")
-                  .arg(url_.canonical).arg(found).arg(kSchemaVersion));
+                  .arg(url_.shownText()).arg(found).arg(kSchemaVersion));
     // Only now, with the store known to be ours, may its file change.
     for (const QString& sql : dialect_->storeSettings()) {
         for (int attempt = 1;; ++attempt) {
@@ -73,7 +73,7 @@ Store::~Store() {
 }
 
 void Store::connect() {
-    if (!db_.open()) raise(kStoreFailed, "Store", "不能打开存储“" + url_.canonical + "”：" + describe(db_.lastError()));
+    if (!db_.open()) raise(kStoreFailed, "Store", "不能打开存储“" + url_.shownText() + "”：" + describe(db_.lastError()));
     for (const QString& sql : dialect_->connectionSettings()) exec(sql);
 }
 
@@ -89,7 +89,7 @@ void Store::reconnectIfLost() {
         connect();
     } catch (const core::RuntimeError&) {
         db_.close();
-        raise(kStoreFailed, "Store", "与存储“" + url_.canonical + "”的连接已中断，重新连接失败：" + describe(db_.lastError()));
+        raise(kStoreFailed, "Store", "与存储“" + url_.shownText() + "”的连接已中断，重新连接失败：" + describe(db_.lastError()));
     }
     connectionLost_ = false;
 }
@@ -98,7 +98,7 @@ QStringList Store::tables() {
     QSqlQuery query(db_);
     query.setForwardOnly(true);
     if (!query.exec(dialect_->listTables()))
-        raise(kStoreRefused, "Store", "“" + url_.canonical + "”不是可用的数据库：" + describe(query.lastError()));
+        raise(kStoreRefused, "Store", "“" + url_.shownText() + "”不是可用的数据库：" + describe(query.lastError()));
     QStringList names;
     while (query.next()) names << query.value(0).toString();
     return names;
@@ -140,10 +140,10 @@ int Store::readVersion() {
     const QStringList tables = this->tables();  // fails for a file that is no database
     if (tables.isEmpty()) return 0;
     if (!tables.contains("brevantor_schema"))
-        raise(kStoreRefused, "Store", "数据库“" + url_.canonical + "”不是 Brevantor 的存储；未作任何改动。");
+        raise(kStoreRefused, "Store", "数据库“" + url_.shownText() + "”不是 Brevantor 的存储；未作任何改动。");
     QSqlQuery query(db_);
     if (!query.exec("SELECT version FROM brevantor_schema") || !query.next())
-        raise(kStoreRefused, "Store", "存储“" + url_.canonical + "”的结构版本无法读取：" + describe(query.lastError()));
+        raise(kStoreRefused, "Store", "存储“" + url_.shownText() + "”的结构版本无法读取：" + describe(query.lastError()));
     return query.value(0).toInt();
 }
 

@@ -178,6 +178,42 @@ TEST(StoreUrl, ThePostgresConnectionGetsTheParametersOfTheUrlAndNoPassword) {
     QSqlDatabase::removeDatabase("options");
 }
 
+// A store URL that carries a user name, and a password, written well or
+// badly: neither reaches the message of the refusal, nor that of a store
+// that cannot be opened.
+TEST(StoreUrl, NoMessageQuotesTheUserNameOrPasswordOfTheUrl) {
+    const char* const refused[] = {
+        "postgresql://cashier:secret@host:notaport/brev",  // a bad port
+        "postgresql://cashier:secret@[::1",                 // an unclosed address
+        "postgresql://cashier:se%zzcret@host/brev",         // a bad escape
+        "postgresql://cashier:se cret@host/brev",           // a space
+        "postgresql://cashier:pa/secret@host/brev",         // a slash ends the authority early
+        "postgresql://cashier@[::1",
+        "postgresql://cashier@host:notaport/brev",
+        "postgresql://cash%zzier@host/brev",
+        "mysql://cashier:secret@host/brev",
+    };
+    for (const char* text : refused) {
+        try {
+            StoreUrl::parse(text);
+            ADD_FAILURE() << text;
+        } catch (const core::RuntimeError& e) {
+            EXPECT_EQ(e.number(), kStoreRefused) << text;
+            const QString message = QString::fromStdString(e.description());
+            EXPECT_FALSE(message.contains("secret") || message.contains("cret") || message.contains("cash"))
+                << text << " -> " << e.description();
+        }
+    }
+    // Nothing listens on port 1: opening fails at once, naming the store.
+    try {
+        Store store(StoreUrl::parse("postgresql://cashier@127.0.0.1:1/brev"));
+        ADD_FAILURE() << "opened";
+    } catch (const core::RuntimeError& e) {
+        EXPECT_NE(e.description().find("127.0.0.1:1/brev"), std::string::npos) << e.description();
+        EXPECT_EQ(e.description().find("cashier"), std::string::npos) << e.description();
+    }
+}
+
 // Opening on both engines.
 class StoreOnEngine : public ::testing::TestWithParam<testing::Engine> {
 protected:
