@@ -1,5 +1,6 @@
 // Opening a store, its schema version and migrations, and writing
-// transactions with retries.
+// transactions with retries; every wait for another program's lock within
+// one operation draws on one BusyWait budget.
 #include "suite/Store.h"
 
 #include "suite/StoreSchema.h"
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlError>
-#include <QThread>
 
 namespace brevantor::suite {
 namespace {
@@ -28,6 +28,16 @@ QString uniqueConnectionName() {
     return QString("brevantor-store-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
+// The pause before attempt + 1, a little random so that two waiting
+// writers do not keep meeting.
+BusyWait::Duration backoff(int attempt) {
+    return BusyWait::Duration(10 * attempt + QRandomGenerator::global()->bounded(20));
+}
+
+[[noreturn]] void busyTooLong(const QString& why) {
+    raise(kStoreFailed, "Store", "存储一直被其他程序占用，操作没有完成：" + why);
+}
+
 QString describe(const QSqlError& error) {
     QString text = error.databaseText();
     if (text.isEmpty()) text = error.driverText();
@@ -36,7 +46,11 @@ QString describe(const QSqlError& error) {
 
 }  // namespace
 
-Store::Store(const StoreUrl& url) : url_(url), dialect_(dialectFor(url)), connectionName_(uniqueConnectionName()) {
+Store::Store(const StoreUrl& url) : Store(url, BusyWait(BusyWait::budgetFromEnvironment())) {}
+
+Store::Store(const StoreUrl& url, BusyWait wait)
+    : url_(url), dialect_(dialectFor(url)), wait_(std::move(wait)), connectionName_(uniqueConnectionName()) {
+    wait_.restart();
     if (url_.engine == StoreUrl::Engine::SQLite) {
         refuseForeignFile();
         if (!QDir().mkpath(QFileInfo(url_.path).absolutePath()))
@@ -57,9 +71,9 @@ Store::Store(const StoreUrl& url) : url_(url), dialect_(dialectFor(url)), connec
         for (int attempt = 1;; ++attempt) {
             QSqlQuery query(db_);
             if (query.exec(sql)) break;
-            if (!dialect_->isBusy(query.lastError()) || attempt >= kWriteAttempts)
+            if (!dialect_->isBusy(query.lastError()))
                 raise(kStoreFailed, "Store", "存储设置失败：" + describe(query.lastError()));
-            QThread::msleep(20 * attempt);
+            if (attempt >= kWriteAttempts || !wait_.pause(backoff(attempt))) busyTooLong(describe(query.lastError()));
         }
     }
     version_ = found;
@@ -74,12 +88,18 @@ Store::~Store() {
 
 void Store::connect() {
     if (!db_.open()) raise(kStoreFailed, "Store", "不能打开存储“" + url_.shownText() + "”：" + describe(db_.lastError()));
+    dialect_->waitWhileBusy(db_, wait_);
     for (const QString& sql : dialect_->connectionSettings()) exec(sql);
 }
 
 void Store::checkConnection() {
     QSqlQuery probe(db_);
     if (!probe.exec("SELECT 1")) connectionLost_ = true;
+}
+
+void Store::startAlone() {
+    wait_.restart();
+    reconnectIfLost();
 }
 
 void Store::reconnectIfLost() {
@@ -105,6 +125,7 @@ QStringList Store::tables() {
 }
 
 void Store::readConsistently(const std::function<void()>& body) {
+    wait_.restart();
     reconnectIfLost();
     QSqlQuery begin(db_);
     if (!begin.exec(dialect_->beginRead())) {
@@ -171,7 +192,7 @@ void Store::exec(const QString& sql) {
 }
 
 QSqlQuery Store::prepare(const QString& sql) {
-    if (!inTransaction_) reconnectIfLost();
+    if (!inTransaction_) startAlone();
     QSqlQuery query(db_);
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
@@ -184,7 +205,7 @@ QSqlQuery Store::prepare(const QString& sql) {
 }
 
 std::unique_ptr<RowStatement> Store::prepareRows(const QString& sql) {
-    if (!inTransaction_) reconnectIfLost();
+    if (!inTransaction_) startAlone();
     QSqlError error;
     std::unique_ptr<RowStatement> statement = dialect_->prepareRows(db_, sql, error);
     if (!statement && error.isValid()) {
@@ -235,7 +256,7 @@ QSqlQuery Store::runOnce(const QString& sql, const QVariantList& values) {
     if (values.isEmpty()) {
         // Without values the statement runs as it is: PostgreSQL prepares no
         // schema changes.
-        if (!inTransaction_) reconnectIfLost();
+        if (!inTransaction_) startAlone();
         QSqlQuery query(db_);
         query.setForwardOnly(true);
         if (!query.exec(sql)) failed(query.lastError());
@@ -251,13 +272,14 @@ void Store::write(const std::function<void()>& body) {
         body();
         return;
     }
+    wait_.restart();
     for (int attempt = 1;; ++attempt) {
         reconnectIfLost();
         QSqlQuery begin(db_);
         if (!begin.exec(dialect_->beginWrite())) {
-            if (dialect_->isBusy(begin.lastError()) && attempt < kWriteAttempts) {
-                QThread::msleep(10 * attempt + QRandomGenerator::global()->bounded(20));
-                continue;
+            if (dialect_->isBusy(begin.lastError())) {
+                if (attempt < kWriteAttempts && wait_.pause(backoff(attempt))) continue;
+                busyTooLong(describe(begin.lastError()));
             }
             checkConnection();
             if (connectionLost_ && attempt == 1) continue;  // lost while idle: nothing ran yet
@@ -284,9 +306,8 @@ void Store::write(const std::function<void()>& body) {
         } catch (const Busy& busy) {
             inTransaction_ = false;
             QSqlQuery(db_).exec("ROLLBACK");
-            if (attempt >= kWriteAttempts)
-                raise(kStoreFailed, "Store", "存储一直被其他程序占用，操作没有完成：" + QString::fromStdString(busy.description()));
-            QThread::msleep(10 * attempt + QRandomGenerator::global()->bounded(20));
+            if (attempt >= kWriteAttempts || !wait_.pause(backoff(attempt)))
+                busyTooLong(QString::fromStdString(busy.description()));
         } catch (...) {
             if (inTransaction_) {
                 inTransaction_ = false;
