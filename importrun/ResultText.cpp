@@ -172,6 +172,20 @@ std::u16string_view resultText(int column, const formula::CompiledValue* value, 
     }
 }
 
+bool amountOutOfRange(const formula::CompiledValue& value) {
+    using formula::ValueKind;
+    std::optional<double> number;
+    switch (value.kind) {
+    case ValueKind::Double: number = value.number; break;
+    case ValueKind::String:
+        if (plainAmount(value.text)) return false;  // at most 14 whole digits: always in range
+        number = formula::readNumber(value.text);
+        break;
+    default: return false;  // whole numbers and truth values always fit; the rest are not numeric
+    }
+    return number && !core::currencyFromDouble(*number);
+}
+
 bool isBlankFormula(std::u16string_view formula) {
     return formula.find_first_not_of(u' ') == std::u16string_view::npos;
 }

@@ -117,6 +117,7 @@ TEST_F(ImportCommand, RefusedLineLeavesTheStoreAsItWas) {
         {"20030710,x,1,y,CNY,支票-1,5\r\n", "2003年6期的日期范围是：2003-6-1 至 2003-6-30 ！"},
         {"20030610,x,1,y,CNY,本票-1,5\r\n", "结算方式不存在！"},
         {"20030610,x,1,y,CNY,支票-1,0\r\n", "必须有借方金额或贷方金额！"},
+        {"20030610,x,1,y,CNY,支票-1,1000000000000000\r\n", "借方金额超出范围！"},  // shown as -1
     };
     for (const Case& c : cases) {
         const std::string path = statement("bad.csv", std::string(kGoodLine) + c.badLine + kGoodLine);
