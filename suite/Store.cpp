@@ -13,6 +13,10 @@
 #include <QRandomGenerator>
 #include <QSqlError>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace brevantor::suite {
 namespace {
 
@@ -38,6 +42,20 @@ BusyWait::Duration backoff(int attempt) {
     raise(kStoreFailed, "Store", "存储一直被其他程序占用，操作没有完成：" + why);
 }
 
+// A new store file, empty, readable and writable by its owner only whatever
+// the umask: bank statements are private. SQLite gives the -wal and -shm
+// files beside it the same permissions. An existing file stays as it is.
+void createPrivately(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return;  // there already, or the opening reports why not
+    const bool privateNow = ::fchmod(fd, 0600) == 0;
+    ::close(fd);
+    if (!privateNow) {
+        QFile::remove(path);
+        raise(kStoreFailed, "Store", "不能创建存储文件“" + path + "”。");
+    }
+}
+
 QString describe(const QSqlError& error) {
     QString text = error.databaseText();
     if (text.isEmpty()) text = error.driverText();
@@ -55,6 +73,7 @@ Store::Store(const StoreUrl& url, BusyWait wait)
         refuseForeignFile();
         if (!QDir().mkpath(QFileInfo(url_.path).absolutePath()))
             raise(kStoreFailed, "Store", "不能创建存储目录：" + QFileInfo(url_.path).absolutePath());
+        createPrivately(url_.path);
     }
     db_ = QSqlDatabase::addDatabase(dialect_->driver(), connectionName_);
     if (!db_.isValid()) raise(kStoreFailed, "Store", "没有数据库驱动 " + dialect_->driver() + "。");

@@ -14,6 +14,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <sys/stat.h>
+
 namespace brevantor::suite {
 namespace {
 
@@ -50,6 +52,31 @@ TEST_F(StoreOpening, CreatesTheStoreOnFirstUseAndKeepsItsData) {
     EXPECT_TRUE(QFile::exists(path));
     Store again(StoreUrl::parse("sqlite:" + path));
     EXPECT_EQ(ProfileData(again).currentUser(), "李四");
+}
+
+// Whatever the umask, a new store and the -wal and -shm files SQLite keeps
+// beside it while it is open are for their owner only; a store that exists
+// keeps the permissions it has.
+TEST_F(StoreOpening, ANewStoreAndItsCompanionsAreForTheOwnerOnly) {
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    for (const mode_t mask : {mode_t(022), mode_t(0), mode_t(0277)}) {
+        const QString path = dir.filePath(QString("suite-%1.db").arg(mask, 0, 8));
+        const mode_t old = ::umask(mask);
+        {
+            Store store(StoreUrl::parse(path));
+            store.write([&] { store.run("UPDATE brevantor_schema SET version = version"); });
+            for (const QString& file : {path, path + "-wal", path + "-shm"}) {
+                ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+                EXPECT_EQ(QFile::permissions(file), ownerOnly) << file.toStdString() << " umask 0" << std::oct << mask;
+            }
+        }
+        ::umask(old);
+    }
+    const QString shared = dir.filePath("shared.db");
+    { Store store(StoreUrl::parse(shared)); }
+    QFile::setPermissions(shared, ownerOnly | QFile::ReadGroup | QFile::ReadOther);
+    { Store store(StoreUrl::parse(shared)); }
+    EXPECT_EQ(QFile::permissions(shared), ownerOnly | QFile::ReadGroup | QFile::ReadOther);
 }
 
 TEST_F(StoreOpening, AnEmptyFileBecomesAStore) {
