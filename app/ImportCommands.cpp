@@ -147,6 +147,7 @@ const char* checkName(importrun::LineRefusal::Check check) {
     case Check::SettlementType: return "settlement type";
     case Check::AmountMissing: return "amount missing";
     case Check::AmountBoth: return "amounts both";
+    case Check::AmountOutOfRange: return "amount out of range";
     }
     return "";
 }

@@ -31,6 +31,7 @@ struct GridModel::Column {
     GridTextColumn texts;
     std::vector<GridColour> foreColours;  // by row - 1; only as far as a colour was set
     std::vector<bool> locks;              // by row - 1; only as far as a lock was set
+    std::vector<bool> marks;              // by row - 1; only as far as a mark was set
     GridCellKind kind;
     QString caption;
     bool hasCaption = false;
@@ -60,6 +61,7 @@ void GridModel::setMaxRows(int rows) {
         column->texts.truncate(kept);
         if (column->foreColours.size() > kept) column->foreColours.resize(kept);
         if (column->locks.size() > kept) column->locks.resize(kept);
+        if (column->marks.size() > kept) column->marks.resize(kept);
     }
     sourceRows_ = std::min(sourceRows_, rows);  // dropped rows never come back from the source
     maxRows_ = rows;
@@ -126,6 +128,7 @@ GridEntryStatus GridModel::setCellText(int col, int row, QStringView text) {
     if (!isCell(col, row)) return GridEntryStatus::OutsideGrid;
     Column& c = column(col);
     detachSource(c);
+    if (static_cast<std::size_t>(row - 1) < c.marks.size()) c.marks[static_cast<std::size_t>(row - 1)] = false;
     GridEntryStatus status = GridEntryStatus::Held;
     if (c.kind.type == GridCellType::Text) {
         // Text cells take the text as it is: no copy on the way in.
@@ -175,6 +178,9 @@ GridModel::ColumnFill GridModel::fillColumn(int col, int firstRow, std::span<con
     }
     Column& c = column(col);
     detachSource(c);
+    if (const auto first = static_cast<std::size_t>(std::max(firstRow - 1, 0)); first < c.marks.size())
+        std::fill(c.marks.begin() + static_cast<std::ptrdiff_t>(first),
+                  c.marks.begin() + static_cast<std::ptrdiff_t>(std::min(c.marks.size(), first + texts.size())), false);
     std::size_t chars = 0;
     for (const Text& text : texts.first(std::min<std::size_t>(texts.size(), 64))) chars += text.size();
     // Room for the new rows' characters, grown geometrically: a column filled
@@ -272,6 +278,7 @@ void GridModel::showSource(std::shared_ptr<const GridColumnSource> source) {
         if (!column) column = std::make_unique<Column>();
         column->texts.clear();
         column->foreColours.clear();
+        column->marks.clear();
         if (column->locks.size() > static_cast<std::size_t>(rows)) column->locks.resize(static_cast<std::size_t>(rows));
     }
     for (int p = 0; p < cols; ++p) columns_[static_cast<std::size_t>(p)]->sourceColumn = p;
@@ -303,6 +310,7 @@ void GridModel::clear() {
     for (auto& column : columns_) {
         column->texts.clear();
         column->foreColours.clear();
+        column->marks.clear();
         column->sourceColumn = -1;
     }
     source_.reset();
@@ -413,6 +421,26 @@ void GridModel::setBlockLocked(int col1, int row1, int col2, int row2, bool lock
         emit dataChanged(index(row1 - 1, col1 - 1), index(row2 - 1, col2 - 1));
 }
 
+// --- marks ---------------------------------------------------------------------
+
+bool GridModel::isMarked(int col, int row) const {
+    if (!isCell(col, row)) return false;
+    const std::vector<bool>& marks = column(col).marks;
+    const auto index = static_cast<std::size_t>(row - 1);
+    return index < marks.size() && marks[index];
+}
+
+void GridModel::setMarked(int col, int row, bool marked) {
+    if (!isCell(col, row)) return;
+    std::vector<bool>& marks = column(col).marks;
+    const auto index = static_cast<std::size_t>(row - 1);
+    if (index >= marks.size()) {
+        if (!marked) return;
+        marks.resize(index + 1, false);
+    }
+    marks[index] = marked;
+}
+
 // --- current and active cell -------------------------------------------------------
 
 void GridModel::setCurrentCell(int col, int row) {
@@ -445,6 +473,7 @@ void GridModel::deleteRows(int row, int count) {
         column->texts.eraseRows(first, n);
         eraseFrom(column->foreColours);
         eraseFrom(column->locks);
+        eraseFrom(column->marks);
     }
     maxRows_ -= count;
     endRemoveRows();
@@ -479,7 +508,7 @@ std::size_t GridModel::cellMemoryBytes() const {
     std::size_t bytes = columns_.capacity() * sizeof(void*);
     for (const auto& column : columns_)
         bytes += sizeof(Column) + column->texts.memoryBytes() + column->foreColours.capacity() * sizeof(GridColour) +
-                 column->locks.capacity() / 8;
+                 column->locks.capacity() / 8 + column->marks.capacity() / 8;
     return bytes;
 }
 

@@ -126,6 +126,14 @@ public:
     // with (1, 1, maxCols(), maxRows()).
     void setBlockLocked(int col1, int row1, int col2, int row2, bool locked);
 
+    // --- marks ----------------------------------------------------------------
+    // A mark its writer puts on a cell whose text alone does not say what the
+    // cell stands for (an amount beyond the currency range, shown as "-1").
+    // Writing the cell again (setCellText, setColumnTexts) drops it, as do
+    // clear() and shrinking; deleteRows moves it with its row.
+    bool isMarked(int col, int row) const;
+    void setMarked(int col, int row, bool marked);
+
     // --- current cell and active cell ----------------------------------------
     // The current cell is where cell-wise operations point (the grid control's
     // Col and Row); the active cell is the one the user works on (its focus).

@@ -139,6 +139,15 @@ LineCheckResult checkResultLines(grid::GridModel& grid, core::RecordSet& settlem
             }
             settleTypeId = core::Variant::int32(*found);
         }
+        // An amount beyond the currency range shows as "-1"; the grid's mark
+        // tells it from a real -1.
+        for (const int col : {kDebitColumn, kCreditColumn}) {
+            if (!grid.isMarked(col, i)) continue;
+            result.refusal = refusal(cells, i, Check::AmountOutOfRange, col, kCreditColumn,
+                                     col == kDebitColumn ? QStringLiteral("借方金额超出范围！")
+                                                         : QStringLiteral("贷方金额超出范围！"));
+            return result;
+        }
         const std::int64_t debit = cells.amount(i, kDebitColumn);
         const std::int64_t credit = cells.amount(i, kCreditColumn);
         if (debit == 0 && credit == 0) {

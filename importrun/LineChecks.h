@@ -1,6 +1,7 @@
 // The checks a result line must pass before it is posted, as a plain walk of
-// the result grid: the date inside the period, a known settlement type, and
-// exactly one non-zero amount. The walk shows nothing and moves no cursor; it
+// the result grid: the date inside the period, a known settlement type, no
+// amount that was beyond the currency range, and exactly one non-zero amount.
+// The walk shows nothing and moves no cursor; it
 // gives back either the records to post or the first line that failed, and
 // the import dialog and the command line each act on that in their own way.
 #pragma once
@@ -35,6 +36,7 @@ struct LineRefusal {
         SettlementType,  // the settlement type is not one of the suite's
         AmountMissing,   // neither amount is non-zero
         AmountBoth,      // both amounts are non-zero
+        AmountOutOfRange,  // an amount was beyond the currency range (it shows as -1)
     };
     int line = 0;          // the grid row
     Check check = Check::PeriodDate;

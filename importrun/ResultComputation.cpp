@@ -70,6 +70,7 @@ std::optional<ResultComputation::Rejection> ResultComputation::fillLines(const s
         textArena_.reset();
         texts_.clear();
         asShown_.clear();
+        beyondRange_.clear();
         if (!formula) {
             texts_.assign(count, viewOf(resultText(col, nullptr, textArena_)));
         } else {
@@ -91,9 +92,15 @@ std::optional<ResultComputation::Rejection> ResultComputation::fillLines(const s
                 asShown_.push_back(shown);
                 previous = amounts ? &value : nullptr;
             }
+            // An amount beyond the currency range shows as "-1" like a real
+            // -1: the grid remembers which it was, for the line checks.
+            if (amounts)
+                for (std::size_t i = 0; i < values_.cells.size(); ++i)
+                    if (texts_[i] == u"-1" && amountOutOfRange(values_.cells[i])) beyondRange_.push_back(i);
         }
         const grid::GridModel::ColumnFill fill =
             grid_.setColumnTexts(col, firstLine, std::span<const QStringView>(texts_), asShown_);
+        for (const std::size_t i : beyondRange_) grid_.setMarked(col, firstLine + static_cast<int>(i), true);
         if (fill.firstRejectedStatus == grid::GridEntryStatus::OutOfRange && grid_.columnKind(col).isNumber()) {
             const int bad = fill.firstRejectedRow;
             return Rejection{col, bad, texts_[static_cast<std::size_t>(bad - firstLine)].toString()};

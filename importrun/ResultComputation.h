@@ -66,6 +66,7 @@ private:
     formula::TextArena textArena_{1 << 20};
     std::vector<QStringView> texts_;
     std::vector<std::uint8_t> asShown_;  // texts made in the form their column shows
+    std::vector<std::size_t> beyondRange_;  // amounts beyond the currency range, by place in the block
 };
 
 }  // namespace brevantor::importrun

@@ -48,14 +48,21 @@ std::optional<std::int64_t> plainAmount(std::u16string_view s) {
     std::size_t i = 0;
     const bool negative = i < s.size() && s[i] == u'-';
     if (negative) ++i;
+    // Digits are counted before they are added, so that units never holds
+    // more than 18 of them: a longer text cannot overflow it.
     std::int64_t units = 0;
     std::size_t whole = 0;
-    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i, ++whole) units = units * 10 + (s[i] - u'0');
-    if (whole == 0 || whole > 14) return std::nullopt;
+    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i, ++whole) {
+        if (whole == 14) return std::nullopt;
+        units = units * 10 + (s[i] - u'0');
+    }
+    if (whole == 0) return std::nullopt;
     std::size_t decimals = 0;
     if (i < s.size() && s[i] == u'.') {
-        for (++i; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i, ++decimals) units = units * 10 + (s[i] - u'0');
-        if (decimals > 4) return std::nullopt;
+        for (++i; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i, ++decimals) {
+            if (decimals == 4) return std::nullopt;
+            units = units * 10 + (s[i] - u'0');
+        }
     }
     if (i != s.size() || whole + decimals > 15) return std::nullopt;
     for (std::size_t d = decimals; d < 4; ++d) units *= 10;
@@ -170,6 +177,20 @@ std::u16string_view resultText(int column, const formula::CompiledValue* value, 
     }
     default: return {};
     }
+}
+
+bool amountOutOfRange(const formula::CompiledValue& value) {
+    using formula::ValueKind;
+    std::optional<double> number;
+    switch (value.kind) {
+    case ValueKind::Double: number = value.number; break;
+    case ValueKind::String:
+        if (plainAmount(value.text)) return false;  // at most 14 whole digits: always in range
+        number = formula::readNumber(value.text);
+        break;
+    default: return false;  // whole numbers and truth values always fit; the rest are not numeric
+    }
+    return number && !core::currencyFromDouble(*number);
 }
 
 bool isBlankFormula(std::u16string_view formula) {

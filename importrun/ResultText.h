@@ -29,6 +29,10 @@ std::u16string resultText(int column, const formula::FormulaResult* result);
 std::u16string_view resultText(int column, const formula::CompiledValue* value, formula::TextArena& arena,
                                const grid::GridCellKind* shownBy = nullptr, bool* shownAsIs = nullptr);
 
+// Whether an amount column's value is numeric but beyond the currency range:
+// its text is then "-1", which must not be taken for an amount of -1.
+bool amountOutOfRange(const formula::CompiledValue& value);
+
 // Whether a value is numeric (a number, a truth value, or a text that reads
 // as a number), and its number: true is -1, false 0. Dates are not numeric.
 std::optional<double> numericValue(const formula::FormulaValue& value);

@@ -4,6 +4,7 @@
 // sees either the old or the new file and never a part of one.
 #include "statement/SchemaFile.h"
 
+#include "statement/RegularFile.h"
 #include "statement/SchemaIni.h"
 #include "statement/StatementError.h"
 
@@ -21,14 +22,12 @@ namespace fs = std::filesystem;
 std::string schemaPathOf(const std::string& directory) { return directory + "Schema.ini"; }
 
 std::optional<std::string> readWholeFile(const std::string& path) {
-    std::error_code error;
-    if (fs::is_directory(path, error)) return std::nullopt;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::uint64_t expected = 0;
+    std::FILE* file = openRegularFile(path, &expected);
     if (!file) return std::nullopt;
     // One read of the size the file has, then whatever it grew by since.
     std::string bytes;
-    const auto expected = fs::file_size(path, error);
-    if (!error) bytes.resize(static_cast<std::size_t>(expected));
+    bytes.resize(static_cast<std::size_t>(expected));
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
     char buffer[1 << 16];
     std::size_t got;
@@ -78,11 +77,14 @@ bool writeSchemaSection(const std::string& directory, std::string_view fileName,
     const std::string path = schemaPathOf(directory);
     std::error_code error;
     std::string old;
-    if (fs::exists(fs::symlink_status(path, error))) {
+    const fs::file_status found = fs::symlink_status(path, error);
+    if (fs::exists(found)) {
         // A Schema.ini that its user may not write stays as it is, although
         // the rename would be allowed by the directory. The other files'
         // sections must survive: one that cannot be read is not overwritten.
-        if (::access(path.c_str(), W_OK) != 0) return false;
+        // A link is never written through nor replaced: the rename would put
+        // the linked file's text, another file's, in its place.
+        if (fs::is_symlink(found) || ::access(path.c_str(), W_OK) != 0) return false;
         auto bytes = readWholeFile(path);
         if (!bytes) return false;
         old = std::move(*bytes);

@@ -10,13 +10,13 @@
 #include "statement/StatementBlockReader.h"
 
 #include "statement/SchemaFile.h"
+#include "statement/RegularFile.h"
 #include "statement/StatementReader.h"
 #include "statement/StatementText.h"
 #include "statement/TableBuilder.h"
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <string_view>
 
@@ -34,10 +34,12 @@ std::unique_ptr<StatementBlockReader> StatementBlockReader::open(const std::stri
                                                                  const std::string& fileName,
                                                                  std::size_t pieceBytes) {
     const std::string path = directory + fileName;
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return nullptr;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size >= std::numeric_limits<std::uint32_t>::max()) return nullptr;
+    std::uint64_t size = 0;
+    std::FILE* file = openRegularFile(path, &size);
+    if (!file) return nullptr;
+    std::unique_ptr<StatementBlockReader> reader(new StatementBlockReader);
+    reader->file_ = file;  // closed with the reader
+    if (size >= std::numeric_limits<std::uint32_t>::max()) return nullptr;
     StatementLayout layout;
     try {
         layout = readStatementLayout(directory, fileName);
@@ -47,9 +49,6 @@ std::unique_ptr<StatementBlockReader> StatementBlockReader::open(const std::stri
     if (!layout.delimited() || layout.columns.empty() || layout.columns.size() > static_cast<std::size_t>(kMostColumns))
         return nullptr;
 
-    std::unique_ptr<StatementBlockReader> reader(new StatementBlockReader);
-    reader->file_ = std::fopen(path.c_str(), "rb");
-    if (!reader->file_) return nullptr;
     for (const DeclaredColumn& column : layout.columns) reader->names_.push_back(column.name);
     reader->dialect_ = {layout.separator, true};
     reader->header_ = layout.header;

@@ -4,6 +4,7 @@
 
 #include "statement/DelimitedScanner.h"
 #include "statement/FixedWidthColumns.h"
+#include "statement/RegularFile.h"
 #include "statement/SchemaFile.h"
 #include "statement/StatementError.h"
 #include "statement/TableBuilder.h"
@@ -85,16 +86,16 @@ DecodedText checkedText(const DecodeText& decode, const std::string& label) {
 DecodedText decodeFile(const std::string& path) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) throwStatementError(path + "是一个目录,不是文本文件,无法打开!");
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::uint64_t size = 0;
+    std::FILE* file = openRegularFile(path, &size);
     if (!file) throwStatementError("无法打开文件" + path + "!");
-    const auto size = std::filesystem::file_size(path, error);
-    if (!error && size >= std::numeric_limits<std::uint32_t>::max()) {
+    if (size >= std::numeric_limits<std::uint32_t>::max()) {
         std::fclose(file);
         throwTooLarge(path);
     }
     std::optional<DecodedText> decoded;
     try {
-        decoded = decodeStatementFile(file, error ? 0 : static_cast<std::size_t>(size));
+        decoded = decodeStatementFile(file, static_cast<std::size_t>(size));
     } catch (...) {
         std::fclose(file);
         throw;

@@ -1,11 +1,13 @@
 // The SQLite dialect: WAL so that readers never wait for the writer, foreign
-// keys on, a busy timeout, and BEGIN IMMEDIATE so that a posting waits for the
-// write lock up front rather than failing halfway. Writers never run side by
+// keys on, a busy handler that waits within the store's BusyWait budget, and
+// BEGIN IMMEDIATE so that a posting waits for the write lock up front rather
+// than failing halfway. Writers never run side by
 // side, so no subject needs a lock of its own. Dates are ISO text. Rows of a
 // posting go in through SQLite's own statement interface on the connection Qt
 // opened (the same transaction, the same libsqlite3 as Qt's driver).
 #include "suite/StoreDialect.h"
 
+#include "suite/BusyWait.h"
 #include "suite/StoreUrl.h"
 
 #include <QSqlDriver>
@@ -126,12 +128,27 @@ private:
     std::vector<Utf8Buffer> texts_;
 };
 
+// The libsqlite3 connection under Qt's driver; none when the driver is not
+// that one.
+sqlite3* handleOf(QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// SQLite's busy handler: short pauses first (most locks are a neighbour's
+// commit of a few milliseconds), then a tenth of a second at a time, until
+// the lock is free or the budget spent (0: SQLite gives up with SQLITE_BUSY).
+int onBusy(void* wait, int count) {
+    const BusyWait::Duration step(count < 7 ? 1 << count : 100);
+    return static_cast<BusyWait*>(wait)->pause(step) ? 1 : 0;
+}
+
 class SqliteDialect : public StoreDialect {
 public:
     QString driver() const override { return "QSQLITE"; }
     void configure(QSqlDatabase& db, const StoreUrl& url) const override {
         db.setDatabaseName(url.path);
-        db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
     }
     QStringList connectionSettings() const override {
         // A 32 MB page cache keeps the indexes of a large posting in memory.
@@ -154,13 +171,14 @@ public:
         const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
         return ok && (code == 5 || code == 6);  // SQLITE_BUSY, SQLITE_LOCKED
     }
+    void waitWhileBusy(QSqlDatabase& db, BusyWait& wait) const override {
+        if (sqlite3* connection = handleOf(db)) sqlite3_busy_handler(connection, onBusy, &wait);
+    }
     // AUTOINCREMENT keeps the highest key ever used, given ones included.
     QStringList followGivenKeys(const QString&, const QString&) const override { return {}; }
     QStringList integrityChecks() const override { return {"PRAGMA integrity_check", "PRAGMA foreign_key_check"}; }
     std::unique_ptr<RowStatement> prepareRows(QSqlDatabase& db, const QString& sql, QSqlError& error) const override {
-        const QVariant handle = db.driver()->handle();
-        if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
-        sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+        sqlite3* connection = handleOf(db);
         if (!connection) return nullptr;
         const QByteArray text = sql.toUtf8();
         sqlite3_stmt* statement = nullptr;

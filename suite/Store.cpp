@@ -1,5 +1,6 @@
 // Opening a store, its schema version and migrations, and writing
-// transactions with retries.
+// transactions with retries; every wait for another program's lock within
+// one operation draws on one BusyWait budget.
 #include "suite/Store.h"
 
 #include "suite/StoreSchema.h"
@@ -11,7 +12,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlError>
-#include <QThread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace brevantor::suite {
 namespace {
@@ -28,6 +32,30 @@ QString uniqueConnectionName() {
     return QString("brevantor-store-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
+// The pause before attempt + 1, a little random so that two waiting
+// writers do not keep meeting.
+BusyWait::Duration backoff(int attempt) {
+    return BusyWait::Duration(10 * attempt + QRandomGenerator::global()->bounded(20));
+}
+
+[[noreturn]] void busyTooLong(const QString& why) {
+    raise(kStoreFailed, "Store", "存储一直被其他程序占用，操作没有完成：" + why);
+}
+
+// A new store file, empty, readable and writable by its owner only whatever
+// the umask: bank statements are private. SQLite gives the -wal and -shm
+// files beside it the same permissions. An existing file stays as it is.
+void createPrivately(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return;  // there already, or the opening reports why not
+    const bool privateNow = ::fchmod(fd, 0600) == 0;
+    ::close(fd);
+    if (!privateNow) {
+        QFile::remove(path);
+        raise(kStoreFailed, "Store", "不能创建存储文件“" + path + "”。");
+    }
+}
+
 QString describe(const QSqlError& error) {
     QString text = error.databaseText();
     if (text.isEmpty()) text = error.driverText();
@@ -36,11 +64,16 @@ QString describe(const QSqlError& error) {
 
 }  // namespace
 
-Store::Store(const StoreUrl& url) : url_(url), dialect_(dialectFor(url)), connectionName_(uniqueConnectionName()) {
+Store::Store(const StoreUrl& url) : Store(url, BusyWait(BusyWait::budgetFromEnvironment())) {}
+
+Store::Store(const StoreUrl& url, BusyWait wait)
+    : url_(url), dialect_(dialectFor(url)), wait_(std::move(wait)), connectionName_(uniqueConnectionName()) {
+    wait_.restart();
     if (url_.engine == StoreUrl::Engine::SQLite) {
         refuseForeignFile();
         if (!QDir().mkpath(QFileInfo(url_.path).absolutePath()))
             raise(kStoreFailed, "Store", "不能创建存储目录：" + QFileInfo(url_.path).absolutePath());
+        createPrivately(url_.path);
     }
     db_ = QSqlDatabase::addDatabase(dialect_->driver(), connectionName_);
     if (!db_.isValid()) raise(kStoreFailed, "Store", "没有数据库驱动 " + dialect_->driver() + "。");
@@ -51,15 +84,15 @@ Store::Store(const StoreUrl& url) : url_(url), dialect_(dialectFor(url)), connec
     if (found > kSchemaVersion)
         raise(kStoreRefused, "Store",
               QString("存储“%1”由较新版本的程序创建（结构版本 %2，本程序只支持到 %3），未作任何改动。")
-                  .arg(url_.canonical).arg(found).arg(kSchemaVersion));
+                  .arg(url_.shownText()).arg(found).arg(kSchemaVersion));
     // Only now, with the store known to be ours, may its file change.
     for (const QString& sql : dialect_->storeSettings()) {
         for (int attempt = 1;; ++attempt) {
             QSqlQuery query(db_);
             if (query.exec(sql)) break;
-            if (!dialect_->isBusy(query.lastError()) || attempt >= kWriteAttempts)
+            if (!dialect_->isBusy(query.lastError()))
                 raise(kStoreFailed, "Store", "存储设置失败：" + describe(query.lastError()));
-            QThread::msleep(20 * attempt);
+            if (attempt >= kWriteAttempts || !wait_.pause(backoff(attempt))) busyTooLong(describe(query.lastError()));
         }
     }
     version_ = found;
@@ -73,13 +106,19 @@ Store::~Store() {
 }
 
 void Store::connect() {
-    if (!db_.open()) raise(kStoreFailed, "Store", "不能打开存储“" + url_.canonical + "”：" + describe(db_.lastError()));
+    if (!db_.open()) raise(kStoreFailed, "Store", "不能打开存储“" + url_.shownText() + "”：" + describe(db_.lastError()));
+    dialect_->waitWhileBusy(db_, wait_);
     for (const QString& sql : dialect_->connectionSettings()) exec(sql);
 }
 
 void Store::checkConnection() {
     QSqlQuery probe(db_);
     if (!probe.exec("SELECT 1")) connectionLost_ = true;
+}
+
+void Store::startAlone() {
+    wait_.restart();
+    reconnectIfLost();
 }
 
 void Store::reconnectIfLost() {
@@ -89,7 +128,7 @@ void Store::reconnectIfLost() {
         connect();
     } catch (const core::RuntimeError&) {
         db_.close();
-        raise(kStoreFailed, "Store", "与存储“" + url_.canonical + "”的连接已中断，重新连接失败：" + describe(db_.lastError()));
+        raise(kStoreFailed, "Store", "与存储“" + url_.shownText() + "”的连接已中断，重新连接失败：" + describe(db_.lastError()));
     }
     connectionLost_ = false;
 }
@@ -98,13 +137,14 @@ QStringList Store::tables() {
     QSqlQuery query(db_);
     query.setForwardOnly(true);
     if (!query.exec(dialect_->listTables()))
-        raise(kStoreRefused, "Store", "“" + url_.canonical + "”不是可用的数据库：" + describe(query.lastError()));
+        raise(kStoreRefused, "Store", "“" + url_.shownText() + "”不是可用的数据库：" + describe(query.lastError()));
     QStringList names;
     while (query.next()) names << query.value(0).toString();
     return names;
 }
 
 void Store::readConsistently(const std::function<void()>& body) {
+    wait_.restart();
     reconnectIfLost();
     QSqlQuery begin(db_);
     if (!begin.exec(dialect_->beginRead())) {
@@ -140,10 +180,10 @@ int Store::readVersion() {
     const QStringList tables = this->tables();  // fails for a file that is no database
     if (tables.isEmpty()) return 0;
     if (!tables.contains("brevantor_schema"))
-        raise(kStoreRefused, "Store", "数据库“" + url_.canonical + "”不是 Brevantor 的存储；未作任何改动。");
+        raise(kStoreRefused, "Store", "数据库“" + url_.shownText() + "”不是 Brevantor 的存储；未作任何改动。");
     QSqlQuery query(db_);
     if (!query.exec("SELECT version FROM brevantor_schema") || !query.next())
-        raise(kStoreRefused, "Store", "存储“" + url_.canonical + "”的结构版本无法读取：" + describe(query.lastError()));
+        raise(kStoreRefused, "Store", "存储“" + url_.shownText() + "”的结构版本无法读取：" + describe(query.lastError()));
     return query.value(0).toInt();
 }
 
@@ -171,7 +211,7 @@ void Store::exec(const QString& sql) {
 }
 
 QSqlQuery Store::prepare(const QString& sql) {
-    if (!inTransaction_) reconnectIfLost();
+    if (!inTransaction_) startAlone();
     QSqlQuery query(db_);
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
@@ -184,7 +224,7 @@ QSqlQuery Store::prepare(const QString& sql) {
 }
 
 std::unique_ptr<RowStatement> Store::prepareRows(const QString& sql) {
-    if (!inTransaction_) reconnectIfLost();
+    if (!inTransaction_) startAlone();
     QSqlError error;
     std::unique_ptr<RowStatement> statement = dialect_->prepareRows(db_, sql, error);
     if (!statement && error.isValid()) {
@@ -242,7 +282,7 @@ QSqlQuery Store::runOnce(const QString& sql, const QVariantList& values) {
     if (values.isEmpty()) {
         // Without values the statement runs as it is: PostgreSQL prepares no
         // schema changes.
-        if (!inTransaction_) reconnectIfLost();
+        if (!inTransaction_) startAlone();
         QSqlQuery query(db_);
         query.setForwardOnly(true);
         if (!query.exec(sql)) failed(query.lastError());
@@ -258,13 +298,14 @@ void Store::write(const std::function<void()>& body) {
         body();
         return;
     }
+    wait_.restart();
     for (int attempt = 1;; ++attempt) {
         reconnectIfLost();
         QSqlQuery begin(db_);
         if (!begin.exec(dialect_->beginWrite())) {
-            if (dialect_->isBusy(begin.lastError()) && attempt < kWriteAttempts) {
-                QThread::msleep(10 * attempt + QRandomGenerator::global()->bounded(20));
-                continue;
+            if (dialect_->isBusy(begin.lastError())) {
+                if (attempt < kWriteAttempts && wait_.pause(backoff(attempt))) continue;
+                busyTooLong(describe(begin.lastError()));
             }
             checkConnection();
             if (connectionLost_ && attempt == 1) continue;  // lost while idle: nothing ran yet
@@ -291,9 +332,8 @@ void Store::write(const std::function<void()>& body) {
         } catch (const Busy& busy) {
             inTransaction_ = false;
             QSqlQuery(db_).exec("ROLLBACK");
-            if (attempt >= kWriteAttempts)
-                raise(kStoreFailed, "Store", "存储一直被其他程序占用，操作没有完成：" + QString::fromStdString(busy.description()));
-            QThread::msleep(10 * attempt + QRandomGenerator::global()->bounded(20));
+            if (attempt >= kWriteAttempts || !wait_.pause(backoff(attempt)))
+                busyTooLong(QString::fromStdString(busy.description()));
         } catch (...) {
             if (inTransaction_) {
                 inTransaction_ = false;

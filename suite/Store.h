@@ -7,6 +7,7 @@
 // is opened again before the next use.
 #pragma once
 
+#include "suite/BusyWait.h"
 #include "suite/StoreDialect.h"
 #include "suite/StoreUrl.h"
 
@@ -28,8 +29,11 @@ public:
     static constexpr int kSchemaVersion = 2;
 
     // Opens (creating or upgrading) the store at url; fails with kStoreRefused
-    // or kStoreFailed and a message that says why.
+    // or kStoreFailed and a message that says why. A lock held by another
+    // program is waited for as long as wait allows (by default the budget
+    // BREVANTOR_BUSY_TIMEOUT gives).
     explicit Store(const StoreUrl& url);
+    Store(const StoreUrl& url, BusyWait wait);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -55,8 +59,9 @@ public:
     bool next(RowStatement& statement);
 
     // Runs body in one writing transaction: all of it or nothing. While
-    // another connection holds the lock it waits and starts again (body must
-    // not keep effects outside the database between attempts).
+    // another connection holds the lock it waits and starts again, within
+    // the wait's budget (body must not keep effects outside the database
+    // between attempts).
     void write(const std::function<void()>& body);
     // Runs body in one reading transaction: every read sees the data as it
     // was at one moment, whatever other connections commit meanwhile.
@@ -83,9 +88,12 @@ private:
     // connection still answers.
     void checkConnection();
     void reconnectIfLost();
+    // Before a statement that runs outside a transaction: a new wait budget.
+    void startAlone();
 
     StoreUrl url_;
     std::unique_ptr<StoreDialect> dialect_;
+    BusyWait wait_;  // the connection's busy handler refers to it
     QString connectionName_;
     QSqlDatabase db_;
     int version_ = 0;

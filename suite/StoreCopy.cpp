@@ -114,7 +114,7 @@ CopyCounts copyStore(Store& from, Store& to) {
                 if (any.next())
                     raise(kRefused, kSource,
                           QString("目标存储“%1”中已有数据（%2），不能复制；请使用一个空的存储。")
-                              .arg(to.url().canonical, table.name));
+                              .arg(to.url().shownText(), table.name));
             }
             counts.clear();
             for (const Table& table : tables()) counts.emplace_back(table.name, copyTable(from, to, table));

@@ -17,6 +17,7 @@
 
 namespace brevantor::suite {
 
+class BusyWait;
 struct StoreUrl;
 
 // One statement prepared once and run row after row with its values bound by
@@ -80,6 +81,11 @@ public:
     // True when error means another connection holds the lock, or the
     // transaction lost to a concurrent one and may simply run again.
     virtual bool isBusy(const QSqlError& error) const = 0;
+    // After db opened: a statement that meets a lock waits through wait's
+    // pauses, within its budget (nothing when the engine waits otherwise).
+    virtual void waitWhileBusy(QSqlDatabase& db, BusyWait& wait) const {
+        (void)db, (void)wait;
+    }
 
     // After rows with given keys went into table's automatic key column:
     // statements that make later automatic keys follow them (none when the

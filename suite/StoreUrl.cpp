@@ -22,11 +22,28 @@ const QStringList kSslModes{"disable", "allow", "prefer", "require", "verify-ca"
 
 QString encoded(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
 
+const char* const kPasswordRefused = "存储地址中不能含有密码，请使用 PostgreSQL 的密码文件（~/.pgpass）或服务文件。";
+
+// What QUrl found wrong, without the parts of its text that quote the URL:
+// the source and its components follow "; source was", and a character it
+// names may be one of the password's.
+QString urlProblem(const QUrl& url) {
+    QString problem = url.errorString();
+    for (const char* quoting : {"; source was", " (character '"}) {
+        const qsizetype from = problem.indexOf(QLatin1String(quoting));
+        if (from >= 0) problem.truncate(from);
+    }
+    return problem;
+}
+
 StoreUrl parsePostgres(const QString& text) {
+    // A password is refused before anything else looks at the text, so that a
+    // URL that is also malformed is refused for its password.
+    if (text.contains(QRegularExpression("://[^/@?]*:[^/@?]*@"))) refuse(kPasswordRefused);
     const QUrl parsed(text, QUrl::StrictMode);
-    if (!parsed.isValid()) refuse("存储地址“" + text + "”无效：" + parsed.errorString());
-    if (!parsed.password().isEmpty() || text.contains(QRegularExpression("://[^/@?]*:[^/@?]*@")))
-        refuse("存储地址中不能含有密码，请使用 PostgreSQL 的密码文件（~/.pgpass）或服务文件。");
+    if (!parsed.isValid())
+        refuse("存储地址“" + StoreUrl::withoutUserinfo(text) + "”无效：" + urlProblem(parsed));
+    if (!parsed.password().isEmpty()) refuse(kPasswordRefused);
 
     StoreUrl url;
     url.engine = StoreUrl::Engine::PostgreSQL;
@@ -36,8 +53,7 @@ StoreUrl parsePostgres(const QString& text) {
     url.database = parsed.path(QUrl::FullyDecoded).mid(1);
     const QUrlQuery query(parsed);
     for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
-        if (key == "password" || key == "passfile")
-            refuse("存储地址中不能含有密码，请使用 PostgreSQL 的密码文件（~/.pgpass）或服务文件。");
+        if (key == "password" || key == "passfile") refuse(kPasswordRefused);
         if (key == "host") url.host = value;
         else if (key == "port") {
             bool ok = false;
@@ -83,11 +99,23 @@ StoreUrl StoreUrl::parse(const QString& text) {
     StoreUrl url;
     QString path = text;
     if (path.startsWith("sqlite:")) path = path.mid(7);
-    else if (path.contains("://")) refuse("不认识的存储地址“" + text + "”。");
+    else if (path.contains("://")) refuse("不认识的存储地址“" + withoutUserinfo(text) + "”。");
     if (path.isEmpty()) refuse("没有指定存储文件。");
     url.path = QFileInfo(path).absoluteFilePath();
     url.canonical = "sqlite:" + url.path;
     return url;
+}
+
+QString StoreUrl::withoutUserinfo(const QString& text) {
+    const qsizetype scheme = text.indexOf("://");
+    const qsizetype at = text.lastIndexOf('@');
+    if (scheme < 0 || at < scheme) return text;
+    return text.left(scheme + 3) + text.mid(at + 1);
+}
+
+QString StoreUrl::shownText() const {
+    if (engine == Engine::SQLite || user.isEmpty()) return canonical;
+    return withoutUserinfo(canonical);
 }
 
 }  // namespace brevantor::suite

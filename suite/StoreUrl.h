@@ -30,6 +30,14 @@ struct StoreUrl {
     // a password in the URI or a connection parameter other than host, port,
     // dbname, user, sslmode and service.
     static StoreUrl parse(const QString& text);
+
+    // The store as messages and logs name it: the canonical form without the
+    // user name, which with a password is the URL's userinfo.
+    QString shownText() const;
+
+    // Any store text as a message may quote it, well-formed or not: whatever
+    // lies between "://" and the last "@" is left out.
+    static QString withoutUserinfo(const QString& text);
 };
 
 }  // namespace brevantor::suite

@@ -58,6 +58,8 @@ TEST_F(ImportCommand, RefusedLineLeavesTheStoreAsItWas) {
         {"20030610,x,1,y,CNY,本票-1,5\r\n", "结算方式不存在！", "settlement type", "结算方式", "本票"},
         {"20030610,x,1,y,CNY,网银-1,5\r\n", "结算方式不存在！", "settlement type", "结算方式", "网银"},
         {"20030610,x,1,y,CNY,支票-1,0\r\n", "必须有借方金额或贷方金额！", "amount missing", "借方金额", "0.00"},
+        {"20030610,x,1,y,CNY,支票-1,1000000000000000\r\n", "借方金额超出范围！", "amount out of range", "借方金额",
+         "-1.00"},  // shown as -1
     };
     for (const Case& c : cases) {
         const std::string path = statement("bad.csv", std::string(kGoodLine) + c.badLine + kGoodLine);

@@ -14,6 +14,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <sys/stat.h>
+
 namespace brevantor::suite {
 namespace {
 
@@ -50,6 +52,31 @@ TEST_F(StoreOpening, CreatesTheStoreOnFirstUseAndKeepsItsData) {
     EXPECT_TRUE(QFile::exists(path));
     Store again(StoreUrl::parse("sqlite:" + path));
     EXPECT_EQ(ProfileData(again).currentUser(), "李四");
+}
+
+// Whatever the umask, a new store and the -wal and -shm files SQLite keeps
+// beside it while it is open are for their owner only; a store that exists
+// keeps the permissions it has.
+TEST_F(StoreOpening, ANewStoreAndItsCompanionsAreForTheOwnerOnly) {
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    for (const mode_t mask : {mode_t(022), mode_t(0), mode_t(0277)}) {
+        const QString path = dir.filePath(QString("suite-%1.db").arg(mask, 0, 8));
+        const mode_t old = ::umask(mask);
+        {
+            Store store(StoreUrl::parse(path));
+            store.write([&] { store.run("UPDATE brevantor_schema SET version = version"); });
+            for (const QString& file : {path, path + "-wal", path + "-shm"}) {
+                ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+                EXPECT_EQ(QFile::permissions(file), ownerOnly) << file.toStdString() << " umask 0" << std::oct << mask;
+            }
+        }
+        ::umask(old);
+    }
+    const QString shared = dir.filePath("shared.db");
+    { Store store(StoreUrl::parse(shared)); }
+    QFile::setPermissions(shared, ownerOnly | QFile::ReadGroup | QFile::ReadOther);
+    { Store store(StoreUrl::parse(shared)); }
+    EXPECT_EQ(QFile::permissions(shared), ownerOnly | QFile::ReadGroup | QFile::ReadOther);
 }
 
 TEST_F(StoreOpening, AnEmptyFileBecomesAStore) {
@@ -176,6 +203,42 @@ TEST(StoreUrl, ThePostgresConnectionGetsTheParametersOfTheUrlAndNoPassword) {
         EXPECT_EQ(db.connectOptions(), "connect_timeout=10;sslmode=require;service=cash");
     }
     QSqlDatabase::removeDatabase("options");
+}
+
+// A store URL that carries a user name, and a password, written well or
+// badly: neither reaches the message of the refusal, nor that of a store
+// that cannot be opened.
+TEST(StoreUrl, NoMessageQuotesTheUserNameOrPasswordOfTheUrl) {
+    const char* const refused[] = {
+        "postgresql://cashier:secret@host:notaport/brev",  // a bad port
+        "postgresql://cashier:secret@[::1",                 // an unclosed address
+        "postgresql://cashier:se%zzcret@host/brev",         // a bad escape
+        "postgresql://cashier:se cret@host/brev",           // a space
+        "postgresql://cashier:pa/secret@host/brev",         // a slash ends the authority early
+        "postgresql://cashier@[::1",
+        "postgresql://cashier@host:notaport/brev",
+        "postgresql://cash%zzier@host/brev",
+        "mysql://cashier:secret@host/brev",
+    };
+    for (const char* text : refused) {
+        try {
+            StoreUrl::parse(text);
+            ADD_FAILURE() << text;
+        } catch (const core::RuntimeError& e) {
+            EXPECT_EQ(e.number(), kStoreRefused) << text;
+            const QString message = QString::fromStdString(e.description());
+            EXPECT_FALSE(message.contains("secret") || message.contains("cret") || message.contains("cash"))
+                << text << " -> " << e.description();
+        }
+    }
+    // Nothing listens on port 1: opening fails at once, naming the store.
+    try {
+        Store store(StoreUrl::parse("postgresql://cashier@127.0.0.1:1/brev"));
+        ADD_FAILURE() << "opened";
+    } catch (const core::RuntimeError& e) {
+        EXPECT_NE(e.description().find("127.0.0.1:1/brev"), std::string::npos) << e.description();
+        EXPECT_EQ(e.description().find("cashier"), std::string::npos) << e.description();
+    }
 }
 
 // Opening on both engines.
