@@ -24,9 +24,8 @@ using brevantor::testing::runProgram;
 class CommandLine : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("brevantor-cli-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("brevantor-cli-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         ASSERT_EQ(run({"suite", "init", "--demo"}).status, 0);
@@ -73,8 +72,8 @@ TEST_F(CommandLine, LayoutNamesInAnyLetterCase) {
     const std::string text((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Format=Delimited(;)"), std::string::npos) << text;
 
-    const auto imported = run({"import", path, "--format", "CSV", "--scheme", "工行标准", "--account", "1001",
-                               "--year", "2003", "--period", "6", "--dry-run"});
+    const auto imported = run({"import", path, "--format", "CSV", "--scheme", "工行标准", "--account", "1001", "--year",
+                               "2003", "--period", "6", "--dry-run"});
     EXPECT_EQ(imported.status, 0) << imported.output;
     EXPECT_EQ(json(imported)["checked"], 12);
 }
