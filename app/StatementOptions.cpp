@@ -47,8 +47,9 @@ void requirePreparedStatement(const std::string& path) {
     const auto [directory, fileName] = splitStatementPath(path);
     const auto ini = statement::readWholeFile(statement::schemaPathOf(directory));
     if (ini && statement::findSchemaSection(*ini, fileName)) return;
-    statement::throwStatementError("Schema.ini 中没有文件" + fileName + "的打开方式，请先运行：brevantor file prepare " +
-                                   path + " --format csv|tab|fixed|delimited:C [--header]");
+    statement::throwStatementError("Schema.ini 中没有文件" + fileName +
+                                   "的打开方式，请先运行：brevantor file prepare " + path +
+                                   " --format csv|tab|fixed|delimited:C [--header]");
 }
 
 int CollectedMessages::showMessage(const std::string& prompt, int, const std::string&) {

@@ -144,7 +144,7 @@ extern "C" int brevantor_get_class_object(const char* prog_id, const BrevantorCl
 }
 
 extern "C" int brevantor_can_unload_now(void) {
-    return ShowForm::liveObjects() == 0 && brevantor::component::serverLocks == 0 && 
+    return ShowForm::liveObjects() == 0 && brevantor::component::serverLocks == 0 &&
                    !brevantor::component::SuiteAttachment::process().attached()
                ? BREVANTOR_OK
                : BREVANTOR_FALSE;

@@ -24,9 +24,8 @@ using brevantor::testing::runProgram;
 class CommandLine : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("brevantor-cli-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("brevantor-cli-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         ASSERT_EQ(run({"suite", "init", "--demo"}).status, 0);
@@ -73,8 +72,8 @@ TEST_F(CommandLine, LayoutNamesInAnyLetterCase) {
     const std::string text((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Format=Delimited(;)"), std::string::npos) << text;
 
-    const auto imported = run({"import", path, "--format", "CSV", "--scheme", "工行标准", "--account", "1001",
-                               "--year", "2003", "--period", "6", "--dry-run"});
+    const auto imported = run({"import", path, "--format", "CSV", "--scheme", "工行标准", "--account", "1001", "--year",
+                               "2003", "--period", "6", "--dry-run"});
     EXPECT_EQ(imported.status, 0) << imported.output;
     EXPECT_EQ(json(imported)["checked"], 12);
 }
@@ -140,15 +139,26 @@ TEST_F(CommandLine, TheProgressBarEndsItsLineBeforeTheResult) {
         std::ofstream out(path, std::ios::binary);
         for (int i = 0; i < 50001; ++i) out << "20030610,货款,1001,甲,CNY,支票-5,100.00\r\n";
     }
-    const std::string seen =
-        runOnTerminal({"--store", (dir_ / "suite.db").string(), "import", path.string(), "--format", "csv", "--scheme",
-                       "工行标准", "--account", "1001", "--year", "2003", "--period", "6", "--dry-run"});
-    ASSERT_NE(seen.find('%'), std::string::npos) << "no progress bar drawn: " << seen;
-    const std::size_t result = seen.find("{\"ok\"");
-    ASSERT_NE(result, std::string::npos) << seen;
-    ASSERT_GT(result, 0u);
-    EXPECT_EQ(seen[result - 1], '\n') << seen.substr(result > 80 ? result - 80 : 0);
-    EXPECT_NE(seen.find("\"checked\":50001"), std::string::npos) << seen.substr(result);
+    const std::string store = (dir_ / "suite.db").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"--store", store, "import", path.string(), "--format", "csv", "--scheme", "工行标准", "--account", "1001",
+          "--year", "2003", "--period", "6", "--dry-run"},
+         "\"checked\":50001"},
+        {{"--store", store, "compute", path.string(), "--scheme", "工行标准", "--summary"}, "\"rows\":50001"},
+    };
+    for (const Case& c : cases) {
+        const std::string seen = runOnTerminal(c.args);
+        ASSERT_NE(seen.find('%'), std::string::npos) << c.args[2] << ": no progress bar drawn: " << seen;
+        const std::size_t result = seen.find("{\"ok\"");
+        ASSERT_NE(result, std::string::npos) << seen;
+        ASSERT_GT(result, 0u);
+        EXPECT_EQ(seen[result - 1], '\n') << c.args[2] << ": " << seen.substr(result > 80 ? result - 80 : 0);
+        EXPECT_NE(seen.find(c.expected), std::string::npos) << seen.substr(result);
+    }
 }
 
 }  // namespace

@@ -47,9 +47,8 @@ ShellRun shell(const std::string& command) {
 class EmbedExample : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("brevantor-embed-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("brevantor-embed-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         store_ = (dir_ / "suite.db").string();
@@ -74,7 +73,8 @@ protected:
 };
 
 TEST_F(EmbedExample, TheHostShowsTheDialogAndPrintsWhatTessiverReturned) {
-    ASSERT_EQ(shell(shellQuoted(BREVANTOR_PROGRAM) + " --store " + shellQuoted(store_) + " suite init --demo").status, 0);
+    ASSERT_EQ(shell(shellQuoted(BREVANTOR_PROGRAM) + " --store " + shellQuoted(store_) + " suite init --demo").status,
+              0);
 
     const ShellRun closed = runExample("button", "1001");
     EXPECT_EQ(closed.status, 0) << closed.output;
@@ -101,8 +101,8 @@ TEST_F(EmbedExample, ARefusedStoreEndsTheHostWithTheMessage) {
 TEST(InstallRules, InstallTheLibraryItsHeaderAndAPkgConfigFile) {
     const fs::path prefix = fs::temp_directory_path() / ("brevantor-install-" + std::to_string(::getpid()));
     fs::remove_all(prefix);
-    const ShellRun install =
-        shell(shellQuoted(BREVANTOR_CMAKE) + " --install " + shellQuoted(BREVANTOR_BUILD_DIR) + " --prefix " + shellQuoted(prefix.string()));
+    const ShellRun install = shell(shellQuoted(BREVANTOR_CMAKE) + " --install " + shellQuoted(BREVANTOR_BUILD_DIR) +
+                                   " --prefix " + shellQuoted(prefix.string()));
     ASSERT_EQ(install.status, 0) << install.output;
 
     std::vector<fs::path> installed;
@@ -125,8 +125,9 @@ TEST(InstallRules, InstallTheLibraryItsHeaderAndAPkgConfigFile) {
         while (!value.output.empty() && value.output.back() == '\n') value.output.pop_back();
         EXPECT_TRUE(fs::equivalent(value.output, prefix / folder)) << variable << ": " << value.output;
     }
-    const ShellRun compiled = shell(shellQuoted(BREVANTOR_C_COMPILER) + " -std=c99 -Wall -Wextra -Werror -fsyntax-only $(" +
-                               pkgConfig + " --cflags brevantor) " + shellQuoted(BREVANTOR_EMBED_SOURCE));
+    const ShellRun compiled =
+        shell(shellQuoted(BREVANTOR_C_COMPILER) + " -std=c99 -Wall -Wextra -Werror -fsyntax-only $(" + pkgConfig +
+              " --cflags brevantor) " + shellQuoted(BREVANTOR_EMBED_SOURCE));
     EXPECT_EQ(compiled.status, 0) << compiled.output;
 
     // The installed program runs from its prefix.

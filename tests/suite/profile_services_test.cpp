@@ -156,8 +156,10 @@ public:
         qputenv("XDG_STATE_HOME", directory_.path().toUtf8());
     }
     ~StateHome() {
-        if (hadPrevious_) qputenv("XDG_STATE_HOME", previous_);
-        else qunsetenv("XDG_STATE_HOME");
+        if (hadPrevious_)
+            qputenv("XDG_STATE_HOME", previous_);
+        else
+            qunsetenv("XDG_STATE_HOME");
     }
     QString brevantor() const { return directory_.path() + "/brevantor"; }
 
@@ -173,8 +175,10 @@ TEST_P(ProfileServices, TheErrorReportGoesToTheLogOfItsStore) {
     ASSERT_TRUE(service);
     service->ReportError(core::RuntimeError(91, "dlgImport", "对象变量未设置"), {Variant::text("附加")});
     const QString path = ErrorLog::logPathOf(storeUrl());
-    if (GetParam() == testing::Engine::SQLite) EXPECT_EQ(path, StoreUrl::parse(storeUrl()).path + "-errors.log");
-    else EXPECT_TRUE(path.startsWith(state.brevantor() + "/")) << path.toStdString();
+    if (GetParam() == testing::Engine::SQLite)
+        EXPECT_EQ(path, StoreUrl::parse(storeUrl()).path + "-errors.log");
+    else
+        EXPECT_TRUE(path.startsWith(state.brevantor() + "/")) << path.toStdString();
     QFile log(path);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << path.toStdString();
     const QString text = QString::fromUtf8(log.readAll());
@@ -195,9 +199,11 @@ TEST(ErrorLogPath, EachStoreHasItsOwnLog) {
     const Case cases[] = {
         {"sqlite:/tmp/suite.db", "/tmp/suite.db-errors.log"},
         {"/tmp/other.db", "/tmp/other.db-errors.log"},
-        {"postgresql://cash@db.example.com:5432/brevantor", state.brevantor() + "/brevantor@db.example.com-5432-errors.log"},
+        {"postgresql://cash@db.example.com:5432/brevantor",
+         state.brevantor() + "/brevantor@db.example.com-5432-errors.log"},
         {"postgresql://cash@db.example.com/ledger", state.brevantor() + "/ledger@db.example.com-errors.log"},
-        {"postgresql://cash@/brevantor?host=/var/run/postgresql", state.brevantor() + "/brevantor@_var_run_postgresql-errors.log"},
+        {"postgresql://cash@/brevantor?host=/var/run/postgresql",
+         state.brevantor() + "/brevantor@_var_run_postgresql-errors.log"},
         {"postgresql:///?service=cash", state.brevantor() + "/cash@local-errors.log"},
     };
     for (const Case& c : cases) EXPECT_EQ(ErrorLog::logPathOf(c.url), c.path) << c.url;

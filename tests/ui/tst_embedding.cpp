@@ -2,8 +2,8 @@
 // a store through the C interface, runs the import dialog through the class
 // factory, attaches another store or detaches; and no exception, of whatever
 // kind, crosses the C boundary.
-#include "component/ComponentHost.h"
 #include "component/brevantor.h"
+#include "component/ComponentHost.h"
 #include "host/HostContext.h"
 #include "importrun/ImportDialog.h"
 #include "suite/AccountData.h"
@@ -137,8 +137,9 @@ void tst_Embedding::aRefusedStoreKeepsTheAttachment() {
     const QString url = makeStore("kept.db");
     QCOMPARE(brevantor_attach_store(url.toUtf8().constData(), nullptr, nullptr, 0), int(BREVANTOR_OK));
     char message[512];
-    QCOMPARE(brevantor_attach_store("postgresql://cash:secret@db.example.com/brevantor", nullptr, message, sizeof message),
-             int(BREVANTOR_E_FAIL));
+    QCOMPARE(
+        brevantor_attach_store("postgresql://cash:secret@db.example.com/brevantor", nullptr, message, sizeof message),
+        int(BREVANTOR_E_FAIL));
     QVERIFY(std::string(message).size() > 0);
     QVERIFY2(std::string(message).find("secret") == std::string::npos, message);
     std::string text;
