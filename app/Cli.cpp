@@ -19,6 +19,8 @@ void fail(Context& ctx, const std::string& message) {
 }
 
 void usageError(Context& ctx, const std::string& message) {
+    // A script reads stdout; a person at a terminal reads stderr.
+    printJson({{"ok", false}, {"message", message}});
     std::cerr << "brevantor: " << message << '\n';
     ctx.exitStatus = kUsage;
 }

@@ -23,7 +23,8 @@ void printJson(const nlohmann::ordered_json& document);
 // Prints {"ok":false,"message":M} and marks the run as failed (exit 1).
 void fail(Context& ctx, const std::string& message);
 
-// Reports wrong usage on stderr and marks the run (exit 2).
+// Reports wrong usage as {"ok":false,"message":M} on stdout and the message
+// on stderr, and marks the run (exit 2).
 void usageError(Context& ctx, const std::string& message);
 
 // The store URL in effect: --store, else BREVANTOR_STORE, else the default

@@ -49,6 +49,7 @@ void addRead(CLI::App& group, Context& ctx) {
         const auto [directory, fileName] = splitStatementPath(*path);
         std::optional<statement::StatementTable> table;
         try {
+            requirePreparedStatement(*path);
             table.emplace(statement::readStatementFile(directory, fileName));
         } catch (const core::RuntimeError& e) {
             return fail(ctx, e.description());

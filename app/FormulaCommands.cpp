@@ -86,6 +86,7 @@ void runBatch(Context& ctx) {
 // section of the "Schema.ini" beside it.
 void evalOnFileRow(Context& ctx, const FormulaOptions& options) {
     try {
+        requirePreparedStatement(options.file);
         const auto [directory, fileName] = splitStatementPath(options.file);
         const statement::StatementTable table = statement::readStatementFile(directory, fileName);
         const std::size_t index = static_cast<std::size_t>(options.rowNumber - 1);
@@ -166,6 +167,9 @@ void addFormulaCommands(CLI::App& app, Context& ctx) {
     eval->add_option("--row-number", options->rowNumber, "the row of --file, from 1")->check(CLI::PositiveNumber);
     eval->add_flag("--batch", options->batch, "evaluate JSON lines {\"formula\":F,\"row\":[…]} from stdin");
     eval->add_option("FORMULA", options->text, "the formula");
+    eval->footer("A formula that fails is a result, not a failure of the command: it prints\n"
+                 "{\"ok\":false,\"message\":M} with the formula's message and exits 0. Exit 1 is a\n"
+                 "file that cannot be read, exit 2 wrong usage.");
     eval->callback([&ctx, options] { runEval(ctx, *options); });
 
     CLI::App* tokens = group->add_subcommand("tokens", "list the tokens of a formula");

@@ -9,7 +9,7 @@
 #include "Cli.h"
 #include "GuiStart.h"
 
-#include "component/EntryPoints.h"
+#include "component/brevantor.h"
 #include "component/ShowForm.h"
 #include "suite/EmbeddedSuite.h"
 #include "suiteapi/ComponentRegistry.h"

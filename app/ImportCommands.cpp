@@ -4,13 +4,12 @@
 // show become the JSON result.
 //   compute PATH --scheme NAME [--summary]
 //   import PATH --scheme NAME --account ITEMID --year Y --period P
-//          [--format F [--header]] [--dry-run]
+//          [--format F [--header]] [--dry-run] [--duplicates post|skip]
 #include "Cli.h"
 #include "StatementOptions.h"
 #include "SuiteAccess.h"
 
 #include "core/ConsoleMessageService.h"
-#include "core/CurrencyAmount.h"
 #include "core/VariantConversions.h"
 #include "grid/GridModel.h"
 #include "host/HostContext.h"
@@ -30,6 +29,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -44,8 +44,12 @@ namespace {
 class ProgressBar {
 public:
     explicit ProgressBar(const char* label) : label_(label), shown_(isatty(STDERR_FILENO) != 0) {}
-    ~ProgressBar() {
+    ~ProgressBar() { finish(); }
+    // Ends the bar's line, so that what follows on the terminal (the JSON
+    // result on stdout) starts a line of its own.
+    void finish() {
         if (drawn_) std::fprintf(stderr, "\n");
+        drawn_ = false;
     }
     void operator()(std::size_t done, std::size_t total) {
         if (!shown_ || total < 50000) return;
@@ -117,6 +121,7 @@ void computeGrid(ImportHost& host, statement::StatementTable& table, const std::
 // computation's). A run that finds the file not ordinary after all hands it
 // to the whole-file road.
 void computeStatement(ImportHost& host, const std::string& path, const std::string& scheme, grid::GridModel& grid) {
+    requirePreparedStatement(path);
     core::RecordSet records = schemeRecords(host);
     const QString name = qs(scheme);
     auto settings = host.access.registry.userSettings();
@@ -125,13 +130,57 @@ void computeStatement(ImportHost& host, const std::string& path, const std::stri
         if (std::optional<importrun::FileRuns> runs = importrun::openFileRuns(directory, fileName)) {
             importrun::setupResultGrid(grid);
             ProgressBar bar("计算");
-            if (importrun::ComputeFileResults(*runs, directory, fileName, *settings, records, name, grid,
+            if (importrun::computeFileResults(*runs, directory, fileName, *settings, records, name, grid,
                                               std::ref(bar)) == importrun::RunsOutcome::Computed)
                 return;
         }
     }
     auto table = loadStatement(host, path);
     computeGrid(host, *table, scheme, grid);
+}
+
+// The name a script matches a failed check by.
+const char* checkName(importrun::LineRefusal::Check check) {
+    using Check = importrun::LineRefusal::Check;
+    switch (check) {
+    case Check::PeriodDate: return "period date";
+    case Check::SettlementType: return "settlement type";
+    case Check::AmountMissing: return "amount missing";
+    case Check::AmountBoth: return "amounts both";
+    }
+    return "";
+}
+
+// A refused line: the dialog's message and the line, then what a script acts
+// on: the check that failed, the field (its column caption) and its value.
+nlohmann::ordered_json refusalJson(const importrun::PostingOutcome& outcome) {
+    const importrun::LineRefusal& refusal = outcome.refusal;
+    std::string field;
+    if (refusal.field >= 1 && refusal.field <= importrun::kResultColumnCount)
+        field = ss(QString::fromUtf16(importrun::kResultCaptions[static_cast<std::size_t>(refusal.field - 1)]));
+    return {{"ok", false},
+            {"line", refusal.line},
+            {"message", ss(outcome.message)},
+            {"check", checkName(refusal.check)},
+            {"field", field},
+            {"value", ss(refusal.value)}};
+}
+
+// Lines already posted: the refusal names at most this many of them.
+constexpr std::size_t kDuplicatesShown = 10;
+
+nlohmann::ordered_json duplicatesJson(const importrun::PostingOutcome& outcome) {
+    nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < outcome.duplicates.size() && i < kDuplicatesShown; ++i) {
+        const suiteapi::PostedMatch& match = outcome.duplicates[i];
+        lines.push_back({{"line", match.place + 1}, {"posting", match.posting}, {"postedAt", ss(match.postedAt)}});
+    }
+    return {{"ok", false},
+            {"line", outcome.duplicates.front().place + 1},
+            {"message", ss(outcome.message)},
+            {"check", "duplicate"},
+            {"count", outcome.duplicates.size()},
+            {"duplicates", lines}};
 }
 
 void addCompute(CLI::App& app, Context& ctx) {
@@ -153,8 +202,8 @@ void addCompute(CLI::App& app, Context& ctx) {
                 const importrun::ResultTotals totals = importrun::totalResultLines(grid);
                 printJson({{"ok", true},
                            {"rows", totals.rows},
-                           {"debit", ss(QString::fromStdU16String(core::currencyText(totals.debit)))},
-                           {"credit", ss(QString::fromStdU16String(core::currencyText(totals.credit)))}});
+                           {"debit", ss(importrun::sumText(totals.debit))},
+                           {"credit", ss(importrun::sumText(totals.credit))}});
                 return;
             }
             // One line at a time: a million lines need no document in memory.
@@ -175,6 +224,7 @@ void addImport(CLI::App& app, Context& ctx) {
         std::string path, scheme, format;
         std::int32_t account = 0, year = 0, period = 0;
         bool header = false, dryRun = false;
+        importrun::DuplicateLines duplicates = importrun::DuplicateLines::Refuse;
     };
     auto options = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("import", "prepare, load, compute, check and post a statement file");
@@ -186,6 +236,12 @@ void addImport(CLI::App& app, Context& ctx) {
     auto* format = cmd->add_option("--format", options->format, "prepare first: csv, tab, fixed or delimited:C");
     cmd->add_flag("--header", options->header, "with --format: the first line names the columns")->needs(format);
     cmd->add_flag("--dry-run", options->dryRun, "check every line, post nothing");
+    const std::map<std::string, importrun::DuplicateLines> duplicateChoices{{"post", importrun::DuplicateLines::Post},
+                                                                            {"skip", importrun::DuplicateLines::Skip}};
+    cmd->add_option("--duplicates", options->duplicates,
+                    "lines the account already holds: post (them too) or skip (only the new lines);"
+                    " without it such lines refuse the import")
+        ->transform(CLI::CheckedTransformer(duplicateChoices, CLI::ignore_case));
     cmd->callback([&ctx, options] {
         runCommand(ctx, [&] {
             if (!options->format.empty() && !prepareStatement(ctx, options->path, options->format, options->header))
@@ -201,18 +257,30 @@ void addImport(CLI::App& app, Context& ctx) {
             target.periodLabel = host::PeriodLabel(options->year, options->period);
             target.userName = host.context.GetSystemData()->CurrentUserName();
             target.checkOnly = options->dryRun;
+            target.duplicates = options->duplicates;
             ProgressBar bar("检查");
             const importrun::PostingOutcome outcome = importrun::postResultLines(host.context, grid, target, std::ref(bar));
+            bar.finish();
             using Status = importrun::PostingOutcome::Status;
             switch (outcome.status) {
-            case Status::Posted:
-                printJson({{"ok", true}, {"posted", outcome.count}, {"message", ss(outcome.message)}});
+            case Status::Posted: {
+                nlohmann::ordered_json answer{{"ok", true}, {"posted", outcome.count}, {"message", ss(outcome.message)}};
+                if (options->duplicates == importrun::DuplicateLines::Skip) answer["skipped"] = outcome.skipped;
+                printJson(answer);
                 break;
-            case Status::Checked:
-                printJson({{"ok", true}, {"posted", 0}, {"checked", outcome.count}});
+            }
+            case Status::Checked: {
+                nlohmann::ordered_json answer{{"ok", true}, {"checked", outcome.count}};
+                if (options->duplicates == importrun::DuplicateLines::Skip) answer["skipped"] = outcome.skipped;
+                printJson(answer);
+                break;
+            }
+            case Status::Duplicated:
+                printJson(duplicatesJson(outcome));
+                ctx.exitStatus = kFailed;
                 break;
             case Status::Refused:
-                printJson({{"ok", false}, {"line", outcome.refusal.line}, {"message", ss(outcome.message)}});
+                printJson(refusalJson(outcome));
                 ctx.exitStatus = kFailed;
                 break;
             case Status::Failed:

@@ -32,6 +32,11 @@ public:
     std::string first;
 };
 
+// Fails (the statement reader's error) when the "Schema.ini" beside PATH has
+// no section for it, naming the command that prepares it: the dialog's "请重新
+// 打开文件!" means nothing on the command line.
+void requirePreparedStatement(const std::string& path);
+
 struct Context;
 
 // What OK of the open options dialog does for PATH with --format and

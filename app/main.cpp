@@ -2,6 +2,8 @@
 // subcommand to its command group.
 #include "Cli.h"
 
+#include "suite/Store.h"
+
 #include <iostream>
 
 int main(int argc, char** argv) {
@@ -12,6 +14,16 @@ int main(int argc, char** argv) {
     app.fallthrough();
     Context ctx;
     app.add_option("--store", ctx.store, "store URL: PATH, sqlite:PATH or postgresql://…");
+    // Runs while the command line is parsed, before a subcommand is required.
+    app.add_flag_callback(
+        "--version",
+        [] {
+            printJson({{"ok", true},
+                       {"version", BREVANTOR_VERSION},
+                       {"storeSchema", brevantor::suite::Store::kSchemaVersion}});
+            throw CLI::Success();
+        },
+        "print the program's version and the store schema version it writes");
 
     // Command groups.
     addSuiteCommands(app, ctx);
@@ -28,8 +40,10 @@ int main(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
+    } catch (const CLI::Success&) {
+        return kDone;
     } catch (const CLI::ParseError& e) {
-        std::cerr << "brevantor: " << e.what() << '\n';
+        usageError(ctx, e.what());
         return kUsage;
     } catch (const std::exception& e) {
         // A failure that no command turned into its own message.

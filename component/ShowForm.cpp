@@ -3,6 +3,7 @@
 // created when the first ShowForm needs it and kept for the component's life.
 #include "component/ShowForm.h"
 
+#include "component/ComponentHost.h"
 #include "host/HostContext.h"
 #include "host/Messages.h"
 #include "host/QtMessageService.h"
@@ -28,12 +29,12 @@ struct ComponentHost {
     ComponentHost() { host::installQtWaitCursor(host.waitCounter()); }
 };
 
+}  // namespace
+
 host::HostContext& componentHost() {
     static ComponentHost component;
     return component.host;
 }
-
-}  // namespace
 
 ShowForm::ShowForm() : host_(&componentHost()) { ++liveShowForms; }
 

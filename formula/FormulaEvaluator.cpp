@@ -34,7 +34,7 @@ constexpr std::u16string_view kResultField = u"中间结果";
 
 }  // namespace
 
-void FormulaEvaluator::ClearModuleState() {
+void FormulaEvaluator::clearModuleState() {
     currentChar_.reset();
     currentLexeme_.clear();
     scanPos_ = 1;
@@ -47,7 +47,7 @@ void FormulaEvaluator::ClearModuleState() {
 }
 
 FormulaResult FormulaEvaluator::EvaluateFormula(std::u16string_view formula, const FormulaRow& row) {
-    ClearModuleState();
+    clearModuleState();
     try {
         RecordTable replacements;
         replacements.declareField(std::u16string(kStartField), FieldKind::Int32);
@@ -129,7 +129,7 @@ FormulaResult FormulaEvaluator::EvaluateFormula(std::u16string_view formula, con
 }
 
 TokenizeResult FormulaEvaluator::tokenize(std::u16string_view formula, int columnCount) {
-    ClearModuleState();
+    clearModuleState();
     TokenizeResult result;
     const EmptyRow row(columnCount);
     std::optional<RecordTable> table = TokenizeFormula(formula, row);

@@ -51,7 +51,7 @@ public:
     FormulaResult EvaluateFormula(std::u16string_view formula, const FormulaRow& row);
 
     /// Clears the state an evaluation starts from.
-    void ClearModuleState();
+    void clearModuleState();
 
     // ---- The tokenizer -------------------------------------------------
 

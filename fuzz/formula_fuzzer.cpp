@@ -51,7 +51,9 @@ void require(bool condition) {
     if (!condition) std::abort();
 }
 
-bool sameResult(const FormulaResult& a, const FormulaResult& b) {
+// A repeat of one evaluation gives the same kind, text and message; values are
+// compared by their text, since a NaN is not equal to itself.
+bool sameKindTextAndMessage(const FormulaResult& a, const FormulaResult& b) {
     return a.value.kind() == b.value.kind() && valueText(a.value) == valueText(b.value) && a.message == b.message;
 }
 
@@ -83,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The same evaluator after a different evaluation, and a fresh one.
     (void)evaluator.EvaluateFormula(u"mid('abc',2,1)&(1+2)", row);
     const FormulaResult again = evaluator.EvaluateFormula(formula, row);
-    require(sameResult(first, again));
-    require(sameResult(first, EvaluateFormula(formula, row)));
+    require(sameKindTextAndMessage(first, again));
+    require(sameKindTextAndMessage(first, EvaluateFormula(formula, row)));
 
     const TokenizeResult tokens = evaluator.tokenize(formula, row.fieldCount());
     if (tokens.ok) {

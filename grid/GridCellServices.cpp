@@ -95,10 +95,10 @@ void SetGridCellText(GridModel& grid, int col, int row, const core::Variant& val
     // A number cell that cannot hold the value would otherwise post 0 in its
     // place; the caller's failure handling shows this instead.
     if (status == GridEntryStatus::OutOfRange && grid.columnKind(col).isNumber())
-        throw grid::NumberOutOfRangeError(col, row, text);
+        throw grid::numberOutOfRangeError(col, row, text);
 }
 
-GridCellValueView GetGridCellValueView(const GridModel& grid, int row, int col, QString& scratch) {
+GridCellValueView gridCellValueView(const GridModel& grid, int row, int col, QString& scratch) {
     GridCellValueView value;
     const GridCellType type = grid.columnKind(col).type;
     const QStringView view = grid.cellTextView(col, row, scratch);
@@ -149,7 +149,7 @@ core::Variant GetGridCellValue(GridModel& grid, int row, int col) {
         grid.setCurrentCell(col, row);
     }
     QString scratch;
-    const GridCellValueView value = GetGridCellValueView(grid, row, col, scratch);
+    const GridCellValueView value = gridCellValueView(grid, row, col, scratch);
     switch (value.type) {
     case core::Variant::Type::Date: return core::Variant::date(core::Date{value.number});
     case core::Variant::Type::Double: return core::Variant::real(value.number);
@@ -159,7 +159,7 @@ core::Variant GetGridCellValue(GridModel& grid, int row, int col) {
     }
 }
 
-core::RuntimeError NumberOutOfRangeError(int col, int row, const QString& text) {
+core::RuntimeError numberOutOfRangeError(int col, int row, const QString& text) {
     return core::RuntimeError(kOverflowError, kErrorSource,
                         QStringLiteral("第 %1 行第 %2 列的数值 %3 超出范围，不能写入！").arg(row).arg(col).arg(text).toStdString());
 }

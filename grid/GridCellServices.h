@@ -41,7 +41,7 @@ struct GridCellValueView {
     double number = 0;  // Double, Date, Int16, Int32
     QStringView text;   // Text
 };
-GridCellValueView GetGridCellValueView(const GridModel& grid, int row, int col, QString& scratch);
+GridCellValueView gridCellValueView(const GridModel& grid, int row, int col, QString& scratch);
 
 // The text form of a value: a text as itself, a whole number in decimal, a
 // double as the system's number text (at most 15 significant digits), a
@@ -52,6 +52,6 @@ QString gridTextForm(const core::Variant& value);
 
 // The failure of a number cell that refused a value outside its range: an
 // amount is never silently dropped or changed.
-core::RuntimeError NumberOutOfRangeError(int col, int row, const QString& text);
+core::RuntimeError numberOutOfRangeError(int col, int row, const QString& text);
 
 }  // namespace brevantor::grid

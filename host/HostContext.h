@@ -41,7 +41,8 @@ public:
     template <class T>
     std::shared_ptr<T> create(const QString& progId) { return registry_.create<T>(progId); }
 
-    // Lets go of the five cached objects; the next use creates them again.
+    // Lets go of the five kept objects, so that the next call fetches them
+    // from the registry anew: the host attached another suite or none.
     void releaseHostObjects();
 
     suiteapi::ComponentRegistry& registry() { return registry_; }

@@ -9,8 +9,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
-#include <QWidget>
 #include <QtGlobal>
+#include <QWidget>
 
 #include <utility>
 #include <vector>

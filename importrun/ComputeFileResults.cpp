@@ -41,7 +41,7 @@ std::optional<FileRuns> openFileRuns(const std::string& directory, const std::st
     return runs;
 }
 
-RunsOutcome ComputeFileResults(FileRuns& runs, const std::string& directory, const std::string& fileName,
+RunsOutcome computeFileResults(FileRuns& runs, const std::string& directory, const std::string& fileName,
                                core::UserSettings& settings, core::RecordSet& schemeRecords,
                                const QString& schemeName, grid::GridModel& resultGrid,
                                const ComputeProgress& progress) {

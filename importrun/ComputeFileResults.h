@@ -50,7 +50,7 @@ enum class RunsOutcome {
 // it (after the rest of the file has been read, so that the file is known to
 // be ordinary to its end, and its location stored as the load stores it);
 // the grid is then emptied.
-RunsOutcome ComputeFileResults(FileRuns& runs, const std::string& directory, const std::string& fileName,
+RunsOutcome computeFileResults(FileRuns& runs, const std::string& directory, const std::string& fileName,
                                core::UserSettings& settings, core::RecordSet& schemeRecords,
                                const QString& schemeName, grid::GridModel& resultGrid,
                                const ComputeProgress& progress = {});

@@ -36,7 +36,7 @@ public:
 
     // The cell's text form, trimmed of blanks.
     QStringView trimmedText(int row, int col, QString& scratch) const {
-        const grid::GridCellValueView value = grid::GetGridCellValueView(grid_, row, col, scratch);
+        const grid::GridCellValueView value = grid::gridCellValueView(grid_, row, col, scratch);
         if (value.type == core::Variant::Type::Text) return trimBlanks(value.text);
         // Not a text cell: its value's text form, as textOf gives it.
         scratch = core::textOf(grid::GetGridCellValue(grid_, row, col));
@@ -44,14 +44,14 @@ public:
     }
 
     double date(int row) const {
-        const grid::GridCellValueView value = grid::GetGridCellValueView(grid_, row, kDateColumn, scratch_);
+        const grid::GridCellValueView value = grid::gridCellValueView(grid_, row, kDateColumn, scratch_);
         return value.type == core::Variant::Type::Date ? value.number : 0.0;
     }
 
     // An amount cell read as a number and converted to currency; a cell that
     // does not read as a number is 0.
     std::int64_t amount(int row, int col) const {
-        const grid::GridCellValueView value = grid::GetGridCellValueView(grid_, row, col, scratch_);
+        const grid::GridCellValueView value = grid::gridCellValueView(grid_, row, col, scratch_);
         double number = 0;
         if (value.type == core::Variant::Type::Double || value.type == core::Variant::Type::Int16 ||
             value.type == core::Variant::Type::Int32)
@@ -100,7 +100,7 @@ LineRefusal refusal(const LineCells& cells, int line, LineRefusal::Check check, 
 
 }  // namespace
 
-LineCheckResult CheckResultLines(grid::GridModel& grid, core::RecordSet& settlementTypes, const PeriodRange& period,
+LineCheckResult checkResultLines(grid::GridModel& grid, core::RecordSet& settlementTypes, const PeriodRange& period,
                                  const PostingProgress& progress) {
     using Check = LineRefusal::Check;
     LineCheckResult result;

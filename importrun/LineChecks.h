@@ -53,7 +53,7 @@ struct LineCheckResult {
 // it; settlementTypes is the suite's list (FItemID, FName), matched by the
 // trimmed name, the first of a name winning. An amount that is not a
 // currency amount throws (run-time error 6); nothing else does.
-LineCheckResult CheckResultLines(grid::GridModel& resultGrid, core::RecordSet& settlementTypes,
+LineCheckResult checkResultLines(grid::GridModel& resultGrid, core::RecordSet& settlementTypes,
                                  const PeriodRange& period, const PostingProgress& progress = {});
 
 }  // namespace brevantor::importrun

@@ -3,6 +3,7 @@
 
 #include "host/Messages.h"
 #include "host/WaitCursor.h"
+#include "suiteapi/BankNoteReview.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
 #include "suiteapi/SettTypeInfo.h"
@@ -16,6 +17,36 @@ QString refusedLineMessage(int line, const QString& reason) {
 QString postedMessage(std::size_t count) {
     return QStringLiteral("引入数据完毕，共引入了 %1 条银行对账单数据！").arg(count);
 }
+
+QString duplicatedMessage(const std::vector<suiteapi::PostedMatch>& duplicates) {
+    if (duplicates.empty()) return {};
+    const suiteapi::PostedMatch& first = duplicates.front();
+    return QStringLiteral("第 %1 行数据已经在第 %2 次引入（%3）中引入过，共有 %4 行数据已经引入过，没有引入任何数据！")
+        .arg(first.place + 1)
+        .arg(first.posting)
+        .arg(first.postedAt)
+        .arg(duplicates.size());
+}
+
+namespace {
+
+// The list without the records at the places of duplicates.
+core::KeyedRecordList withoutDuplicates(const core::KeyedRecordList& lines,
+                                        const std::vector<suiteapi::PostedMatch>& duplicates) {
+    core::KeyedRecordList kept;
+    kept.reserve(lines.count() - duplicates.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < lines.count(); ++i) {
+        if (next < duplicates.size() && duplicates[next].place == i) {
+            ++next;
+            continue;
+        }
+        kept.add(lines.item(i));
+    }
+    return kept;
+}
+
+}  // namespace
 
 PostingOutcome postResultLines(host::HostContext& host, grid::GridModel& grid, const PostingTarget& target,
                                const PostingProgress& progress) {
@@ -31,22 +62,41 @@ PostingOutcome postResultLines(host::HostContext& host, grid::GridModel& grid, c
         period.lastDay = cmData->IEPeriodToDate(target.year, target.period, 31).days;
         period.periodLabel = target.periodLabel;
 
-        LineCheckResult checked = CheckResultLines(grid, types, period, progress);
+        LineCheckResult checked = checkResultLines(grid, types, period, progress);
         if (checked.refusal) {
             outcome.status = PostingOutcome::Status::Refused;
             outcome.refusal = std::move(*checked.refusal);
             outcome.message = refusedLineMessage(outcome.refusal.line, outcome.refusal.reason);
             return outcome;
         }
-        if (target.checkOnly) {
-            outcome.status = PostingOutcome::Status::Checked;
-            outcome.count = checked.lines.count();
-            return outcome;
-        }
         std::int32_t account = *target.accountItemId;
         std::int32_t postYear = target.year;
         std::int32_t postPeriod = target.period;
         QString user = target.userName;
+        if (target.duplicates != DuplicateLines::Post) {
+            outcome.duplicates = host.create<suiteapi::BankNoteReview>(suiteapi::progid::kBankNoteReview)
+                                     ->FindPosted(host.GetPropsString(), account, checked.lines);
+            if (!outcome.duplicates.empty() && target.duplicates == DuplicateLines::Refuse) {
+                outcome.status = PostingOutcome::Status::Duplicated;
+                outcome.message = duplicatedMessage(outcome.duplicates);
+                return outcome;
+            }
+            if (!outcome.duplicates.empty()) {
+                checked.lines = withoutDuplicates(checked.lines, outcome.duplicates);
+                outcome.skipped = outcome.duplicates.size();
+            }
+        }
+        if (target.checkOnly || (outcome.skipped > 0 && checked.lines.count() == 0)) {
+            // The server's own checks too, so that a dry run fails where the
+            // posting would.
+            host.create<suiteapi::BankNoteReview>(suiteapi::progid::kBankNoteReview)
+                ->CheckAppend(host.GetPropsString(), account, postYear, postPeriod, user, checked.lines);
+            // Nothing new to post is no posting at all, not an empty one.
+            outcome.status = target.checkOnly ? PostingOutcome::Status::Checked : PostingOutcome::Status::Posted;
+            outcome.count = checked.lines.count();
+            if (!target.checkOnly) outcome.message = postedMessage(0);
+            return outcome;
+        }
         host.create<suiteapi::BankNoteUpdate>(suiteapi::progid::kBankNoteUpdate)
             ->Append(host.GetPropsString(), account, postYear, postPeriod, user, checked.lines, 1);
         const auto total = static_cast<std::size_t>(grid.maxRows());

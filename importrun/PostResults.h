@@ -9,14 +9,23 @@
 #include "grid/GridModel.h"
 #include "host/HostContext.h"
 #include "importrun/LineChecks.h"
+#include "suiteapi/BankNoteReview.h"
 
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace brevantor::importrun {
+
+// What to do with lines the account already holds.
+enum class DuplicateLines {
+    Post,    // post them again, unlooked for (the dialog asks before it posts)
+    Refuse,  // post nothing when there are any
+    Skip,    // post only the new lines
+};
 
 // What the import dialog (or the command line) chose.
 struct PostingTarget {
@@ -25,7 +34,8 @@ struct PostingTarget {
     std::int32_t period = 0;
     QString periodLabel;  // 2003年6期
     QString userName;     // the logged-on user, read when the dialog loaded
-    bool checkOnly = false;  // check every line but hand nothing to the server (a dry run)
+    bool checkOnly = false;  // every check, the server's included, but nothing kept (a dry run)
+    DuplicateLines duplicates = DuplicateLines::Post;
 };
 
 struct PostingOutcome {
@@ -33,11 +43,14 @@ struct PostingOutcome {
         Posted,   // Append accepted the list; count is what it left in it
         Checked,  // checkOnly: every line passed; count is the number of lines
         Refused,  // a line failed a check: nothing posted
+        Duplicated,  // DuplicateLines::Refuse and lines already posted: nothing posted
         Failed,   // an outside call or another step failed: reported, nothing posted by this call
     };
     Status status = Status::Failed;
     std::size_t count = 0;   // Posted: the number of lines posted; Checked: the number checked
     LineRefusal refusal;     // Refused: the first line that failed
+    std::vector<suiteapi::PostedMatch> duplicates;  // lines already posted (place = grid row - 1), when looked for
+    std::size_t skipped = 0;  // Skip: the lines left out
     QString message;         // the text for the user (the warning, the completion, or the failure)
 };
 
@@ -59,5 +72,9 @@ QString refusedLineMessage(int line, const QString& reason);
 
 // The completion message: "引入数据完毕，共引入了 N 条银行对账单数据！".
 QString postedMessage(std::size_t count);
+
+// The refusal of lines already posted: the first of them, its posting and
+// when it went in, and how many there are.
+QString duplicatedMessage(const std::vector<suiteapi::PostedMatch>& duplicates);
 
 }  // namespace brevantor::importrun

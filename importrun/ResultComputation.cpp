@@ -56,7 +56,7 @@ void ResultComputation::addLines(const statement::StatementTable& table, std::si
         if (!earlier) break;
         rejected = std::move(earlier);
     }
-    throw grid::NumberOutOfRangeError(rejected->col, rejected->line, rejected->text);
+    throw grid::numberOutOfRangeError(rejected->col, rejected->line, rejected->text);
 }
 
 std::optional<ResultComputation::Rejection> ResultComputation::fillLines(const statement::StatementTable& table,

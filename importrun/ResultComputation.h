@@ -3,7 +3,7 @@
 // each block of rows computed column by column in bulk, turned into texts
 // without a string per cell and written into the grid. The computation over
 // a loaded file (ComputeResults) and the one straight from a file, a run of
-// lines at a time (ComputeFileResults), both go through it.
+// lines at a time (computeFileResults), both go through it.
 #pragma once
 
 #include "core/RecordSet.h"
@@ -38,7 +38,7 @@ public:
 
     // Writes the lines of rows [first, first + count) of table into grid rows
     // firstLine, firstLine + 1, … (1-based), which the grid must have. A
-    // number its column cannot hold throws grid::NumberOutOfRangeError for
+    // number its column cannot hold throws grid::numberOutOfRangeError for
     // the first such cell in line order (the lowest line, then the lowest
     // column), whatever the rows' cutting into blocks; the lines before it
     // are then complete.

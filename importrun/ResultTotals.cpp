@@ -12,15 +12,29 @@ namespace brevantor::importrun {
 
 namespace {
 
+using Magnitude = unsigned __int128;
+
+Magnitude magnitudeOf(AmountSum value) {
+    return value < 0 ? Magnitude(0) - static_cast<Magnitude>(value) : static_cast<Magnitude>(value);
+}
+
+QString wholeText(Magnitude value) {
+    char digits[48];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    do {
+        *--p = static_cast<char>('0' + static_cast<int>(value % 10));
+        value /= 10;
+    } while (value != 0);
+    return QString::fromLatin1(p, static_cast<qsizetype>(end - p));
+}
+
 // Ten-thousandths with two decimals, the last two places rounded half away
 // from zero (the grid's amounts have two decimals, so nothing is lost).
-QString twoDecimalText(std::int64_t tenThousandths) {
-    const bool negative = tenThousandths < 0;
-    const std::uint64_t magnitude =
-        negative ? 0 - static_cast<std::uint64_t>(tenThousandths) : static_cast<std::uint64_t>(tenThousandths);
-    const std::uint64_t cents = (magnitude + 50) / 100;
-    return (negative && cents != 0 ? QStringLiteral("-") : QString()) + QString::number(cents / 100) + "." +
-           QString::number(cents % 100).rightJustified(2, '0');
+QString twoDecimalText(AmountSum tenThousandths) {
+    const Magnitude cents = (magnitudeOf(tenThousandths) + 50) / 100;
+    return (tenThousandths < 0 && cents != 0 ? QStringLiteral("-") : QString()) + wholeText(cents / 100) + "." +
+           QString::number(static_cast<int>(cents % 100)).rightJustified(2, '0');
 }
 
 }  // namespace
@@ -60,6 +74,17 @@ ResultTotals totalResultLines(const grid::GridModel& grid) {
         totals.credit += cellAmount(grid, kCreditColumn, row, scratch);
     }
     return totals;
+}
+
+QString sumText(AmountSum tenThousandths) {
+    const Magnitude magnitude = magnitudeOf(tenThousandths);
+    QString text = wholeText(magnitude / 10000);
+    if (const int fraction = static_cast<int>(magnitude % 10000); fraction != 0) {
+        QString decimals = QString::number(fraction).rightJustified(4, '0');
+        while (decimals.endsWith('0')) decimals.chop(1);
+        text += '.' + decimals;
+    }
+    return tenThousandths < 0 ? '-' + text : text;
 }
 
 QString totalsLineText(const ResultTotals& totals) {

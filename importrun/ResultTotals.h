@@ -11,10 +11,14 @@
 
 namespace brevantor::importrun {
 
+// A sum of amounts in ten-thousandths. A thousand lines at the largest
+// amount a cell holds already pass 64 bits, so sums are kept in 128.
+using AmountSum = __int128;
+
 struct ResultTotals {
     int rows = 0;
-    std::int64_t debit = 0;   // ten-thousandths
-    std::int64_t credit = 0;  // ten-thousandths
+    AmountSum debit = 0;   // ten-thousandths
+    AmountSum credit = 0;  // ten-thousandths
 };
 
 ResultTotals totalResultLines(const grid::GridModel& resultGrid);
@@ -22,6 +26,10 @@ ResultTotals totalResultLines(const grid::GridModel& resultGrid);
 // The amount a number cell of the grid holds, in ten-thousandths: 0 for a
 // blank cell or one that does not read as a currency amount.
 std::int64_t cellAmount(const grid::GridModel& grid, int col, int row, QString& scratch);
+
+// A sum as the command line's summary gives it: no trailing zeros after the
+// point ("1234.5", "-0.01", "12").
+QString sumText(AmountSum tenThousandths);
 
 // The line under the result grid: "共 N 行    借方合计：D    贷方合计：C",
 // the sums with two decimals.

@@ -2,13 +2,13 @@
 # Pictures of every dialog for docs/: the demo store and a copy of the sample
 # statement in a temporary directory, "brevantor gui" on a private Xvfb
 # display, walked through the README's flow by the tour plugin
-# (tests/app/tour/ScreenshotTour.cpp), which writes the PNG files into docs/.
+# (tests/plugins/ScreenshotTour.cpp), which writes the PNG files into docs/.
 # Run after `make build`; SCREENSHOT_DISPLAY picks the display number (97).
 set -e
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 B=$ROOT/build/app/brevantor
-PLUGINS=$ROOT/build/tests/app/plugins
+PLUGINS=$ROOT/build/tests/plugins
 cmake --build --preset default --target brevantor_app brevantor_screenshot_tour >/dev/null
 WORK=$(mktemp -d)
 N=${SCREENSHOT_DISPLAY:-97}

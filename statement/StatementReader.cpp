@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <limits>
+#include <optional>
 
 namespace brevantor::statement {
 

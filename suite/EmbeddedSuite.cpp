@@ -24,6 +24,8 @@ void EmbeddedSuite::registerWith(suiteapi::ComponentRegistry& registry) {
     registerSuiteClasses(shared_from_this(), registry);
 }
 
+void EmbeddedSuite::unregisterFrom(suiteapi::ComponentRegistry& registry) { unregisterSuiteClasses(registry); }
+
 QString EmbeddedSuite::logOn(const QString& storeUrl, const QString& user) {
     const StoreUrl url = StoreUrl::parse(storeUrl);
     store(url.canonical);

@@ -30,6 +30,9 @@ public:
     // keyed-record library's settings in registry. The registry keeps the
     // suite alive.
     void registerWith(suiteapi::ComponentRegistry& registry);
+    // Takes the suite's classes and services out of registry again; objects
+    // created before keep working on this suite.
+    static void unregisterFrom(suiteapi::ComponentRegistry& registry);
 
     SharedPropertyTable& sharedProperties() { return sharedProperties_; }
 

@@ -1,7 +1,11 @@
 // The embedded suite's error-report service: each reported failure (number,
-// source, description) goes to stderr and, as one line, to
-// "brevantor-errors.log" in the directory of the process's store (or the
-// user's data directory when the process has no store).
+// source, description) goes to stderr and, as one line, to the log of the
+// process's store, so that stores never share a log:
+// - an SQLite store: "<store file>-errors.log" beside it (suite.db ->
+//   suite.db-errors.log, as SQLite names its own side files);
+// - a PostgreSQL store: "<database>@<host>-errors.log" under
+//   $XDG_STATE_HOME/brevantor/ (default ~/.local/state/brevantor/);
+// - no store: "brevantor-errors.log" in that same directory.
 #pragma once
 
 #include "suiteapi/ErrorReportService.h"
@@ -21,6 +25,8 @@ public:
 
     // Where the log of this process goes now.
     QString logPath() const;
+    // The log of the store at url (a StoreUrl text).
+    static QString logPathOf(const QString& storeUrl);
 
 private:
     std::shared_ptr<EmbeddedSuite> suite_;

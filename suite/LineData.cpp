@@ -5,6 +5,7 @@
 
 #include "formula/DateText.h"
 #include "suite/AccountData.h"
+#include "suite/LineKey.h"
 #include "suite/StoreValues.h"
 #include "suite/SuiteError.h"
 
@@ -16,15 +17,15 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <string_view>
 #include <set>
+#include <string_view>
 
 namespace brevantor::suite {
 namespace {
 
 constexpr const char* kSource = "Ferrowind.BankNoteUpdate";
-constexpr std::size_t kLineValues = 8;  // bound values per line
-constexpr std::size_t kBlock = 100;     // lines per INSERT (800 values, below every engine's limit)
+constexpr std::size_t kLineValues = 9;  // bound values per line
+constexpr std::size_t kBlock = 100;     // lines per INSERT (900 values, below every engine's limit)
 
 // A record's values, checked and ready to bind: the date as its ISO text
 // without an allocation, the texts shared with the record.
@@ -38,6 +39,7 @@ struct CheckedLine {
     std::int64_t credit = 0;
     std::int32_t source = 0;
     std::string_view dateText() const { return {date.data(), dateSize}; }
+    std::int64_t key() const { return lineKey(dateText(), summary, settleTypeId, settleCode, debit, credit); }
 };
 
 [[noreturn]] void refuseValue(std::size_t place, const char* name, const QString& what) {
@@ -167,8 +169,36 @@ StatementLine LineData::lineOf(const core::KeyedRecord& record, std::size_t plac
     return line;
 }
 
+namespace {
+
+// Ends a transaction that must leave nothing behind: Store::write rolls back
+// on any exception.
+struct RolledBack {};
+
+}  // namespace
+
+std::vector<std::int64_t> LineData::keysOf(const core::KeyedRecordList& records) {
+    std::vector<std::int64_t> keys;
+    keys.reserve(records.count());
+    for (std::size_t i = 0; i < records.count(); ++i) keys.push_back(checkedLine(records.item(i), i + 1).key());
+    return keys;
+}
+
 std::int64_t LineData::append(std::int32_t account, YearPeriod period, const QString& user,
                               const core::KeyedRecordList& records) {
+    return post(account, period, user, records, false);
+}
+
+void LineData::checkAppend(std::int32_t account, YearPeriod period, const QString& user,
+                           const core::KeyedRecordList& records) {
+    try {
+        post(account, period, user, records, true);
+    } catch (const RolledBack&) {
+    }
+}
+
+std::int64_t LineData::post(std::int32_t account, YearPeriod period, const QString& user,
+                            const core::KeyedRecordList& records, bool rollBack) {
     std::vector<CheckedLine> lines;
     lines.reserve(records.count());
     std::set<std::int32_t> settleTypes;
@@ -180,7 +210,7 @@ std::int64_t LineData::append(std::int32_t account, YearPeriod period, const QSt
     AccountData accounts(store_);
     ProfileData profile(store_);
     std::int64_t posting = 0;
-    store_.write([&] {
+    const auto postAll = [&] {
         if (!accounts.hasAccount(account))
             raise(kNotFound, kSource, QString("银行账户（FItemID=%1）不存在，没有引入任何数据！").arg(account));
         const std::int32_t count = profile.periodCount();
@@ -207,8 +237,9 @@ std::int64_t LineData::append(std::int32_t account, YearPeriod period, const QSt
         // compilations nor a million statement starts (or round trips).
         const auto blockSql = [](std::size_t rows) {
             QString sql = "INSERT INTO statement_lines (posting, FDate, FExp, FSettleTypeID, FSettleCode, FDebit,"
-                          " FCredit, FSource) VALUES ";
-            for (std::size_t r = 0; r < rows; ++r) sql += r ? ", (?, ?, ?, ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?, ?, ?)";
+                          " FCredit, FSource, line_key) VALUES ";
+            for (std::size_t r = 0; r < rows; ++r)
+                sql += r ? ", (?, ?, ?, ?, ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?, ?, ?, ?)";
             return sql;
         };
 
@@ -230,6 +261,7 @@ std::int64_t LineData::append(std::int32_t account, YearPeriod period, const QSt
                 insert.bindInteger(base + 5, line.debit);
                 insert.bindInteger(base + 6, line.credit);
                 insert.bindInteger(base + 7, line.source);
+                insert.bindInteger(base + 8, line.key());
             }
             store_.run(insert);
         };
@@ -258,6 +290,7 @@ std::int64_t LineData::append(std::int32_t account, YearPeriod period, const QSt
                 insert.bindValue(base + 5, static_cast<qlonglong>(line.debit));
                 insert.bindValue(base + 6, static_cast<qlonglong>(line.credit));
                 insert.bindValue(base + 7, line.source);
+                insert.bindValue(base + 8, static_cast<qlonglong>(line.key()));
             }
             store_.run(insert);
         };
@@ -270,6 +303,10 @@ std::int64_t LineData::append(std::int32_t account, YearPeriod period, const QSt
             QSqlQuery rest = store_.prepare(blockSql(lines.size() - done));
             insertBlock(rest, done, lines.size() - done);
         }
+    };
+    store_.write([&] {
+        postAll();
+        if (rollBack) throw RolledBack{};
     });
     return posting;
 }

@@ -51,18 +51,28 @@ public:
     // The line of one posted record; refuses a record whose values are
     // missing or of the wrong kind, naming its place (from 1) in the list.
     static StatementLine lineOf(const core::KeyedRecord& record, std::size_t place);
+    // The key (LineKey.h) of each record's line as append stores it;
+    // refuses a record as lineOf does.
+    static std::vector<std::int64_t> keysOf(const core::KeyedRecordList& records);
 
     // Posts lines for account in period; refuses an unknown account, a
     // period outside the year's periods and an unknown settlement type.
     // Returns the posting's id.
     std::int64_t append(std::int32_t account, YearPeriod period, const QString& user,
                         const core::KeyedRecordList& lines);
+    // All that append does, the inserts included, in a transaction that is
+    // rolled back: refuses what append refuses and keeps nothing.
+    void checkAppend(std::int32_t account, YearPeriod period, const QString& user,
+                     const core::KeyedRecordList& lines);
 
     // The lines filter selects, posting by posting, each posting's lines in
     // list order.
     std::vector<PostedLine> lines(const LineFilter& filter);
 
 private:
+    std::int64_t post(std::int32_t account, YearPeriod period, const QString& user,
+                      const core::KeyedRecordList& lines, bool rollBack);
+
     Store& store_;
 };
 

@@ -190,4 +190,16 @@ void registerSuiteClasses(const SuitePtr& suite, suiteapi::ComponentRegistry& re
     registry.setUserSettings(std::make_shared<UserSettingsService>(suite));
 }
 
+void unregisterSuiteClasses(suiteapi::ComponentRegistry& registry) {
+    // The classes are those registerSuiteClasses registers, read off a
+    // registration into a scratch registry, so that the two never disagree:
+    // a class left behind would keep the suite alive past Qt's end.
+    suiteapi::ComponentRegistry registered;
+    registerProfileClasses(nullptr, registered);
+    registerServerClasses(nullptr, registered);
+    for (const QString& progId : registered.registeredClasses()) registry.unregisterClass(progId);
+    registry.setErrorReportService(nullptr);
+    registry.setUserSettings(nullptr);
+}
+
 }  // namespace brevantor::suite

@@ -40,9 +40,10 @@ std::optional<QString> SchemeData::storedName(const QString& name) {
 }
 
 QString SchemeData::existingName(const QString& name) {
-    auto stored = storedName(name);
-    if (!stored) raise(kNotFound, kSource, "引入方案“" + name + "”不存在！");
-    return *stored;
+    // Found as typed, as the import finds its scheme: "t1" is not "T1".
+    QSqlQuery query = store_.run("SELECT 1 FROM import_schemes WHERE FDesignname = ?", {name});
+    if (!query.next()) raise(kNotFound, kSource, "引入方案“" + name + "”不存在！");
+    return name;
 }
 
 void SchemeData::refuseTaken(const QString& name) {

@@ -38,6 +38,7 @@ public:
 private:
     // The stored spelling of name (matched ignoring case), if there is one.
     std::optional<QString> storedName(const QString& name);
+    // name when a scheme of exactly that name exists; refused otherwise.
     QString existingName(const QString& name);
     void refuseTaken(const QString& name);
 

@@ -6,8 +6,10 @@
 
 #include "suite/EmbeddedSuite.h"
 #include "suite/LineData.h"
+#include "suite/PostedLineSearch.h"
 #include "suite/SchemeData.h"
 #include "suite/SuiteError.h"
+#include "suiteapi/BankNoteReview.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
 
@@ -73,12 +75,32 @@ private:
     SuitePtr suite_;
 };
 
+class SuiteBankNoteReview : public suiteapi::BankNoteReview {
+public:
+    explicit SuiteBankNoteReview(SuitePtr suite) : suite_(std::move(suite)) {}
+
+    void CheckAppend(const QString& propsString, std::int32_t accountItemId, std::int32_t year, std::int32_t period,
+                     const QString& userName, const core::KeyedRecordList& lines) override {
+        Session session = suite_->sessionOf(propsString);
+        const QString user = userName.isEmpty() ? session.user : userName;
+        LineData(session.store).checkAppend(accountItemId, {year, period}, user, lines);
+    }
+    std::vector<suiteapi::PostedMatch> FindPosted(const QString& propsString, std::int32_t accountItemId,
+                                                  const core::KeyedRecordList& lines) override {
+        return findPostedLines(suite_->sessionOf(propsString).store, accountItemId, lines);
+    }
+
+private:
+    SuitePtr suite_;
+};
+
 }  // namespace
 
 void registerServerClasses(const SuitePtr& suite, suiteapi::ComponentRegistry& registry) {
     registry.registerClass(suiteapi::progid::kImportInfo, factoryOf<SuiteImportInfo>(suite));
     registry.registerClass(suiteapi::progid::kImportUpdate, factoryOf<SuiteImportUpdate>(suite));
     registry.registerClass(suiteapi::progid::kBankNoteUpdate, factoryOf<SuiteBankNoteUpdate>(suite));
+    registry.registerClass(suiteapi::progid::kBankNoteReview, factoryOf<SuiteBankNoteReview>(suite));
 }
 
 }  // namespace brevantor::suite

@@ -110,6 +110,15 @@ public:
         error = sqliteError(db_, code, "Unable to fetch row");
         return false;
     }
+    bool nextRow(QSqlError& error) override {
+        const int code = sqlite3_step(statement_);
+        if (code == SQLITE_ROW) return true;
+        sqlite3_reset(statement_);
+        if (code != SQLITE_DONE) error = sqliteError(db_, code, "Unable to fetch row");
+        return false;
+    }
+    bool isNull(int column) const override { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+    std::int64_t integer(int column) const override { return sqlite3_column_int64(statement_, column); }
 
 private:
     sqlite3* db_;

@@ -200,6 +200,13 @@ void Store::run(RowStatement& statement) {
     if (!statement.run(error)) failed(error);
 }
 
+bool Store::next(RowStatement& statement) {
+    QSqlError error;
+    if (statement.nextRow(error)) return true;
+    if (error.isValid()) failed(error);
+    return false;
+}
+
 void Store::run(QSqlQuery& query, const QVariantList& values) {
     int index = 0;
     for (const QVariant& value : values) {

@@ -25,7 +25,7 @@ namespace brevantor::suite {
 class Store {
 public:
     // The schema version this build writes.
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
     // Opens (creating or upgrading) the store at url; fails with kStoreRefused
     // or kStoreFailed and a message that says why.
@@ -50,6 +50,9 @@ public:
     std::unique_ptr<RowStatement> prepareRows(const QString& sql);
     // Runs statement once with the values bound; fails as run() does.
     void run(RowStatement& statement);
+    // Steps statement, a query, to its next row; false after the last one.
+    // Fails as run() does.
+    bool next(RowStatement& statement);
 
     // Runs body in one writing transaction: all of it or nothing. While
     // another connection holds the lock it waits and starts again (body must

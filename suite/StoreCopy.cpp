@@ -38,11 +38,12 @@ const std::vector<Table>& tables() {
         {"user_settings", {{"user_name"}, {"application"}, {"section"}, {"setting_key"}, {"value"}}, nullptr},
         {"import_schemes", {{"FID"}, {"FDesignname"}, {"FColumnName"}, {"FFormula"}}, "FID"},
         {"postings",
-         {{"id"}, {"posted_at", Kind::Moment}, {"user_name"}, {"account"}, {"year"}, {"period"}, {"line_count"}},
+         {{"id"}, {"posted_at", Kind::Moment}, {"user_name"}, {"account"}, {"year"}, {"period"}, {"line_count"},
+          {"undone_at", Kind::Moment}, {"undone_by"}},
          "id"},
         {"statement_lines",
          {{"id"}, {"posting"}, {"FDate", Kind::DayTime}, {"FExp"}, {"FSettleTypeID"}, {"FSettleCode"}, {"FDebit"},
-          {"FCredit"}, {"FSource"}},
+          {"FCredit"}, {"FSource"}, {"line_key"}},
          "id"},
     };
     return all;
@@ -50,7 +51,8 @@ const std::vector<Table>& tables() {
 
 QVariant carried(const QVariant& value, Kind kind) {
     // A null read back may come typed as text, which would be bound as "":
-    // only the settlement type, a number, can be null.
+    // it goes back as a null of no text type (the settlement type, a line's
+    // key, a posting not taken back).
     if (value.isNull()) return QVariant(QMetaType::fromType<int>());
     switch (kind) {
     case Kind::Day: return dayText(value);

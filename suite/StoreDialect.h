@@ -35,6 +35,12 @@ public:
     // Runs the statement once with the values bound (they stay bound); false,
     // with error set as Qt SQL would report it, when it failed.
     virtual bool run(QSqlError& error) = 0;
+    // For a query: steps to its next row, false after the last one (with
+    // error set when it failed); the statement then starts over. The
+    // columns (from 0) of the row stepped to:
+    virtual bool nextRow(QSqlError& error) = 0;
+    virtual bool isNull(int column) const = 0;
+    virtual std::int64_t integer(int column) const = 0;
 };
 
 class StoreDialect {

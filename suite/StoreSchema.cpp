@@ -5,7 +5,8 @@
 // carries only its own seven fields). Amounts are whole
 // ten-thousandths (exact, BIGINT); days, days with a time and moments take
 // the engine's own types (ISO text in SQLite, DATE, TIMESTAMP and TIMESTAMPTZ
-// in PostgreSQL).
+// in PostgreSQL). Version 2 adds each line's key and a posting's taking
+// back.
 #include "suite/StoreSchema.h"
 
 #include "suite/StoreDialect.h"
@@ -53,6 +54,17 @@ QStringList migrationStatements(int version, const StoreDialect& dialect) {
             " FSettleCode TEXT NOT NULL, FDebit BIGINT NOT NULL, FCredit BIGINT NOT NULL,"
             " FSource INTEGER NOT NULL)",
             "CREATE INDEX statement_lines_posting ON statement_lines (posting)",
+        };
+    case 2:
+        return {
+            // Each line's key (LineKey.h), so that lines already posted into
+            // an account are found without reading their texts; null for
+            // lines posted before keys were kept.
+            "ALTER TABLE statement_lines ADD COLUMN line_key BIGINT",
+            // A posting taken back: its lines are gone, the posting stays
+            // with who took it back and when.
+            "ALTER TABLE postings ADD COLUMN undone_at " + moment,
+            "ALTER TABLE postings ADD COLUMN undone_by TEXT",
         };
     default: return {};
     }

@@ -90,10 +90,4 @@ StoreUrl StoreUrl::parse(const QString& text) {
     return url;
 }
 
-QString StoreUrl::logDirectory() const {
-    if (engine == Engine::SQLite) return QFileInfo(path).absolutePath();
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return QDir(data).filePath("brevantor");
-}
-
 }  // namespace brevantor::suite

@@ -30,9 +30,6 @@ struct StoreUrl {
     // a password in the URI or a connection parameter other than host, port,
     // dbname, user, sslmode and service.
     static StoreUrl parse(const QString& text);
-
-    // The directory beside the store where its log goes.
-    QString logDirectory() const;
 };
 
 }  // namespace brevantor::suite

@@ -15,6 +15,8 @@ class EmbeddedSuite;
 void registerProfileClasses(const std::shared_ptr<EmbeddedSuite>& suite, suiteapi::ComponentRegistry& registry);
 void registerServerClasses(const std::shared_ptr<EmbeddedSuite>& suite, suiteapi::ComponentRegistry& registry);
 void registerSuiteClasses(const std::shared_ptr<EmbeddedSuite>& suite, suiteapi::ComponentRegistry& registry);
+// Takes out of registry what registerSuiteClasses put in.
+void unregisterSuiteClasses(suiteapi::ComponentRegistry& registry);
 
 // The factory of a class whose objects are made for one suite.
 template <class T>

@@ -19,6 +19,12 @@ void ComponentRegistry::clear() {
 
 bool ComponentRegistry::isRegistered(const QString& progId) const { return factories_.count(progId) != 0; }
 
+std::vector<QString> ComponentRegistry::registeredClasses() const {
+    std::vector<QString> ids;
+    for (const auto& entry : factories_) ids.push_back(entry.first);
+    return ids;
+}
+
 std::shared_ptr<SuiteObject> ComponentRegistry::create(const QString& progId) const {
     const std::string id = progId.toStdString();
     const auto found = factories_.find(progId);

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace brevantor::suiteapi {
 
@@ -29,6 +30,8 @@ public:
     void registerClass(const QString& progId, Factory factory);
     void unregisterClass(const QString& progId);
     bool isRegistered(const QString& progId) const;
+    // The programmatic identifiers registered, in order.
+    std::vector<QString> registeredClasses() const;
     // Forgets every class and both global objects, so that what they hold
     // (a suite and its stores) goes now and not at the program's exit.
     void clear();

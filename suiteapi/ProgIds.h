@@ -14,5 +14,6 @@ inline constexpr const char* kAppPub = "Pyrewick.AppPub";
 inline constexpr const char* kImportInfo = "Ferrowind.ImportInfo";
 inline constexpr const char* kImportUpdate = "Ferrowind.ImportUpdate";
 inline constexpr const char* kBankNoteUpdate = "Ferrowind.BankNoteUpdate";
+inline constexpr const char* kBankNoteReview = "Ferrowind.BankNoteReview";
 
 }  // namespace brevantor::suiteapi::progid

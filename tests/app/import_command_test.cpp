@@ -1,81 +1,19 @@
 // The scripted import end to end: "brevantor import" on the sample statement
 // and on statements with a bad line, against a store of its own. A refused
 // posting must leave the store exactly as it was.
+#include "ProgramFixture.h"
+
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-    int status;
-    nlohmann::json output;  // the last JSON line
-};
-
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-class ImportCommand : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("brevantor-import-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        ASSERT_EQ(run({"suite", "init", "--demo"}).status, 0);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    Result run(const std::vector<std::string>& args) {
-        std::string command = quoted(BREVANTOR_PROGRAM) + " --store " + quoted((dir_ / "suite.db").string());
-        for (const auto& a : args) command += " " + quoted(a);
-        command += " 2>/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        std::string output;
-        char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-        const int status = pclose(pipe);
-        while (!output.empty() && output.back() == '\n') output.pop_back();
-        const std::size_t last = output.rfind('\n');
-        Result r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}};
-        if (!output.empty()) r.output = nlohmann::json::parse(last == std::string::npos ? output : output.substr(last + 1));
-        return r;
-    }
-
-    std::string statement(const std::string& name, const std::string& text) {
-        const fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
-
-    std::vector<std::string> importArgs(const std::string& path) {
-        return {"import", path, "--format", "csv", "--scheme", "工行标准", "--account", "1001", "--year", "2003",
-                "--period", "6"};
-    }
-
-    std::size_t postedLines() {
-        const Result r = run({"lines", "list", "--account", "1001", "--year", "2003", "--period", "6"});
-        EXPECT_EQ(r.status, 0);
-        return r.output["lines"].size();
-    }
-
-    fs::path dir_;
-};
+using brevantor::apptest::Result;
+using ImportCommand = brevantor::apptest::ProgramFixture;
 
 const char* const kGoodLine = "20030610, 货款 ,1001,\"甲,乙\",CNY,支票-5,100.00\r\n";
 
@@ -112,11 +50,14 @@ TEST_F(ImportCommand, RefusedLineLeavesTheStoreAsItWas) {
     struct Case {
         std::string badLine;
         std::string reason;
+        std::string check, field, value;  // what a script acts on
     };
     const Case cases[] = {
-        {"20030710,x,1,y,CNY,支票-1,5\r\n", "2003年6期的日期范围是：2003-6-1 至 2003-6-30 ！"},
-        {"20030610,x,1,y,CNY,本票-1,5\r\n", "结算方式不存在！"},
-        {"20030610,x,1,y,CNY,支票-1,0\r\n", "必须有借方金额或贷方金额！"},
+        {"20030710,x,1,y,CNY,支票-1,5\r\n", "2003年6期的日期范围是：2003-6-1 至 2003-6-30 ！", "period date", "日期",
+         "2003-7-10"},
+        {"20030610,x,1,y,CNY,本票-1,5\r\n", "结算方式不存在！", "settlement type", "结算方式", "本票"},
+        {"20030610,x,1,y,CNY,网银-1,5\r\n", "结算方式不存在！", "settlement type", "结算方式", "网银"},
+        {"20030610,x,1,y,CNY,支票-1,0\r\n", "必须有借方金额或贷方金额！", "amount missing", "借方金额", "0.00"},
     };
     for (const Case& c : cases) {
         const std::string path = statement("bad.csv", std::string(kGoodLine) + c.badLine + kGoodLine);
@@ -124,6 +65,9 @@ TEST_F(ImportCommand, RefusedLineLeavesTheStoreAsItWas) {
         EXPECT_EQ(r.status, 1) << c.reason;
         EXPECT_EQ(r.output["line"], 2) << c.reason;
         EXPECT_EQ(r.output["message"], "第 2 行数据不正确，不能引入！\r\n\r\n" + c.reason);
+        EXPECT_EQ(r.output["check"], c.check);
+        EXPECT_EQ(r.output["field"], c.field);
+        EXPECT_EQ(r.output["value"], c.value);
         EXPECT_EQ(postedLines(), 1u) << c.reason;
     }
 }

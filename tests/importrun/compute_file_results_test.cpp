@@ -83,7 +83,7 @@ protected:
         auto rows = schemeRows(formulas);
         std::optional<importrun::FileRuns> runs = importrun::openFileRuns(directory(), "s.csv", runBytes);
         if (!runs) return false;
-        return importrun::ComputeFileResults(*runs, directory(), "s.csv", settings, rows, "s", streamed) ==
+        return importrun::computeFileResults(*runs, directory(), "s.csv", settings, rows, "s", streamed) ==
                importrun::RunsOutcome::Computed;
     }
     // The failure's text of a road, or "" when it did not fail.

@@ -26,7 +26,7 @@ void fill(grid::GridModel& grid, const std::vector<std::pair<QString, QString>>&
 TEST(ResultTotals, SumsExactlyAndShowsTwoDecimals) {
     struct Case {
         std::vector<std::pair<QString, QString>> amounts;
-        std::int64_t debit, credit;
+        importrun::AmountSum debit, credit;
         QString line;
     };
     const Case cases[] = {
@@ -48,4 +48,21 @@ TEST(ResultTotals, SumsExactlyAndShowsTwoDecimals) {
         EXPECT_EQ(totals.credit, c.credit) << c.line.toStdString();
         EXPECT_EQ(importrun::totalsLineText(totals), c.line);
     }
+}
+
+// A thousand lines at the largest amount pass 64 bits; the sums stay exact.
+TEST(ResultTotals, SumsBeyondSixtyFourBits) {
+    grid::GridModel grid;
+    fill(grid, std::vector<std::pair<QString, QString>>(1000, {"999999999999.99", "-999999999999.99"}));
+    const importrun::ResultTotals totals = importrun::totalResultLines(grid);
+    EXPECT_EQ(importrun::sumText(totals.debit), "999999999999990");
+    EXPECT_EQ(importrun::sumText(totals.credit), "-999999999999990");
+    EXPECT_EQ(importrun::totalsLineText(totals),
+              "共 1000 行    借方合计：999999999999990.00    贷方合计：-999999999999990.00");
+}
+
+TEST(ResultTotals, SumTextHasNoTrailingZeros) {
+    const std::pair<importrun::AmountSum, QString> cases[] = {
+        {0, "0"}, {12345000, "1234.5"}, {-100, "-0.01"}, {120000, "12"}, {1, "0.0001"}, {-12345678, "-1234.5678"}};
+    for (const auto& [sum, text] : cases) EXPECT_EQ(importrun::sumText(sum), text);
 }

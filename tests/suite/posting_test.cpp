@@ -13,6 +13,7 @@
 #include "suite/DemoData.h"
 #include "suite/LineData.h"
 #include "suite/SuiteError.h"
+#include "suiteapi/BankNoteReview.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
 
@@ -125,6 +126,39 @@ TEST_P(RefusedAppend, PostsNoLineAtAll) {
         EXPECT_NE(e.description().find(c.messagePart), std::string::npos) << e.description();
     }
     EXPECT_TRUE(posted().empty());
+}
+
+// The dry run's check refuses with Append's own error and keeps nothing.
+TEST_P(RefusedAppend, CheckAppendRefusesTheSame) {
+    const RefusedPosting& c = std::get<1>(GetParam());
+    if (c.mode != 1) GTEST_SKIP() << "CheckAppend checks the one posting mode";
+    core::KeyedRecordList list;
+    for (int i = 0; i < 5; ++i) {
+        core::KeyedRecord record = postedRecord(2003, 6, 10 + i, "line", Variant::int32(2), "9", 100, 0);
+        if (i == 2 && c.spoilThirdRecord) c.spoilThirdRecord(record);
+        list.add(record);
+    }
+    auto review = create<suiteapi::BankNoteReview>(suiteapi::progid::kBankNoteReview);
+    try {
+        review->CheckAppend(props, c.account, c.year, c.period, "王五", list);
+        FAIL() << "checked";
+    } catch (const core::RuntimeError& e) {
+        EXPECT_EQ(e.number(), c.number);
+        EXPECT_NE(e.description().find(c.messagePart), std::string::npos) << e.description();
+    }
+    EXPECT_TRUE(posted().empty());
+}
+
+TEST_P(Posting, CheckAppendOfGoodLinesKeepsNothing) {
+    core::KeyedRecordList list;
+    for (int i = 0; i < 250; ++i) list.add(postedRecord(2003, 6, 10, "line", Variant::int32(2), "9", 100 + i, 0));
+    create<suiteapi::BankNoteReview>(suiteapi::progid::kBankNoteReview)->CheckAppend(props, 1001, 2003, 6, "王五", list);
+    EXPECT_TRUE(posted().empty());
+    QSqlQuery postings = store().run("SELECT COUNT(*) FROM postings");
+    ASSERT_TRUE(postings.next());
+    EXPECT_EQ(postings.value(0).toInt(), 0);
+    append(1001, 2003, 6, list);
+    EXPECT_EQ(posted().size(), 250u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

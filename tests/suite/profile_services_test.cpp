@@ -23,6 +23,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <sstream>
 
@@ -148,17 +149,62 @@ TEST_P(ProfileServices, WithoutAPropertiesTextTheServicesFailClearly) {
                  core::RuntimeError);
 }
 
-TEST_P(ProfileServices, TheErrorReportGoesToTheLogBesideTheStore) {
+// $XDG_STATE_HOME pointed at a directory of the test's own for its span.
+class StateHome {
+public:
+    StateHome() : previous_(qgetenv("XDG_STATE_HOME")), hadPrevious_(qEnvironmentVariableIsSet("XDG_STATE_HOME")) {
+        qputenv("XDG_STATE_HOME", directory_.path().toUtf8());
+    }
+    ~StateHome() {
+        if (hadPrevious_) qputenv("XDG_STATE_HOME", previous_);
+        else qunsetenv("XDG_STATE_HOME");
+    }
+    QString brevantor() const { return directory_.path() + "/brevantor"; }
+
+private:
+    QTemporaryDir directory_;
+    QByteArray previous_;
+    bool hadPrevious_;
+};
+
+TEST_P(ProfileServices, TheErrorReportGoesToTheLogOfItsStore) {
+    const StateHome state;
     auto service = registry.errorReportService();
     ASSERT_TRUE(service);
     service->ReportError(core::RuntimeError(91, "dlgImport", "对象变量未设置"), {Variant::text("附加")});
-    QFile log(QDir(StoreUrl::parse(storeUrl()).logDirectory()).filePath("brevantor-errors.log"));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString path = ErrorLog::logPathOf(storeUrl());
+    if (GetParam() == testing::Engine::SQLite) EXPECT_EQ(path, StoreUrl::parse(storeUrl()).path + "-errors.log");
+    else EXPECT_TRUE(path.startsWith(state.brevantor() + "/")) << path.toStdString();
+    QFile log(path);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << path.toStdString();
     const QString text = QString::fromUtf8(log.readAll());
     EXPECT_TRUE(text.contains("91")) << text.toStdString();
     EXPECT_TRUE(text.contains("dlgImport"));
     EXPECT_TRUE(text.contains("对象变量未设置"));
     EXPECT_TRUE(text.contains("附加"));
+}
+
+// Two stores never share a log: not two files of one directory (/tmp), not
+// two databases of one server; a name from a URL stays one file name.
+TEST(ErrorLogPath, EachStoreHasItsOwnLog) {
+    const StateHome state;
+    struct Case {
+        const char* url;
+        QString path;
+    };
+    const Case cases[] = {
+        {"sqlite:/tmp/suite.db", "/tmp/suite.db-errors.log"},
+        {"/tmp/other.db", "/tmp/other.db-errors.log"},
+        {"postgresql://cash@db.example.com:5432/brevantor", state.brevantor() + "/brevantor@db.example.com-5432-errors.log"},
+        {"postgresql://cash@db.example.com/ledger", state.brevantor() + "/ledger@db.example.com-errors.log"},
+        {"postgresql://cash@/brevantor?host=/var/run/postgresql", state.brevantor() + "/brevantor@_var_run_postgresql-errors.log"},
+        {"postgresql:///?service=cash", state.brevantor() + "/cash@local-errors.log"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ErrorLog::logPathOf(c.url), c.path) << c.url;
+
+    // Without a store the process logs to the state directory.
+    auto suite = EmbeddedSuite::create();
+    EXPECT_EQ(ErrorLog(suite).logPath(), state.brevantor() + "/brevantor-errors.log");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ProfileServices, testing::kEngines, testing::engineName);

@@ -69,7 +69,7 @@ TEST_P(SchemeServer, CopiesInFidOrderAndKeepsEachSchemesRowsTogether) {
     update()->InsertImportSet(props, "B");
     update()->UpdateFormula(props, "A", "摘要", "trim(F1)");
     update()->UpdateFormula(props, "A", "日期", "F0");
-    update()->SaveAsImportSet(props, "a", "A2");  // the source is found in any letter case
+    update()->SaveAsImportSet(props, "A", "A2");
     update()->DeleteImportSet(props, "B");
     update()->InsertImportSet(props, "C");
     update()->SaveAsImportSet(props, "A2", "A3");
@@ -94,6 +94,20 @@ TEST_P(SchemeServer, CopiesInFidOrderAndKeepsEachSchemesRowsTogether) {
     core::RecordSet set = create<suiteapi::ImportInfo>(suiteapi::progid::kImportInfo)->GetImportSet(props);
     set.sort("FID");
     EXPECT_EQ(set.field("FDesignname").asText(), "A");
+}
+
+// A scheme is found by its name as typed, as the import finds it; a new name
+// that differs from a scheme's only in letter case stays refused.
+TEST_P(SchemeServer, FindsASchemeByItsExactName) {
+    update()->InsertImportSet(props, "T1");
+    expectRefused([&] { update()->DeleteImportSet(props, "t1"); }, kNotFound, "引入方案“t1”不存在！");
+    expectRefused([&] { update()->SaveAsImportSet(props, "t1", "T2"); }, kNotFound, "引入方案“t1”不存在！");
+    expectRefused([&] { update()->UpdateFormula(props, "t1", "摘要", "1"); }, kNotFound, "引入方案“t1”不存在！");
+    expectRefused([&] { update()->InsertImportSet(props, "t1"); }, kRefused, "引入方案“T1”已经存在！");
+    EXPECT_EQ(rows().size(), 6u);
+    update()->UpdateFormula(props, "T1", "摘要", "trim(F1)");
+    update()->DeleteImportSet(props, "T1");
+    EXPECT_EQ(rows().size(), 0u);
 }
 
 TEST_P(SchemeServer, RefusesWhatIsNotThere) {

@@ -14,8 +14,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-#include <QWidget>
 #include <QtTest>
+#include <QWidget>
 
 #include <functional>
 #include <memory>

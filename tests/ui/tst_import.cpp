@@ -3,7 +3,7 @@
 // and the open options, computing, deleting lines with and without Shift,
 // the refusals of "刷新计算结果(&R)" in their order, closing in its three ways,
 // and ShowForm.Tessiver around it.
-#include "component/EntryPoints.h"
+#include "component/brevantor.h"
 #include "component/ShowForm.h"
 #include "grid/GridModel.h"
 #include "grid/GridView.h"

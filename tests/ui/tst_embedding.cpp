@@ -1,0 +1,179 @@
+// A host that brings no suite of its own: it attaches the embedded suite to
+// a store through the C interface, runs the import dialog through the class
+// factory, attaches another store or detaches; and no exception, of whatever
+// kind, crosses the C boundary.
+#include "component/ComponentHost.h"
+#include "component/brevantor.h"
+#include "host/HostContext.h"
+#include "importrun/ImportDialog.h"
+#include "suite/AccountData.h"
+#include "suite/DemoData.h"
+#include "suite/ProfileData.h"
+#include "suite/Store.h"
+#include "suite/StoreUrl.h"
+#include "suiteapi/ComponentRegistry.h"
+#include "suiteapi/ProgIds.h"
+#include "UiDriver.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <string>
+#include <vector>
+
+using namespace brevantor;
+
+class tst_Embedding : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void attachedStoreRunsTheDialog();
+    void anotherStoreReplacesTheFirst();
+    void aRefusedStoreKeepsTheAttachment();
+    void detachTakesTheSuiteAway();
+    void anyExceptionBecomesAnErrorResult();
+
+private:
+    // An SQLite store in the test's folder, with demo data unless empty.
+    QString makeStore(const QString& name, bool demo = true);
+    // Tessiver through the class factory; the accounts the dialog offered
+    // are in accounts_, the result text in text.
+    int tessiverThroughTheFactory(std::int32_t itemId, std::string& text);
+
+    QTemporaryDir dir_;
+    QStringList accounts_;
+    QString selectedAccount_;
+    QString firstPeriod_;
+};
+
+void tst_Embedding::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(dir_.isValid());
+}
+
+void tst_Embedding::cleanup() {
+    brevantor_detach_store();
+    suiteapi::processRegistry().unregisterClass(suiteapi::progid::kGLData);
+    component::componentHost().releaseHostObjects();
+}
+
+QString tst_Embedding::makeStore(const QString& name, bool demo) {
+    const QString url = "sqlite:" + dir_.filePath(name);
+    suite::Store store(suite::StoreUrl::parse(url));
+    if (demo) suite::addDemoData(store);
+    return url;
+}
+
+int tst_Embedding::tessiverThroughTheFactory(std::int32_t itemId, std::string& text) {
+    const BrevantorClassFactory* factory = nullptr;
+    if (brevantor_get_class_object("Brevantor.ShowForm", &factory) != BREVANTOR_OK) return BREVANTOR_E_FAIL;
+    accounts_.clear();
+    selectedAccount_.clear();
+    uitest::whenModal<importrun::ImportDialog>([this](importrun::ImportDialog* dialog) {
+        auto* accounts = dialog->findChild<QComboBox*>("cmbAcct");
+        for (int i = 0; i < accounts->count(); ++i) accounts_ << accounts->itemText(i);
+        selectedAccount_ = accounts->currentText();
+        firstPeriod_ = dialog->findChild<QComboBox*>("cboPeriod")->itemText(0);
+        dialog->findChild<QPushButton*>("cmdCancel")->click();
+    });
+    BrevantorObject* form = factory->create_instance();
+    std::vector<char> result(256);
+    const int status = factory->tessiver(form, itemId, result.data(), result.size());
+    factory->release(form);
+    text = result.data();
+    return status;
+}
+
+void tst_Embedding::attachedStoreRunsTheDialog() {
+    const QString url = makeStore("first.db");
+    // Before the attachment the process has no suite at all.
+    QVERIFY(!suiteapi::processRegistry().isRegistered(suiteapi::progid::kImportInfo));
+
+    char props[512];
+    QCOMPARE(brevantor_attach_store(url.toUtf8().constData(), nullptr, props, sizeof props), int(BREVANTOR_OK));
+    QVERIFY2(QString::fromUtf8(props).contains(dir_.filePath("first.db")), props);
+    QCOMPARE(brevantor_can_unload_now(), int(BREVANTOR_FALSE));
+
+    std::string text;
+    QCOMPARE(tessiverThroughTheFactory(1001, text), int(BREVANTOR_OK));
+    QCOMPARE(text, std::string("False"));
+    QCOMPARE(selectedAccount_, QString::fromUtf8("1002.01 工行城东支行"));
+
+    // A buffer too small for the properties text: attached all the same.
+    char tiny[4];
+    QCOMPARE(brevantor_attach_store(url.toUtf8().constData(), "", tiny, sizeof tiny), int(BREVANTOR_E_BUFFER));
+    QVERIFY(suiteapi::processRegistry().isRegistered(suiteapi::progid::kImportInfo));
+    QCOMPARE(brevantor_attach_store(nullptr, nullptr, nullptr, 0), int(BREVANTOR_E_INVALIDARG));
+}
+
+// The component keeps the suite objects it fetched; a new attachment must
+// reach the dialog, not the store attached first.
+void tst_Embedding::anotherStoreReplacesTheFirst() {
+    QCOMPARE(brevantor_attach_store(makeStore("a.db").toUtf8().constData(), nullptr, nullptr, 0), int(BREVANTOR_OK));
+    std::string text;
+    QCOMPARE(tessiverThroughTheFactory(-1, text), int(BREVANTOR_OK));
+    QVERIFY(accounts_.contains(QString::fromUtf8("1002.01 工行城东支行")));
+    QCOMPARE(firstPeriod_, QString::fromUtf8("2003年6期"));
+
+    const QString other = makeStore("b.db");
+    {
+        suite::Store store(suite::StoreUrl::parse(other));
+        suite::AccountData(store).setAccount(1001, "9001", "农行新区支行");
+        suite::ProfileData(store).setPeriods({2004, 3}, 12, std::nullopt);
+    }
+    QCOMPARE(brevantor_attach_store(other.toUtf8().constData(), nullptr, nullptr, 0), int(BREVANTOR_OK));
+    QCOMPARE(tessiverThroughTheFactory(1001, text), int(BREVANTOR_OK));
+    QCOMPARE(selectedAccount_, QString::fromUtf8("9001 农行新区支行"));
+    // The periods come through the system profile the component keeps.
+    QCOMPARE(firstPeriod_, QString::fromUtf8("2004年3期"));
+}
+
+void tst_Embedding::aRefusedStoreKeepsTheAttachment() {
+    const QString url = makeStore("kept.db");
+    QCOMPARE(brevantor_attach_store(url.toUtf8().constData(), nullptr, nullptr, 0), int(BREVANTOR_OK));
+    char message[512];
+    QCOMPARE(brevantor_attach_store("postgresql://cash:secret@db.example.com/brevantor", nullptr, message, sizeof message),
+             int(BREVANTOR_E_FAIL));
+    QVERIFY(std::string(message).size() > 0);
+    QVERIFY2(std::string(message).find("secret") == std::string::npos, message);
+    std::string text;
+    QCOMPARE(tessiverThroughTheFactory(1001, text), int(BREVANTOR_OK));
+    QCOMPARE(selectedAccount_, QString::fromUtf8("1002.01 工行城东支行"));
+}
+
+void tst_Embedding::detachTakesTheSuiteAway() {
+    QCOMPARE(brevantor_attach_store(makeStore("gone.db").toUtf8().constData(), nullptr, nullptr, 0), int(BREVANTOR_OK));
+    QCOMPARE(brevantor_detach_store(), int(BREVANTOR_OK));
+    QCOMPARE(suiteapi::processRegistry().registeredClasses(), std::vector<QString>());
+    QVERIFY(!suiteapi::processRegistry().errorReportService());
+    QVERIFY(!suiteapi::processRegistry().userSettings());
+    QCOMPARE(brevantor_can_unload_now(), int(BREVANTOR_OK));
+    QCOMPARE(brevantor_detach_store(), int(BREVANTOR_FALSE));
+}
+
+// A suite class whose creation throws something that is no std::exception:
+// Tessiver fails with an error result, the host process lives on.
+void tst_Embedding::anyExceptionBecomesAnErrorResult() {
+    QCOMPARE(brevantor_attach_store(makeStore("odd.db").toUtf8().constData(), nullptr, nullptr, 0), int(BREVANTOR_OK));
+    suiteapi::processRegistry().registerClass(suiteapi::progid::kGLData,
+                                              []() -> std::shared_ptr<suiteapi::SuiteObject> { throw 42; });
+    component::componentHost().releaseHostObjects();
+    // Should the dialog show after all, it is closed, and the result says so.
+    uitest::whenModal<importrun::ImportDialog>(
+        [](importrun::ImportDialog* dialog) { dialog->findChild<QPushButton*>("cmdCancel")->click(); });
+    const BrevantorClassFactory* factory = nullptr;
+    QCOMPARE(brevantor_get_class_object("Brevantor.ShowForm", &factory), int(BREVANTOR_OK));
+    BrevantorObject* form = factory->create_instance();
+    char result[256];
+    QCOMPARE(factory->tessiver(form, -1, result, sizeof result), int(BREVANTOR_E_FAIL));
+    QVERIFY(std::string(result).size() > 0);
+    factory->release(form);
+}
+
+QTEST_MAIN(tst_Embedding)
+#include "tst_embedding.moc"
