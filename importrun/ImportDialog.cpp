@@ -13,6 +13,7 @@
 #include "importrun/ComputeResults.h"
 #include "importrun/ImportChoices.h"
 #include "importrun/PostResults.h"
+#include "importrun/PostedLineMarks.h"
 #include "importrun/ResultGrid.h"
 #include "importrun/ResultTotals.h"
 #include "schemes/SchemeManagerDialog.h"
@@ -413,6 +414,7 @@ void ImportDialog::onRefresh() {
         }
     }
     cmdImport->setEnabled(true);
+    markPostedLines();
     updateSummary();
 }
 
@@ -421,13 +423,14 @@ void ImportDialog::onImport() {
     if (!cmdImport->isEnabled()) return;
     PostingOutcome outcome;
     try {
-        PostingTarget target;
-        if (cmbAcct->currentIndex() >= 0) target.accountItemId = selectedItemData(cmbAcct, "cmbAcct");
-        const Period period = periodOfItemData(selectedItemData(cboPeriod, "cboPeriod"));
-        target.year = period.year;
-        target.period = period.period;
-        target.periodLabel = host::SelectedListText(cboPeriod);
-        target.userName = currentUserName_;
+        const PostingTarget target = postingTarget();
+        // Lines already posted are marked and posted again only when the
+        // cashier says so.
+        const std::vector<suiteapi::PostedMatch> posted = markPostedLines();
+        updateSummary();
+        if (!posted.empty() &&
+            host::ShowMessage(host_, postedLinesQuestion(posted), core::kQuestionYesNo) != core::kButtonYes)
+            return;
         BusyProgress progress(this, QString::fromUtf8("正在检查并引入…"));
         outcome = PostResults(host_, *resultModel_, target,
                               [&progress](std::size_t done, std::size_t total) { progress.report(done, total); });
@@ -449,7 +452,34 @@ std::int32_t ImportDialog::selectedItemData(const QComboBox* list, const char* w
     return static_cast<std::int32_t>(list->currentData().toLongLong());
 }
 
-void ImportDialog::updateSummary() { lblSummary->setText(totalsLineText(totalResultLines(*resultModel_))); }
+void ImportDialog::updateSummary() {
+    lblSummary->setText(
+        totalsLineWithPostedLines(totalsLineText(totalResultLines(*resultModel_)), resultModel_->rowNoteCount()));
+}
+
+PostingTarget ImportDialog::postingTarget() const {
+    PostingTarget target;
+    if (cmbAcct->currentIndex() >= 0) target.accountItemId = selectedItemData(cmbAcct, "cmbAcct");
+    const Period period = periodOfItemData(selectedItemData(cboPeriod, "cboPeriod"));
+    target.year = period.year;
+    target.period = period.period;
+    target.periodLabel = host::SelectedListText(cboPeriod);
+    target.userName = currentUserName_;
+    return target;
+}
+
+std::vector<suiteapi::PostedMatch> ImportDialog::markPostedLines() {
+    std::vector<suiteapi::PostedMatch> posted;
+    try {
+        if (cboPeriod->currentIndex() >= 0) posted = findPostedResultLines(host_, *resultModel_, postingTarget());
+    } catch (const std::exception& failure) {
+        // The look is an aid: a failure is reported, and the posting's own
+        // checks still run.
+        report(failure);
+    }
+    importrun::markPostedLines(*resultModel_, posted);
+    return posted;
+}
 
 void ImportDialog::unload() {
     if (unloaded_) return;

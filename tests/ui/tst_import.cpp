@@ -12,6 +12,7 @@
 #include "host/Messages.h"
 #include "host/QtMessageService.h"
 #include "importrun/ImportDialog.h"
+#include "importrun/PostedLineMarks.h"
 #include "statement/OpenTypeDialog.h"
 #include "FakeSuite.h"
 #include "UiDriver.h"
@@ -92,6 +93,7 @@ private slots:
     void resultDatesShowWhole();
     void fileWithoutRowsIsRefused();
     void postingAndItsRefusals();
+    void linesAlreadyPostedAreMarkedAndAskedAbout();
     void closingInThreeWays();
     void tessiverReturnsTheResultText();
     void entryPoints();
@@ -459,6 +461,82 @@ void tst_Import::postingAndItsRefusals() {
 
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QCOMPARE(dialog.resultText(), QString("True"));
+}
+
+// The same file a second time: its lines are marked with the posting they
+// went in with, the totals line counts them, and 引入 asks first; No, the
+// default, posts nothing.
+void tst_Import::linesAlreadyPostedAreMarkedAndAskedAbout() {
+    Suite suite;
+    addScheme(suite.data, "工行", "f0", "f2", "f3");
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-30,手续费,0,2\n");
+    const auto openAndCompute = [&](importrun::ImportDialog& dialog) {
+        dialog.load();
+        dialog.setItemID(101);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
+        openThroughDialogs(dialog, path);
+        QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    };
+    {
+        importrun::ImportDialog first(suite.host);
+        openAndCompute(first);
+        QCOMPARE(first.resultGrid().rowNoteCount(), std::size_t{0});
+        QVERIFY(!child<QLabel>(&first, "lblSummary")->text().contains(QString::fromUtf8("已经引入过")));
+        auto done = uitest::answerMessage();
+        QTest::mouseClick(child<QPushButton>(&first, "cmdImport"), Qt::LeftButton);
+        QCOMPARE(done->text, QString::fromUtf8("引入数据完毕，共引入了 2 条银行对账单数据！"));
+    }
+    importrun::ImportDialog second(suite.host);
+    openAndCompute(second);
+    grid::GridModel& grid = second.resultGrid();
+    QCOMPARE(grid.rowNoteCount(), std::size_t{2});
+    QCOMPARE(grid.data(grid.index(0, 3), Qt::ToolTipRole).toString(),
+             QString::fromUtf8("此行已经在第 1 次引入（2003-06-30T09:00:00+08:00）中引入过"));
+    QCOMPARE(grid.data(grid.index(1, 0), Qt::BackgroundRole).value<QColor>(),
+             grid::gridColourToQColor(importrun::kPostedLineColour));
+    QVERIFY(child<QLabel>(&second, "lblSummary")->text().endsWith(QString::fromUtf8("    其中 2 行已经引入过")));
+
+    auto* import = child<QPushButton>(&second, "cmdImport");
+    QString defaultButton;
+    auto asked = uitest::whenModal<QMessageBox>([&defaultButton](QMessageBox* box) {
+        defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        box->defaultButton()->click();
+    });
+    QTest::mouseClick(import, Qt::LeftButton);
+    QVERIFY(*asked);
+    QCOMPARE(defaultButton, QString::fromUtf8("否(&N)"));
+    QCOMPARE(suite.data.posted.size(), std::size_t{1});
+    QVERIFY(import->isEnabled());
+
+    // Yes posts them all again.
+    auto question = std::make_shared<uitest::SeenMessage>();
+    auto completion = std::make_shared<uitest::SeenMessage>();
+    uitest::whenModal<QMessageBox>([question, completion](QMessageBox* box) {
+        question->text = box->text();
+        question->icon = box->icon();
+        question->seen = true;
+        uitest::whenModal<QMessageBox>(
+            [completion](QMessageBox* done) {
+                completion->text = done->text();
+                completion->seen = true;
+                done->buttons().value(0)->click();
+            },
+            box);
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == QString::fromUtf8("是(&Y)")) button->click();
+    });
+    QTest::mouseClick(import, Qt::LeftButton);
+    QVERIFY(question->seen);
+    QTRY_VERIFY(completion->seen);
+    QCOMPARE(completion->text, QString::fromUtf8("引入数据完毕，共引入了 2 条银行对账单数据！"));
+    QCOMPARE(suite.data.posted.size(), std::size_t{2});
+    QCOMPARE(question->text,
+             QString::fromUtf8("有 2 行数据已经引入过（第一行是第 1 行，在第 1 次引入（2003-06-30T09:00:00+08:00）中引入），"
+                               "是否仍然引入全部数据？"));
+    QCOMPARE(question->icon, QMessageBox::Question);
 }
 
 void tst_Import::closingInThreeWays() {
