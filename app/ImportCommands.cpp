@@ -4,7 +4,7 @@
 // show become the JSON result.
 //   compute PATH --scheme NAME [--summary]
 //   import PATH --scheme NAME --account ITEMID --year Y --period P
-//          [--format F [--header]] [--dry-run] [--duplicates post|skip]
+//          [--format F [--header]] [--dry-run] [--duplicates post|skip] [--ragged allow]
 #include "Cli.h"
 #include "StatementOptions.h"
 #include "SuiteAccess.h"
@@ -35,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 namespace brevantor::cli {
 
@@ -117,7 +118,14 @@ void computeGrid(ImportHost& host, statement::StatementTable& table, const std::
 // order (the file's, then a scheme that does not exist, then the
 // computation's). A run that finds the file not ordinary after all hands it
 // to the whole-file road.
-void computeStatement(ImportHost& host, const std::string& path, const std::string& scheme, grid::GridModel& grid) {
+// The file's lines with more fields than its columns.
+struct RaggedLines {
+    int columns = 0;
+    std::vector<statement::RaggedRow> rows;
+};
+
+void computeStatement(ImportHost& host, const std::string& path, const std::string& scheme, grid::GridModel& grid,
+                      RaggedLines& ragged) {
     core::RecordSet records = schemeRecords(host);
     const QString name = qs(scheme);
     auto settings = host.access.registry.userSettings();
@@ -126,13 +134,34 @@ void computeStatement(ImportHost& host, const std::string& path, const std::stri
         if (std::optional<importrun::FileRuns> runs = importrun::openFileRuns(directory, fileName)) {
             importrun::setupResultGrid(grid);
             ProgressBar bar("计算");
+            ragged.columns = runs->reader->columnCount();
             if (importrun::ComputeFileResults(*runs, directory, fileName, *settings, records, name, grid,
-                                              std::ref(bar)) == importrun::RunsOutcome::Computed)
+                                              std::ref(bar), &ragged.rows) == importrun::RunsOutcome::Computed)
                 return;
         }
     }
     auto table = loadStatement(host, path);
+    ragged.columns = table->columnCount();
+    ragged.rows = table->raggedRows();
     computeGrid(host, *table, scheme, grid);
+}
+
+// The refusal of a file with lines of more fields than its columns: the
+// first such line, its field count against the columns, and how many there
+// are.
+nlohmann::ordered_json raggedJson(const RaggedLines& ragged) {
+    const statement::RaggedRow& first = ragged.rows.front();
+    const std::size_t line = first.row + 1;
+    const QString message = QString("第 %1 行有 %2 个字段，多于文件的 %3 列，多出的字段不会引入；共有 %4 行如此，"
+                                    "没有引入任何数据！")
+                                .arg(line)
+                                .arg(first.fields)
+                                .arg(ragged.columns)
+                                .arg(ragged.rows.size());
+    return {{"ok", false},          {"line", line},
+            {"message", ss(message)}, {"check", "ragged"},
+            {"fields", first.fields}, {"columns", ragged.columns},
+            {"count", ragged.rows.size()}};
 }
 
 // The name a script matches a failed check by.
@@ -193,13 +222,15 @@ void addCompute(CLI::App& app, Context& ctx) {
         runCommand(ctx, [&] {
             ImportHost host(ctx);
             grid::GridModel grid;
-            computeStatement(host, options->path, options->scheme, grid);
+            RaggedLines ragged;
+            computeStatement(host, options->path, options->scheme, grid, ragged);
             if (options->summary) {
                 const importrun::ResultTotals totals = importrun::totalResultLines(grid);
                 printJson({{"ok", true},
                            {"rows", totals.rows},
                            {"debit", ss(QString::fromStdU16String(core::currencyText(totals.debit)))},
-                           {"credit", ss(QString::fromStdU16String(core::currencyText(totals.credit)))}});
+                           {"credit", ss(QString::fromStdU16String(core::currencyText(totals.credit)))},
+                           {"ragged", ragged.rows.size()}});
                 return;
             }
             // One line at a time: a million lines need no document in memory.
@@ -210,7 +241,7 @@ void addCompute(CLI::App& app, Context& ctx) {
                 if (row > 1) std::cout << ',';
                 std::cout << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
             }
-            std::cout << "]}\n";
+            std::cout << "],\"ragged\":" << ragged.rows.size() << "}\n";
         });
     });
 }
@@ -221,6 +252,7 @@ void addImport(CLI::App& app, Context& ctx) {
         std::int32_t account = 0, year = 0, period = 0;
         bool header = false, dryRun = false;
         importrun::DuplicateLines duplicates = importrun::DuplicateLines::Refuse;
+        bool raggedAllowed = false;
     };
     auto options = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("import", "prepare, load, compute, check and post a statement file");
@@ -238,13 +270,24 @@ void addImport(CLI::App& app, Context& ctx) {
                     "lines the account already holds: post (them too) or skip (only the new lines);"
                     " without it such lines refuse the import")
         ->transform(CLI::CheckedTransformer(duplicateChoices, CLI::ignore_case));
+    const std::map<std::string, bool> raggedChoices{{"allow", true}, {"refuse", false}};
+    cmd->add_option("--ragged", options->raggedAllowed,
+                    "lines with more fields than the file's columns: allow (post them, the fields beyond the last"
+                    " column not read) or refuse (the default)")
+        ->transform(CLI::CheckedTransformer(raggedChoices, CLI::ignore_case));
     cmd->callback([&ctx, options] {
         runCommand(ctx, [&] {
             if (!options->format.empty() && !prepareStatement(ctx, options->path, options->format, options->header))
                 return;
             ImportHost host(ctx);
             grid::GridModel grid;
-            computeStatement(host, options->path, options->scheme, grid);
+            RaggedLines ragged;
+            computeStatement(host, options->path, options->scheme, grid, ragged);
+            if (!ragged.rows.empty() && !options->raggedAllowed) {
+                printJson(raggedJson(ragged));
+                ctx.exitStatus = kFailed;
+                return;
+            }
 
             importrun::PostingTarget target;
             target.accountItemId = options->account;

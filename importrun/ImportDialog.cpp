@@ -14,6 +14,7 @@
 #include "importrun/ImportChoices.h"
 #include "importrun/PostResults.h"
 #include "importrun/PostedLineMarks.h"
+#include "importrun/RaggedRowMarks.h"
 #include "importrun/ResultGrid.h"
 #include "importrun/ResultTotals.h"
 #include "schemes/SchemeManagerDialog.h"
@@ -384,7 +385,9 @@ void ImportDialog::LoadStatementFile(const std::string& directory, const std::st
         statement::LoadStatementFile(directory, fileName, table_, userSettingsOf(host_),
                                      [this](const std::shared_ptr<statement::StatementTable>& table) {
                                          statement::showStatementInFileGrid(*fileModel_, *resultModel_, table);
+                                         markRaggedRows(*fileModel_, *table);
                                      });
+        if (table_ && !table_->raggedRows().empty()) updateSummary();
         UpdateImportButtons();
     } catch (const std::exception& failure) {
         table_.reset();
@@ -453,8 +456,9 @@ std::int32_t ImportDialog::selectedItemData(const QComboBox* list, const char* w
 }
 
 void ImportDialog::updateSummary() {
-    lblSummary->setText(
-        totalsLineWithPostedLines(totalsLineText(totalResultLines(*resultModel_)), resultModel_->rowNoteCount()));
+    const QString totals =
+        totalsLineWithPostedLines(totalsLineText(totalResultLines(*resultModel_)), resultModel_->rowNoteCount());
+    lblSummary->setText(totalsLineWithRaggedRows(totals, table_ ? table_->raggedRows().size() : 0));
 }
 
 PostingTarget ImportDialog::postingTarget() const {

@@ -13,6 +13,7 @@
 #include "host/QtMessageService.h"
 #include "importrun/ImportDialog.h"
 #include "importrun/PostedLineMarks.h"
+#include "importrun/RaggedRowMarks.h"
 #include "statement/OpenTypeDialog.h"
 #include "FakeSuite.h"
 #include "UiDriver.h"
@@ -94,6 +95,7 @@ private slots:
     void fileWithoutRowsIsRefused();
     void postingAndItsRefusals();
     void linesAlreadyPostedAreMarkedAndAskedAbout();
+    void raggedRowsAreMarkedInTheFileGrid();
     void closingInThreeWays();
     void tessiverReturnsTheResultText();
     void entryPoints();
@@ -537,6 +539,35 @@ void tst_Import::linesAlreadyPostedAreMarkedAndAskedAbout() {
              QString::fromUtf8("有 2 行数据已经引入过（第一行是第 1 行，在第 1 次引入（2003-06-30T09:00:00+08:00）中引入），"
                                "是否仍然引入全部数据？"));
     QCOMPARE(question->icon, QMessageBox::Question);
+}
+
+// A file read under yesterday's columns with a line of more fields: the row
+// is marked in the file grid and the totals line warns, after the load and
+// after the computation.
+void tst_Import::raggedRowsAreMarkedInTheFileGrid() {
+    Suite suite;
+    addScheme(suite.data, "工行", "f0", "f2", "f3");
+    QTemporaryDir dir;
+    writeFile(dir, "Schema.ini", "[june.txt]\r\nColNameHeader=False\r\nFormat=CSVDelimited\r\n"
+                                 "col1=F1 char\r\ncol2=F2 char\r\ncol3=F3 char\r\ncol4=F4 char\r\n");
+    writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-2,利息,1,234.50,0\n");
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.LoadStatementFile((dir.path() + "/").toStdString(), "june.txt");
+    grid::GridModel& file = dialog.fileGrid();
+    QCOMPARE(file.rowNoteCount(), std::size_t{1});
+    QCOMPARE(file.data(file.index(1, 0), Qt::ToolTipRole).toString(),
+             QString::fromUtf8("此行有 5 个字段，多于文件的 4 列，多出的字段没有读入"));
+    QCOMPARE(file.data(file.index(1, 2), Qt::BackgroundRole).value<QColor>(),
+             grid::gridColourToQColor(importrun::kRaggedRowColour));
+    auto* summary = child<QLabel>(&dialog, "lblSummary");
+    QVERIFY(summary->text().endsWith(QString::fromUtf8("    文件中有 1 行的字段多于列数")));
+    child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    QVERIFY(summary->text().startsWith(QString::fromUtf8("共 2 行")));
+    QVERIFY(summary->text().endsWith(QString::fromUtf8("    文件中有 1 行的字段多于列数")));
 }
 
 void tst_Import::closingInThreeWays() {
