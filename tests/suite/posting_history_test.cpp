@@ -7,6 +7,7 @@
 #include "suite/DemoData.h"
 #include "suite/LineData.h"
 #include "suite/PostingData.h"
+#include "suite/StoreCheck.h"
 #include "suite/StoreSchema.h"
 #include "suite/SuiteError.h"
 #include "suiteapi/BankStatementServer.h"
@@ -73,6 +74,7 @@ TEST_P(PostingHistory, TakingBackRemovesTheLinesAndMarksThePosting) {
     ASSERT_EQ(all.size(), 2u);
     EXPECT_TRUE(all[0].undoneAt.has_value());
     EXPECT_FALSE(all[1].undoneAt.has_value());
+    EXPECT_EQ(integrityProblems(store()), QStringList());  // a posting taken back holds no lines, rightly
 }
 
 TEST_P(PostingHistory, RefusesAnUnknownOrTakenBackPostingAndChangesNothing) {
