@@ -30,7 +30,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <map>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -251,8 +250,7 @@ void addImport(CLI::App& app, Context& ctx) {
         std::string path, scheme, format;
         std::int32_t account = 0, year = 0, period = 0;
         bool header = false, dryRun = false;
-        importrun::DuplicateLines duplicates = importrun::DuplicateLines::Refuse;
-        bool raggedAllowed = false;
+        std::string duplicates, ragged;  // empty: refuse such lines
     };
     auto options = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("import", "prepare, load, compute, check and post a statement file");
@@ -263,18 +261,16 @@ void addImport(CLI::App& app, Context& ctx) {
     cmd->add_option("--period", options->period, "period")->required();
     auto* format = cmd->add_option("--format", options->format, "prepare first: csv, tab, fixed or delimited:C");
     cmd->add_flag("--header", options->header, "with --format: the first line names the columns")->needs(format);
-    cmd->add_flag("--dry-run", options->dryRun, "check every line, post nothing");
-    const std::map<std::string, importrun::DuplicateLines> duplicateChoices{{"post", importrun::DuplicateLines::Post},
-                                                                            {"skip", importrun::DuplicateLines::Skip}};
+    cmd->add_flag("--dry-run", options->dryRun,
+                  "every check of a real posting, the suite's own included, in a transaction rolled back; nothing kept");
     cmd->add_option("--duplicates", options->duplicates,
                     "lines the account already holds: post (them too) or skip (only the new lines);"
                     " without it such lines refuse the import")
-        ->transform(CLI::CheckedTransformer(duplicateChoices, CLI::ignore_case));
-    const std::map<std::string, bool> raggedChoices{{"allow", true}, {"refuse", false}};
-    cmd->add_option("--ragged", options->raggedAllowed,
+        ->check(CLI::IsMember({"post", "skip"}));
+    cmd->add_option("--ragged", options->ragged,
                     "lines with more fields than the file's columns: allow (post them, the fields beyond the last"
-                    " column not read) or refuse (the default)")
-        ->transform(CLI::CheckedTransformer(raggedChoices, CLI::ignore_case));
+                    " column not read); without it such lines refuse the import")
+        ->check(CLI::IsMember({"allow"}));
     cmd->callback([&ctx, options] {
         runCommand(ctx, [&] {
             if (!options->format.empty() && !prepareStatement(ctx, options->path, options->format, options->header))
@@ -283,7 +279,7 @@ void addImport(CLI::App& app, Context& ctx) {
             grid::GridModel grid;
             RaggedLines ragged;
             computeStatement(host, options->path, options->scheme, grid, ragged);
-            if (!ragged.rows.empty() && !options->raggedAllowed) {
+            if (!ragged.rows.empty() && options->ragged != "allow") {
                 printJson(raggedJson(ragged));
                 ctx.exitStatus = kFailed;
                 return;
@@ -296,20 +292,22 @@ void addImport(CLI::App& app, Context& ctx) {
             target.periodLabel = host::PeriodLabel(options->year, options->period);
             target.userName = host.context.GetSystemData()->CurrentUserName();
             target.checkOnly = options->dryRun;
-            target.duplicates = options->duplicates;
+            target.duplicates = options->duplicates == "post"   ? importrun::DuplicateLines::Post
+                                : options->duplicates == "skip" ? importrun::DuplicateLines::Skip
+                                                                : importrun::DuplicateLines::Refuse;
             ProgressBar bar("检查");
             const importrun::PostingOutcome outcome = importrun::postResultLines(host.context, grid, target, std::ref(bar));
             using Status = importrun::PostingOutcome::Status;
             switch (outcome.status) {
             case Status::Posted: {
                 nlohmann::ordered_json answer{{"ok", true}, {"posted", outcome.count}, {"message", ss(outcome.message)}};
-                if (options->duplicates == importrun::DuplicateLines::Skip) answer["skipped"] = outcome.skipped;
+                if (options->duplicates == "skip") answer["skipped"] = outcome.skipped;
                 printJson(answer);
                 break;
             }
             case Status::Checked: {
                 nlohmann::ordered_json answer{{"ok", true}, {"checked", outcome.count}};
-                if (options->duplicates == importrun::DuplicateLines::Skip) answer["skipped"] = outcome.skipped;
+                if (options->duplicates == "skip") answer["skipped"] = outcome.skipped;
                 printJson(answer);
                 break;
             }
