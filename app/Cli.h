@@ -39,5 +39,6 @@ void addFormulaCommands(CLI::App& app, Context& ctx);
 void addGuiCommands(CLI::App& app, Context& ctx);
 void addFileCommands(CLI::App& app, Context& ctx);
 void addImportCommands(CLI::App& app, Context& ctx);
+void addPostingCommands(CLI::App& app, Context& ctx);
 
 }  // namespace brevantor::cli

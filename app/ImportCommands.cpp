@@ -4,7 +4,7 @@
 // show become the JSON result.
 //   compute PATH --scheme NAME [--summary]
 //   import PATH --scheme NAME --account ITEMID --year Y --period P
-//          [--format F [--header]] [--dry-run] [--duplicates post|skip]
+//          [--format F [--header]] [--dry-run] [--duplicates post|skip] [--ragged allow]
 #include "Cli.h"
 #include "StatementOptions.h"
 #include "SuiteAccess.h"
@@ -29,11 +29,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <map>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 namespace brevantor::cli {
 
@@ -120,7 +120,14 @@ void computeGrid(ImportHost& host, statement::StatementTable& table, const std::
 // order (the file's, then a scheme that does not exist, then the
 // computation's). A run that finds the file not ordinary after all hands it
 // to the whole-file road.
-void computeStatement(ImportHost& host, const std::string& path, const std::string& scheme, grid::GridModel& grid) {
+// The file's lines with more fields than its columns.
+struct RaggedLines {
+    int columns = 0;
+    std::vector<statement::RaggedRow> rows;
+};
+
+void computeStatement(ImportHost& host, const std::string& path, const std::string& scheme, grid::GridModel& grid,
+                      RaggedLines& ragged) {
     requirePreparedStatement(path);
     core::RecordSet records = schemeRecords(host);
     const QString name = qs(scheme);
@@ -130,13 +137,34 @@ void computeStatement(ImportHost& host, const std::string& path, const std::stri
         if (std::optional<importrun::FileRuns> runs = importrun::openFileRuns(directory, fileName)) {
             importrun::setupResultGrid(grid);
             ProgressBar bar("计算");
+            ragged.columns = runs->reader->columnCount();
             if (importrun::computeFileResults(*runs, directory, fileName, *settings, records, name, grid,
-                                              std::ref(bar)) == importrun::RunsOutcome::Computed)
+                                              std::ref(bar), &ragged.rows) == importrun::RunsOutcome::Computed)
                 return;
         }
     }
     auto table = loadStatement(host, path);
+    ragged.columns = table->columnCount();
+    ragged.rows = table->raggedRows();
     computeGrid(host, *table, scheme, grid);
+}
+
+// The refusal of a file with lines of more fields than its columns: the
+// first such line, its field count against the columns, and how many there
+// are.
+nlohmann::ordered_json raggedJson(const RaggedLines& ragged) {
+    const statement::RaggedRow& first = ragged.rows.front();
+    const std::size_t line = first.row + 1;
+    const QString message = QString("第 %1 行有 %2 个字段，多于文件的 %3 列，多出的字段不会引入；共有 %4 行如此，"
+                                    "没有引入任何数据！")
+                                .arg(line)
+                                .arg(first.fields)
+                                .arg(ragged.columns)
+                                .arg(ragged.rows.size());
+    return {{"ok", false},          {"line", line},
+            {"message", ss(message)}, {"check", "ragged"},
+            {"fields", first.fields}, {"columns", ragged.columns},
+            {"count", ragged.rows.size()}};
 }
 
 // The name a script matches a failed check by.
@@ -198,13 +226,15 @@ void addCompute(CLI::App& app, Context& ctx) {
         runCommand(ctx, [&] {
             ImportHost host(ctx);
             grid::GridModel grid;
-            computeStatement(host, options->path, options->scheme, grid);
+            RaggedLines ragged;
+            computeStatement(host, options->path, options->scheme, grid, ragged);
             if (options->summary) {
                 const importrun::ResultTotals totals = importrun::totalResultLines(grid);
                 printJson({{"ok", true},
                            {"rows", totals.rows},
                            {"debit", ss(importrun::sumText(totals.debit))},
-                           {"credit", ss(importrun::sumText(totals.credit))}});
+                           {"credit", ss(importrun::sumText(totals.credit))},
+                           {"ragged", ragged.rows.size()}});
                 return;
             }
             // One line at a time: a million lines need no document in memory.
@@ -215,7 +245,7 @@ void addCompute(CLI::App& app, Context& ctx) {
                 if (row > 1) std::cout << ',';
                 std::cout << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
             }
-            std::cout << "]}\n";
+            std::cout << "],\"ragged\":" << ragged.rows.size() << "}\n";
         });
     });
 }
@@ -225,7 +255,7 @@ void addImport(CLI::App& app, Context& ctx) {
         std::string path, scheme, format;
         std::int32_t account = 0, year = 0, period = 0;
         bool header = false, dryRun = false;
-        importrun::DuplicateLines duplicates = importrun::DuplicateLines::Refuse;
+        std::string duplicates, ragged;  // empty: refuse such lines
     };
     auto options = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("import", "prepare, load, compute, check and post a statement file");
@@ -236,20 +266,29 @@ void addImport(CLI::App& app, Context& ctx) {
     cmd->add_option("--period", options->period, "period")->required();
     auto* format = cmd->add_option("--format", options->format, "prepare first: csv, tab, fixed or delimited:C");
     cmd->add_flag("--header", options->header, "with --format: the first line names the columns")->needs(format);
-    cmd->add_flag("--dry-run", options->dryRun, "check every line, post nothing");
-    const std::map<std::string, importrun::DuplicateLines> duplicateChoices{{"post", importrun::DuplicateLines::Post},
-                                                                            {"skip", importrun::DuplicateLines::Skip}};
+    cmd->add_flag("--dry-run", options->dryRun,
+                  "every check of a real posting, the suite's own included, in a transaction rolled back; nothing kept");
     cmd->add_option("--duplicates", options->duplicates,
                     "lines the account already holds: post (them too) or skip (only the new lines);"
                     " without it such lines refuse the import")
-        ->transform(CLI::CheckedTransformer(duplicateChoices, CLI::ignore_case));
+        ->check(CLI::IsMember({"post", "skip"}));
+    cmd->add_option("--ragged", options->ragged,
+                    "lines with more fields than the file's columns: allow (post them, the fields beyond the last"
+                    " column not read); without it such lines refuse the import")
+        ->check(CLI::IsMember({"allow"}));
     cmd->callback([&ctx, options] {
         runCommand(ctx, [&] {
             if (!options->format.empty() && !prepareStatement(ctx, options->path, options->format, options->header))
                 return;
             ImportHost host(ctx);
             grid::GridModel grid;
-            computeStatement(host, options->path, options->scheme, grid);
+            RaggedLines ragged;
+            computeStatement(host, options->path, options->scheme, grid, ragged);
+            if (!ragged.rows.empty() && options->ragged != "allow") {
+                printJson(raggedJson(ragged));
+                ctx.exitStatus = kFailed;
+                return;
+            }
 
             importrun::PostingTarget target;
             target.accountItemId = options->account;
@@ -258,7 +297,9 @@ void addImport(CLI::App& app, Context& ctx) {
             target.periodLabel = host::PeriodLabel(options->year, options->period);
             target.userName = host.context.GetSystemData()->CurrentUserName();
             target.checkOnly = options->dryRun;
-            target.duplicates = options->duplicates;
+            target.duplicates = options->duplicates == "post"   ? importrun::DuplicateLines::Post
+                                : options->duplicates == "skip" ? importrun::DuplicateLines::Skip
+                                                                : importrun::DuplicateLines::Refuse;
             ProgressBar bar("检查");
             const importrun::PostingOutcome outcome = importrun::postResultLines(host.context, grid, target, std::ref(bar));
             bar.finish();
@@ -266,13 +307,13 @@ void addImport(CLI::App& app, Context& ctx) {
             switch (outcome.status) {
             case Status::Posted: {
                 nlohmann::ordered_json answer{{"ok", true}, {"posted", outcome.count}, {"message", ss(outcome.message)}};
-                if (options->duplicates == importrun::DuplicateLines::Skip) answer["skipped"] = outcome.skipped;
+                if (options->duplicates == "skip") answer["skipped"] = outcome.skipped;
                 printJson(answer);
                 break;
             }
             case Status::Checked: {
                 nlohmann::ordered_json answer{{"ok", true}, {"checked", outcome.count}};
-                if (options->duplicates == importrun::DuplicateLines::Skip) answer["skipped"] = outcome.skipped;
+                if (options->duplicates == "skip") answer["skipped"] = outcome.skipped;
                 printJson(answer);
                 break;
             }

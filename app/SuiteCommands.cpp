@@ -3,6 +3,7 @@
 //   suite account add --id ID --number N --name NAME | suite account list
 //   suite settlement-type add --id ID --name NAME | suite settlement-type list
 //   suite period set --year Y --period P [--count C] [--max-year Y --max-period P]
+//   suite period dates --year Y --period P --first D --last D | suite period dates [--year Y]
 //   suite user set NAME
 //   suite copy --from URL --to URL
 #include "Cli.h"
@@ -13,6 +14,9 @@
 #include "suite/ProfileData.h"
 #include "suite/StoreCopy.h"
 
+#include <QDate>
+
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -94,6 +98,86 @@ void addSettlementTypes(CLI::App& group, Context& ctx) {
     });
 }
 
+// A date as the command line takes it: 2003-06-01 or 2003-6-1.
+QDate dateOption(const std::string& text) {
+    const QDate date = QDate::fromString(qs(text), "yyyy-M-d");
+    if (!date.isValid())
+        throw core::RuntimeError(5, "Brevantor", "“" + text + "”不是日期，请按 2003-6-1 或 2003-06-01 的形式输入。");
+    return date;
+}
+
+nlohmann::ordered_json periodDatesJson(suite::YearPeriod period, const std::optional<std::pair<QDate, QDate>>& dates,
+                                       bool given) {
+    nlohmann::ordered_json first = nullptr, last = nullptr;
+    if (dates) {
+        first = ss(dates->first.toString(Qt::ISODate));
+        last = ss(dates->second.toString(Qt::ISODate));
+    }
+    return {{"year", period.year}, {"period", period.period}, {"first", first}, {"last", last}, {"given", given}};
+}
+
+// The dates of periods for years that do not follow calendar months: set one
+// period's, or list them (a year's periods with the dates they have, or
+// every period given dates).
+void addPeriodDates(CLI::App& period, Context& ctx) {
+    struct Options {
+        std::optional<std::int32_t> year, period;
+        std::optional<std::string> first, last;
+    };
+    auto options = std::make_shared<Options>();
+    auto* dates = period.add_subcommand(
+        "dates", "set the first and last day of a period (--year --period --first --last), or list them");
+    auto* year = dates->add_option("--year", options->year, "year");
+    auto* which = dates->add_option("--period", options->period, "period");
+    auto* first = dates->add_option("--first", options->first, "the period's first day (2003-6-1)");
+    auto* last = dates->add_option("--last", options->last, "the period's last day");
+    which->needs(year, first, last);
+    first->needs(which);
+    last->needs(which);
+    dates->callback([&ctx, options] {
+        runCommand(ctx, [&] {
+            SuiteAccess access(ctx);
+            suite::ProfileData profile(access.store());
+            if (options->period) {
+                const suite::YearPeriod target{*options->year, *options->period};
+                const QDate firstDay = dateOption(*options->first);
+                const QDate lastDay = dateOption(*options->last);
+                const std::int32_t count = profile.periodCount();
+                if (target.period < 1 || target.period > count)
+                    throw core::RuntimeError(5, "Brevantor",
+                                             ss(QString("期间 %1年%2期 不存在：每年有 %3 个期间。")
+                                                    .arg(target.year)
+                                                    .arg(target.period)
+                                                    .arg(count)));
+                profile.setPeriodDates(target, firstDay, lastDay);
+                printJson({{"ok", true}, {"period", periodDatesJson(target, std::pair{firstDay, lastDay}, true)}});
+                return;
+            }
+            nlohmann::ordered_json periods = nlohmann::ordered_json::array();
+            const auto given = profile.explicitPeriodDates();
+            if (!options->year) {
+                for (const auto& [p, range] : given) periods.push_back(periodDatesJson(p, range, true));
+            } else {
+                const std::int32_t count = profile.periodCount();
+                for (std::int32_t p = 1; p <= count; ++p) {
+                    const suite::YearPeriod target{*options->year, p};
+                    const bool isGiven = std::any_of(given.begin(), given.end(), [&](const auto& entry) {
+                        return entry.first.year == target.year && entry.first.period == p;
+                    });
+                    std::optional<std::pair<QDate, QDate>> range;
+                    try {
+                        range = std::pair{profile.firstDay(target), profile.lastDay(target)};
+                    } catch (const core::RuntimeError&) {
+                        // No dates: a year of other than 12 periods whose dates were never given.
+                    }
+                    periods.push_back(periodDatesJson(target, range, isGiven));
+                }
+            }
+            printJson({{"ok", true}, {"periods", periods}});
+        });
+    });
+}
+
 void addPeriods(CLI::App& group, Context& ctx) {
     auto* period = group.add_subcommand("period", "the current period of cash management");
     period->require_subcommand(1);
@@ -123,6 +207,7 @@ void addPeriods(CLI::App& group, Context& ctx) {
             printJson({{"ok", true}});
         });
     });
+    addPeriodDates(*period, ctx);
 }
 
 void addUsers(CLI::App& group, Context& ctx) {

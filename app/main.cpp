@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     addGuiCommands(app, ctx);
     addFileCommands(app, ctx);
     addImportCommands(app, ctx);
+    addPostingCommands(app, ctx);
 
     try {
         app.parse(argc, argv);

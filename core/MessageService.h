@@ -14,10 +14,11 @@ enum MessageCode : int {
     kWarningOk = 48,            // warning icon, OK
     kInformationOk = 64,        // information icon, OK
     kQuestionOkCancel = 289,    // question icon, OK and Cancel, Cancel the default
+    kQuestionYesNo = 292,       // question icon, Yes and No, No the default
 };
 
 // Buttons ShowMessage can return.
-enum MessageButton : int { kButtonOk = 1, kButtonCancel = 2 };
+enum MessageButton : int { kButtonOk = 1, kButtonCancel = 2, kButtonYes = 6, kButtonNo = 7 };
 
 // The title of every message of the component.
 inline constexpr const char* kMessageTitle = "岚杉提示";

@@ -63,6 +63,7 @@ void GridModel::setMaxRows(int rows) {
         if (column->locks.size() > kept) column->locks.resize(kept);
         if (column->marks.size() > kept) column->marks.resize(kept);
     }
+    rowNotes_.erase(rowNotes_.upper_bound(rows), rowNotes_.end());
     sourceRows_ = std::min(sourceRows_, rows);  // dropped rows never come back from the source
     maxRows_ = rows;
     endRemoveRows();
@@ -281,6 +282,7 @@ void GridModel::showSource(std::shared_ptr<const GridColumnSource> source) {
         column->marks.clear();
         if (column->locks.size() > static_cast<std::size_t>(rows)) column->locks.resize(static_cast<std::size_t>(rows));
     }
+    rowNotes_.clear();
     for (int p = 0; p < cols; ++p) columns_[static_cast<std::size_t>(p)]->sourceColumn = p;
     source_ = cols > 0 ? std::move(source) : nullptr;
     maxRows_ = rows;
@@ -307,6 +309,7 @@ void GridModel::detachSource(Column& c) {
 }
 
 void GridModel::clear() {
+    rowNotes_.clear();
     for (auto& column : columns_) {
         column->texts.clear();
         column->foreColours.clear();
@@ -455,6 +458,29 @@ void GridModel::setActiveCell(int col, int row) {
     emit activeCellChanged(col, row);
 }
 
+// --- row notes ----------------------------------------------------------------------
+
+const GridModel::RowNote* GridModel::rowNote(int row) const {
+    const auto found = rowNotes_.find(row);
+    return found == rowNotes_.end() ? nullptr : &found->second;
+}
+
+void GridModel::setRowNote(int row, RowNote note) {
+    if (row < 1 || row > maxRows_) return;
+    rowNotes_[row] = std::move(note);
+    if (maxCols() > 0) emit dataChanged(index(row - 1, 0), index(row - 1, maxCols() - 1));
+}
+
+void GridModel::clearRowNote(int row) {
+    if (rowNotes_.erase(row) && maxCols() > 0) emit dataChanged(index(row - 1, 0), index(row - 1, maxCols() - 1));
+}
+
+void GridModel::clearRowNotes() {
+    if (rowNotes_.empty()) return;
+    rowNotes_.clear();
+    if (maxRows_ > 0 && maxCols() > 0) emit dataChanged(index(0, 0), index(maxRows_ - 1, maxCols() - 1));
+}
+
 // --- row deletion --------------------------------------------------------------------
 
 void GridModel::deleteRows(int row, int count) {
@@ -475,6 +501,13 @@ void GridModel::deleteRows(int row, int count) {
         eraseFrom(column->locks);
         eraseFrom(column->marks);
     }
+    // Notes of deleted rows go; those below move up with their rows.
+    std::map<int, RowNote> notes;
+    for (auto& [noted, note] : rowNotes_) {
+        if (noted < row) notes.emplace(noted, std::move(note));
+        else if (noted >= row + count) notes.emplace(noted - count, std::move(note));
+    }
+    rowNotes_ = std::move(notes);
     maxRows_ -= count;
     endRemoveRows();
     // The grid keeps its row count: empty rows take the place at the end.
@@ -530,7 +563,12 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         const GridColour colour = cellForeColour(col, row);
         return colour == 0 ? QVariant() : QVariant(gridColourToQColor(colour));
     }
+    case Qt::ToolTipRole: {
+        const RowNote* note = rowNote(row);
+        return note ? QVariant(note->text) : QVariant();
+    }
     case Qt::BackgroundRole: {
+        if (const RowNote* note = rowNote(row)) return QVariant(gridColourToQColor(note->backColour));
         const std::optional<GridColour> colour = column(col).backColour;
         return colour ? QVariant(gridColourToQColor(*colour)) : QVariant();
     }

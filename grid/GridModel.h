@@ -25,6 +25,7 @@
 #include <QColor>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -117,6 +118,21 @@ public:
     std::optional<GridColour> columnBackColour(int col) const;
     void setColumnBackColour(int col, std::optional<GridColour> colour);
 
+    // --- row notes -----------------------------------------------------------
+    // A note on a whole row: shown as the tooltip of its cells, with a
+    // background of its own that goes before the column's. Notes move with
+    // their rows when rows above are deleted; clear() and showSource() drop
+    // them.
+    struct RowNote {
+        QString text;
+        GridColour backColour = 0;
+    };
+    const RowNote* rowNote(int row) const;
+    void setRowNote(int row, RowNote note);
+    void clearRowNote(int row);
+    void clearRowNotes();
+    std::size_t rowNoteCount() const { return rowNotes_.size(); }
+
     // --- locks ---------------------------------------------------------------
     // A locked cell cannot be edited through the view. Rows added later start
     // unlocked, as do rows moved up into the grid's end by deleteRows.
@@ -192,6 +208,7 @@ private:
     ColumnFill fillColumn(int col, int firstRow, std::span<const Text> texts, std::span<const std::uint8_t> asShown = {});
 
     std::vector<std::unique_ptr<Column>> columns_;
+    std::map<int, RowNote> rowNotes_;  // by row
     std::shared_ptr<const GridColumnSource> source_;
     int sourceRows_ = 0;  // grid rows 1 .. sourceRows_ of sourced columns come from source_
     int maxRows_ = 0;

@@ -44,7 +44,8 @@ std::optional<FileRuns> openFileRuns(const std::string& directory, const std::st
 RunsOutcome computeFileResults(FileRuns& runs, const std::string& directory, const std::string& fileName,
                                core::UserSettings& settings, core::RecordSet& schemeRecords,
                                const QString& schemeName, grid::GridModel& resultGrid,
-                               const ComputeProgress& progress) {
+                               const ComputeProgress& progress, std::vector<statement::RaggedRow>* raggedRows) {
+    if (raggedRows) raggedRows->clear();
     StatementBlockReader& reader = *runs.reader;
     const unsigned threads = runs.threads;
     grid::GridBulkUpdate bulk(resultGrid);
@@ -99,6 +100,9 @@ RunsOutcome computeFileResults(FileRuns& runs, const std::string& directory, con
         // columns are not copied again as they grow.
         if (lines == 0 && estimate > rows)
             computation.reserveLikeWritten(static_cast<int>(std::min<std::size_t>(estimate + estimate / 64, INT32_MAX)));
+        if (raggedRows)
+            for (const statement::RaggedRow& ragged : block.raggedRows())
+                raggedRows->push_back({lines + ragged.row, ragged.fields});
         lines += rows;
         if (progress) progress(std::min(reader.bytesRead(), reader.fileBytes()), reader.fileBytes());
     }

@@ -14,6 +14,8 @@
 #include "importrun/ComputeResults.h"
 #include "importrun/ImportChoices.h"
 #include "importrun/PostResults.h"
+#include "importrun/PostedLineMarks.h"
+#include "importrun/RaggedRowMarks.h"
 #include "importrun/ResultGrid.h"
 #include "importrun/ResultTotals.h"
 #include "schemes/SchemeManagerDialog.h"
@@ -415,7 +417,9 @@ void ImportDialog::LoadStatementFile(const std::string& directory, const std::st
         statement::LoadStatementFile(directory, fileName, table_, userSettingsOf(host_),
                                      [this](const std::shared_ptr<statement::StatementTable>& table) {
                                          statement::showStatementInFileGrid(*fileModel_, *resultModel_, table);
+                                         markRaggedRows(*fileModel_, *table);
                                      });
+        if (table_ && !table_->raggedRows().empty()) updateSummary();
         UpdateImportButtons();
     } catch (const std::exception& failure) {
         table_.reset();
@@ -445,6 +449,7 @@ void ImportDialog::onRefresh() {
         }
     }
     cmdImport->setEnabled(true);
+    markPostedLines();
     updateSummary();
 }
 
@@ -453,13 +458,14 @@ void ImportDialog::onImport() {
     if (!cmdImport->isEnabled()) return;
     PostingOutcome outcome;
     try {
-        PostingTarget target;
-        if (cmbAcct->currentIndex() >= 0) target.accountItemId = selectedItemData(cmbAcct, "cmbAcct");
-        const Period period = periodOfItemData(selectedItemData(cboPeriod, "cboPeriod"));
-        target.year = period.year;
-        target.period = period.period;
-        target.periodLabel = host::SelectedListText(cboPeriod);
-        target.userName = currentUserName_;
+        const PostingTarget target = postingTarget();
+        // Lines already posted are marked and posted again only when the
+        // cashier says so.
+        const std::vector<suiteapi::PostedMatch> posted = markPostedLines();
+        updateSummary();
+        if (!posted.empty() &&
+            host::ShowMessage(host_, postedLinesQuestion(posted), core::kQuestionYesNo) != core::kButtonYes)
+            return;
         BusyProgress progress(this, QString::fromUtf8("引入银行对账单"), QString::fromUtf8("正在检查并引入…"));
         outcome = PostResults(host_, *resultModel_, target,
                               [&progress](std::size_t done, std::size_t total) { progress.report(done, total); });
@@ -481,7 +487,35 @@ std::int32_t ImportDialog::selectedItemData(const QComboBox* list, const char* w
     return static_cast<std::int32_t>(list->currentData().toLongLong());
 }
 
-void ImportDialog::updateSummary() { lblSummary->setText(totalsLineText(totalResultLines(*resultModel_))); }
+void ImportDialog::updateSummary() {
+    const QString totals =
+        totalsLineWithPostedLines(totalsLineText(totalResultLines(*resultModel_)), resultModel_->rowNoteCount());
+    lblSummary->setText(totalsLineWithRaggedRows(totals, table_ ? table_->raggedRows().size() : 0));
+}
+
+PostingTarget ImportDialog::postingTarget() const {
+    PostingTarget target;
+    if (cmbAcct->currentIndex() >= 0) target.accountItemId = selectedItemData(cmbAcct, "cmbAcct");
+    const Period period = periodOfItemData(selectedItemData(cboPeriod, "cboPeriod"));
+    target.year = period.year;
+    target.period = period.period;
+    target.periodLabel = host::SelectedListText(cboPeriod);
+    target.userName = currentUserName_;
+    return target;
+}
+
+std::vector<suiteapi::PostedMatch> ImportDialog::markPostedLines() {
+    std::vector<suiteapi::PostedMatch> posted;
+    try {
+        if (cboPeriod->currentIndex() >= 0) posted = findPostedResultLines(host_, *resultModel_, postingTarget());
+    } catch (const std::exception& failure) {
+        // The look is an aid: a failure is reported, and the posting's own
+        // checks still run.
+        report(failure);
+    }
+    importrun::markPostedLines(*resultModel_, posted);
+    return posted;
+}
 
 void ImportDialog::unload() {
     if (unloaded_) return;

@@ -6,6 +6,7 @@
 
 #include "core/RecordSet.h"
 #include "importrun/ImportSession.h"
+#include "importrun/PostResults.h"
 #include "statement/OpenTypeDialog.h"
 
 #include <QDialog>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -93,6 +95,11 @@ private:
     void onImport();
     void onClose();
     void updateSummary();
+    // The posting the account and period lists choose.
+    PostingTarget postingTarget() const;
+    // Marks the result lines already posted into the chosen account; their
+    // list, empty when there are none.
+    std::vector<suiteapi::PostedMatch> markPostedLines();
     void report(const std::exception& failure);
     statement::OpenTypeServices openTypeServices();
     std::int32_t selectedItemData(const QComboBox* list, const char* what) const;

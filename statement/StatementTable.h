@@ -16,9 +16,18 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace brevantor::statement {
+
+/// A row with more fields than the table's columns: the fields beyond the
+/// last column are not read. Rows with fewer fields are not ragged (the
+/// missing values are null).
+struct RaggedRow {
+    std::size_t row = 0;    ///< 0-based, as the table counts its rows
+    long long fields = 0;   ///< the fields the line has
+};
 
 class StatementTable {
 public:
@@ -80,6 +89,10 @@ public:
     /// table without rows or columns.
     StatementText takeText();
 
+    /// The rows that had more fields than the columns, in row order.
+    const std::vector<RaggedRow>& raggedRows() const { return ragged_; }
+    void setRaggedRows(std::vector<RaggedRow> rows) { ragged_ = std::move(rows); }
+
     /// The caption of a column everywhere outside "Schema.ini": "F" + p.
     static std::u16string captionOf(int column);
 
@@ -87,6 +100,7 @@ private:
     std::vector<std::u16string> names_;
     StatementText text_;
     CellExtents cells_;
+    std::vector<RaggedRow> ragged_;
     std::size_t rows_ = 0;
     std::size_t current_ = 0;
 };

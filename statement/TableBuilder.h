@@ -57,6 +57,7 @@ public:
                 row_.resize(static_cast<std::size_t>(columns_));
             }
         } else {
+            if (field_ > columns_) ragged_.push_back({rows_, field_});
             cells_.addRow(row_.data(), static_cast<std::size_t>(std::min<long long>(field_, columns_)));
             if (++rows_ == kSampleRows) reserveFromSample(rowStart);
         }
@@ -72,7 +73,9 @@ public:
 
     /// The finished table; the builder must not be used afterwards.
     StatementTable finish(std::vector<std::u16string> names) {
-        return StatementTable(std::move(names), std::move(text_), std::move(cells_));
+        StatementTable table(std::move(names), std::move(text_), std::move(cells_));
+        table.setRaggedRows(std::move(ragged_));
+        return table;
     }
 
 private:
@@ -97,6 +100,7 @@ private:
     std::vector<std::u16string> header_;
     CellExtents cells_;
     std::vector<StatementCell> row_;  // the current row's values
+    std::vector<RaggedRow> ragged_;   // rows with more fields than columns
 };
 
 }  // namespace brevantor::statement

@@ -224,10 +224,17 @@ std::int64_t LineData::post(std::int32_t account, YearPeriod period, const QStri
         QDateTime now = QDateTime::currentDateTime();
         now.setOffsetFromUtc(now.offsetFromUtc());
         const QString postedAt = now.toString(Qt::ISODate);
+        std::int64_t debitTotal = 0, creditTotal = 0;
+        for (const CheckedLine& line : lines) {
+            if (__builtin_add_overflow(debitTotal, line.debit, &debitTotal) ||
+                __builtin_add_overflow(creditTotal, line.credit, &creditTotal))
+                raise(kRefused, kSource, "金额合计超出范围，没有引入任何数据！");
+        }
         QSqlQuery head = store_.run(
-            "INSERT INTO postings (posted_at, user_name, account, year, period, line_count)"
-            " VALUES (?, ?, ?, ?, ?, ?) RETURNING id",
-            {postedAt, user, account, period.year, period.period, static_cast<qlonglong>(lines.size())});
+            "INSERT INTO postings (posted_at, user_name, account, year, period, line_count, debit_total, credit_total)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
+            {postedAt, user, account, period.year, period.period, static_cast<qlonglong>(lines.size()),
+             static_cast<qlonglong>(debitTotal), static_cast<qlonglong>(creditTotal)});
         if (!head.next()) raise(kStoreFailed, kSource, "登记引入记录失败。");
         posting = head.value(0).toLongLong();
         head.finish();

@@ -1,6 +1,7 @@
 // Profile values, periods and users in the store.
 #include "suite/ProfileData.h"
 
+#include "suite/StoreValues.h"
 #include "suite/SuiteError.h"
 
 namespace brevantor::suite {
@@ -76,6 +77,16 @@ std::optional<std::pair<QDate, QDate>> ProfileData::explicitDates(YearPeriod per
                      QDate::fromString(query.value(1).toString(), Qt::ISODate)};
 }
 
+std::vector<std::pair<YearPeriod, std::pair<QDate, QDate>>> ProfileData::explicitPeriodDates() {
+    std::vector<std::pair<YearPeriod, std::pair<QDate, QDate>>> periods;
+    QSqlQuery query = store_.run("SELECT year, period, first_day, last_day FROM period_dates ORDER BY year, period");
+    while (query.next())
+        periods.push_back({{query.value(0).toInt(), query.value(1).toInt()},
+                           {QDate::fromString(dayText(query.value(2)), Qt::ISODate),
+                            QDate::fromString(dayText(query.value(3)), Qt::ISODate)}});
+    return periods;
+}
+
 std::pair<QDate, QDate> ProfileData::periodDates(YearPeriod period) {
     if (auto dates = explicitDates(period)) return *dates;
     const std::int32_t count = periodCount();
@@ -96,6 +107,18 @@ void ProfileData::setPeriodDates(YearPeriod period, QDate first, QDate last) {
         raise(kRefused, "Velmorran.CMData", "期间 " + periodText(period) + " 的起止日期无效。");
     store_.write([&] {
         store_.lock("period_dates");
+        // No day may belong to two periods.
+        QSqlQuery overlapping = store_.run(
+            "SELECT year, period, first_day, last_day FROM period_dates WHERE first_day <= ? AND last_day >= ?"
+            " AND NOT (year = ? AND period = ?) ORDER BY first_day",
+            {last.toString(Qt::ISODate), first.toString(Qt::ISODate), period.year, period.period});
+        if (overlapping.next())
+            raise(kRefused, "Velmorran.CMData",
+                  "期间 " + periodText(period) + " 的日期 " + first.toString(Qt::ISODate) + " 至 " +
+                      last.toString(Qt::ISODate) + " 与期间 " +
+                      periodText({overlapping.value(0).toInt(), overlapping.value(1).toInt()}) + "（" +
+                      dayText(overlapping.value(2)) + " 至 " + dayText(overlapping.value(3)) + "）重叠。");
+        overlapping.finish();
         store_.run("DELETE FROM period_dates WHERE year = ? AND period = ?", {period.year, period.period});
         store_.run("INSERT INTO period_dates (year, period, first_day, last_day) VALUES (?, ?, ?, ?)",
                    {period.year, period.period, first.toString(Qt::ISODate), last.toString(Qt::ISODate)});

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace brevantor::suite {
 
@@ -47,7 +49,11 @@ public:
     // months in a year of 12 periods; refused otherwise.
     QDate firstDay(YearPeriod period);
     QDate lastDay(YearPeriod period);
+    // Refuses dates that are no dates, a first day after the last, and days
+    // that another period's explicit dates already hold.
     void setPeriodDates(YearPeriod period, QDate first, QDate last);
+    // The periods given explicit dates, in order of year and period.
+    std::vector<std::pair<YearPeriod, std::pair<QDate, QDate>>> explicitPeriodDates();
 
     // Adds user when new and makes it the one logged on by default.
     void setCurrentUser(const QString& user);

@@ -12,7 +12,7 @@ struct Rule {
 const Rule kRules[] = {
     {"引入记录的行数与其对账单行数不符",
      "SELECT p.id FROM postings p LEFT JOIN (SELECT posting, COUNT(*) AS n FROM statement_lines GROUP BY posting) c"
-     " ON c.posting = p.id WHERE COALESCE(c.n, 0) <> p.line_count"},
+     " ON c.posting = p.id WHERE COALESCE(c.n, 0) <> CASE WHEN p.undone_at IS NULL THEN p.line_count ELSE 0 END"},
     {"对账单行没有所属的引入记录",
      "SELECT l.id FROM statement_lines l LEFT JOIN postings p ON p.id = l.posting WHERE p.id IS NULL"},
     {"引入方案不是每个目标字段恰好一行",

@@ -39,7 +39,7 @@ const std::vector<Table>& tables() {
         {"import_schemes", {{"FID"}, {"FDesignname"}, {"FColumnName"}, {"FFormula"}}, "FID"},
         {"postings",
          {{"id"}, {"posted_at", Kind::Moment}, {"user_name"}, {"account"}, {"year"}, {"period"}, {"line_count"},
-          {"undone_at", Kind::Moment}, {"undone_by"}},
+          {"debit_total"}, {"credit_total"}, {"undone_at", Kind::Moment}, {"undone_by"}},
          "id"},
         {"statement_lines",
          {{"id"}, {"posting"}, {"FDate", Kind::DayTime}, {"FExp"}, {"FSettleTypeID"}, {"FSettleCode"}, {"FDebit"},

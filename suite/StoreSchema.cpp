@@ -5,8 +5,8 @@
 // carries only its own seven fields). Amounts are whole
 // ten-thousandths (exact, BIGINT); days, days with a time and moments take
 // the engine's own types (ISO text in SQLite, DATE, TIMESTAMP and TIMESTAMPTZ
-// in PostgreSQL). Version 2 adds each line's key and a posting's taking
-// back.
+// in PostgreSQL). Version 2 adds each line's key, a posting's amount totals
+// and its taking back.
 #include "suite/StoreSchema.h"
 
 #include "suite/StoreDialect.h"
@@ -61,6 +61,12 @@ QStringList migrationStatements(int version, const StoreDialect& dialect) {
             // an account are found without reading their texts; null for
             // lines posted before keys were kept.
             "ALTER TABLE statement_lines ADD COLUMN line_key BIGINT",
+            // A posting's debit and credit totals, kept when its lines go.
+            "ALTER TABLE postings ADD COLUMN debit_total BIGINT NOT NULL DEFAULT 0",
+            "ALTER TABLE postings ADD COLUMN credit_total BIGINT NOT NULL DEFAULT 0",
+            "UPDATE postings SET debit_total = (SELECT COALESCE(SUM(FDebit), 0) FROM statement_lines"
+            " WHERE posting = postings.id), credit_total = (SELECT COALESCE(SUM(FCredit), 0) FROM statement_lines"
+            " WHERE posting = postings.id)",
             // A posting taken back: its lines are gone, the posting stays
             // with who took it back and when.
             "ALTER TABLE postings ADD COLUMN undone_at " + moment,

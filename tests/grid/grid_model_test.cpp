@@ -310,3 +310,35 @@ TEST_F(GridModelTest, WidthsAreKeptInCharacterUnits) {
 }
 
 }  // namespace
+
+namespace {
+
+// A row's note is its cells' tooltip and background; it moves with its row,
+// goes with a deleted or dropped row, and clear() drops every note.
+TEST_F(GridModelTest, RowNotesMoveWithTheirRows) {
+    fill(2, 6);
+    grid.setColumnBackColour(1, 0xFFFFFF);
+    grid.setRowNote(2, {"second", 0x00FFFF});
+    grid.setRowNote(4, {"fourth", 0x00FFFF});
+    grid.setRowNote(6, {"sixth", 0x00FFFF});
+    grid.setRowNote(7, {"beyond", 0});  // outside the grid: ignored
+    EXPECT_EQ(grid.rowNoteCount(), 3u);
+    EXPECT_EQ(grid.data(grid.index(3, 1), Qt::ToolTipRole).toString(), "fourth");
+    EXPECT_EQ(grid.data(grid.index(3, 0), Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 0));
+    EXPECT_EQ(grid.data(grid.index(2, 0), Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 255));
+    EXPECT_FALSE(grid.data(grid.index(2, 0), Qt::ToolTipRole).isValid());
+
+    grid.deleteRows(2);  // the second goes, the fourth becomes the third
+    EXPECT_EQ(grid.rowNote(2), nullptr);
+    ASSERT_NE(grid.rowNote(3), nullptr);
+    EXPECT_EQ(grid.rowNote(3)->text, "fourth");
+    grid.setMaxRows(4);  // the sixth, now the fifth, is dropped
+    EXPECT_EQ(grid.rowNoteCount(), 1u);
+    grid.clearRowNote(3);
+    EXPECT_EQ(grid.rowNoteCount(), 0u);
+    grid.setRowNote(1, {"first", 0});
+    grid.clear();
+    EXPECT_EQ(grid.rowNoteCount(), 0u);
+}
+
+}  // namespace

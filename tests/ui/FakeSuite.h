@@ -7,6 +7,7 @@
 #include "core/UserSettings.h"
 #include "core/VariantConversions.h"
 #include "suiteapi/AppPub.h"
+#include "suiteapi/BankNoteReview.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ClientBase.h"
 #include "suiteapi/CMData.h"
@@ -131,6 +132,39 @@ private:
     FakeSuiteData& d_;
 };
 
+// Lines already posted: a record equal in every field to one of an earlier
+// posting's, each posted record matching once (the account is not told
+// apart: the dialog tests post into one).
+class Review final : public BankNoteReview {
+public:
+    explicit Review(FakeSuiteData& d) : d_(d) {}
+    void CheckAppend(const QString&, std::int32_t, std::int32_t, std::int32_t, const QString&,
+                     const KeyedRecordList&) override {}
+    std::vector<PostedMatch> FindPosted(const QString&, std::int32_t, const KeyedRecordList& lines) override {
+        std::vector<PostedMatch> found;
+        std::vector<std::vector<bool>> used;
+        for (const auto& posting : d_.posted) used.emplace_back(posting.count(), false);
+        for (std::size_t i = 0; i < lines.count(); ++i) {
+            bool matched = false;
+            for (std::size_t p = 0; p < d_.posted.size() && !matched; ++p)
+                for (std::size_t k = 0; k < d_.posted[p].count() && !matched; ++k)
+                    if (!used[p][k] && same(d_.posted[p].item(k), lines.item(i))) {
+                        used[p][k] = matched = true;
+                        found.push_back({i, static_cast<std::int64_t>(p + 1), "2003-06-30T09:00:00+08:00"});
+                    }
+        }
+        return found;
+    }
+
+private:
+    static bool same(const KeyedRecord& a, const KeyedRecord& b) {
+        for (const char* name : {"FDate", "FExp", "FSettleTypeID", "FSettleCode", "FDebit", "FCredit"})
+            if (textOf(a.get(name)) != textOf(b.get(name))) return false;
+        return true;
+    }
+    FakeSuiteData& d_;
+};
+
 class SettTypes final : public SettTypeInfo {
 public:
     explicit SettTypes(FakeSuiteData& d) : d_(d) {}
@@ -205,6 +239,7 @@ inline void registerFakeSuite(suiteapi::ComponentRegistry& registry, FakeSuiteDa
     registry.registerClass(progid::kSystemInfo, [&data] { return std::make_shared<fake::Info>(data); });
     registry.registerClass(progid::kImportInfo, [&data] { return std::make_shared<fake::Schemes>(data); });
     registry.registerClass(progid::kBankNoteUpdate, [&data] { return std::make_shared<fake::Poster>(data); });
+    registry.registerClass(progid::kBankNoteReview, [&data] { return std::make_shared<fake::Review>(data); });
     registry.registerClass(progid::kSettTypeInfo, [&data] { return std::make_shared<fake::SettTypes>(data); });
     registry.registerClass(progid::kShareProps, [] { return std::make_shared<fake::Props>(); });
     registry.registerClass(progid::kClientBase, [] { return std::make_shared<fake::Client>(); });

@@ -12,6 +12,8 @@
 #include "host/Messages.h"
 #include "host/QtMessageService.h"
 #include "importrun/ImportDialog.h"
+#include "importrun/PostedLineMarks.h"
+#include "importrun/RaggedRowMarks.h"
 #include "statement/OpenTypeDialog.h"
 #include "suiteapi/ProgIds.h"
 #include "FakeSuite.h"
@@ -101,6 +103,8 @@ private slots:
     void fileWithoutRowsIsRefused();
     void postingAndItsRefusals();
     void noProgressOverAMessage();
+    void linesAlreadyPostedAreMarkedAndAskedAbout();
+    void raggedRowsAreMarkedInTheFileGrid();
     void closingInThreeWays();
     void tessiverReturnsTheResultText();
     void entryPoints();
@@ -576,6 +580,111 @@ void tst_Import::noProgressOverAMessage() {
     QVERIFY(!seen->progressTitle.isEmpty());
     QVERIFY(seen->progressTitle != QString::fromUtf8("岚杉提示"));
     dialog.close();
+}
+
+// The same file a second time: its lines are marked with the posting they
+// went in with, the totals line counts them, and 引入 asks first; No, the
+// default, posts nothing.
+void tst_Import::linesAlreadyPostedAreMarkedAndAskedAbout() {
+    Suite suite;
+    addScheme(suite.data, "工行", "f0", "f2", "f3");
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-30,手续费,0,2\n");
+    const auto openAndCompute = [&](importrun::ImportDialog& dialog) {
+        dialog.load();
+        dialog.setItemID(101);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
+        openThroughDialogs(dialog, path);
+        QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    };
+    {
+        importrun::ImportDialog first(suite.host);
+        openAndCompute(first);
+        QCOMPARE(first.resultGrid().rowNoteCount(), std::size_t{0});
+        QVERIFY(!child<QLabel>(&first, "lblSummary")->text().contains(QString::fromUtf8("已经引入过")));
+        auto done = uitest::answerMessage();
+        QTest::mouseClick(child<QPushButton>(&first, "cmdImport"), Qt::LeftButton);
+        QCOMPARE(done->text, QString::fromUtf8("引入数据完毕，共引入了 2 条银行对账单数据！"));
+    }
+    importrun::ImportDialog second(suite.host);
+    openAndCompute(second);
+    grid::GridModel& grid = second.resultGrid();
+    QCOMPARE(grid.rowNoteCount(), std::size_t{2});
+    QCOMPARE(grid.data(grid.index(0, 3), Qt::ToolTipRole).toString(),
+             QString::fromUtf8("此行已经在第 1 次引入（2003-06-30T09:00:00+08:00）中引入过"));
+    QCOMPARE(grid.data(grid.index(1, 0), Qt::BackgroundRole).value<QColor>(),
+             grid::gridColourToQColor(importrun::kPostedLineColour));
+    QVERIFY(child<QLabel>(&second, "lblSummary")->text().endsWith(QString::fromUtf8("    其中 2 行已经引入过")));
+
+    auto* import = child<QPushButton>(&second, "cmdImport");
+    QString defaultButton;
+    auto asked = uitest::whenModal<QMessageBox>([&defaultButton](QMessageBox* box) {
+        defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        box->defaultButton()->click();
+    });
+    QTest::mouseClick(import, Qt::LeftButton);
+    QVERIFY(*asked);
+    QCOMPARE(defaultButton, QString::fromUtf8("否(&N)"));
+    QCOMPARE(suite.data.posted.size(), std::size_t{1});
+    QVERIFY(import->isEnabled());
+
+    // Yes posts them all again.
+    auto question = std::make_shared<uitest::SeenMessage>();
+    auto completion = std::make_shared<uitest::SeenMessage>();
+    uitest::whenModal<QMessageBox>([question, completion](QMessageBox* box) {
+        question->text = box->text();
+        question->icon = box->icon();
+        question->seen = true;
+        uitest::whenModal<QMessageBox>(
+            [completion](QMessageBox* done) {
+                completion->text = done->text();
+                completion->seen = true;
+                done->buttons().value(0)->click();
+            },
+            box);
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == QString::fromUtf8("是(&Y)")) button->click();
+    });
+    QTest::mouseClick(import, Qt::LeftButton);
+    QVERIFY(question->seen);
+    QTRY_VERIFY(completion->seen);
+    QCOMPARE(completion->text, QString::fromUtf8("引入数据完毕，共引入了 2 条银行对账单数据！"));
+    QCOMPARE(suite.data.posted.size(), std::size_t{2});
+    QCOMPARE(question->text,
+             QString::fromUtf8("有 2 行数据已经引入过（第一行是第 1 行，在第 1 次引入（2003-06-30T09:00:00+08:00）中引入），"
+                               "是否仍然引入全部数据？"));
+    QCOMPARE(question->icon, QMessageBox::Question);
+}
+
+// A file read under yesterday's columns with a line of more fields: the row
+// is marked in the file grid and the totals line warns, after the load and
+// after the computation.
+void tst_Import::raggedRowsAreMarkedInTheFileGrid() {
+    Suite suite;
+    addScheme(suite.data, "工行", "f0", "f2", "f3");
+    QTemporaryDir dir;
+    writeFile(dir, "Schema.ini", "[june.txt]\r\nColNameHeader=False\r\nFormat=CSVDelimited\r\n"
+                                 "col1=F1 char\r\ncol2=F2 char\r\ncol3=F3 char\r\ncol4=F4 char\r\n");
+    writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-2,利息,1,234.50,0\n");
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.LoadStatementFile((dir.path() + "/").toStdString(), "june.txt");
+    grid::GridModel& file = dialog.fileGrid();
+    QCOMPARE(file.rowNoteCount(), std::size_t{1});
+    QCOMPARE(file.data(file.index(1, 0), Qt::ToolTipRole).toString(),
+             QString::fromUtf8("此行有 5 个字段，多于文件的 4 列，多出的字段没有读入"));
+    QCOMPARE(file.data(file.index(1, 2), Qt::BackgroundRole).value<QColor>(),
+             grid::gridColourToQColor(importrun::kRaggedRowColour));
+    auto* summary = child<QLabel>(&dialog, "lblSummary");
+    QVERIFY(summary->text().endsWith(QString::fromUtf8("    文件中有 1 行的字段多于列数")));
+    child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    QVERIFY(summary->text().startsWith(QString::fromUtf8("共 2 行")));
+    QVERIFY(summary->text().endsWith(QString::fromUtf8("    文件中有 1 行的字段多于列数")));
 }
 
 void tst_Import::closingInThreeWays() {

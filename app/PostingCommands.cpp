@@ -1,0 +1,75 @@
+// The "posting" command group: the postings of the store as a user sees
+// them, and taking one back.
+//   posting list [--account ID] [--year Y [--period P]]
+//   posting undo ID
+#include "Cli.h"
+#include "SuiteAccess.h"
+
+#include "suite/LineData.h"
+#include "suite/PostingData.h"
+
+#include <memory>
+#include <optional>
+
+namespace brevantor::cli {
+namespace {
+
+nlohmann::ordered_json postingJson(const suite::PostingRecord& posting) {
+    nlohmann::ordered_json undoneAt = nullptr, undoneBy = nullptr;
+    if (posting.undoneAt) {
+        undoneAt = ss(*posting.undoneAt);
+        undoneBy = ss(posting.undoneBy);
+    }
+    return {{"id", posting.id},
+            {"postedAt", ss(posting.postedAt)},
+            {"user", ss(posting.user)},
+            {"account", posting.account},
+            {"year", posting.year},
+            {"period", posting.period},
+            {"lines", posting.lineCount},
+            {"debit", ss(suite::currencyText(posting.debit))},
+            {"credit", ss(suite::currencyText(posting.credit))},
+            {"undone", posting.undoneAt.has_value()},
+            {"undoneAt", undoneAt},
+            {"undoneBy", undoneBy}};
+}
+
+}  // namespace
+
+void addPostingCommands(CLI::App& app, Context& ctx) {
+    auto* group = app.add_subcommand("posting", "postings: each accepted import, and taking one back");
+    group->require_subcommand(1);
+
+    auto filter = std::make_shared<suite::PostingFilter>();
+    auto* list = group->add_subcommand("list", "list the postings (taken back ones included, marked)");
+    list->add_option("--account", filter->account, "FItemID of the bank account");
+    auto* year = list->add_option("--year", filter->year, "year");
+    list->add_option("--period", filter->period, "period (with --year)")->needs(year);
+    list->callback([&ctx, filter] {
+        runCommand(ctx, [&] {
+            SuiteAccess access(ctx);
+            nlohmann::ordered_json postings = nlohmann::ordered_json::array();
+            for (const suite::PostingRecord& posting : suite::PostingData(access.store()).postings(*filter))
+                postings.push_back(postingJson(posting));
+            printJson({{"ok", true}, {"postings", postings}});
+        });
+    });
+
+    auto id = std::make_shared<std::int64_t>(0);
+    auto* undo = group->add_subcommand("undo", "take a posting back: its lines removed, the posting marked");
+    undo->add_option("ID", *id, "the posting's id (posting list)")->required();
+    undo->callback([&ctx, id] {
+        runCommand(ctx, [&] {
+            SuiteAccess access(ctx);
+            const suite::PostingRecord posting =
+                suite::PostingData(access.store()).undo(*id, access.suite->processSession().user);
+            printJson({{"ok", true},
+                       {"posting", postingJson(posting)},
+                       {"message", ss(QString("引入记录 %1 已撤销，删除了 %2 条银行对账单数据。")
+                                          .arg(posting.id)
+                                          .arg(posting.lineCount))}});
+        });
+    });
+}
+
+}  // namespace brevantor::cli

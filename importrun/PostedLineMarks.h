@@ -1,0 +1,42 @@
+// Lines of the result grid that the account already holds, as the import
+// dialog shows them: each such line marked (a background and a tooltip that
+// says in which posting and when it went in), their count on the totals line,
+// and the question before 引入 posts them again. The look itself is the
+// bank-statement server's FindPosted on the lines as they would be posted.
+#pragma once
+
+#include "grid/GridModel.h"
+#include "host/HostContext.h"
+#include "importrun/PostResults.h"
+#include "suiteapi/BankNoteReview.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <vector>
+
+namespace brevantor::importrun {
+
+// The background of a line already posted: light red.
+inline constexpr grid::GridColour kPostedLineColour = 0xC0C0FF;
+
+// The lines of resultGrid (place = grid row - 1) already posted into
+// target's account. None when no account is chosen, when a line fails its
+// checks (the posting then refuses it anyway) or when the suite has no
+// Ferrowind.BankNoteReview. Outside failures throw.
+std::vector<suiteapi::PostedMatch> findPostedResultLines(host::HostContext& host, grid::GridModel& resultGrid,
+                                                         const PostingTarget& target);
+
+// Marks exactly the lines of matches, each with its tooltip; earlier marks go.
+void markPostedLines(grid::GridModel& resultGrid, const std::vector<suiteapi::PostedMatch>& matches);
+
+// The tooltip of a marked line: "此行已经在第 P 次引入（T）中引入过".
+QString postedLineNote(const suiteapi::PostedMatch& match);
+
+// The totals line with the count of marked lines after it, when there are any.
+QString totalsLineWithPostedLines(const QString& totalsLine, std::size_t postedLines);
+
+// The question before posting lines already posted; No is the default.
+QString postedLinesQuestion(const std::vector<suiteapi::PostedMatch>& matches);
+
+}  // namespace brevantor::importrun
