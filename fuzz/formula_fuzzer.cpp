@@ -51,10 +51,6 @@ void require(bool condition) {
     if (!condition) std::abort();
 }
 
-bool sameResult(const FormulaResult& a, const FormulaResult& b) {
-    return a.value.kind() == b.value.kind() && valueText(a.value) == valueText(b.value) && a.message == b.message;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
