@@ -5,6 +5,10 @@
 //     block of rows, as the result computation runs it, one thread);
 //   - reading the statement into a StatementTable, in MB/s, and reading it
 //     from a file a run of lines at a time (as the command line does).
+//   - formulas at the nesting limit and formulas as long as a command-line
+//     argument may be, by the reference evaluator (one evaluation) and by
+//     compilation (once per file), in milliseconds: the cost of the driver's
+//     passes is the depth times the tokens, which the limit bounds.
 // The statement is the file named by BREVANTOR_BENCH_STATEMENT, or 1,000,000
 // rows made by the generator next to this program.
 #include "formula/CompiledColumn.h"
@@ -26,6 +30,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -154,7 +159,60 @@ void BM_ReadStatementInRuns(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes().size()));
 }
 
+// Shapes of formulas that cost the most: nested `depth` deep, repeated to
+// about `chars` characters (a command-line argument holds at most 128 KB).
+std::u16string nested(const std::u16string& open, const std::u16string& inner, const std::u16string& close,
+                      int depth, std::size_t chars) {
+    std::u16string one;
+    for (int i = 0; i < depth; ++i) one += open;
+    one += inner;
+    for (int i = 0; i < depth; ++i) one += close;
+    std::u16string all = one;
+    while (all.size() + one.size() + 1 <= chars) all += u"+" + one;
+    return all;
+}
+
+struct NestedShape {
+    const char* name;
+    std::u16string formula;
+};
+
+std::vector<NestedShape> nestedShapes() {
+    return {
+        {"parentheses_100deep", nested(u"(", u"f0", u")", 100, 0)},
+        {"mid_100deep", nested(u"mid(", u"f0", u",1,1)", 100, 0)},
+        {"iif_100deep", nested(u"iif(1=1,", u"1", u",0)", 100, 0)},
+        // At the limit for their length: depth × tokens near 1,000,000.
+        {"parentheses_100deep_x49", nested(u"(", u"1", u")", 100, 9900)},
+        {"parentheses_7deep_128KB", nested(u"(", u"1", u")", 7, 131000)},
+        // One level, as many groups as 128 KB holds: the passes' replacements.
+        {"groups_1deep_128KB", nested(u"(", u"1", u")", 1, 131000)},
+    };
+}
+
+void BM_NestedReference(benchmark::State& state, const std::u16string& formula) {
+    formula::FormulaEvaluator evaluator;
+    const formula::EmptyRow row(1);
+    for (auto _ : state) {
+        const formula::FormulaResult result = evaluator.EvaluateFormula(formula, row);
+        if (result.failed()) state.SkipWithError("refused");
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+void BM_NestedCompile(benchmark::State& state, const std::u16string& formula) {
+    for (auto _ : state) benchmark::DoNotOptimize(formula::CompiledFormula::compile(formula, 1));
+}
+
 int registerAll() {
+    for (const NestedShape& shape : nestedShapes()) {
+        benchmark::RegisterBenchmark((std::string("NestedReference/") + shape.name).c_str(), BM_NestedReference,
+                                     shape.formula)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("NestedCompile/") + shape.name).c_str(), BM_NestedCompile,
+                                     shape.formula)
+            ->Unit(benchmark::kMillisecond);
+    }
     for (const SchemeField& field : kStandardScheme) {
         benchmark::RegisterBenchmark((std::string("Reference/") + field.name).c_str(), BM_Reference, field.formula);
         benchmark::RegisterBenchmark((std::string("Compiled/") + field.name).c_str(), BM_Compiled, field.formula);

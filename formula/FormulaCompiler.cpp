@@ -172,13 +172,22 @@ private:
                 opening = closing = -1;
             }
         }
-        // From the last group to the first, as the driver replaces.
+        // From the last group to the first, as the driver replaces; then the
+        // tokens are compacted in one sweep (the groups lie in order and never
+        // overlap), not erased group by group, which would cost the groups
+        // times the tokens.
         for (auto it = replacements.rbegin(); it != replacements.rend(); ++it) {
             const Ref stored = store(it->value);
             tokens[it->from] = {category::kNumber, u"", 0, stored};
-            tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(it->from) + 1,
-                         tokens.begin() + static_cast<std::ptrdiff_t>(it->to) + 1);
         }
+        std::size_t kept = 0;
+        auto group = replacements.begin();
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            if (kept != i) tokens[kept] = std::move(tokens[i]);
+            ++kept;
+            if (group != replacements.end() && group->from == i) i = (group++)->to;
+        }
+        tokens.resize(kept);
         return true;
     }
 

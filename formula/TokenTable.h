@@ -46,6 +46,20 @@ inline constexpr int kSeqColumn = 0, kCategoryColumn = 1, kValueColumn = 2, kLev
 /// The longest text a token's 值 holds.
 inline constexpr int kTokenTextLimit = 255;
 
+/// The deepest nesting of parentheses a formula may have. The driver makes
+/// one pass over all tokens per level, so a formula of d levels and n tokens
+/// costs about d × n: at most 100 levels, far beyond what a scheme's formula
+/// needs (a chain of iif for fifty settlement types nests about fifty deep),
+/// and fewer in a formula so long that d × n would pass kMostPassTokens.
+inline constexpr int kMostNestingLevels = 100;
+inline constexpr std::int64_t kMostPassTokens = 1000000;
+
+/// The nesting limit of a formula of tokenCount tokens.
+constexpr std::int64_t nestingLimit(std::int64_t tokenCount) {
+    return tokenCount > 0 && kMostPassTokens / tokenCount < kMostNestingLevels ? kMostPassTokens / tokenCount
+                                                                                : kMostNestingLevels;
+}
+
 /// An empty token table with its four fields declared in order.
 RecordTable makeTokenTable();
 

@@ -9,11 +9,16 @@
 //   is made for it, so the table never has a gap in its numbering.
 // - A token text longer than 255 characters (a text literal or a number)
 //   cannot be stored; tokenizing then fails with an empty message.
+// - Parentheses nested deeper than nestingLimit (100 levels, fewer in a
+//   formula of more than 10,000 tokens) fail with a message that names the
+//   limit, after the balance check: the driver's passes would cost the depth
+//   times the tokens.
 #include "formula/FormulaEvaluator.h"
 
 #include "formula/BuiltinFunctions.h"
 #include "formula/ValueConversions.h"
 
+#include <algorithm>
 #include <string>
 
 namespace brevantor::formula {
@@ -191,10 +196,11 @@ std::optional<RecordTable> FormulaEvaluator::TokenizeFormula(std::u16string_view
         tokens.setFilter(u"");
         tokens.setSort(u"序号");
         std::int64_t depth = 0;
+        std::int64_t deepest = 0;
         for (tokens.moveFirst(); !tokens.eof(); tokens.moveNext()) {
             const std::int32_t cat = tokens.readInt(kCategoryColumn);
             if (cat == category::kOpen) {
-                ++depth;
+                deepest = std::max(deepest, ++depth);
                 tokens.write(kLevelColumn, static_cast<std::int32_t>(depth));
             } else if (cat == category::kClose) {
                 tokens.write(kLevelColumn, static_cast<std::int32_t>(depth));
@@ -203,6 +209,10 @@ std::optional<RecordTable> FormulaEvaluator::TokenizeFormula(std::u16string_view
         }
         if (depth != 0) {
             formulaError_ = u"括号不匹配!";
+            return std::nullopt;
+        }
+        if (const std::int64_t limit = nestingLimit(static_cast<std::int64_t>(tokens.count())); deepest > limit) {
+            formulaError_ = u"括号嵌套超过了" + decimal(static_cast<std::size_t>(limit)) + u"层,公式无法计算!";
             return std::nullopt;
         }
         formulaError_.clear();

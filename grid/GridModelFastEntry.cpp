@@ -73,18 +73,26 @@ bool enterNumberFast(const GridCellKind& kind, QStringView text, FastEntryBuffer
     const bool negative = p != end && *p == u'-';
     if (negative) ++p;
     const char16_t* const wholeBegin = p;
+    // More than 15 digits never take this road: they are refused before
+    // they could overflow digits (the slow road enters them).
     std::int64_t digits = 0;
     int count = 0, decimals = 0;
-    for (; p != end && *p >= u'0' && *p <= u'9'; ++p, ++count) digits = digits * 10 + (*p - u'0');
+    for (; p != end && *p >= u'0' && *p <= u'9'; ++p, ++count) {
+        if (count == 15) return false;
+        digits = digits * 10 + (*p - u'0');
+    }
     const int whole = count;
     const bool point = p != end && *p == u'.';
     if (point)
-        for (++p; p != end && *p >= u'0' && *p <= u'9'; ++p, ++count, ++decimals) digits = digits * 10 + (*p - u'0');
-    if (p != end || whole == 0 || count > 15 || kind.decimals < 0 || kind.decimals > 6) return false;
+        for (++p; p != end && *p >= u'0' && *p <= u'9'; ++p, ++count, ++decimals) {
+            if (count == 15) return false;
+            digits = digits * 10 + (*p - u'0');
+        }
+    if (p != end || whole == 0 || kind.decimals < 0 || kind.decimals > 6) return false;
 
     std::int64_t scaled = 0;
     if (decimals <= kind.decimals) {
-        scaled = digits * kPow10[kind.decimals - decimals];
+        if (__builtin_mul_overflow(digits, kPow10[kind.decimals - decimals], &scaled)) return false;
     } else {
         const std::int64_t unit = kPow10[decimals - kind.decimals];
         scaled = digits / unit;

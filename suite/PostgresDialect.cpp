@@ -6,10 +6,16 @@
 // by a write (a scheme name free in any letter case, a migration not yet
 // done) first takes a transaction-scoped advisory lock on its subject, so that
 // the check sees what the other writer committed. Deadlocks and serialization
-// failures start the transaction again.
+// failures start the transaction again; a lock another program holds is
+// waited for no longer than the store's BusyWait budget (lock_timeout).
 #include "suite/StoreDialect.h"
 
+#include "suite/BusyWait.h"
 #include "suite/StoreUrl.h"
+
+#include <QSqlQuery>
+
+#include <algorithm>
 
 namespace brevantor::suite {
 namespace {
@@ -54,6 +60,13 @@ public:
         // serialization_failure, deadlock_detected, lock_not_available
         return state == "40001" || state == "40P01" || state == "55P03";
     }
+    // The server waits for a lock itself, up to lock_timeout: the budget (at
+    // least a millisecond, 0 would wait for ever). Its expiry is
+    // lock_not_available.
+    void waitWhileBusy(QSqlDatabase& db, BusyWait& wait) const override {
+        QSqlQuery(db).exec(QString("SET lock_timeout = %1").arg(std::max<long long>(wait.budget().count(), 1)));
+    }
+    bool waitedOutLock(const QSqlError& error) const override { return error.nativeErrorCode() == "55P03"; }
     QStringList followGivenKeys(const QString& table, const QString& column) const override {
         // Unquoted names are folded to lower case; the sequence lookup takes
         // the column name literally.

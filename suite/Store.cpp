@@ -22,9 +22,13 @@ namespace {
 
 constexpr int kWriteAttempts = 30;
 
-// A busy failure inside a writing transaction: the transaction starts again.
+// A busy failure inside a writing transaction: the transaction starts again,
+// unless the engine itself already waited for the lock as long as the budget
+// allows.
 struct Busy : core::RuntimeError {
-    using RuntimeError::RuntimeError;
+    Busy(const QString& why, bool waitedOut)
+        : RuntimeError(kStoreFailed, "Store", why.toStdString()), waitedOut(waitedOut) {}
+    bool waitedOut;
 };
 
 QString uniqueConnectionName() {
@@ -216,7 +220,7 @@ QSqlQuery Store::prepare(const QString& sql) {
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
         if (inTransaction_ && dialect_->isBusy(query.lastError()))
-            throw Busy(kStoreFailed, "Store", describe(query.lastError()).toStdString());
+            throw Busy(describe(query.lastError()), dialect_->waitedOutLock(query.lastError()));
         if (!inTransaction_) checkConnection();
         raise(kStoreFailed, "Store", "存储操作失败：" + describe(query.lastError()));
     }
@@ -228,7 +232,7 @@ std::unique_ptr<RowStatement> Store::prepareRows(const QString& sql) {
     QSqlError error;
     std::unique_ptr<RowStatement> statement = dialect_->prepareRows(db_, sql, error);
     if (!statement && error.isValid()) {
-        if (inTransaction_ && dialect_->isBusy(error)) throw Busy(kStoreFailed, "Store", describe(error).toStdString());
+        if (inTransaction_ && dialect_->isBusy(error)) throw Busy(describe(error), dialect_->waitedOutLock(error));
         if (!inTransaction_) checkConnection();
         raise(kStoreFailed, "Store", "存储操作失败：" + describe(error));
     }
@@ -259,7 +263,7 @@ void Store::run(QSqlQuery& query, const QVariantList& values) {
 
 void Store::failed(const QSqlError& error) {
     if (dialect_->isBusy(error)) {
-        if (inTransaction_) throw Busy(kStoreFailed, "Store", describe(error).toStdString());
+        if (inTransaction_) throw Busy(describe(error), dialect_->waitedOutLock(error));
         raise(kStoreFailed, "Store", "存储正忙，请稍后再试：" + describe(error));
     }
     if (!inTransaction_) checkConnection();
@@ -317,7 +321,7 @@ void Store::write(const std::function<void()>& body) {
             QSqlQuery commit(db_);
             if (!commit.exec("COMMIT")) {
                 if (dialect_->isBusy(commit.lastError()))
-                    throw Busy(kStoreFailed, "Store", describe(commit.lastError()).toStdString());
+                    throw Busy(describe(commit.lastError()), dialect_->waitedOutLock(commit.lastError()));
                 const QString why = describe(commit.lastError());
                 inTransaction_ = false;
                 QSqlQuery(db_).exec("ROLLBACK");  // a failed COMMIT (disk full) may leave the transaction open
@@ -332,7 +336,7 @@ void Store::write(const std::function<void()>& body) {
         } catch (const Busy& busy) {
             inTransaction_ = false;
             QSqlQuery(db_).exec("ROLLBACK");
-            if (attempt >= kWriteAttempts || !wait_.pause(backoff(attempt)))
+            if (busy.waitedOut || attempt >= kWriteAttempts || !wait_.pause(backoff(attempt)))
                 busyTooLong(QString::fromStdString(busy.description()));
         } catch (...) {
             if (inTransaction_) {

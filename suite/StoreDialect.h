@@ -81,10 +81,14 @@ public:
     // True when error means another connection holds the lock, or the
     // transaction lost to a concurrent one and may simply run again.
     virtual bool isBusy(const QSqlError& error) const = 0;
-    // After db opened: a statement that meets a lock waits through wait's
-    // pauses, within its budget (nothing when the engine waits otherwise).
-    virtual void waitWhileBusy(QSqlDatabase& db, BusyWait& wait) const {
-        (void)db, (void)wait;
+    // After db opened: a statement that meets a lock waits no longer than
+    // wait's budget, through wait's pauses or the engine's own timeout.
+    virtual void waitWhileBusy(QSqlDatabase& db, BusyWait& wait) const = 0;
+    // True when error (a busy one) means the engine itself waited for the
+    // lock as long as the budget allows: the budget is spent.
+    virtual bool waitedOutLock(const QSqlError& error) const {
+        (void)error;
+        return false;
     }
 
     // After rows with given keys went into table's automatic key column:

@@ -6,6 +6,8 @@
 // running at once on two threads.
 #include "TestSupport.h"
 
+#include "formula/CompiledFormula.h"
+
 #include <fstream>
 #include <thread>
 
@@ -134,16 +136,38 @@ TEST(BadInput, LongFormulasGiveAResult) {
     EXPECT_TRUE(resultIs(evaluator.EvaluateFormula(u"len(f0" + repeat(u"&f0", 29'999) + u")", row), value("Double", u"30000")));
 }
 
-TEST(BadInput, TenThousandNestedParentheses) {
+// Nesting: every level is a pass of the driver over all tokens, so depth
+// times length is bounded. Up to 100 levels a formula gives its value; one
+// level more, or ten thousand, is refused at once with the limit named, by
+// both evaluators; a formula of more than 10,000 tokens may nest less deep.
+TEST(BadInput, NestingBeyondTheLimitIsRefusedNamingIt) {
     const VectorRow row({u"x"});
+    const std::u16string longSum = u"0" + repeat(u"+1", 100'000);  // 200,001 tokens: four levels
+    const std::u16string refused100 = u"括号嵌套超过了100层,公式无法计算!";
+    const struct {
+        std::u16string formula;
+        Expected expected;
+    } cases[] = {
+        {repeat(u"(", 100) + u"f0" + repeat(u")", 100), value("String", u"x")},
+        {repeat(u"(", 101) + u"f0" + repeat(u")", 101), failure(refused100)},
+        // 20,001 tokens: at most 49 levels.
+        {repeat(u"(", 10'000) + u"f0" + repeat(u")", 10'000), failure(u"括号嵌套超过了49层,公式无法计算!")},
+        {repeat(u"(", 10'000) + u"f0" + repeat(u")", 9'999), failure(u"括号不匹配!")},  // the balance first
+        {repeat(u"mid(", 100) + u"f0" + repeat(u",1,1)", 100), value("String", u"x")},
+        {repeat(u"mid(", 4'000) + u"f0" + repeat(u",1,1)", 4'000), failure(u"括号嵌套超过了35层,公式无法计算!")},
+        {repeat(u"iif(1=1,", 100) + u"f0" + repeat(u",0)", 100), value("String", u"x")},
+        {repeat(u"iif(1=1,", 10'000) + u"f0" + repeat(u",0)", 10'000), failure(u"括号嵌套超过了11层,公式无法计算!")},
+        {repeat(u"len(", 100) + u"f0" + repeat(u")", 100), value("Double", u"1")},
+        {repeat(u"len(", 101) + u"f0" + repeat(u")", 101), failure(refused100)},
+        {u"((((" + longSum + u"))))", value("Double", u"100000")},
+        {u"(((((" + longSum + u")))))", failure(u"括号嵌套超过了4层,公式无法计算!")},
+    };
     FormulaEvaluator evaluator;
-    const int depth = 10'000;
-    EXPECT_TRUE(resultIs(evaluator.EvaluateFormula(repeat(u"(", depth) + u"f0" + repeat(u")", depth), row),
-                         value("String", u"x")));
-    EXPECT_TRUE(resultIs(evaluator.EvaluateFormula(repeat(u"(", depth) + u"f0" + repeat(u")", depth - 1), row),
-                         failure(u"括号不匹配!")));
-    EXPECT_TRUE(resultIs(evaluator.EvaluateFormula(repeat(u"len(", 2'000) + u"f0" + repeat(u")", 2'000), row),
-                         value("Double", u"1")));
+    for (const auto& c : cases) {
+        const std::string shown = toUtf8(c.formula.substr(0, 40));
+        EXPECT_TRUE(resultIs(evaluator.EvaluateFormula(c.formula, row), c.expected)) << shown;
+        EXPECT_TRUE(resultIs(CompiledFormula::compile(c.formula, 1).evaluate(row), c.expected)) << shown;
+    }
 }
 
 TEST(BadInput, EvaluatorsOnTwoThreadsDoNotMeet) {

@@ -2,10 +2,14 @@
 // is bounded by one budget, a wait that lasts is noted once, and then the
 // operation is refused with the store's busy message; the budget comes from
 // BREVANTOR_BUSY_TIMEOUT.
+#include "TestStores.h"
+
 #include "suite/BusyWait.h"
 #include "suite/Store.h"
 #include "suite/SuiteError.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -57,6 +61,37 @@ TEST(BusyStore, AHeldLockIsWaitedForWithinTheBudgetNotedOnceThenRefused) {
         // Each operation has a budget of its own, and its own note.
         EXPECT_EQ(notices, std::vector<Duration>(static_cast<std::size_t>(operation), Duration(1500)));
     }
+}
+
+// On PostgreSQL the server waits for the lock itself, as long as the budget
+// (lock_timeout); then the write is refused, not tried again. The holder's
+// session ends after 20 s, so a write that waited for ever would succeed
+// late instead of hanging the test.
+TEST(BusyStore, APostgresLockIsWaitedForWithinTheBudgetThenRefused) {
+    testing::TestStore testStore(testing::Engine::PostgreSQL);
+    BREVANTOR_SKIP_WITHOUT(testStore);
+    const StoreUrl url = StoreUrl::parse(testStore.url());
+    { Store created(url); }
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase("QPSQL", "holder");
+        postgresDialect()->configure(holder, url);
+        ASSERT_TRUE(holder.open());
+        for (const char* sql : {"SET idle_in_transaction_session_timeout = '20s'", "BEGIN",
+                                "LOCK TABLE brevantor_schema IN EXCLUSIVE MODE"})
+            ASSERT_TRUE(QSqlQuery(holder).exec(sql)) << sql;
+        Store store(url, BusyWait(Duration(1000), [](Duration) {}));
+        try {
+            store.write([&] { store.run("UPDATE brevantor_schema SET version = version"); });
+            ADD_FAILURE() << "written under another program's lock";
+        } catch (const core::RuntimeError& e) {
+            EXPECT_EQ(e.number(), kStoreFailed);
+            EXPECT_EQ(e.description().rfind("存储一直被其他程序占用，操作没有完成：", 0), 0u) << e.description();
+        }
+        QSqlQuery(holder).exec("ROLLBACK");
+        store.write([&] { store.run("UPDATE brevantor_schema SET version = version"); });  // free again
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase("holder");
 }
 
 TEST(BusyStore, AWaitBelowABlinkIsNotNoted) {
