@@ -1,6 +1,7 @@
 // The "file" command group: what the open options dialog and the load step do
 // with a statement file, without dialogs.
 //   file prepare PATH --format csv|tab|fixed|delimited:C [--header]
+//                [--skip-lines N] [--encoding E]
 //       PrepareStatementSchema, both passes: {"columns":N,"ok":true}, or the
 //       message the dialog would show, exit 1
 //   file read PATH
@@ -9,6 +10,7 @@
 // Rows are written one at a time, so a million-line file needs no document
 // of its own in memory.
 #include "Cli.h"
+#include "ReadingChoices.h"
 #include "StatementOptions.h"
 
 #include "formula/Utf.h"
@@ -28,14 +30,18 @@ void addPrepare(CLI::App& group, Context& ctx) {
     struct Options {
         std::string path, format;
         bool header = false;
+        ReadingChoiceTexts reading;
     };
     auto options = std::make_shared<Options>();
     auto* prepare = group.add_subcommand("prepare", "write the file's section of Schema.ini (both passes)");
     prepare->add_option("PATH", options->path, "statement file")->required();
     prepare->add_option("--format", options->format, "csv, tab, fixed or delimited:C")->required();
     prepare->add_flag("--header", options->header, "the first line names the columns");
+    addReadingOptions(*prepare, options->reading);
     prepare->callback([&ctx, options] {
-        const auto columns = prepareStatement(ctx, options->path, options->format, options->header);
+        const auto reading = readingOptionsOf(ctx, options->reading);
+        if (!reading) return;
+        const auto columns = prepareStatement(ctx, options->path, options->format, options->header, *reading);
         if (!columns) return;
         printJson({{"ok", true}, {"columns", *columns}});
     });

@@ -4,8 +4,9 @@
 // show become the JSON result.
 //   compute PATH --scheme NAME [--summary]
 //   import PATH --scheme NAME --account ITEMID --year Y --period P
-//          [--format F [--header]] [--dry-run]
+//          [--format F [--header] [--skip-lines N] [--encoding E]] [--dry-run]
 #include "Cli.h"
+#include "ReadingChoices.h"
 #include "StatementOptions.h"
 #include "SuiteAccess.h"
 
@@ -174,6 +175,7 @@ void addImport(CLI::App& app, Context& ctx) {
         std::string path, scheme, format;
         std::int32_t account = 0, year = 0, period = 0;
         bool header = false, dryRun = false;
+        ReadingChoiceTexts reading;
     };
     auto options = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("import", "prepare, load, compute, check and post a statement file");
@@ -184,11 +186,17 @@ void addImport(CLI::App& app, Context& ctx) {
     cmd->add_option("--period", options->period, "period")->required();
     auto* format = cmd->add_option("--format", options->format, "prepare first: csv, tab, fixed or delimited:C");
     cmd->add_flag("--header", options->header, "with --format: the first line names the columns")->needs(format);
+    const auto [skipLines, encoding] = addReadingOptions(*cmd, options->reading);
+    skipLines->needs(format);
+    encoding->needs(format);
     cmd->add_flag("--dry-run", options->dryRun, "check every line, post nothing");
     cmd->callback([&ctx, options] {
         runCommand(ctx, [&] {
-            if (!options->format.empty() && !prepareStatement(ctx, options->path, options->format, options->header))
-                return;
+            if (!options->format.empty()) {
+                const auto reading = readingOptionsOf(ctx, options->reading);
+                if (!reading || !prepareStatement(ctx, options->path, options->format, options->header, *reading))
+                    return;
+            }
             ImportHost host(ctx);
             grid::GridModel grid;
             computeStatement(host, options->path, options->scheme, grid);

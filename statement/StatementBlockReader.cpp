@@ -46,6 +46,9 @@ std::unique_ptr<StatementBlockReader> StatementBlockReader::open(const std::stri
     }
     if (!layout.delimited() || layout.columns.empty() || layout.columns.size() > static_cast<std::size_t>(kMostColumns))
         return nullptr;
+    // Lines before the header and a chosen encoding are the whole-file
+    // reader's (a chosen encoding refuses what the runs would replace).
+    if (layout.reading != ReadingOptions{}) return nullptr;
 
     std::unique_ptr<StatementBlockReader> reader(new StatementBlockReader);
     reader->file_ = std::fopen(path.c_str(), "rb");

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -171,5 +172,40 @@ TEST_F(ImportCommand, DryRunAndRefusalsOfTheRoad) {
     std::vector<std::string> badFormat = importArgs(path);
     badFormat[3] = "xml";
     EXPECT_EQ(run(badFormat).status, 2);
+    EXPECT_EQ(postedLines(), 0u);
+}
+
+// A bank's export as it comes, GBK text with three lines before the header:
+// import with --skip-lines and --encoding posts exactly its rows, and the
+// options refuse what is not a choice with wrong usage.
+TEST_F(ImportCommand, LinesBeforeTheHeaderAndAChosenEncoding) {
+    std::ifstream sample(fs::path(BREVANTOR_SAMPLES) / "bank-statement-2003-06.csv", std::ios::binary);
+    const std::string rows((std::istreambuf_iterator<char>(sample)), {});
+    const std::string utf8 = "账号:1001234567890\r\n期间:2003年6月\r\n交易明细\r\n日期,摘要,账号,户名,币种,结算,金额\r\n" + rows;
+    // GB18030 through the program's own converter would hide a fault; the
+    // system's iconv program makes the fixture.
+    const std::string utf8Path = statement("utf8.csv", utf8);
+    const std::string path = (dir_ / "gbk.csv").string();
+    ASSERT_EQ(std::system(("iconv -f UTF-8 -t GB18030 " + quoted(utf8Path) + " > " + quoted(path)).c_str()), 0);
+
+    std::vector<std::string> args = importArgs(path);
+    for (const char* option : {"--header", "--skip-lines", "3", "--encoding", "GB18030", "--dry-run"}) args.push_back(option);
+    Result r = run(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output["checked"], 12);
+
+    // UTF-8 chosen for the GBK file: refused with the first line that is not UTF-8.
+    args[args.size() - 2] = "utf-8";
+    r = run(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output["message"], "文件" + path + "第1行含有不是UTF-8编码的字节,无法读入!");
+
+    for (const char* skip : {"1001", "-1", "2.5", "x"})
+        EXPECT_EQ(run({"file", "prepare", path, "--format", "csv", "--skip-lines", skip}).status, 2) << skip;
+    EXPECT_EQ(run({"file", "prepare", path, "--format", "csv", "--encoding", "big5"}).status, 2);
+    EXPECT_EQ(run({"import", path, "--scheme", "工行标准", "--account", "1001", "--year", "2003", "--period", "6",
+                   "--skip-lines", "3"})
+                  .status,
+              2);  // like --header, only with --format
     EXPECT_EQ(postedLines(), 0u);
 }
