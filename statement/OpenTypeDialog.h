@@ -1,7 +1,9 @@
 // dlgOpenType, "文本文件打开方式": asks how a statement file is laid out (one of
 // four layouts, the custom separator, whether the first line holds column
 // titles), prepares the file's "Schema.ini" on OK and closes only when that
-// succeeded, and remembers its three choices for the next time.
+// succeeded, and remembers its three choices for the next time. Below the
+// layout, in a frame of their own, the reading options: the lines before the
+// header and the file's encoding, remembered as well.
 #pragma once
 
 #include "core/KeyedRecord.h"
@@ -11,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -31,6 +34,8 @@ public:
     static std::string formatLine(const QString& entry, const QString& separator);
     // The "ColNameHeader=" line.
     static std::string headerLine(bool header);
+    // The encodings in the order cboEncoding lists them, 自动 first.
+    static const QStringList& encodingEntries();
 
     // Builds the form and runs its load step (fills cboFormat, restores the
     // remembered options).
@@ -62,6 +67,8 @@ private:
     void onOk();
     void onCancel();
     void storeOptions(const QString& separator);
+    void buildReadingFrame();
+    std::optional<ReadingOptions> readingOptions();
     std::string dictText(const char* name) const;
     void report(const std::exception& failure);
 
@@ -78,6 +85,12 @@ private:
     QCheckBox* chkHeader = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
+
+    QGroupBox* Frame2 = nullptr;
+    QLabel* lblSkipLines = nullptr;
+    QLineEdit* txtSkipLines = nullptr;
+    QLabel* lblEncoding = nullptr;
+    QComboBox* cboEncoding = nullptr;
 };
 
 }  // namespace brevantor::statement

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/MessageService.h"
+#include "statement/ReadingOptions.h"
 
 #include <functional>
 #include <string>
@@ -17,10 +18,11 @@ struct OpenTypeServices {
     std::function<std::string(const std::string& key)> getOption;
     // SaveOption(key, value, "").
     std::function<void(const std::string& key, const std::string& value)> saveOption;
-    // PrepareStatementSchema(directory, file name, header line, format line):
-    // shows its own messages and tells whether it succeeded.
+    // PrepareStatementSchema(directory, file name, header line, format line,
+    // reading options): shows its own messages and tells whether it
+    // succeeded.
     std::function<bool(const std::string& directory, const std::string& fileName, const std::string& headerLine,
-                       const std::string& formatLine)>
+                       const std::string& formatLine, const ReadingOptions& reading)>
         prepare;
 };
 

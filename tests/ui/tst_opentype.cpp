@@ -1,12 +1,14 @@
 // The open options dialog driven as a user would: its first look, the
 // remembered options, the layout rule, OK with its refusals, Cancel and what
 // the unload remembers.
+#include "host/DialogFonts.h"
 #include "host/QtMessageService.h"
 #include "statement/OpenTypeDialog.h"
 #include "UiDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +25,7 @@ namespace {
 
 struct Prepared {
     std::string directory, fileName, header, format;
+    statement::ReadingOptions reading;
 };
 
 // Remembered options in memory and a recorded PrepareStatementSchema.
@@ -40,8 +43,9 @@ struct Harness {
             return it == options.end() ? std::string() : it->second;
         };
         s.saveOption = [this](const std::string& key, const std::string& value) { options[key] = value; };
-        s.prepare = [this](const std::string& d, const std::string& f, const std::string& h, const std::string& fm) {
-            prepared.push_back({d, f, h, fm});
+        s.prepare = [this](const std::string& d, const std::string& f, const std::string& h, const std::string& fm,
+                           const statement::ReadingOptions& r) {
+            prepared.push_back({d, f, h, fm, r});
             return prepareSucceeds;
         };
         return s;
@@ -74,6 +78,10 @@ private slots:
     void cancelLoadsNothingButRemembersLayout();
     void failedPreparationKeepsDialogOpen();
     void enterIsOkAndEscIsCancel();
+    void readingOptionsBelowTheLayout();
+    void readingOptionsPreparedAndRemembered();
+    void skipLinesOutsideTheRangeIsRefused_data();
+    void skipLinesOutsideTheRangeIsRefused();
 };
 
 void tst_OpenType::firstOpeningShowsDefaults() {
@@ -264,6 +272,88 @@ void tst_OpenType::enterIsOkAndEscIsCancel() {
         dialog.close();
         QVERIFY(dialog.tag() != "True");
     }
+}
+
+void tst_OpenType::readingOptionsBelowTheLayout() {
+    Harness h;
+    statement::OpenTypeDialog dialog(h.services());
+    // The layout frame and the buttons stand where they always stood.
+    QCOMPARE(child<QGroupBox>(&dialog, "Frame1")->geometry(), host::twipsRect(120, 90, 3480, 1920));
+    QCOMPARE(child<QComboBox>(&dialog, "cboFormat")->geometry(), host::twipsRect(1500, 330, 1800, 330));
+    QCOMPARE(child<QLineEdit>(&dialog, "txtDelimiter")->geometry(), host::twipsRect(1500, 810, 600, 330));
+    QCOMPARE(child<QCheckBox>(&dialog, "chkHeader")->geometry(), host::twipsRect(180, 1350, 3000, 330));
+    QCOMPARE(child<QPushButton>(&dialog, "cmdOk")->geometry(), host::twipsRect(3780, 210, 1080, 360));
+    QCOMPARE(child<QPushButton>(&dialog, "cmdCancel")->geometry(), host::twipsRect(3780, 690, 1080, 360));
+    QCOMPARE(child<QGroupBox>(&dialog, "Frame2")->title(), QString::fromUtf8("读入选项"));
+    QCOMPARE(child<QLabel>(&dialog, "lblSkipLines")->text(), QString::fromUtf8("跳过开头行数："));
+    QCOMPARE(child<QLineEdit>(&dialog, "txtSkipLines")->text(), QString("0"));
+    QCOMPARE(child<QLabel>(&dialog, "lblEncoding")->text(), QString::fromUtf8("文件编码："));
+    auto* encoding = child<QComboBox>(&dialog, "cboEncoding");
+    QVERIFY(!encoding->isEditable());
+    QCOMPARE(encoding->count(), 5);
+    QCOMPARE(encoding->currentText(), QString::fromUtf8("自动"));
+    QCOMPARE(encoding->itemText(1), QString("UTF-8"));
+    QCOMPARE(encoding->itemText(2), QString("GB18030"));
+    QCOMPARE(encoding->itemText(3), QString("UTF-16 LE"));
+    QCOMPARE(encoding->itemText(4), QString("UTF-16 BE"));
+    // Below the layout frame, inside the form.
+    QVERIFY(child<QGroupBox>(&dialog, "Frame2")->geometry().top() > child<QGroupBox>(&dialog, "Frame1")->geometry().bottom());
+    QVERIFY(dialog.rect().contains(child<QGroupBox>(&dialog, "Frame2")->geometry()));
+}
+
+void tst_OpenType::readingOptionsPreparedAndRemembered() {
+    Harness h;
+    {
+        statement::OpenTypeDialog dialog(h.services());
+        dialog.setDict(dictOf("/d/", "f.txt"));
+        auto* skip = child<QLineEdit>(&dialog, "txtSkipLines");
+        skip->selectAll();
+        QTest::keyClicks(skip, "3");
+        child<QComboBox>(&dialog, "cboEncoding")->setCurrentIndex(2);
+        child<QPushButton>(&dialog, "cmdOk")->click();
+        QCOMPARE(dialog.tag(), QString("True"));
+        QCOMPARE(h.prepared.size(), std::size_t{1});
+        QVERIFY((h.prepared[0].reading == statement::ReadingOptions{3, statement::CharacterSet::Gb18030}));
+        QCOMPARE(h.options["CN_Tessiver_SkipLines"], std::string("3"));
+        QCOMPARE(h.options["CN_Tessiver_CharacterSet"], std::string("GB18030"));
+    }
+    statement::OpenTypeDialog next(h.services());
+    QCOMPARE(child<QLineEdit>(&next, "txtSkipLines")->text(), QString("3"));
+    QCOMPARE(child<QComboBox>(&next, "cboEncoding")->currentText(), QString("GB18030"));
+    // The defaults prepare with the defaults.
+    Harness plain;
+    statement::OpenTypeDialog first(plain.services());
+    first.setDict(dictOf("/d/", "f.txt"));
+    child<QPushButton>(&first, "cmdOk")->click();
+    QVERIFY(plain.prepared.at(0).reading == statement::ReadingOptions{});
+}
+
+void tst_OpenType::skipLinesOutsideTheRangeIsRefused_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("above 1000") << "1001";
+    QTest::newRow("negative") << "-1";
+    QTest::newRow("not whole") << "1.5";
+    QTest::newRow("not a number") << QString::fromUtf8("三行");
+}
+
+void tst_OpenType::skipLinesOutsideTheRangeIsRefused() {
+    QFETCH(QString, typed);
+    Harness h;
+    h.options["CN_Tessiver_SkipLines"] = typed.toStdString();  // remembered as it stood at the last unload
+    statement::OpenTypeDialog dialog(h.services());
+    dialog.setDict(dictOf("/d/", "f.txt"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(child<QLineEdit>(&dialog, "txtSkipLines")->text(), typed);
+    auto seen = uitest::answerMessage();
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdOk"), Qt::LeftButton);
+    QVERIFY(seen->seen);
+    QCOMPARE(seen->text, QString::fromUtf8("跳过开头行数必须是0到1000之间的整数!"));
+    QCOMPARE(seen->title, QString::fromUtf8("岚杉提示"));
+    QCOMPARE(seen->icon, QMessageBox::Warning);
+    QVERIFY(h.prepared.empty());
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(child<QLineEdit>(&dialog, "txtSkipLines")));
 }
 
 QTEST_MAIN(tst_OpenType)
