@@ -77,7 +77,7 @@ OpenTypeDialog::~OpenTypeDialog() { unload(); }
 void OpenTypeDialog::buildForm() {
     setObjectName("dlgOpenType");
     setWindowTitle(QString::fromUtf8("文本文件打开方式"));
-    host::makeFixedForm(this, 5010, 3330);
+    host::makeFixedForm(this, 5010, 3690);
 
     frame_ = new QGroupBox(QString::fromUtf8("打开方式"), this);
     frame_->setObjectName("Frame1");
@@ -121,7 +121,8 @@ void OpenTypeDialog::buildForm() {
     setTabOrder(txtDelimiter, chkHeader);
     setTabOrder(chkHeader, txtSkipLines);
     setTabOrder(txtSkipLines, cboEncoding);
-    setTabOrder(cboEncoding, cmdOk);
+    setTabOrder(cboEncoding, cboSheet);
+    setTabOrder(cboSheet, cmdOk);
     setTabOrder(cmdOk, cmdCancel);
 
     connect(cboFormat, &QComboBox::currentIndexChanged, this, [this] { applyLayoutRule(); });
@@ -134,7 +135,7 @@ void OpenTypeDialog::buildForm() {
 void OpenTypeDialog::buildReadingFrame() {
     Frame2 = new QGroupBox(QString::fromUtf8("读入选项"), this);
     Frame2->setObjectName("Frame2");
-    Frame2->setGeometry(host::twipsRect(120, 2070, 3480, 1140));
+    Frame2->setGeometry(host::twipsRect(120, 2070, 3480, 1500));
     host::makeClassicFrame(Frame2);
 
     lblSkipLines = new QLabel(QString::fromUtf8("跳过开头行数："), Frame2);
@@ -154,6 +155,42 @@ void OpenTypeDialog::buildReadingFrame() {
     cboEncoding->setObjectName("cboEncoding");
     cboEncoding->setEditable(false);
     cboEncoding->setGeometry(host::twipsRect(1500, 690, 1800, 330));
+
+    lblSheet = new QLabel(QString::fromUtf8("工作表："), Frame2);
+    lblSheet->setObjectName("lblSheet");
+    lblSheet->setGeometry(host::twipsRect(180, 1110, 1320, 300));
+
+    cboSheet = new QComboBox(Frame2);
+    cboSheet->setObjectName("cboSheet");
+    cboSheet->setEditable(false);
+    cboSheet->setGeometry(host::twipsRect(1500, 1050, 1800, 330));
+    lblSheet->setEnabled(false);
+    cboSheet->setEnabled(false);
+}
+
+void OpenTypeDialog::setDict(const core::KeyedRecord& dict) {
+    dict_ = dict;
+    const core::Variant name = dict_.get(QStringLiteral("FileName"));
+    workbook_ = name.type() == core::Variant::Type::Text && isWorkbookFileName(name.asText().toStdString());
+    cboSheet->clear();
+    sheetFailure_.clear();
+    if (workbook_) {
+        try {
+            for (const std::string& sheet : services_.workbookSheets(dictText("Path") + dictText("FileName")))
+                cboSheet->addItem(QString::fromStdString(sheet));
+        } catch (const std::exception& failure) {
+            sheetFailure_ = core::toRuntimeError(failure, "dlgOpenType").description();
+        }
+    }
+    lblSheet->setEnabled(workbook_);
+    cboSheet->setEnabled(workbook_);
+    // A workbook becomes comma-separated UTF-8 text: layout and encoding are
+    // not the user's to choose for it.
+    Label1->setEnabled(!workbook_);
+    cboFormat->setEnabled(!workbook_);
+    lblEncoding->setEnabled(!workbook_);
+    cboEncoding->setEnabled(!workbook_);
+    applyLayoutRule();
 }
 
 void OpenTypeDialog::load() {
@@ -177,7 +214,7 @@ void OpenTypeDialog::load() {
 }
 
 void OpenTypeDialog::applyLayoutRule() {
-    const bool custom = cboFormat->currentText() == QString::fromUtf8(kCustomEntry);
+    const bool custom = cboFormat->currentText() == QString::fromUtf8(kCustomEntry) && !workbook_;
     lblDelimiter->setEnabled(custom);
     txtDelimiter->setEnabled(custom);
 }
@@ -186,6 +223,10 @@ void OpenTypeDialog::onOk() {
     try {
         const QString entry = host::SelectedListText(cboFormat);
         const bool custom = entry == QString::fromUtf8(kCustomEntry);
+        if (workbook_) {
+            onWorkbookOk();
+            return;
+        }
         if (custom && txtDelimiter->text().isEmpty()) {
             services_.messages->showMessage("请输入自定义分隔符!", core::kWarningOk, core::kMessageTitle);
             txtDelimiter->setFocus();
@@ -203,6 +244,7 @@ void OpenTypeDialog::onOk() {
         const std::string path = dictText("Path");
         const std::string fileName = dictText("FileName");
         if (!services_.prepare(path, fileName, header, format, *reading)) return;  // it showed its message
+        preparedFileName_ = fileName;
         storeOptions(custom ? txtDelimiter->text() : QString());
         tag_ = "True";
         hide();
@@ -210,6 +252,40 @@ void OpenTypeDialog::onOk() {
     } catch (const std::exception& failure) {
         report(failure);
     }
+}
+
+// OK for a workbook: the lines to skip checked as for a text file, the
+// chosen sheet converted into the text file beside the workbook, and that
+// file prepared as comma-separated text in UTF-8.
+void OpenTypeDialog::onWorkbookOk() {
+    auto warn = [this](const std::string& prompt) {
+        services_.messages->showMessage(prompt, core::kWarningOk, core::kMessageTitle);
+    };
+    std::optional<ReadingOptions> reading = readingOptions();
+    if (!reading) {
+        warn(kSkipLinesRefusal);
+        txtSkipLines->setFocus();
+        txtSkipLines->selectAll();
+        return;
+    }
+    reading->characterSet = CharacterSet::Automatic;
+    const std::string path = dictText("Path");
+    const std::string fileName = dictText("FileName");
+    if (!sheetFailure_.empty()) return warn(sheetFailure_);
+    std::string textName;
+    try {
+        textName = services_.convertWorkbook(path, fileName, cboSheet->currentText().toStdString());
+    } catch (const WorkbookError& refusal) {
+        return warn(refusal.description());
+    }
+    if (!services_.prepare(path, textName, headerLine(chkHeader->isChecked()), "Format=CSVDelimited", *reading))
+        return;  // it showed its message
+    preparedFileName_ = textName;
+    const bool custom = host::SelectedListText(cboFormat) == QString::fromUtf8(kCustomEntry);
+    storeOptions(custom ? txtDelimiter->text() : QString());
+    tag_ = "True";
+    hide();
+    done(Accepted);
 }
 
 // The reading options as the controls stand; nothing when the number of

@@ -3,7 +3,11 @@
 // titles), prepares the file's "Schema.ini" on OK and closes only when that
 // succeeded, and remembers its three choices for the next time. Below the
 // layout, in a frame of their own, the reading options: the lines before the
-// header and the file's encoding, remembered as well.
+// header and the file's encoding, remembered as well, and for an Excel
+// workbook the worksheet to read. A workbook is converted on OK into the
+// comma-separated text file beside it, which is then prepared as 逗号分隔
+// whatever layout the list shows (the list and the encoding are disabled
+// meanwhile, and what they remember stays as it was).
 #pragma once
 
 #include "core/KeyedRecord.h"
@@ -45,7 +49,11 @@ public:
 
     // The statement file to prepare: "Path" (its directory, ending in the
     // separator) and "FileName"; kept until the dialog unloads, read on OK.
-    void setDict(const core::KeyedRecord& dict) { dict_ = dict; }
+    void setDict(const core::KeyedRecord& dict);
+
+    // The file that OK prepared and the caller loads: the dict's file, or
+    // for a workbook the text file it became.
+    const std::string& preparedFileName() const { return preparedFileName_; }
 
     // "True" after a successful OK, "False" after Cancel, "" otherwise.
     const QString& tag() const { return tag_; }
@@ -69,6 +77,7 @@ private:
     void storeOptions(const QString& separator);
     void buildReadingFrame();
     std::optional<ReadingOptions> readingOptions();
+    void onWorkbookOk();
     std::string dictText(const char* name) const;
     void report(const std::exception& failure);
 
@@ -76,6 +85,9 @@ private:
     core::KeyedRecord dict_;
     QString tag_;
     bool unloaded_ = false;
+    bool workbook_ = false;          // the dict names an Excel workbook
+    std::string sheetFailure_;       // why its sheets could not be listed, shown on OK
+    std::string preparedFileName_;
 
     QGroupBox* frame_ = nullptr;
     QLabel* Label1 = nullptr;
@@ -91,6 +103,8 @@ private:
     QLineEdit* txtSkipLines = nullptr;
     QLabel* lblEncoding = nullptr;
     QComboBox* cboEncoding = nullptr;
+    QLabel* lblSheet = nullptr;
+    QComboBox* cboSheet = nullptr;
 };
 
 }  // namespace brevantor::statement

@@ -32,6 +32,8 @@ struct Prepared {
 struct Harness {
     std::map<std::string, std::string> options;
     std::vector<Prepared> prepared;
+    std::vector<std::string> converted;  // "directory|file|sheet"
+    std::string conversionRefusal;
     bool prepareSucceeds = true;
     host::QtMessageService messages;
 
@@ -47,6 +49,12 @@ struct Harness {
                            const statement::ReadingOptions& r) {
             prepared.push_back({d, f, h, fm, r});
             return prepareSucceeds;
+        };
+        s.workbookSheets = [](const std::string&) { return std::vector<std::string>{"封面", "明细"}; };
+        s.convertWorkbook = [this](const std::string& d, const std::string& f, const std::string& sheet) {
+            if (!conversionRefusal.empty()) throw statement::WorkbookError(conversionRefusal);
+            converted.push_back(d + "|" + f + "|" + sheet);
+            return std::string("june.csv");
         };
         return s;
     }
@@ -82,6 +90,7 @@ private slots:
     void readingOptionsPreparedAndRemembered();
     void skipLinesOutsideTheRangeIsRefused_data();
     void skipLinesOutsideTheRangeIsRefused();
+    void workbookConvertsTheChosenSheet();
 };
 
 void tst_OpenType::firstOpeningShowsDefaults() {
@@ -354,6 +363,50 @@ void tst_OpenType::skipLinesOutsideTheRangeIsRefused() {
     QVERIFY(h.prepared.empty());
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(child<QLineEdit>(&dialog, "txtSkipLines")));
+}
+
+void tst_OpenType::workbookConvertsTheChosenSheet() {
+    Harness h;
+    h.options["CN_Tessiver_Format"] = kTab.toStdString();
+    h.options["CN_Tessiver_CharacterSet"] = "UTF-16 LE";
+    {
+        statement::OpenTypeDialog dialog(h.services());
+        QVERIFY(!child<QComboBox>(&dialog, "cboSheet")->isEnabled());  // a text file has no sheets
+        dialog.setDict(dictOf("/d/", "june.xlsx"));
+        QCOMPARE(child<QLabel>(&dialog, "lblSheet")->text(), QString::fromUtf8("工作表："));
+        auto* sheets = child<QComboBox>(&dialog, "cboSheet");
+        QVERIFY(sheets->isEnabled());
+        QCOMPARE(sheets->count(), 2);
+        QCOMPARE(sheets->currentText(), QString::fromUtf8("封面"));  // the first sheet unless one is picked
+        QVERIFY(!child<QComboBox>(&dialog, "cboFormat")->isEnabled());
+        QVERIFY(!child<QComboBox>(&dialog, "cboEncoding")->isEnabled());
+        sheets->setCurrentIndex(1);
+        child<QLineEdit>(&dialog, "txtSkipLines")->setText("2");
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        // A refused conversion is shown and the dialog stays open.
+        h.conversionRefusal = "工作簿/d/june.xlsx设有打开密码,请在Excel中取消密码后再打开!";
+        auto seen = uitest::answerMessage();
+        child<QPushButton>(&dialog, "cmdOk")->click();
+        QVERIFY(seen->seen);
+        QCOMPARE(seen->text, QString::fromStdString(h.conversionRefusal));
+        QVERIFY(dialog.isVisible());
+        QVERIFY(h.prepared.empty());
+
+        h.conversionRefusal.clear();
+        child<QPushButton>(&dialog, "cmdOk")->click();
+        QCOMPARE(dialog.tag(), QString("True"));
+        QCOMPARE(h.converted, (std::vector<std::string>{"/d/|june.xlsx|明细"}));
+        QCOMPARE(h.prepared.size(), std::size_t{1});
+        QCOMPARE(h.prepared[0].fileName, std::string("june.csv"));
+        QCOMPARE(h.prepared[0].format, std::string("Format=CSVDelimited"));
+        QVERIFY((h.prepared[0].reading == statement::ReadingOptions{2, statement::CharacterSet::Automatic}));
+        QCOMPARE(dialog.preparedFileName(), std::string("june.csv"));
+    }
+    // What the text files remember stays as it was.
+    QCOMPARE(h.options["CN_Tessiver_Format"], kTab.toStdString());
+    QCOMPARE(h.options["CN_Tessiver_CharacterSet"], std::string("UTF-16 LE"));
 }
 
 QTEST_MAIN(tst_OpenType)
