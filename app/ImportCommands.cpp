@@ -4,9 +4,12 @@
 // show become the JSON result.
 //   compute PATH --scheme NAME [--summary]
 //   import PATH --scheme NAME --account ITEMID --year Y --period P
-//          [--format F [--header] [--skip-lines N] [--encoding E]] [--dry-run]
+//          [--format F [--header] [--skip-lines N] [--encoding E]] [--sheet NAME] [--dry-run]
+//   (a workbook is converted into the text beside it and prepared as csv,
+//   with or without --format; --header and --skip-lines with --format csv)
 #include "Cli.h"
 #include "ReadingChoices.h"
+#include "WorkbookChoice.h"
 #include "StatementOptions.h"
 #include "SuiteAccess.h"
 
@@ -176,6 +179,7 @@ void addImport(CLI::App& app, Context& ctx) {
         std::int32_t account = 0, year = 0, period = 0;
         bool header = false, dryRun = false;
         ReadingChoiceTexts reading;
+        std::string sheet;
     };
     auto options = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("import", "prepare, load, compute, check and post a statement file");
@@ -189,17 +193,25 @@ void addImport(CLI::App& app, Context& ctx) {
     const auto [skipLines, encoding] = addReadingOptions(*cmd, options->reading);
     skipLines->needs(format);
     encoding->needs(format);
+    addSheetOption(*cmd, options->sheet);
     cmd->add_flag("--dry-run", options->dryRun, "check every line, post nothing");
     cmd->callback([&ctx, options] {
         runCommand(ctx, [&] {
-            if (!options->format.empty()) {
+            std::string path = options->path;
+            if (isWorkbookRequest(path, options->sheet)) {
+                const auto reading = readingOptionsOf(ctx, options->reading);
+                if (!reading) return;
+                const auto text = convertWorkbookOf(ctx, path, options->sheet, options->format, *reading);
+                if (!text || !prepareStatement(ctx, *text, "csv", options->header, *reading)) return;
+                path = *text;
+            } else if (!options->format.empty()) {
                 const auto reading = readingOptionsOf(ctx, options->reading);
                 if (!reading || !prepareStatement(ctx, options->path, options->format, options->header, *reading))
                     return;
             }
             ImportHost host(ctx);
             grid::GridModel grid;
-            computeStatement(host, options->path, options->scheme, grid);
+            computeStatement(host, path, options->scheme, grid);
 
             importrun::PostingTarget target;
             target.accountItemId = options->account;

@@ -1,6 +1,8 @@
 // The scripted import end to end: "brevantor import" on the sample statement
 // and on statements with a bad line, against a store of its own. A refused
 // posting must leave the store exactly as it was.
+#include "../statement/WorkbookFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -208,4 +210,58 @@ TEST_F(ImportCommand, LinesBeforeTheHeaderAndAChosenEncoding) {
                   .status,
               2);  // like --header, only with --format
     EXPECT_EQ(postedLines(), 0u);
+}
+
+// A workbook on the command line: the sheet given by --sheet becomes the
+// text beside the workbook, prepared as csv with the reading options, and
+// imports as the same rows in text would.
+TEST_F(ImportCommand, ExcelWorkbook) {
+    const std::string sample = (dir_ / "sample.csv").string();
+    fs::copy_file(fs::path(BREVANTOR_SAMPLES) / "bank-statement-2003-06.csv", sample);
+    ASSERT_EQ(run({"file", "prepare", sample, "--format", "csv"}).status, 0);
+    const Result rows = run({"file", "read", sample});
+    ASSERT_EQ(rows.status, 0);
+    // The sample's rows as inline strings, under a title row and a header.
+    auto cell = [](const std::string& text) {
+        std::string escaped;
+        for (char c : text) escaped += c == '&' ? std::string("&amp;") : c == '<' ? std::string("&lt;") : std::string(1, c);
+        return "<c t=\"inlineStr\"><is><t xml:space=\"preserve\">" + escaped + "</t></is></c>";
+    };
+    std::string sheet = "<sheetData><row>" + cell("交易明细") + "</row><row>" + cell("日期") + cell("摘要") + "</row>";
+    for (const auto& row : rows.output["rows"]) {
+        sheet += "<row>";
+        for (const auto& value : row) sheet += value.is_null() ? std::string("<c/>") : cell(value.get<std::string>());
+        sheet += "</row>";
+    }
+    sheet += "</sheetData>";
+    const std::string workbook = (dir_ / "june.xlsx").string();
+    ASSERT_TRUE(brevantor::statement::testing::writeArchive(
+        workbook, brevantor::statement::testing::workbookParts({{"封面", "<sheetData/>"}, {"明细", sheet}})));
+
+    Result r = run({"file", "prepare", workbook, "--format", "csv", "--header", "--skip-lines", "1", "--sheet", "明细"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output["columns"], 2);  // the header's two columns
+    EXPECT_EQ(r.output["file"], (dir_ / "june.csv").string());
+    r = run({"file", "prepare", workbook, "--format", "csv", "--skip-lines", "2", "--sheet", "明细"});
+    EXPECT_EQ(r.output["columns"], 7);
+
+    std::vector<std::string> args = importArgs(workbook);
+    for (const char* option : {"--skip-lines", "2", "--sheet", "明细"}) args.push_back(option);
+    r = run(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output["posted"], 12);
+    EXPECT_EQ(postedLines(), 12u);
+
+    // Wrong usage, and a refused workbook.
+    EXPECT_EQ(run({"file", "prepare", workbook, "--format", "tab"}).status, 2);
+    EXPECT_EQ(run({"file", "prepare", workbook, "--format", "csv", "--encoding", "gb18030"}).status, 2);
+    EXPECT_EQ(run({"file", "prepare", sample, "--format", "csv", "--sheet", "明细"}).status, 2);
+    r = run({"file", "prepare", workbook, "--format", "csv", "--sheet", "没有"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output["message"], "工作簿" + workbook + "中没有工作表没有!");
+    const std::string broken = statement("broken.xlsx", "PK\x03\x04 not really");
+    r = run({"file", "prepare", broken, "--format", "csv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output["message"], "文件" + broken + "不是有效的Excel工作簿,或者已经损坏,无法打开!");
+    EXPECT_FALSE(fs::exists(dir_ / "broken.csv"));
 }
