@@ -28,15 +28,36 @@ void civilFromDays(long long z, int& year, unsigned& month, unsigned& day) {
     year = static_cast<int>(y + (month <= 2));
 }
 
+// Digits by hand: a sheet of dates formats hundreds of thousands of them.
+void appendDigits(std::string& out, long long value, int width) {
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int i = n; i < width; ++i) out += '0';
+    while (n) out += digits[--n];
+}
+
 std::string dateText(int year, unsigned month, unsigned day) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", year, month, day);
+    std::string text;
+    appendDigits(text, year, 4);
+    text += '-';
+    appendDigits(text, month, 2);
+    text += '-';
+    appendDigits(text, day, 2);
     return text;
 }
 
+// seconds within a day (0 … 86399): H:mm:ss
 std::string timeText(long long seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    std::string text;
+    appendDigits(text, seconds / 3600, 1);
+    text += ':';
+    appendDigits(text, seconds / 60 % 60, 2);
+    text += ':';
+    appendDigits(text, seconds % 60, 2);
     return text;
 }
 

@@ -65,6 +65,18 @@ std::string relationshipsOf(const std::string& part) {
 
 std::string text(QStringView view) { return view.toString().toStdString(); }
 
+// Appends a text in UTF-8; numbers, the most of a sheet's values, are ASCII.
+void appendUtf8(std::string& out, QStringView text) {
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            const QByteArray bytes = text.toUtf8();
+            out.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+            return;
+        }
+    }
+    for (const QChar c : text) out += static_cast<char>(c.unicode());
+}
+
 // A cell reference's column ("BC12" → 54) and row (12); 0 where missing.
 void parseReference(QStringView reference, std::uint32_t& column, std::uint32_t& row) {
     column = 0;
@@ -264,8 +276,11 @@ struct XlsxWorkbook::State {
     // bytes first.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> mergedTails(const QByteArray& sheet) {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> tails;
-        const qsizetype start = sheet.lastIndexOf("<mergeCells");
-        const qsizetype startPrefixed = sheet.lastIndexOf(":mergeCells");
+        // Only after the cells: a search of the whole part would cost as much
+        // as a pass over it.
+        const qsizetype cellsEnd = std::max<qsizetype>(sheet.lastIndexOf("sheetData>"), 0);
+        const qsizetype start = sheet.indexOf("<mergeCells", cellsEnd);
+        const qsizetype startPrefixed = sheet.indexOf(":mergeCells", cellsEnd);
         if (start < 0 && startPrefixed < 0) return tails;
         // Without a prefix the list parses on its own, and whatever follows
         // it (the end of the worksheet) is never reached; with one, the
@@ -292,7 +307,7 @@ struct XlsxWorkbook::State {
         return tails;
     }
 
-    std::string cellText(const QString& type, int style, const std::string& value, const std::string& inlineText) {
+    std::string cellText(QStringView type, int style, const std::string& value, const std::string& inlineText) {
         if (type == u"inlineStr") return inlineText;
         if (type == u"s") {
             bool ok = false;
@@ -316,6 +331,7 @@ struct XlsxWorkbook::State {
         const auto tails = mergedTails(bytes);
         QXmlStreamReader xml(bytes);
         std::vector<std::string> cells;
+        std::string value, inlineText;
         std::uint32_t rowNumber = 0, nextColumn = 1;
         bool inRow = false;
         while (!xml.atEnd()) {
@@ -329,20 +345,28 @@ struct XlsxWorkbook::State {
                 nextColumn = 1;
                 inRow = true;
             } else if (xml.isStartElement() && xml.name() == u"c" && inRow) {
-                const auto attributes = xml.attributes();
-                std::uint32_t column, number;
-                parseReference(attributes.value("r"), column, number);
+                // One pass over the attributes, and the value's text taken
+                // straight from the reader: the cells are most of the part.
+                const QXmlStreamAttributes attributes = xml.attributes();
+                std::uint32_t column = 0, number = 0;
+                QStringView type;
+                int style = -1;
+                for (const QXmlStreamAttribute& attribute : attributes) {
+                    const QStringView name = attribute.name();
+                    if (name == u"r") parseReference(attribute.value(), column, number);
+                    else if (name == u"t") type = attribute.value();
+                    else if (name == u"s") style = attribute.value().toInt();
+                }
                 if (column == 0) column = nextColumn;
                 if (column > kMostWorkbookColumns) damaged();
                 nextColumn = column + 1;
-                const QString type = attributes.value("t").toString();
-                const int style = attributes.hasAttribute("s") ? attributes.value("s").toInt() : -1;
-                std::string value, inlineText;
+                value.clear();
+                inlineText.clear();
                 while (!xml.atEnd()) {
                     xml.readNext();
                     if (xml.isStartElement()) {
                         if (xml.name() == u"v")
-                            value = xml.readElementText().toStdString();
+                            while (xml.readNext() == QXmlStreamReader::Characters) appendUtf8(value, xml.text());
                         else if (xml.name() == u"is")
                             inlineText = stringItem(xml);
                         else
