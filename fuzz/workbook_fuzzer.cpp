@@ -22,20 +22,24 @@ void require(bool condition) {
     if (!condition) std::abort();
 }
 
-const std::string& scratch() {
-    static const std::string directory = [] {
-        const auto path =
-            std::filesystem::temp_directory_path() / ("brevantor-workbook-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path.string() + "/";
-    }();
-    return directory;
+std::filesystem::path scratchPath() {
+    return std::filesystem::temp_directory_path() / ("brevantor-workbook-fuzz-" + std::to_string(::getpid()));
 }
 
-// The scratch directory goes when the fuzzer ends.
+// The scratch directory goes when the fuzzer ends (its path made anew: the
+// statics may be gone by then).
 void removeScratch() {
     std::error_code error;
-    std::filesystem::remove_all(scratch(), error);
+    std::filesystem::remove_all(scratchPath(), error);
+}
+
+const std::string& scratch() {
+    static const std::string directory = [] {
+        std::filesystem::create_directories(scratchPath());
+        std::atexit(removeScratch);
+        return scratchPath().string() + "/";
+    }();
+    return directory;
 }
 
 }  // namespace
@@ -45,8 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string bytes(reinterpret_cast<const char*>(data), size);
     if (bytes.size() < 4) bytes.resize(4, '\0');
     bytes.replace(0, 4, "PK\x03\x04", 4);
-    static const bool cleanedAtExit = std::atexit(removeScratch) == 0;
-    (void)cleanedAtExit;
     const std::string& directory = scratch();
     std::error_code error;
     std::filesystem::remove(directory + "f.csv", error);
