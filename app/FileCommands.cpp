@@ -1,14 +1,19 @@
 // The "file" command group: what the open options dialog and the load step do
 // with a statement file, without dialogs.
 //   file prepare PATH --format csv|tab|fixed|delimited:C [--header]
+//                [--skip-lines N] [--encoding E] [--sheet NAME]
 //       PrepareStatementSchema, both passes: {"columns":N,"ok":true}, or the
-//       message the dialog would show, exit 1
+//       message the dialog would show, exit 1; a workbook is converted into
+//       the text beside it first, which is prepared as csv:
+//       {"columns":N,"file":TEXT,"ok":true}
 //   file read PATH
 //       reads PATH under its section of the "Schema.ini" beside it:
 //       {"columns":N,"ok":true,"rows":[["…",null,…],…]}
 // Rows are written one at a time, so a million-line file needs no document
 // of its own in memory.
 #include "Cli.h"
+#include "ReadingChoices.h"
+#include "WorkbookChoice.h"
 #include "StatementOptions.h"
 
 #include "formula/Utf.h"
@@ -28,14 +33,27 @@ void addPrepare(CLI::App& group, Context& ctx) {
     struct Options {
         std::string path, format;
         bool header = false;
+        ReadingChoiceTexts reading;
+        std::string sheet;
     };
     auto options = std::make_shared<Options>();
     auto* prepare = group.add_subcommand("prepare", "write the file's section of Schema.ini (both passes)");
     prepare->add_option("PATH", options->path, "statement file")->required();
     prepare->add_option("--format", options->format, "csv, tab, fixed or delimited:C")->required();
     prepare->add_flag("--header", options->header, "the first line names the columns");
+    addReadingOptions(*prepare, options->reading);
+    addSheetOption(*prepare, options->sheet);
     prepare->callback([&ctx, options] {
-        const auto columns = prepareStatement(ctx, options->path, options->format, options->header);
+        const auto reading = readingOptionsOf(ctx, options->reading);
+        if (!reading) return;
+        if (isWorkbookRequest(options->path, options->sheet)) {
+            const auto text = convertWorkbookOf(ctx, options->path, options->sheet, options->format, *reading);
+            if (!text) return;
+            const auto columns = prepareStatement(ctx, *text, "csv", options->header, *reading);
+            if (columns) printJson({{"ok", true}, {"columns", *columns}, {"file", *text}});
+            return;
+        }
+        const auto columns = prepareStatement(ctx, options->path, options->format, options->header, *reading);
         if (!columns) return;
         printJson({{"ok", true}, {"columns", *columns}});
     });

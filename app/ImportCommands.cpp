@@ -4,8 +4,13 @@
 // show become the JSON result.
 //   compute PATH --scheme NAME [--summary]
 //   import PATH --scheme NAME --account ITEMID --year Y --period P
-//          [--format F [--header]] [--dry-run] [--duplicates post|skip] [--ragged allow]
+//          [--format F [--header] [--skip-lines N] [--encoding E]] [--sheet NAME] [--dry-run]
+//          [--duplicates post|skip] [--ragged allow]
+//   (a workbook is converted into the text beside it and prepared as csv,
+//   with or without --format; --header and --skip-lines with --format csv)
 #include "Cli.h"
+#include "ReadingChoices.h"
+#include "WorkbookChoice.h"
 #include "StatementOptions.h"
 #include "SuiteAccess.h"
 
@@ -256,6 +261,8 @@ void addImport(CLI::App& app, Context& ctx) {
         std::int32_t account = 0, year = 0, period = 0;
         bool header = false, dryRun = false;
         std::string duplicates, ragged;  // empty: refuse such lines
+        ReadingChoiceTexts reading;
+        std::string sheet;
     };
     auto options = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("import", "prepare, load, compute, check and post a statement file");
@@ -266,6 +273,10 @@ void addImport(CLI::App& app, Context& ctx) {
     cmd->add_option("--period", options->period, "period")->required();
     auto* format = cmd->add_option("--format", options->format, "prepare first: csv, tab, fixed or delimited:C");
     cmd->add_flag("--header", options->header, "with --format: the first line names the columns")->needs(format);
+    const auto [skipLines, encoding] = addReadingOptions(*cmd, options->reading);
+    skipLines->needs(format);
+    encoding->needs(format);
+    addSheetOption(*cmd, options->sheet);
     cmd->add_flag("--dry-run", options->dryRun,
                   "every check of a real posting, the suite's own included, in a transaction rolled back; nothing kept");
     cmd->add_option("--duplicates", options->duplicates,
@@ -278,12 +289,22 @@ void addImport(CLI::App& app, Context& ctx) {
         ->check(CLI::IsMember({"allow"}));
     cmd->callback([&ctx, options] {
         runCommand(ctx, [&] {
-            if (!options->format.empty() && !prepareStatement(ctx, options->path, options->format, options->header))
-                return;
+            std::string path = options->path;
+            if (isWorkbookRequest(path, options->sheet)) {
+                const auto reading = readingOptionsOf(ctx, options->reading);
+                if (!reading) return;
+                const auto text = convertWorkbookOf(ctx, path, options->sheet, options->format, *reading);
+                if (!text || !prepareStatement(ctx, *text, "csv", options->header, *reading)) return;
+                path = *text;
+            } else if (!options->format.empty()) {
+                const auto reading = readingOptionsOf(ctx, options->reading);
+                if (!reading || !prepareStatement(ctx, options->path, options->format, options->header, *reading))
+                    return;
+            }
             ImportHost host(ctx);
             grid::GridModel grid;
             RaggedLines ragged;
-            computeStatement(host, options->path, options->scheme, grid, ragged);
+            computeStatement(host, path, options->scheme, grid, ragged);
             if (!ragged.rows.empty() && options->ragged != "allow") {
                 printJson(raggedJson(ragged));
                 ctx.exitStatus = kFailed;

@@ -61,7 +61,8 @@ void CollectedMessages::reportError(const core::RuntimeError& error) {
     if (first.empty()) first = error.description();
 }
 
-std::optional<int> prepareStatement(Context& ctx, const std::string& path, const std::string& format, bool header) {
+std::optional<int> prepareStatement(Context& ctx, const std::string& path, const std::string& format, bool header,
+                                    const statement::ReadingOptions& reading) {
     const auto choice = formatLineOf(format);
     if (!choice) {
         usageError(ctx, "--format must be csv, tab, fixed or delimited:C with one character C");
@@ -74,7 +75,7 @@ std::optional<int> prepareStatement(Context& ctx, const std::string& path, const
     const auto [directory, fileName] = splitStatementPath(path);
     CollectedMessages messages;
     const auto columns = statement::PrepareStatementSchema(
-        directory, fileName, header ? "ColNameHeader=True" : "ColNameHeader=False", *choice->line, messages);
+        directory, fileName, header ? "ColNameHeader=True" : "ColNameHeader=False", *choice->line, reading, messages);
     if (!columns) fail(ctx, messages.first);
     return columns;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/MessageService.h"
+#include "statement/ReadingOptions.h"
 
 #include <optional>
 #include <string>
@@ -39,9 +40,10 @@ void requirePreparedStatement(const std::string& path);
 
 struct Context;
 
-// What OK of the open options dialog does for PATH with --format and
-// --header: the column count, or nothing after reporting wrong usage or the
-// dialog's message on ctx.
-std::optional<int> prepareStatement(Context& ctx, const std::string& path, const std::string& format, bool header);
+// What OK of the open options dialog does for PATH with --format, --header
+// and the reading options: the column count, or nothing after reporting
+// wrong usage or the dialog's message on ctx.
+std::optional<int> prepareStatement(Context& ctx, const std::string& path, const std::string& format, bool header,
+                                    const statement::ReadingOptions& reading = {});
 
 }  // namespace brevantor::cli

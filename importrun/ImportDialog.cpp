@@ -364,8 +364,8 @@ statement::OpenTypeServices ImportDialog::openTypeServices() {
         host::SaveOption(host_, QString::fromStdString(key), QString::fromStdString(value), "");
     };
     services.prepare = [this](const std::string& directory, const std::string& fileName, const std::string& header,
-                              const std::string& format) {
-        return statement::PrepareStatementSchema(directory, fileName, header, format, messages_).has_value();
+                              const std::string& format, const statement::ReadingOptions& reading) {
+        return statement::PrepareStatementSchema(directory, fileName, header, format, reading, messages_).has_value();
     };
     return services;
 }

@@ -19,7 +19,7 @@ std::pair<std::string, std::string> splitStatementPath(const std::string& path) 
 }
 
 QString statementFileFilter() {
-    return QString::fromUtf8("文本文件 (*.txt *.csv);;所有文件 (*.*)");
+    return QString::fromUtf8("文本文件 (*.txt *.csv);;Excel 工作簿 (*.xlsx *.xls);;所有文件 (*.*)");
 }
 
 namespace {
@@ -55,6 +55,7 @@ void OpenStatementFile(QWidget* parent, OpenFileCaller caller, const OpenTypeSer
     try {
         const auto [directory, fileName] = splitStatementPath(chosen);
         QString tag;
+        std::string prepared;  // a workbook is loaded as the text it became
         {
             OpenTypeDialog options(services, parent);
             core::KeyedRecord dict;
@@ -63,9 +64,10 @@ void OpenStatementFile(QWidget* parent, OpenFileCaller caller, const OpenTypeSer
             options.setDict(dict);
             options.exec();
             tag = options.tag();
+            prepared = options.preparedFileName();
             options.unload();
         }
-        if (tag == "True") loadStatementFile(directory, fileName);
+        if (tag == "True") loadStatementFile(directory, prepared);
         if (caller == OpenFileCaller::ImportDialog && afterOpen) afterOpen();
     } catch (const std::exception& failure) {
         if (services.messages) services.messages->reportError(core::toRuntimeError(failure, "OpenStatementFile"));

@@ -34,13 +34,15 @@ enum class OpenFileCaller {
 // The statement file's directory (up to and including the last "/") and name.
 std::pair<std::string, std::string> splitStatementPath(const std::string& path);
 
-// The file dialog's filter: text files first, then all files.
+// The file dialog's filter: text files first, then Excel workbooks, then all
+// files.
 QString statementFileFilter();
 
 // OpenStatementFile. Shows the file dialog (Qt's own, objectName "dlgFile",
 // starting in startDirectory when given); a cancelled dialog or an empty name
 // ends the flow without a message. Then shows dlgOpenType for the file and,
-// when its tag is "True", calls loadStatementFile(directory, file name). The
+// when its tag is "True", calls loadStatementFile(directory, file name) with
+// the file it prepared (a workbook's text file for a workbook). The
 // import dialog's afterOpen (UpdateImportButtons) runs whether or not a file
 // was loaded. A failure from here on goes to ReportError.
 void OpenStatementFile(QWidget* parent, OpenFileCaller caller, const OpenTypeServices& services,

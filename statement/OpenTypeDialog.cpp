@@ -25,6 +25,11 @@ const char* const kFormatKey = "CN_Tessiver_Format";
 const char* const kHeaderKey = "CN_Tessiver_ColNameHeader";
 const char* const kDelimiterKey = "CN_Tessiver_Delimiter";
 const char* const kCustomEntry = "自定义分隔符";
+const char* const kSkipLinesKey = "CN_Tessiver_SkipLines";
+const char* const kCharacterSetKey = "CN_Tessiver_CharacterSet";
+
+constexpr CharacterSet kEncodings[] = {CharacterSet::Automatic, CharacterSet::Utf8, CharacterSet::Gb18030,
+                                       CharacterSet::Utf16Le, CharacterSet::Utf16Be};
 
 // The remembered header value ticks the box when it reads as a number whose
 // whole value (rounded, halves to even) is 1.
@@ -53,6 +58,15 @@ std::string OpenTypeDialog::headerLine(bool header) {
     return header ? "ColNameHeader=True" : "ColNameHeader=False";
 }
 
+const QStringList& OpenTypeDialog::encodingEntries() {
+    static const QStringList entries = [] {
+        QStringList names;
+        for (CharacterSet characterSet : kEncodings) names << QString::fromStdString(characterSetName(characterSet));
+        return names;
+    }();
+    return entries;
+}
+
 OpenTypeDialog::OpenTypeDialog(OpenTypeServices services, QWidget* parent)
     : QDialog(parent), services_(std::move(services)) {
     buildForm();
@@ -64,7 +78,7 @@ OpenTypeDialog::~OpenTypeDialog() { unload(); }
 void OpenTypeDialog::buildForm() {
     setObjectName("dlgOpenType");
     setWindowTitle(QString::fromUtf8("文本文件打开方式"));
-    host::makeFixedForm(this, 5010, 2130);
+    host::makeFixedForm(this, 5010, 3690);
 
     frame_ = new QGroupBox(QString::fromUtf8("打开方式"), this);
     frame_->setObjectName("Frame1");
@@ -104,15 +118,85 @@ void OpenTypeDialog::buildForm() {
 
     host::nameByLabel(Label1, cboFormat);
     host::nameByLabel(lblDelimiter, txtDelimiter);
+    buildReadingFrame();
+    host::nameByLabel(lblSkipLines, txtSkipLines);
+    host::nameByLabel(lblEncoding, cboEncoding);
+    host::nameByLabel(lblSheet, cboSheet);
 
     setTabOrder(cboFormat, txtDelimiter);
     setTabOrder(txtDelimiter, chkHeader);
-    setTabOrder(chkHeader, cmdOk);
+    setTabOrder(chkHeader, txtSkipLines);
+    setTabOrder(txtSkipLines, cboEncoding);
+    setTabOrder(cboEncoding, cboSheet);
+    setTabOrder(cboSheet, cmdOk);
     setTabOrder(cmdOk, cmdCancel);
 
     connect(cboFormat, &QComboBox::currentIndexChanged, this, [this] { applyLayoutRule(); });
     connect(cmdOk, &QPushButton::clicked, this, [this] { onOk(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { onCancel(); });
+}
+
+// The reading options below the layout frame; the form grew downwards for
+// them, so every control of the layout frame stays where it was.
+void OpenTypeDialog::buildReadingFrame() {
+    Frame2 = new QGroupBox(QString::fromUtf8("读入选项"), this);
+    Frame2->setObjectName("Frame2");
+    Frame2->setGeometry(host::twipsRect(120, 2070, 3480, 1500));
+    host::makeClassicFrame(Frame2);
+
+    lblSkipLines = new QLabel(QString::fromUtf8("跳过开头行数："), Frame2);
+    lblSkipLines->setObjectName("lblSkipLines");
+    lblSkipLines->setGeometry(host::twipsRect(180, 390, 1320, 300));
+
+    txtSkipLines = new QLineEdit(Frame2);
+    txtSkipLines->setObjectName("txtSkipLines");
+    txtSkipLines->setMaxLength(4);
+    txtSkipLines->setGeometry(host::twipsRect(1500, 330, 600, 330));
+
+    lblEncoding = new QLabel(QString::fromUtf8("文件编码："), Frame2);
+    lblEncoding->setObjectName("lblEncoding");
+    lblEncoding->setGeometry(host::twipsRect(180, 750, 1320, 300));
+
+    cboEncoding = new QComboBox(Frame2);
+    cboEncoding->setObjectName("cboEncoding");
+    cboEncoding->setEditable(false);
+    cboEncoding->setGeometry(host::twipsRect(1500, 690, 1800, 330));
+
+    lblSheet = new QLabel(QString::fromUtf8("工作表："), Frame2);
+    lblSheet->setObjectName("lblSheet");
+    lblSheet->setGeometry(host::twipsRect(180, 1110, 1320, 300));
+
+    cboSheet = new QComboBox(Frame2);
+    cboSheet->setObjectName("cboSheet");
+    cboSheet->setEditable(false);
+    cboSheet->setGeometry(host::twipsRect(1500, 1050, 1800, 330));
+    lblSheet->setEnabled(false);
+    cboSheet->setEnabled(false);
+}
+
+void OpenTypeDialog::setDict(const core::KeyedRecord& dict) {
+    dict_ = dict;
+    const core::Variant name = dict_.get(QStringLiteral("FileName"));
+    workbook_ = name.type() == core::Variant::Type::Text && isWorkbookFileName(name.asText().toStdString());
+    cboSheet->clear();
+    sheetFailure_.clear();
+    if (workbook_) {
+        try {
+            for (const std::string& sheet : services_.workbookSheets(dictText("Path") + dictText("FileName")))
+                cboSheet->addItem(QString::fromStdString(sheet));
+        } catch (const std::exception& failure) {
+            sheetFailure_ = core::toRuntimeError(failure, "dlgOpenType").description();
+        }
+    }
+    lblSheet->setEnabled(workbook_);
+    cboSheet->setEnabled(workbook_);
+    // A workbook becomes comma-separated UTF-8 text: layout and encoding are
+    // not the user's to choose for it.
+    Label1->setEnabled(!workbook_);
+    cboFormat->setEnabled(!workbook_);
+    lblEncoding->setEnabled(!workbook_);
+    cboEncoding->setEnabled(!workbook_);
+    applyLayoutRule();
 }
 
 void OpenTypeDialog::load() {
@@ -125,13 +209,18 @@ void OpenTypeDialog::load() {
         applyLayoutRule();
         chkHeader->setChecked(headerTicked(header));
         txtDelimiter->setText(QString::fromStdString(delimiter));
+        cboEncoding->addItems(encodingEntries());
+        const std::string skipLines = services_.getOption(kSkipLinesKey);
+        const std::string characterSet = services_.getOption(kCharacterSetKey);
+        txtSkipLines->setText(skipLines.empty() ? QString("0") : QString::fromStdString(skipLines));
+        host::SelectListItem(cboEncoding, QString::fromStdString(characterSet), true);
     } catch (const std::exception& failure) {
         report(failure);
     }
 }
 
 void OpenTypeDialog::applyLayoutRule() {
-    const bool custom = cboFormat->currentText() == QString::fromUtf8(kCustomEntry);
+    const bool custom = cboFormat->currentText() == QString::fromUtf8(kCustomEntry) && !workbook_;
     lblDelimiter->setEnabled(custom);
     txtDelimiter->setEnabled(custom);
 }
@@ -140,16 +229,28 @@ void OpenTypeDialog::onOk() {
     try {
         const QString entry = host::SelectedListText(cboFormat);
         const bool custom = entry == QString::fromUtf8(kCustomEntry);
+        if (workbook_) {
+            onWorkbookOk();
+            return;
+        }
         if (custom && txtDelimiter->text().isEmpty()) {
             services_.messages->showMessage("请输入自定义分隔符!", core::kWarningOk, core::kMessageTitle);
             txtDelimiter->setFocus();
+            return;
+        }
+        const std::optional<ReadingOptions> reading = readingOptions();
+        if (!reading) {
+            services_.messages->showMessage(kSkipLinesRefusal, core::kWarningOk, core::kMessageTitle);
+            txtSkipLines->setFocus();
+            txtSkipLines->selectAll();
             return;
         }
         const std::string header = headerLine(chkHeader->isChecked());
         const std::string format = formatLine(entry, txtDelimiter->text());
         const std::string path = dictText("Path");
         const std::string fileName = dictText("FileName");
-        if (!services_.prepare(path, fileName, header, format)) return;  // it showed its message
+        if (!services_.prepare(path, fileName, header, format, *reading)) return;  // it showed its message
+        preparedFileName_ = fileName;
         storeOptions(custom ? txtDelimiter->text() : QString());
         tag_ = "True";
         hide();
@@ -157,6 +258,52 @@ void OpenTypeDialog::onOk() {
     } catch (const std::exception& failure) {
         report(failure);
     }
+}
+
+// OK for a workbook: the lines to skip checked as for a text file, the
+// chosen sheet converted into the text file beside the workbook, and that
+// file prepared as comma-separated text in UTF-8.
+void OpenTypeDialog::onWorkbookOk() {
+    auto warn = [this](const std::string& prompt) {
+        services_.messages->showMessage(prompt, core::kWarningOk, core::kMessageTitle);
+    };
+    std::optional<ReadingOptions> reading = readingOptions();
+    if (!reading) {
+        warn(kSkipLinesRefusal);
+        txtSkipLines->setFocus();
+        txtSkipLines->selectAll();
+        return;
+    }
+    reading->characterSet = CharacterSet::Automatic;
+    const std::string path = dictText("Path");
+    const std::string fileName = dictText("FileName");
+    if (!sheetFailure_.empty()) return warn(sheetFailure_);
+    std::string textName;
+    try {
+        textName = services_.convertWorkbook(path, fileName, cboSheet->currentText().toStdString());
+    } catch (const WorkbookError& refusal) {
+        return warn(refusal.description());
+    }
+    if (!services_.prepare(path, textName, headerLine(chkHeader->isChecked()), "Format=CSVDelimited", *reading))
+        return;  // it showed its message
+    preparedFileName_ = textName;
+    const bool custom = host::SelectedListText(cboFormat) == QString::fromUtf8(kCustomEntry);
+    storeOptions(custom ? txtDelimiter->text() : QString());
+    tag_ = "True";
+    hide();
+    done(Accepted);
+}
+
+// The reading options as the controls stand; nothing when the number of
+// lines is not a whole number from 0 to 1000.
+std::optional<ReadingOptions> OpenTypeDialog::readingOptions() {
+    const std::optional<int> skip = parseSkipLines(txtSkipLines->text().toStdString());
+    if (!skip) return std::nullopt;
+    ReadingOptions reading;
+    reading.skipLines = *skip;
+    const int index = static_cast<int>(encodingEntries().indexOf(host::SelectedListText(cboEncoding)));
+    if (index > 0) reading.characterSet = kEncodings[index];
+    return reading;
 }
 
 std::string OpenTypeDialog::dictText(const char* name) const {
@@ -193,6 +340,8 @@ void OpenTypeDialog::storeOptions(const QString& separator) {
     services_.saveOption(kFormatKey, host::SelectedListText(cboFormat).toStdString());
     services_.saveOption(kHeaderKey, chkHeader->isChecked() ? "1" : "0");
     services_.saveOption(kDelimiterKey, separator.toStdString());
+    services_.saveOption(kSkipLinesKey, txtSkipLines->text().toStdString());
+    services_.saveOption(kCharacterSetKey, host::SelectedListText(cboEncoding).toStdString());
 }
 
 void OpenTypeDialog::unload() {

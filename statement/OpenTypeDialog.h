@@ -1,7 +1,13 @@
 // dlgOpenType, "文本文件打开方式": asks how a statement file is laid out (one of
 // four layouts, the custom separator, whether the first line holds column
 // titles), prepares the file's "Schema.ini" on OK and closes only when that
-// succeeded, and remembers its three choices for the next time.
+// succeeded, and remembers its three choices for the next time. Below the
+// layout, in a frame of their own, the reading options: the lines before the
+// header and the file's encoding, remembered as well, and for an Excel
+// workbook the worksheet to read. A workbook is converted on OK into the
+// comma-separated text file beside it, which is then prepared as 逗号分隔
+// whatever layout the list shows (the list and the encoding are disabled
+// meanwhile, and what they remember stays as it was).
 #pragma once
 
 #include "core/KeyedRecord.h"
@@ -11,6 +17,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -31,6 +38,8 @@ public:
     static std::string formatLine(const QString& entry, const QString& separator);
     // The "ColNameHeader=" line.
     static std::string headerLine(bool header);
+    // The encodings in the order cboEncoding lists them, 自动 first.
+    static const QStringList& encodingEntries();
 
     // Builds the form and runs its load step (fills cboFormat, restores the
     // remembered options).
@@ -40,7 +49,11 @@ public:
 
     // The statement file to prepare: "Path" (its directory, ending in the
     // separator) and "FileName"; kept until the dialog unloads, read on OK.
-    void setDict(const core::KeyedRecord& dict) { dict_ = dict; }
+    void setDict(const core::KeyedRecord& dict);
+
+    // The file that OK prepared and the caller loads: the dict's file, or
+    // for a workbook the text file it became.
+    const std::string& preparedFileName() const { return preparedFileName_; }
 
     // "True" after a successful OK, "False" after Cancel, "" otherwise.
     const QString& tag() const { return tag_; }
@@ -62,6 +75,9 @@ private:
     void onOk();
     void onCancel();
     void storeOptions(const QString& separator);
+    void buildReadingFrame();
+    std::optional<ReadingOptions> readingOptions();
+    void onWorkbookOk();
     std::string dictText(const char* name) const;
     void report(const std::exception& failure);
 
@@ -69,6 +85,9 @@ private:
     core::KeyedRecord dict_;
     QString tag_;
     bool unloaded_ = false;
+    bool workbook_ = false;          // the dict names an Excel workbook
+    std::string sheetFailure_;       // why its sheets could not be listed, shown on OK
+    std::string preparedFileName_;
 
     QGroupBox* frame_ = nullptr;
     QLabel* Label1 = nullptr;
@@ -78,6 +97,14 @@ private:
     QCheckBox* chkHeader = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
+
+    QGroupBox* Frame2 = nullptr;
+    QLabel* lblSkipLines = nullptr;
+    QLineEdit* txtSkipLines = nullptr;
+    QLabel* lblEncoding = nullptr;
+    QComboBox* cboEncoding = nullptr;
+    QLabel* lblSheet = nullptr;
+    QComboBox* cboSheet = nullptr;
 };
 
 }  // namespace brevantor::statement

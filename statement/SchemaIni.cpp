@@ -111,11 +111,13 @@ bool isSectionName(std::string_view fileName) {
 }
 
 std::string renderSchemaSection(std::string_view fileName, std::string_view headerLine, std::string_view formatLine,
-                                const std::vector<std::u16string>& columnNames) {
+                                const std::vector<std::u16string>& columnNames,
+                                const std::vector<std::string>& optionLines) {
     std::string section;
     section.append("[").append(fileName).append("]\r\n");
     section.append(headerLine).append("\r\n");
     section.append(formatLine).append("\r\n");
+    for (const std::string& line : optionLines) section.append(line).append("\r\n");
     for (std::size_t i = 0; i < columnNames.size(); ++i) {
         section.append("col").append(std::to_string(i + 1)).append("=");
         section.append(formula::toUtf8(columnNames[i])).append(" char\r\n");
@@ -181,6 +183,16 @@ std::optional<StatementLayout> parseSchemaSection(const std::vector<std::string>
             layout.header = *header;
         } else if (equalsIgnoringCase(key, "format")) {
             if (!parseFormatValue(decodeValue(value), layout)) return std::nullopt;
+        } else if (equalsIgnoringCase(key, "skiplines")) {
+            const auto skip = parseSkipLines(value);
+            if (!skip) return std::nullopt;
+            layout.reading.skipLines = *skip;
+        } else if (equalsIgnoringCase(key, "characterset")) {
+            int codePage = 0;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), codePage);
+            const bool number = error == std::errc() && end == value.data() + value.size();
+            const auto chosen = number ? characterSetOfCodePage(codePage) : std::nullopt;
+            layout.reading.characterSet = chosen ? *chosen : CharacterSet::Automatic;
         } else if (key.size() > 3 && equalsIgnoringCase(key.substr(0, 3), "col")) {
             int index = 0;
             const std::string_view digits = key.substr(3);

@@ -18,9 +18,12 @@ bool isSectionName(std::string_view fileName);
 
 /// The section of one file (UTF-8, every line ending in CR LF):
 /// "[" + fileName + "]", headerLine, formatLine, then one line per column
-/// "col" + i + "=" + name + " char", i = 1 … n.
+/// "col" + i + "=" + name + " char", i = 1 … n. optionLines (the reading
+/// options' lines, none by default) stand between the format line and the
+/// col lines.
 std::string renderSchemaSection(std::string_view fileName, std::string_view headerLine, std::string_view formatLine,
-                                const std::vector<std::u16string>& columnNames);
+                                const std::vector<std::u16string>& columnNames,
+                                const std::vector<std::string>& optionLines = {});
 
 /// The lines under the first section named exactly fileName (letter case
 /// counts, as in file names), without their line breaks; std::nullopt when
@@ -33,8 +36,11 @@ std::optional<std::vector<std::string>> findSchemaSection(std::string_view ini, 
 std::string replaceSchemaSection(std::string_view ini, std::string_view fileName, std::string_view section);
 
 /// Reads a section's lines: ColNameHeader (False when missing), Format
-/// (CSVDelimited when missing) and the col lines. Keys ignore letter case.
-/// std::nullopt when a header or format value is none of the known ones.
+/// (CSVDelimited when missing), SkipLines and CharacterSet (the defaults
+/// when missing) and the col lines. Keys ignore letter case.
+/// std::nullopt when a header, format or skip value is none of the known
+/// ones. A CharacterSet that is not one of the four code pages (ANSI, OEM,
+/// as other programs write) leaves the encoding automatic, as it always was.
 std::optional<StatementLayout> parseSchemaSection(const std::vector<std::string>& lines);
 
 }  // namespace brevantor::statement

@@ -48,6 +48,9 @@ std::unique_ptr<StatementBlockReader> StatementBlockReader::open(const std::stri
     }
     if (!layout.delimited() || layout.columns.empty() || layout.columns.size() > static_cast<std::size_t>(kMostColumns))
         return nullptr;
+    // Lines before the header and a chosen encoding are the whole-file
+    // reader's (a chosen encoding refuses what the runs would replace).
+    if (layout.reading != ReadingOptions{}) return nullptr;
 
     for (const DeclaredColumn& column : layout.columns) reader->names_.push_back(column.name);
     reader->dialect_ = {layout.separator, true};

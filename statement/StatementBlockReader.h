@@ -5,7 +5,8 @@
 // text is never held whole and the memory it passes through stays warm.
 //
 // Only the ordinary file goes this way: a delimited layout with its columns
-// declared, UTF-8 with or without the mark, no NUL, every quoted value
+// declared, no lines to skip and no chosen encoding, UTF-8 with or without
+// the mark, no NUL, every quoted value
 // closed. Such a file splits into the same rows run by run as whole: a run
 // ends just after a line break that the scan of the run has seen outside
 // quotes, where the scan of the whole file stands at the start of a row too

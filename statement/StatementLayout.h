@@ -3,6 +3,8 @@
 // the second preparation pass wrote (none before it).
 #pragma once
 
+#include "statement/ReadingOptions.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +31,7 @@ struct StatementLayout {
     FieldLayout fields = FieldLayout::CsvDelimited;
     char16_t separator = u',';             // of the delimited layouts
     std::vector<DeclaredColumn> columns;   // from the col lines, in column order
+    ReadingOptions reading;                // SkipLines= and CharacterSet=, when present
 
     bool delimited() const { return fields != FieldLayout::FixedLength; }
 };

@@ -4,6 +4,7 @@
 
 #include "statement/DelimitedScanner.h"
 #include "statement/FixedWidthColumns.h"
+#include "statement/LeadingLines.h"
 #include "statement/RegularFile.h"
 #include "statement/SchemaFile.h"
 #include "statement/StatementError.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -72,18 +74,35 @@ using DecodeText = std::function<DecodedText()>;
 
 [[noreturn]] void throwTooLarge(const std::string& label) { throwStatementError("文件" + label + "太大,无法读入!"); }
 
-DecodedText checkedText(const DecodeText& decode, const std::string& label) {
+// The decoded text with the lines before the header taken out; skipped
+// receives their number, which every line number in a message adds.
+DecodedText checkedText(const DecodeText& decode, const StatementLayout& layout, const std::string& label,
+                        std::size_t* skipped = nullptr) {
     DecodedText decoded = decode();
     if (decoded.text.size() >= std::numeric_limits<std::uint32_t>::max()) throwTooLarge(label);
     if (decoded.containsNul) throwStatementError("文件" + label + "含有空字符,不是文本文件,无法读入!");
     std::size_t size = decoded.text.size();
     while (size && decoded.text.data()[size - 1] == 0x1A) --size;  // DOS end-of-file mark
     decoded.text.setSize(size);
+    const std::size_t lines = skipLeadingLines(decoded.text, layout.reading.skipLines);
+    if (skipped) *skipped = lines;
     return decoded;
 }
 
+// The whole file's bytes under a chosen character set.
+DecodedText decodeChosen(std::FILE* file, std::size_t sizeHint, CharacterSet characterSet, const std::string& path) {
+    std::string bytes(sizeHint, '\0');
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    char buffer[1 << 16];
+    std::size_t got;
+    while (!std::ferror(file) && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+    if (std::ferror(file)) throwStatementError("无法读入文件" + path + "!");
+    if (bytes.size() >= std::numeric_limits<std::uint32_t>::max()) throwTooLarge(path);
+    return decodeInCharacterSet(bytes, characterSet, path);
+}
+
 // The decoding of a file on disk; throws when it cannot be read.
-DecodedText decodeFile(const std::string& path) {
+DecodedText decodeFile(const std::string& path, CharacterSet characterSet = CharacterSet::Automatic) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) throwStatementError(path + "是一个目录,不是文本文件,无法打开!");
     std::uint64_t size = 0;
@@ -95,7 +114,10 @@ DecodedText decodeFile(const std::string& path) {
     }
     std::optional<DecodedText> decoded;
     try {
-        decoded = decodeStatementFile(file, static_cast<std::size_t>(size));
+        if (characterSet == CharacterSet::Automatic)
+            decoded = decodeStatementFile(file, static_cast<std::size_t>(size));
+        else
+            decoded = decodeChosen(file, static_cast<std::size_t>(size), characterSet, path);
     } catch (...) {
         std::fclose(file);
         throw;
@@ -172,17 +194,20 @@ std::vector<std::u16string> fixedNames(const StatementText& text, const Statemen
 
 // The column count of a delimited file without header or col lines: the
 // widest row (a pass that leaves the text untouched).
-std::size_t widestRow(StatementText& text, const StatementLayout& layout, const std::string& label) {
+std::size_t widestRow(StatementText& text, const StatementLayout& layout, const std::string& label,
+                      std::size_t skipped) {
     ColumnCounter counter;
     const ScanOutcome outcome = scanDelimited(text.data(), text.size(), dialectOf(layout), counter);
     if (counter.tooWide)
-        throwTooManyColumns(label, lineOf(text.view(), static_cast<std::size_t>(counter.tooWide - text.data())));
-    if (!outcome.ok) throwUnclosedQuote(label, lineOf(text.view(), outcome.errorOffset));
+        throwTooManyColumns(label,
+                            skipped + lineOf(text.view(), static_cast<std::size_t>(counter.tooWide - text.data())));
+    if (!outcome.ok) throwUnclosedQuote(label, skipped + lineOf(text.view(), outcome.errorOffset));
     return static_cast<std::size_t>(counter.most);
 }
 
 StatementTable readText(const DecodeText& decode, const StatementLayout& layout, const std::string& label) {
-    DecodedText decoded = checkedText(decode, label);
+    std::size_t skipped = 0;
+    DecodedText decoded = checkedText(decode, layout, label, &skipped);
     StatementText& text = decoded.text;
     checkDeclaredCount(layout, label);
 
@@ -200,16 +225,17 @@ StatementTable readText(const DecodeText& decode, const StatementLayout& layout,
     if (!layout.columns.empty())
         columns = static_cast<int>(layout.columns.size());
     else if (!layout.header)
-        columns = static_cast<int>(widestRow(text, layout, label));
+        columns = static_cast<int>(widestRow(text, layout, label, skipped));
     TableBuilder builder(text, columns, layout.header, kMostColumns);
     const ScanOutcome outcome = scanDelimited(text.data(), text.size(), dialectOf(layout), builder);
     if (builder.tooWide() || !outcome.ok) {
         // The scan may have closed up quoted values; count lines in a fresh
         // decoding.
-        const DecodedText fresh = checkedText(decode, label);
+        const DecodedText fresh = checkedText(decode, layout, label);
         if (builder.tooWide())
-            throwTooManyColumns(label, lineOf(fresh.text.view(), static_cast<std::size_t>(builder.tooWide() - text.data())));
-        throwUnclosedQuote(label, lineOf(fresh.text.view(), outcome.errorOffset));
+            throwTooManyColumns(label, skipped + lineOf(fresh.text.view(),
+                                                        static_cast<std::size_t>(builder.tooWide() - text.data())));
+        throwUnclosedQuote(label, skipped + lineOf(fresh.text.view(), outcome.errorOffset));
     }
     std::vector<std::u16string> names;
     if (!layout.columns.empty())
@@ -223,64 +249,77 @@ StatementTable readText(const DecodeText& decode, const StatementLayout& layout,
 
 std::vector<std::u16string> discoverColumns(const DecodeText& decode, const StatementLayout& layout,
                                             const std::string& label) {
-    DecodedText decoded = checkedText(decode, label);
+    std::size_t skipped = 0;
+    DecodedText decoded = checkedText(decode, layout, label, &skipped);
     StatementText& text = decoded.text;
     checkDeclaredCount(layout, label);
     if (!layout.delimited()) return fixedNames(text, layout, fixedSpansOf(text, layout, label));
     if (!layout.columns.empty()) return declaredNames(layout);
-    if (!layout.header) return defaultNames(widestRow(text, layout, label));
+    if (!layout.header) return defaultNames(widestRow(text, layout, label, skipped));
     HeaderReader header;
     const ScanOutcome outcome = scanDelimited(text.data(), text.size(), dialectOf(layout), header);
     if (!outcome.ok) {
-        const DecodedText fresh = checkedText(decode, label);
-        throwUnclosedQuote(label, lineOf(fresh.text.view(), outcome.errorOffset));
+        const DecodedText fresh = checkedText(decode, layout, label);
+        throwUnclosedQuote(label, skipped + lineOf(fresh.text.view(), outcome.errorOffset));
     }
     if (header.texts.size() > static_cast<std::size_t>(kMostColumns)) {
-        const DecodedText fresh = checkedText(decode, label);
-        throwTooManyColumns(label, lineOf(fresh.text.view(), static_cast<std::size_t>(header.rowStart - text.data())));
+        const DecodedText fresh = checkedText(decode, layout, label);
+        throwTooManyColumns(label, skipped + lineOf(fresh.text.view(),
+                                                    static_cast<std::size_t>(header.rowStart - text.data())));
     }
     return headerNames(header.texts);
+}
+
+DecodedText decodeBytes(std::string_view bytes, const StatementLayout& layout, const std::string& label) {
+    if (layout.reading.characterSet == CharacterSet::Automatic) return decodeStatementBytes(bytes);
+    return decodeInCharacterSet(bytes, layout.reading.characterSet, label);
+}
+
+// The file's own failures (a directory, cannot be opened, too large, a read
+// error) come before those of its section; the section decides the
+// encoding, so it is read first and its failure held back.
+template <class Read>
+auto readFileUnderLayout(const std::string& directory, const std::string& fileName, const Read& read) {
+    const std::string path = directory + fileName;
+    std::optional<StatementLayout> layout;
+    std::exception_ptr layoutFailure;
+    try {
+        layout = readStatementLayout(directory, fileName);
+    } catch (...) {
+        layoutFailure = std::current_exception();
+    }
+    const CharacterSet characterSet = layout ? layout->reading.characterSet : CharacterSet::Automatic;
+    DecodedText first = decodeFile(path, characterSet);
+    if (layoutFailure) std::rethrow_exception(layoutFailure);
+    bool firstCall = true;
+    return read(
+        [&] {
+            if (!firstCall) return decodeFile(path, characterSet);
+            firstCall = false;
+            return std::move(first);
+        },
+        *layout, path);
 }
 
 }  // namespace
 
 StatementTable readStatementBytes(std::string_view bytes, const StatementLayout& layout, const std::string& label) {
     if (bytes.size() >= std::numeric_limits<std::uint32_t>::max()) throwTooLarge(label);
-    return readText([bytes] { return decodeStatementBytes(bytes); }, layout, label);
+    return readText([&] { return decodeBytes(bytes, layout, label); }, layout, label);
 }
 
 std::vector<std::u16string> discoverStatementColumns(std::string_view bytes, const StatementLayout& layout,
                                                      const std::string& label) {
     if (bytes.size() >= std::numeric_limits<std::uint32_t>::max()) throwTooLarge(label);
-    return discoverColumns([bytes] { return decodeStatementBytes(bytes); }, layout, label);
+    return discoverColumns([&] { return decodeBytes(bytes, layout, label); }, layout, label);
 }
 
 StatementTable readStatementFile(const std::string& directory, const std::string& fileName) {
-    const std::string path = directory + fileName;
-    DecodedText first = decodeFile(path);  // the file's own failures come before the layout's
-    const StatementLayout layout = readStatementLayout(directory, fileName);
-    bool firstCall = true;
-    return readText(
-        [&] {
-            if (!firstCall) return decodeFile(path);
-            firstCall = false;
-            return std::move(first);
-        },
-        layout, path);
+    return readFileUnderLayout(directory, fileName, readText);
 }
 
 std::vector<std::u16string> discoverStatementFileColumns(const std::string& directory, const std::string& fileName) {
-    const std::string path = directory + fileName;
-    DecodedText first = decodeFile(path);
-    const StatementLayout layout = readStatementLayout(directory, fileName);
-    bool firstCall = true;
-    return discoverColumns(
-        [&] {
-            if (!firstCall) return decodeFile(path);
-            firstCall = false;
-            return std::move(first);
-        },
-        layout, path);
+    return readFileUnderLayout(directory, fileName, discoverColumns);
 }
 
 }  // namespace brevantor::statement

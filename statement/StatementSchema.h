@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/MessageService.h"
+#include "statement/ReadingOptions.h"
 
 #include <optional>
 #include <string>
@@ -28,5 +29,13 @@ std::string cannotWriteMessage(const std::string& directory);
 std::optional<int> PrepareStatementSchema(const std::string& directory, const std::string& fileName,
                                           const std::string& headerLine, const std::string& formatLine,
                                           core::MessageService& messages);
+
+/// The same with reading options: their lines (none for the defaults) stand
+/// after the format line in both passes, and the first pass reads under
+/// them. Bytes that are not valid in a chosen encoding are refused with the
+/// reader's message, which names the line, instead of "无法打开文件!".
+std::optional<int> PrepareStatementSchema(const std::string& directory, const std::string& fileName,
+                                          const std::string& headerLine, const std::string& formatLine,
+                                          const ReadingOptions& reading, core::MessageService& messages);
 
 }  // namespace brevantor::statement

@@ -2,9 +2,17 @@
 // and on statements with a bad line, against a store of its own. A refused
 // posting must leave the store exactly as it was.
 #include "ProgramFixture.h"
+#include "../statement/WorkbookFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using brevantor::apptest::Result;
 using ImportCommand = brevantor::apptest::ProgramFixture;
+using brevantor::apptest::quoted;
 
 const char* const kGoodLine = "20030610, 货款 ,1001,\"甲,乙\",CNY,支票-5,100.00\r\n";
 
@@ -118,4 +127,93 @@ TEST_F(ImportCommand, DryRunAndRefusalsOfTheRoad) {
     badFormat[3] = "xml";
     EXPECT_EQ(run(badFormat).status, 2);
     EXPECT_EQ(postedLines(), 0u);
+}
+
+// A bank's export as it comes, GBK text with three lines before the header:
+// import with --skip-lines and --encoding posts exactly its rows, and the
+// options refuse what is not a choice with wrong usage.
+TEST_F(ImportCommand, LinesBeforeTheHeaderAndAChosenEncoding) {
+    std::ifstream sample(fs::path(BREVANTOR_SAMPLES) / "bank-statement-2003-06.csv", std::ios::binary);
+    const std::string rows((std::istreambuf_iterator<char>(sample)), {});
+    const std::string utf8 = "账号:1001234567890\r\n期间:2003年6月\r\n交易明细\r\n日期,摘要,账号,户名,币种,结算,金额\r\n" + rows;
+    // GB18030 through the program's own converter would hide a fault; the
+    // system's iconv program makes the fixture.
+    const std::string utf8Path = statement("utf8.csv", utf8);
+    const std::string path = (dir_ / "gbk.csv").string();
+    ASSERT_EQ(std::system(("iconv -f UTF-8 -t GB18030 " + quoted(utf8Path) + " > " + quoted(path)).c_str()), 0);
+
+    std::vector<std::string> args = importArgs(path);
+    for (const char* option : {"--header", "--skip-lines", "3", "--encoding", "GB18030", "--dry-run"}) args.push_back(option);
+    Result r = run(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output["checked"], 12);
+
+    // UTF-8 chosen for the GBK file: refused with the first line that is not UTF-8.
+    args[args.size() - 2] = "utf-8";
+    r = run(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output["message"], "文件" + path + "第1行含有不是UTF-8编码的字节,无法读入!");
+
+    for (const char* skip : {"1001", "-1", "2.5", "x"})
+        EXPECT_EQ(run({"file", "prepare", path, "--format", "csv", "--skip-lines", skip}).status, 2) << skip;
+    EXPECT_EQ(run({"file", "prepare", path, "--format", "csv", "--encoding", "big5"}).status, 2);
+    EXPECT_EQ(run({"import", path, "--scheme", "工行标准", "--account", "1001", "--year", "2003", "--period", "6",
+                   "--skip-lines", "3"})
+                  .status,
+              2);  // like --header, only with --format
+    EXPECT_EQ(postedLines(), 0u);
+}
+
+// A workbook on the command line: the sheet given by --sheet becomes the
+// text beside the workbook, prepared as csv with the reading options, and
+// imports as the same rows in text would.
+TEST_F(ImportCommand, ExcelWorkbook) {
+    const std::string sample = (dir_ / "sample.csv").string();
+    fs::copy_file(fs::path(BREVANTOR_SAMPLES) / "bank-statement-2003-06.csv", sample);
+    ASSERT_EQ(run({"file", "prepare", sample, "--format", "csv"}).status, 0);
+    const Result rows = run({"file", "read", sample});
+    ASSERT_EQ(rows.status, 0);
+    // The sample's rows as inline strings, under a title row and a header.
+    auto cell = [](const std::string& text) {
+        std::string escaped;
+        for (char c : text) escaped += c == '&' ? std::string("&amp;") : c == '<' ? std::string("&lt;") : std::string(1, c);
+        return "<c t=\"inlineStr\"><is><t xml:space=\"preserve\">" + escaped + "</t></is></c>";
+    };
+    std::string sheet = "<sheetData><row>" + cell("交易明细") + "</row><row>" + cell("日期") + cell("摘要") + "</row>";
+    for (const auto& row : rows.output["rows"]) {
+        sheet += "<row>";
+        for (const auto& value : row) sheet += value.is_null() ? std::string("<c/>") : cell(value.get<std::string>());
+        sheet += "</row>";
+    }
+    sheet += "</sheetData>";
+    const std::string workbook = (dir_ / "june.xlsx").string();
+    ASSERT_TRUE(brevantor::statement::testing::writeArchive(
+        workbook, brevantor::statement::testing::workbookParts({{"封面", "<sheetData/>"}, {"明细", sheet}})));
+
+    Result r = run({"file", "prepare", workbook, "--format", "csv", "--header", "--skip-lines", "1", "--sheet", "明细"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output["columns"], 2);  // the header's two columns
+    EXPECT_EQ(r.output["file"], (dir_ / "june.csv").string());
+    r = run({"file", "prepare", workbook, "--format", "csv", "--skip-lines", "2", "--sheet", "明细"});
+    EXPECT_EQ(r.output["columns"], 7);
+
+    std::vector<std::string> args = importArgs(workbook);
+    for (const char* option : {"--skip-lines", "2", "--sheet", "明细"}) args.push_back(option);
+    r = run(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output["posted"], 12);
+    EXPECT_EQ(postedLines(), 12u);
+
+    // Wrong usage, and a refused workbook.
+    EXPECT_EQ(run({"file", "prepare", workbook, "--format", "tab"}).status, 2);
+    EXPECT_EQ(run({"file", "prepare", workbook, "--format", "csv", "--encoding", "gb18030"}).status, 2);
+    EXPECT_EQ(run({"file", "prepare", sample, "--format", "csv", "--sheet", "明细"}).status, 2);
+    r = run({"file", "prepare", workbook, "--format", "csv", "--sheet", "没有"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output["message"], "工作簿" + workbook + "中没有工作表没有!");
+    const std::string broken = statement("broken.xlsx", "PK\x03\x04 not really");
+    r = run({"file", "prepare", broken, "--format", "csv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output["message"], "文件" + broken + "不是有效的Excel工作簿,或者已经损坏,无法打开!");
+    EXPECT_FALSE(fs::exists(dir_ / "broken.csv"));
 }

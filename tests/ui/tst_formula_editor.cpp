@@ -54,8 +54,8 @@ struct Harness {
         s.openType.getOption = [](const std::string&) { return std::string(); };
         s.openType.saveOption = [](const std::string&, const std::string&) {};
         s.openType.prepare = [this](const std::string& d, const std::string& f, const std::string& h,
-                                    const std::string& fm) {
-            return statement::PrepareStatementSchema(d, f, h, fm, messages).has_value();
+                                    const std::string& fm, const statement::ReadingOptions& r) {
+            return statement::PrepareStatementSchema(d, f, h, fm, r, messages).has_value();
         };
         return s;
     }

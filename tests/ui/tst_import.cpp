@@ -14,13 +14,16 @@
 #include "importrun/ImportDialog.h"
 #include "importrun/PostedLineMarks.h"
 #include "importrun/RaggedRowMarks.h"
+#include "statement/OpenStatementFlow.h"
 #include "statement/OpenTypeDialog.h"
 #include "suiteapi/ProgIds.h"
+#include "../statement/WorkbookFixtures.h"
 #include "FakeSuite.h"
 #include "SchemeFakes.h"
 #include "UiDriver.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -28,6 +31,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -98,6 +102,7 @@ private slots:
     void rememberedScheme();
     void refreshRefusalsInOrder();
     void openComputeDeleteAndClose();
+    void openWorkbookThroughTheDialogs();
     void deletingKeepsTheActiveRow();
     void resultDatesShowWhole();
     void fileWithoutRowsIsRefused();
@@ -404,6 +409,50 @@ void tst_Import::openComputeDeleteAndClose() {
     child<QPushButton>(&dialog, "cmdCancel")->click();
     QCOMPARE(dialog.resultText(), QString("False"));
     QVERIFY(!dialog.isVisible());
+}
+
+// A bank's workbook through 打开文件(&O): the filter offers workbooks, the
+// open options list the sheets, and OK converts the chosen sheet into the
+// text beside the workbook, skips its lines before the header and loads it.
+void tst_Import::openWorkbookThroughTheDialogs() {
+    QCOMPARE(statement::statementFileFilter().split(";;").at(1), QString::fromUtf8("Excel 工作簿 (*.xlsx *.xls)"));
+    Suite suite;
+    QTemporaryDir dir;
+    const std::string title = "<sheetData><row r=\"1\"><c t=\"inlineStr\"><is><t>账号 6222</t></is></c></row>";
+    const std::string header = "<row r=\"2\"><c t=\"inlineStr\"><is><t>日期</t></is></c><c t=\"inlineStr\"><is><t>金额</t></is></c></row>";
+    const std::string rows = "<row r=\"3\"><c><v>20030601</v></c><c><v>12.5</v></c></row>"
+                             "<row r=\"4\"><c><v>20030602</v></c><c><v>-3</v></c></row></sheetData>";
+    const std::string other = "<sheetData><row><c><v>1</v></c></row></sheetData>";
+    QVERIFY(statement::testing::writeArchive(dir.filePath("june.xlsx").toStdString(),
+                                             statement::testing::workbookParts({{"封面", other}, {"明细", title + header + rows}})));
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto chose = uitest::whenModal<QFileDialog>(
+        [&dir](QFileDialog* files) { uitest::chooseInFileDialog(files, dir.filePath("june.xlsx")); });
+    auto confirmed = uitest::whenModal<statement::OpenTypeDialog>([](statement::OpenTypeDialog* options) {
+        auto* sheets = child<QComboBox>(options, "cboSheet");
+        QCOMPARE(sheets->count(), 2);
+        QVERIFY(sheets->isEnabled());
+        QVERIFY(!child<QComboBox>(options, "cboFormat")->isEnabled());
+        sheets->setCurrentIndex(1);
+        child<QCheckBox>(options, "chkHeader")->setChecked(true);
+        child<QLineEdit>(options, "txtSkipLines")->setText("1");
+        child<QPushButton>(options, "cmdOk")->click();
+    });
+    child<QPushButton>(&dialog, "cmdOpenFile")->click();
+    QVERIFY(*chose);
+    QVERIFY(*confirmed);
+    grid::GridModel& file = dialog.fileGrid();
+    QCOMPARE(file.maxCols(), 2);
+    QCOMPARE(file.maxRows(), 2);
+    QCOMPARE(file.cellText(2, 1), QString("12.5"));
+    QCOMPARE(file.cellText(1, 2), QString("20030602"));
+    QCOMPARE(suite.data.userSettings[std::make_tuple(std::string("CM"), std::string("Oskavel"), std::string("FileName"))],
+             std::string("june.csv"));
+    QVERIFY(QFile::exists(dir.filePath("june.csv")));
+    child<QPushButton>(&dialog, "cmdCancel")->click();
 }
 
 // The line that moves up into the deleted line's place becomes the active
@@ -754,7 +803,8 @@ void tst_Import::qtTextsInChineseAndTheFileFilter() {
         child<QPushButton>(dialog, "cmdCancel")->click();
     });
     QCOMPARE(form.Tessiver(-1), QString("False"));
-    QCOMPARE(seen->filters, QStringList({QString::fromUtf8("文本文件 (*.txt *.csv)"), QString::fromUtf8("所有文件 (*.*)")}));
+    QCOMPARE(seen->filters, QStringList({QString::fromUtf8("文本文件 (*.txt *.csv)"), QString::fromUtf8("Excel 工作簿 (*.xlsx *.xls)"),
+                                              QString::fromUtf8("所有文件 (*.*)")}));
     QCOMPARE(seen->selectedFilter, seen->filters.value(0));
     QCOMPARE(seen->lookIn, QString::fromUtf8("查找范围："));
     seen->buttons.sort();

@@ -1,12 +1,14 @@
 // The open options dialog driven as a user would: its first look, the
 // remembered options, the layout rule, OK with its refusals, Cancel and what
 // the unload remembers.
+#include "host/DialogFonts.h"
 #include "host/QtMessageService.h"
 #include "statement/OpenTypeDialog.h"
 #include "UiDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,12 +25,15 @@ namespace {
 
 struct Prepared {
     std::string directory, fileName, header, format;
+    statement::ReadingOptions reading;
 };
 
 // Remembered options in memory and a recorded PrepareStatementSchema.
 struct Harness {
     std::map<std::string, std::string> options;
     std::vector<Prepared> prepared;
+    std::vector<std::string> converted;  // "directory|file|sheet"
+    std::string conversionRefusal;
     bool prepareSucceeds = true;
     host::QtMessageService messages;
 
@@ -40,9 +45,16 @@ struct Harness {
             return it == options.end() ? std::string() : it->second;
         };
         s.saveOption = [this](const std::string& key, const std::string& value) { options[key] = value; };
-        s.prepare = [this](const std::string& d, const std::string& f, const std::string& h, const std::string& fm) {
-            prepared.push_back({d, f, h, fm});
+        s.prepare = [this](const std::string& d, const std::string& f, const std::string& h, const std::string& fm,
+                           const statement::ReadingOptions& r) {
+            prepared.push_back({d, f, h, fm, r});
             return prepareSucceeds;
+        };
+        s.workbookSheets = [](const std::string&) { return std::vector<std::string>{"封面", "明细"}; };
+        s.convertWorkbook = [this](const std::string& d, const std::string& f, const std::string& sheet) {
+            if (!conversionRefusal.empty()) throw statement::WorkbookError(conversionRefusal);
+            converted.push_back(d + "|" + f + "|" + sheet);
+            return std::string("june.csv");
         };
         return s;
     }
@@ -75,15 +87,24 @@ private slots:
     void failedPreparationKeepsDialogOpen();
     void enterIsOkAndEscIsCancel();
     void accessibleNames();
+    void readingOptionsBelowTheLayout();
+    void readingOptionsPreparedAndRemembered();
+    void skipLinesOutsideTheRangeIsRefused_data();
+    void skipLinesOutsideTheRangeIsRefused();
+    void workbookConvertsTheChosenSheet();
 };
 
 // The format list is announced as 文件格式, not by its current layout, and
-// the separator box by its own label, not by the frame's caption.
+// the separator box by its own label, not by the frame's caption; so are the
+// reading options by theirs.
 void tst_OpenType::accessibleNames() {
     Harness h;
     statement::OpenTypeDialog dialog(h.services());
     uitest::verifyAccessibleNames(&dialog, {{"cboFormat", QString::fromUtf8("文件格式")},
-                                            {"txtDelimiter", QString::fromUtf8("自定义分隔符")}});
+                                            {"txtDelimiter", QString::fromUtf8("自定义分隔符")},
+                                            {"txtSkipLines", QString::fromUtf8("跳过开头行数")},
+                                            {"cboEncoding", QString::fromUtf8("文件编码")},
+                                            {"cboSheet", QString::fromUtf8("工作表")}});
     QCOMPARE(child<QLabel>(&dialog, "lblDelimiter")->buddy(), child<QWidget>(&dialog, "txtDelimiter"));
 }
 
@@ -275,6 +296,132 @@ void tst_OpenType::enterIsOkAndEscIsCancel() {
         dialog.close();
         QVERIFY(dialog.tag() != "True");
     }
+}
+
+void tst_OpenType::readingOptionsBelowTheLayout() {
+    Harness h;
+    statement::OpenTypeDialog dialog(h.services());
+    // The layout frame and the buttons stand where they always stood.
+    QCOMPARE(child<QGroupBox>(&dialog, "Frame1")->geometry(), host::twipsRect(120, 90, 3480, 1920));
+    QCOMPARE(child<QComboBox>(&dialog, "cboFormat")->geometry(), host::twipsRect(1500, 330, 1800, 330));
+    QCOMPARE(child<QLineEdit>(&dialog, "txtDelimiter")->geometry(), host::twipsRect(1500, 810, 600, 330));
+    QCOMPARE(child<QCheckBox>(&dialog, "chkHeader")->geometry(), host::twipsRect(180, 1350, 3000, 330));
+    QCOMPARE(child<QPushButton>(&dialog, "cmdOk")->geometry(), host::twipsRect(3780, 210, 1080, 360));
+    QCOMPARE(child<QPushButton>(&dialog, "cmdCancel")->geometry(), host::twipsRect(3780, 690, 1080, 360));
+    QCOMPARE(child<QGroupBox>(&dialog, "Frame2")->title(), QString::fromUtf8("读入选项"));
+    QCOMPARE(child<QLabel>(&dialog, "lblSkipLines")->text(), QString::fromUtf8("跳过开头行数："));
+    QCOMPARE(child<QLineEdit>(&dialog, "txtSkipLines")->text(), QString("0"));
+    QCOMPARE(child<QLabel>(&dialog, "lblEncoding")->text(), QString::fromUtf8("文件编码："));
+    auto* encoding = child<QComboBox>(&dialog, "cboEncoding");
+    QVERIFY(!encoding->isEditable());
+    QCOMPARE(encoding->count(), 5);
+    QCOMPARE(encoding->currentText(), QString::fromUtf8("自动"));
+    QCOMPARE(encoding->itemText(1), QString("UTF-8"));
+    QCOMPARE(encoding->itemText(2), QString("GB18030"));
+    QCOMPARE(encoding->itemText(3), QString("UTF-16 LE"));
+    QCOMPARE(encoding->itemText(4), QString("UTF-16 BE"));
+    // Below the layout frame, inside the form.
+    QVERIFY(child<QGroupBox>(&dialog, "Frame2")->geometry().top() > child<QGroupBox>(&dialog, "Frame1")->geometry().bottom());
+    QVERIFY(dialog.rect().contains(child<QGroupBox>(&dialog, "Frame2")->geometry()));
+}
+
+void tst_OpenType::readingOptionsPreparedAndRemembered() {
+    Harness h;
+    {
+        statement::OpenTypeDialog dialog(h.services());
+        dialog.setDict(dictOf("/d/", "f.txt"));
+        auto* skip = child<QLineEdit>(&dialog, "txtSkipLines");
+        skip->selectAll();
+        QTest::keyClicks(skip, "3");
+        child<QComboBox>(&dialog, "cboEncoding")->setCurrentIndex(2);
+        child<QPushButton>(&dialog, "cmdOk")->click();
+        QCOMPARE(dialog.tag(), QString("True"));
+        QCOMPARE(h.prepared.size(), std::size_t{1});
+        QVERIFY((h.prepared[0].reading == statement::ReadingOptions{3, statement::CharacterSet::Gb18030}));
+        QCOMPARE(h.options["CN_Tessiver_SkipLines"], std::string("3"));
+        QCOMPARE(h.options["CN_Tessiver_CharacterSet"], std::string("GB18030"));
+    }
+    statement::OpenTypeDialog next(h.services());
+    QCOMPARE(child<QLineEdit>(&next, "txtSkipLines")->text(), QString("3"));
+    QCOMPARE(child<QComboBox>(&next, "cboEncoding")->currentText(), QString("GB18030"));
+    // The defaults prepare with the defaults.
+    Harness plain;
+    statement::OpenTypeDialog first(plain.services());
+    first.setDict(dictOf("/d/", "f.txt"));
+    child<QPushButton>(&first, "cmdOk")->click();
+    QVERIFY(plain.prepared.at(0).reading == statement::ReadingOptions{});
+}
+
+void tst_OpenType::skipLinesOutsideTheRangeIsRefused_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("above 1000") << "1001";
+    QTest::newRow("negative") << "-1";
+    QTest::newRow("not whole") << "1.5";
+    QTest::newRow("not a number") << QString::fromUtf8("三行");
+}
+
+void tst_OpenType::skipLinesOutsideTheRangeIsRefused() {
+    QFETCH(QString, typed);
+    Harness h;
+    h.options["CN_Tessiver_SkipLines"] = typed.toStdString();  // remembered as it stood at the last unload
+    statement::OpenTypeDialog dialog(h.services());
+    dialog.setDict(dictOf("/d/", "f.txt"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(child<QLineEdit>(&dialog, "txtSkipLines")->text(), typed);
+    auto seen = uitest::answerMessage();
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdOk"), Qt::LeftButton);
+    QVERIFY(seen->seen);
+    QCOMPARE(seen->text, QString::fromUtf8("跳过开头行数必须是0到1000之间的整数!"));
+    QCOMPARE(seen->title, QString::fromUtf8("岚杉提示"));
+    QCOMPARE(seen->icon, QMessageBox::Warning);
+    QVERIFY(h.prepared.empty());
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(child<QLineEdit>(&dialog, "txtSkipLines")));
+}
+
+void tst_OpenType::workbookConvertsTheChosenSheet() {
+    Harness h;
+    h.options["CN_Tessiver_Format"] = kTab.toStdString();
+    h.options["CN_Tessiver_CharacterSet"] = "UTF-16 LE";
+    {
+        statement::OpenTypeDialog dialog(h.services());
+        QVERIFY(!child<QComboBox>(&dialog, "cboSheet")->isEnabled());  // a text file has no sheets
+        dialog.setDict(dictOf("/d/", "june.xlsx"));
+        QCOMPARE(child<QLabel>(&dialog, "lblSheet")->text(), QString::fromUtf8("工作表："));
+        auto* sheets = child<QComboBox>(&dialog, "cboSheet");
+        QVERIFY(sheets->isEnabled());
+        QCOMPARE(sheets->count(), 2);
+        QCOMPARE(sheets->currentText(), QString::fromUtf8("封面"));  // the first sheet unless one is picked
+        QVERIFY(!child<QComboBox>(&dialog, "cboFormat")->isEnabled());
+        QVERIFY(!child<QComboBox>(&dialog, "cboEncoding")->isEnabled());
+        sheets->setCurrentIndex(1);
+        child<QLineEdit>(&dialog, "txtSkipLines")->setText("2");
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        // A refused conversion is shown and the dialog stays open.
+        h.conversionRefusal = "工作簿/d/june.xlsx设有打开密码,请在Excel中取消密码后再打开!";
+        auto seen = uitest::answerMessage();
+        child<QPushButton>(&dialog, "cmdOk")->click();
+        QVERIFY(seen->seen);
+        QCOMPARE(seen->text, QString::fromStdString(h.conversionRefusal));
+        QVERIFY(dialog.isVisible());
+        QVERIFY(h.prepared.empty());
+
+        h.conversionRefusal.clear();
+        child<QPushButton>(&dialog, "cmdOk")->click();
+        QCOMPARE(dialog.tag(), QString("True"));
+        QCOMPARE(h.converted, (std::vector<std::string>{"/d/|june.xlsx|明细"}));
+        QCOMPARE(h.prepared.size(), std::size_t{1});
+        QCOMPARE(h.prepared[0].fileName, std::string("june.csv"));
+        QCOMPARE(h.prepared[0].format, std::string("Format=CSVDelimited"));
+        QVERIFY((h.prepared[0].reading == statement::ReadingOptions{2, statement::CharacterSet::Automatic}));
+        QCOMPARE(dialog.preparedFileName(), std::string("june.csv"));
+    }
+    // What the text files remember stays as it was.
+    QCOMPARE(h.options["CN_Tessiver_Format"], kTab.toStdString());
+    QCOMPARE(h.options["CN_Tessiver_CharacterSet"], std::string("UTF-16 LE"));
 }
 
 QTEST_MAIN(tst_OpenType)

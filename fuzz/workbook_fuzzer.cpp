@@ -1,0 +1,73 @@
+// libFuzzer target: the .xlsx conversion on any archive. The input, with
+// its first four bytes made the zip signature so that the .xlsx reader (not
+// FreeXL, which is not ours) takes it, is written as a workbook and
+// converted within a 1 MB bound.
+//
+// Beyond "no crash": a conversion either writes the text or throws
+// WorkbookError, and a refused one leaves no file beside the workbook.
+#include "statement/WorkbookReader.h"
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+std::filesystem::path scratchPath() {
+    return std::filesystem::temp_directory_path() / ("brevantor-workbook-fuzz-" + std::to_string(::getpid()));
+}
+
+// The scratch directory goes when the fuzzer ends (its path made anew: the
+// statics may be gone by then).
+void removeScratch() {
+    std::error_code error;
+    std::filesystem::remove_all(scratchPath(), error);
+}
+
+const std::string& scratch() {
+    static const std::string directory = [] {
+        std::filesystem::create_directories(scratchPath());
+        std::atexit(removeScratch);
+        return scratchPath().string() + "/";
+    }();
+    return directory;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace brevantor::statement;
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (bytes.size() < 4) bytes.resize(4, '\0');
+    bytes.replace(0, 4, "PK\x03\x04", 4);
+    const std::string& directory = scratch();
+    std::error_code error;
+    std::filesystem::remove(directory + "f.csv", error);
+    {
+        std::FILE* file = std::fopen((directory + "f.xlsx").c_str(), "wb");
+        require(file != nullptr);
+        require(std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
+        std::fclose(file);
+    }
+    WorkbookLimits limits;
+    limits.mostExpandedBytes = 1 << 20;
+    bool converted = false;
+    try {
+        require(convertWorkbook(directory, "f.xlsx", "", limits) == "f.csv");
+        converted = true;
+    } catch (const WorkbookError&) {}
+    require(std::filesystem::exists(directory + "f.csv") == converted);
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory)) ++entries;
+    require(entries == (converted ? 2u : 1u));  // no temporary file left
+    return 0;
+}
