@@ -43,8 +43,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
+    // The store every run uses: an SQLite file of the test's own.
+    virtual std::string storeUrl() const { return (dir_ / "suite.db").string(); }
+
     Result run(const std::vector<std::string>& args) {
-        std::string command = quoted(BREVANTOR_PROGRAM) + " --store " + quoted((dir_ / "suite.db").string());
+        std::string command = quoted(BREVANTOR_PROGRAM) + " --store " + quoted(storeUrl());
         for (const auto& a : args) command += " " + quoted(a);
         command += " 2>/dev/null";
         FILE* pipe = popen(command.c_str(), "r");
