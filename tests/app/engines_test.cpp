@@ -79,6 +79,29 @@ TEST_P(OnEngine, ImportTwiceTakeBackAndPeriodDates) {
     EXPECT_EQ(dates.output["periods"][0]["first"], "2003-12-03");
 }
 
+// Imports of one file started at once: the look and the posting are one
+// transaction, so exactly one of them posts and the others find its lines.
+TEST_P(OnEngine, ImportsOfOneFileAtOnceAreOnePosting) {
+    std::string text;
+    for (int i = 0; i < 5000; ++i)
+        text += "20030610,货款" + std::to_string(i) + ",1001,\"甲\",CNY,支票-5," + std::to_string(i + 1) + ".00\r\n";
+    const std::vector<std::string> args = importArgs(statement("june.csv", text));
+    ASSERT_EQ(run(with(args, {"--dry-run"})).status, 0);  // prepared once, before they race
+    std::vector<std::string> prepared(args.begin(), args.end());
+    prepared.erase(prepared.begin() + 2, prepared.begin() + 4);  // without --format csv
+    std::vector<FILE*> running;
+    for (int i = 0; i < 4; ++i) running.push_back(start(prepared));
+    int posted = 0, refused = 0;
+    for (FILE* pipe : running) {
+        const Result r = finish(pipe);
+        if (r.status == 0 && r.output["posted"] == 5000) ++posted;
+        if (r.status == 1 && r.output["check"] == "duplicate" && r.output["count"] == 5000) ++refused;
+    }
+    EXPECT_EQ(posted, 1);
+    EXPECT_EQ(refused, 3);
+    EXPECT_EQ(postedLines(), 5000u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OnEngine, brevantor::suite::testing::kEngines,
                          brevantor::suite::testing::engineName);
 
