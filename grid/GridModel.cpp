@@ -465,20 +465,29 @@ const GridModel::RowNote* GridModel::rowNote(int row) const {
     return found == rowNotes_.end() ? nullptr : &found->second;
 }
 
-void GridModel::setRowNote(int row, RowNote note) {
-    if (row < 1 || row > maxRows_) return;
-    rowNotes_[row] = std::move(note);
+void GridModel::rowChanged(int row) {
+    if (bulkDepth_ > 0) {
+        bulkChanged_ = true;
+        return;
+    }
     if (maxCols() > 0) emit dataChanged(index(row - 1, 0), index(row - 1, maxCols() - 1));
 }
 
+void GridModel::setRowNote(int row, RowNote note) {
+    if (row < 1 || row > maxRows_) return;
+    rowNotes_[row] = std::move(note);
+    rowChanged(row);
+}
+
 void GridModel::clearRowNote(int row) {
-    if (rowNotes_.erase(row) && maxCols() > 0) emit dataChanged(index(row - 1, 0), index(row - 1, maxCols() - 1));
+    if (rowNotes_.erase(row)) rowChanged(row);
 }
 
 void GridModel::clearRowNotes() {
     if (rowNotes_.empty()) return;
+    GridBulkUpdate bulk(*this);
+    for (const auto& [row, note] : rowNotes_) rowChanged(row);
     rowNotes_.clear();
-    if (maxRows_ > 0 && maxCols() > 0) emit dataChanged(index(0, 0), index(maxRows_ - 1, maxCols() - 1));
 }
 
 // --- row deletion --------------------------------------------------------------------

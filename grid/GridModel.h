@@ -122,7 +122,7 @@ public:
     // A note on a whole row: shown as the tooltip of its cells, with a
     // background of its own that goes before the column's. Notes move with
     // their rows when rows above are deleted; clear() and showSource() drop
-    // them.
+    // them. Inside a bulk update they send no signal of their own.
     struct RowNote {
         QString text;
         GridColour backColour = 0;
@@ -204,6 +204,7 @@ private:
     const Column& column(int col) const { return *columns_[static_cast<std::size_t>(col - 1)]; }
     void detachSource(Column& column);
     void cellChanged(int col, int row);
+    void rowChanged(int row);
     template <class Text>
     ColumnFill fillColumn(int col, int firstRow, std::span<const Text> texts, std::span<const std::uint8_t> asShown = {});
 

@@ -28,26 +28,6 @@ QString duplicatedMessage(const std::vector<suiteapi::PostedMatch>& duplicates) 
         .arg(duplicates.size());
 }
 
-namespace {
-
-// The list without the records at the places of duplicates.
-core::KeyedRecordList withoutDuplicates(const core::KeyedRecordList& lines,
-                                        const std::vector<suiteapi::PostedMatch>& duplicates) {
-    core::KeyedRecordList kept;
-    kept.reserve(lines.count() - duplicates.size());
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < lines.count(); ++i) {
-        if (next < duplicates.size() && duplicates[next].place == i) {
-            ++next;
-            continue;
-        }
-        kept.add(lines.item(i));
-    }
-    return kept;
-}
-
-}  // namespace
-
 PostingOutcome postResultLines(host::HostContext& host, grid::GridModel& grid, const PostingTarget& target,
                                const PostingProgress& progress) {
     PostingOutcome outcome;
@@ -73,28 +53,33 @@ PostingOutcome postResultLines(host::HostContext& host, grid::GridModel& grid, c
         std::int32_t postYear = target.year;
         std::int32_t postPeriod = target.period;
         QString user = target.userName;
-        if (target.duplicates != DuplicateLines::Post) {
+        if (target.duplicates != DuplicateLines::Post || target.checkOnly) {
+            // The server looks for lines already posted in the transaction
+            // that posts (or, for a dry run, rolls everything back).
+            const suiteapi::PostedLines postedLines = target.duplicates == DuplicateLines::Refuse
+                                                          ? suiteapi::PostedLines::Refuse
+                                                          : target.duplicates == DuplicateLines::Skip
+                                                                ? suiteapi::PostedLines::Skip
+                                                                : suiteapi::PostedLines::Post;
+            const std::size_t handed = checked.lines.count();
             outcome.duplicates = host.create<suiteapi::BankNoteReview>(suiteapi::progid::kBankNoteReview)
-                                     ->FindPosted(host.GetPropsString(), account, checked.lines);
-            if (!outcome.duplicates.empty() && target.duplicates == DuplicateLines::Refuse) {
+                                     ->AppendChecked(host.GetPropsString(), account, postYear, postPeriod, user,
+                                                     checked.lines, postedLines, !target.checkOnly);
+            if (postedLines == suiteapi::PostedLines::Refuse && !outcome.duplicates.empty()) {
                 outcome.status = PostingOutcome::Status::Duplicated;
                 outcome.message = duplicatedMessage(outcome.duplicates);
                 return outcome;
             }
-            if (!outcome.duplicates.empty()) {
-                checked.lines = withoutDuplicates(checked.lines, outcome.duplicates);
-                outcome.skipped = outcome.duplicates.size();
-            }
-        }
-        if (target.checkOnly || (outcome.skipped > 0 && checked.lines.count() == 0)) {
-            // The server's own checks too, so that a dry run fails where the
-            // posting would.
-            host.create<suiteapi::BankNoteReview>(suiteapi::progid::kBankNoteReview)
-                ->CheckAppend(host.GetPropsString(), account, postYear, postPeriod, user, checked.lines);
-            // Nothing new to post is no posting at all, not an empty one.
-            outcome.status = target.checkOnly ? PostingOutcome::Status::Checked : PostingOutcome::Status::Posted;
+            if (postedLines == suiteapi::PostedLines::Skip) outcome.skipped = handed - checked.lines.count();
             outcome.count = checked.lines.count();
-            if (!target.checkOnly) outcome.message = postedMessage(0);
+            if (target.checkOnly) {
+                outcome.status = PostingOutcome::Status::Checked;
+                return outcome;
+            }
+            const auto total = static_cast<std::size_t>(grid.maxRows());
+            if (progress) progress(total, total);
+            outcome.status = PostingOutcome::Status::Posted;
+            outcome.message = postedMessage(outcome.count);
             return outcome;
         }
         host.create<suiteapi::BankNoteUpdate>(suiteapi::progid::kBankNoteUpdate)

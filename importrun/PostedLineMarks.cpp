@@ -27,6 +27,7 @@ QString postedLineNote(const suiteapi::PostedMatch& match) {
 }
 
 void markPostedLines(grid::GridModel& grid, const std::vector<suiteapi::PostedMatch>& matches) {
+    grid::GridBulkUpdate bulk(grid);
     grid.clearRowNotes();
     for (const suiteapi::PostedMatch& match : matches)
         grid.setRowNote(static_cast<int>(match.place) + 1, {postedLineNote(match), kPostedLineColour});

@@ -8,6 +8,7 @@ QString raggedRowNote(long long fields, int columns) {
 }
 
 void markRaggedRows(grid::GridModel& fileGrid, const statement::StatementTable& table) {
+    grid::GridBulkUpdate bulk(fileGrid);
     for (const statement::RaggedRow& ragged : table.raggedRows())
         if (ragged.row < static_cast<std::size_t>(fileGrid.maxRows()))
             fileGrid.setRowNote(static_cast<int>(ragged.row) + 1,

@@ -169,14 +169,6 @@ StatementLine LineData::lineOf(const core::KeyedRecord& record, std::size_t plac
     return line;
 }
 
-namespace {
-
-// Ends a transaction that must leave nothing behind: Store::write rolls back
-// on any exception.
-struct RolledBack {};
-
-}  // namespace
-
 std::vector<std::int64_t> LineData::keysOf(const core::KeyedRecordList& records) {
     std::vector<std::int64_t> keys;
     keys.reserve(records.count());
@@ -186,19 +178,6 @@ std::vector<std::int64_t> LineData::keysOf(const core::KeyedRecordList& records)
 
 std::int64_t LineData::append(std::int32_t account, YearPeriod period, const QString& user,
                               const core::KeyedRecordList& records) {
-    return post(account, period, user, records, false);
-}
-
-void LineData::checkAppend(std::int32_t account, YearPeriod period, const QString& user,
-                           const core::KeyedRecordList& records) {
-    try {
-        post(account, period, user, records, true);
-    } catch (const RolledBack&) {
-    }
-}
-
-std::int64_t LineData::post(std::int32_t account, YearPeriod period, const QString& user,
-                            const core::KeyedRecordList& records, bool rollBack) {
     std::vector<CheckedLine> lines;
     lines.reserve(records.count());
     std::set<std::int32_t> settleTypes;
@@ -311,10 +290,7 @@ std::int64_t LineData::post(std::int32_t account, YearPeriod period, const QStri
             insertBlock(rest, done, lines.size() - done);
         }
     };
-    store_.write([&] {
-        postAll();
-        if (rollBack) throw RolledBack{};
-    });
+    store_.write(postAll);
     return posting;
 }
 

@@ -57,22 +57,16 @@ public:
 
     // Posts lines for account in period; refuses an unknown account, a
     // period outside the year's periods and an unknown settlement type.
-    // Returns the posting's id.
+    // Returns the posting's id. Inside a transaction of the caller's, part of
+    // it.
     std::int64_t append(std::int32_t account, YearPeriod period, const QString& user,
                         const core::KeyedRecordList& lines);
-    // All that append does, the inserts included, in a transaction that is
-    // rolled back: refuses what append refuses and keeps nothing.
-    void checkAppend(std::int32_t account, YearPeriod period, const QString& user,
-                     const core::KeyedRecordList& lines);
 
     // The lines filter selects, posting by posting, each posting's lines in
     // list order.
     std::vector<PostedLine> lines(const LineFilter& filter);
 
 private:
-    std::int64_t post(std::int32_t account, YearPeriod period, const QString& user,
-                      const core::KeyedRecordList& lines, bool rollBack);
-
     Store& store_;
 };
 

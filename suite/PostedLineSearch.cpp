@@ -109,10 +109,17 @@ private:
 std::vector<suiteapi::PostedMatch> findPostedLines(Store& store, std::int32_t account,
                                                    const core::KeyedRecordList& records) {
     std::vector<suiteapi::PostedMatch> found;
+    store.readConsistently([&] { found = findPostedLinesInTransaction(store, account, records); });
+    return found;
+}
+
+std::vector<suiteapi::PostedMatch> findPostedLinesInTransaction(Store& store, std::int32_t account,
+                                                                const core::KeyedRecordList& records) {
+    std::vector<suiteapi::PostedMatch> found;
     if (records.count() == 0) return found;
     ListKeys keys(LineData::keysOf(records));
 
-    store.readConsistently([&] {
+    [&] {
         std::vector<std::int64_t> postings;  // the account's, ascending
         std::map<std::int64_t, QString> postedAt;
         QSqlQuery postingQuery = store.run("SELECT id, posted_at FROM postings WHERE account = ? ORDER BY id", {account});
@@ -178,7 +185,7 @@ std::vector<suiteapi::PostedMatch> findPostedLines(Store& store, std::int32_t ac
             const std::int64_t posting = full.value(1).toLongLong();
             found.push_back({place, posting, postedAt[posting]});
         }
-    });
+    }();
     std::sort(found.begin(), found.end(),
               [](const suiteapi::PostedMatch& a, const suiteapi::PostedMatch& b) { return a.place < b.place; });
     return found;

@@ -19,5 +19,8 @@ namespace brevantor::suite {
 // Refuses a record as append would.
 std::vector<suiteapi::PostedMatch> findPostedLines(Store& store, std::int32_t account,
                                                    const core::KeyedRecordList& lines);
+// The same inside a transaction the caller holds (a posting's).
+std::vector<suiteapi::PostedMatch> findPostedLinesInTransaction(Store& store, std::int32_t account,
+                                                                const core::KeyedRecordList& lines);
 
 }  // namespace brevantor::suite

@@ -13,6 +13,8 @@
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
 
+#include <algorithm>
+
 namespace brevantor::suite {
 namespace {
 
@@ -75,15 +77,62 @@ private:
     SuitePtr suite_;
 };
 
+// Ends a transaction that must leave nothing behind: Store::write rolls back
+// on any exception.
+struct RolledBack {};
+
+// The records of lines without those at the places of matches.
+core::KeyedRecordList withoutMatches(const core::KeyedRecordList& lines,
+                                     const std::vector<suiteapi::PostedMatch>& matches) {
+    core::KeyedRecordList kept;
+    kept.reserve(lines.count() - std::min(lines.count(), matches.size()));
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < lines.count(); ++i) {
+        if (next < matches.size() && matches[next].place == i) {
+            ++next;
+            continue;
+        }
+        kept.add(lines.item(i));
+    }
+    return kept;
+}
+
 class SuiteBankNoteReview : public suiteapi::BankNoteReview {
 public:
     explicit SuiteBankNoteReview(SuitePtr suite) : suite_(std::move(suite)) {}
 
-    void CheckAppend(const QString& propsString, std::int32_t accountItemId, std::int32_t year, std::int32_t period,
-                     const QString& userName, const core::KeyedRecordList& lines) override {
+    std::vector<suiteapi::PostedMatch> AppendChecked(const QString& propsString, std::int32_t accountItemId,
+                                                     std::int32_t year, std::int32_t period,
+                                                     const QString& userName, core::KeyedRecordList& lines,
+                                                     suiteapi::PostedLines postedLines, bool keep) override {
+        using suiteapi::PostedLines;
         Session session = suite_->sessionOf(propsString);
+        Store& store = session.store;
         const QString user = userName.isEmpty() ? session.user : userName;
-        LineData(session.store).checkAppend(accountItemId, {year, period}, user, lines);
+        std::vector<suiteapi::PostedMatch> matches;
+        core::KeyedRecordList kept;
+        bool skipped = false;
+        try {
+            store.write([&] {
+                // One look-and-post at a time: a second import of the same
+                // file waits, then finds the first one's lines.
+                store.lock("postings");
+                matches = findPostedLinesInTransaction(store, accountItemId, lines);
+                skipped = false;
+                if (postedLines == PostedLines::Refuse && !matches.empty()) return;
+                if (postedLines == PostedLines::Skip && !matches.empty()) {
+                    kept = withoutMatches(lines, matches);
+                    skipped = true;
+                }
+                const core::KeyedRecordList& posted = skipped ? kept : lines;
+                LineData(store).append(accountItemId, {year, period}, user, posted);
+                // Nothing new is no posting at all, not an empty one.
+                if (!keep || (skipped && posted.count() == 0)) throw RolledBack{};
+            });
+        } catch (const RolledBack&) {
+        }
+        if (skipped) lines = std::move(kept);
+        return matches;
     }
     std::vector<suiteapi::PostedMatch> FindPosted(const QString& propsString, std::int32_t accountItemId,
                                                   const core::KeyedRecordList& lines) override {

@@ -1,8 +1,8 @@
 // The bank-statement server's second look at a posting, beside Append:
-// CheckAppend runs every check that Append makes without keeping anything,
-// for a dry run, and FindPosted finds the lines of a list that the account
-// already holds, for the warning before a line goes in twice. Append itself
-// stays as it is.
+// AppendChecked posts with a look for lines the account already holds in the
+// same transaction, or runs everything and keeps nothing (a dry run), and
+// FindPosted finds the lines of a list that the account already holds, for
+// the warning before a line goes in twice. Append itself stays as it is.
 #pragma once
 
 #include "core/KeyedRecordList.h"
@@ -24,13 +24,25 @@ struct PostedMatch {
     QString postedAt;  // when that posting went in (ISO date and time with the offset from UTC)
 };
 
+// What AppendChecked does with records equal to lines already posted.
+enum class PostedLines : std::int16_t {
+    Post = 0,    // post them again
+    Refuse = 1,  // post nothing when there are any
+    Skip = 2,    // post only the others
+};
+
 class BankNoteReview : public SuiteObject {
 public:
-    // Everything Append(propsString, …, lines, 1) would do, in one
-    // transaction that is rolled back: throws what Append would throw and
-    // otherwise leaves the store as it was.
-    virtual void CheckAppend(const QString& propsString, std::int32_t accountItemId, std::int32_t year,
-                             std::int32_t period, const QString& userName, const core::KeyedRecordList& lines) = 0;
+    // Append(propsString, …, lines, 1) with the look for lines already posted
+    // (as FindPosted) in the same transaction, so that two imports of one
+    // file at once cannot both post it: throws what Append would throw;
+    // returns the records already posted; posts as postedLines says; with
+    // keep false everything is rolled back (a dry run). On return lines
+    // holds what was (or would have been) posted.
+    virtual std::vector<PostedMatch> AppendChecked(const QString& propsString, std::int32_t accountItemId,
+                                                   std::int32_t year, std::int32_t period, const QString& userName,
+                                                   core::KeyedRecordList& lines, PostedLines postedLines,
+                                                   bool keep) = 0;
 
     // The records of lines equal to a line already posted into the account
     // (date, summary, settlement type, settlement number and both amounts),

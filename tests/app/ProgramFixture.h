@@ -43,11 +43,19 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    Result run(const std::vector<std::string>& args) {
-        std::string command = quoted(BREVANTOR_PROGRAM) + " --store " + quoted((dir_ / "suite.db").string());
+    // The store every run uses: an SQLite file of the test's own.
+    virtual std::string storeUrl() const { return (dir_ / "suite.db").string(); }
+
+    Result run(const std::vector<std::string>& args) { return finish(start(args)); }
+
+    // A run started and not waited for, so that several run at once.
+    FILE* start(const std::vector<std::string>& args) {
+        std::string command = quoted(BREVANTOR_PROGRAM) + " --store " + quoted(storeUrl());
         for (const auto& a : args) command += " " + quoted(a);
         command += " 2>/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
+        return popen(command.c_str(), "r");
+    }
+    Result finish(FILE* pipe) {
         std::string output;
         char buffer[4096];
         while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);

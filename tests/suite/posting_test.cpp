@@ -128,10 +128,11 @@ TEST_P(RefusedAppend, PostsNoLineAtAll) {
     EXPECT_TRUE(posted().empty());
 }
 
-// The dry run's check refuses with Append's own error and keeps nothing.
-TEST_P(RefusedAppend, CheckAppendRefusesTheSame) {
+// AppendChecked refuses with Append's own error, kept or not (a dry run), and
+// keeps nothing.
+TEST_P(RefusedAppend, AppendCheckedRefusesTheSame) {
     const RefusedPosting& c = std::get<1>(GetParam());
-    if (c.mode != 1) GTEST_SKIP() << "CheckAppend checks the one posting mode";
+    if (c.mode != 1) GTEST_SKIP() << "AppendChecked posts in the one posting mode";
     core::KeyedRecordList list;
     for (int i = 0; i < 5; ++i) {
         core::KeyedRecord record = postedRecord(2003, 6, 10 + i, "line", Variant::int32(2), "9", 100, 0);
@@ -139,26 +140,50 @@ TEST_P(RefusedAppend, CheckAppendRefusesTheSame) {
         list.add(record);
     }
     auto review = create<suiteapi::BankNoteReview>(suiteapi::progid::kBankNoteReview);
-    try {
-        review->CheckAppend(props, c.account, c.year, c.period, "王五", list);
-        FAIL() << "checked";
-    } catch (const core::RuntimeError& e) {
-        EXPECT_EQ(e.number(), c.number);
-        EXPECT_NE(e.description().find(c.messagePart), std::string::npos) << e.description();
+    for (const bool keep : {false, true}) {
+        try {
+            review->AppendChecked(props, c.account, c.year, c.period, "王五", list, suiteapi::PostedLines::Refuse, keep);
+            ADD_FAILURE() << "posted, keep " << keep;
+        } catch (const core::RuntimeError& e) {
+            EXPECT_EQ(e.number(), c.number);
+            EXPECT_NE(e.description().find(c.messagePart), std::string::npos) << e.description();
+        }
     }
     EXPECT_TRUE(posted().empty());
 }
 
-TEST_P(Posting, CheckAppendOfGoodLinesKeepsNothing) {
+// A dry run keeps nothing, not even a posting; a kept one posts as Append
+// does; lines already posted are refused, skipped or posted again, as asked.
+TEST_P(Posting, AppendCheckedKeepsOrRollsBackAndLooksForLinesAlreadyPosted) {
+    auto review = create<suiteapi::BankNoteReview>(suiteapi::progid::kBankNoteReview);
+    const auto checked = [&](core::KeyedRecordList& list, suiteapi::PostedLines postedLines, bool keep) {
+        return review->AppendChecked(props, 1001, 2003, 6, "王五", list, postedLines, keep).size();
+    };
     core::KeyedRecordList list;
     for (int i = 0; i < 250; ++i) list.add(postedRecord(2003, 6, 10, "line", Variant::int32(2), "9", 100 + i, 0));
-    create<suiteapi::BankNoteReview>(suiteapi::progid::kBankNoteReview)->CheckAppend(props, 1001, 2003, 6, "王五", list);
+    EXPECT_EQ(checked(list, suiteapi::PostedLines::Refuse, false), 0u);
     EXPECT_TRUE(posted().empty());
     QSqlQuery postings = store().run("SELECT COUNT(*) FROM postings");
     ASSERT_TRUE(postings.next());
     EXPECT_EQ(postings.value(0).toInt(), 0);
-    append(1001, 2003, 6, list);
+    postings.finish();
+    EXPECT_EQ(checked(list, suiteapi::PostedLines::Refuse, true), 0u);
     EXPECT_EQ(posted().size(), 250u);
+
+    core::KeyedRecordList again = list;
+    again.add(postedRecord(2003, 6, 11, "new", Variant(), "", 1, 0));
+    EXPECT_EQ(checked(again, suiteapi::PostedLines::Refuse, true), 250u);
+    EXPECT_EQ(again.count(), 251u);
+    EXPECT_EQ(posted().size(), 250u);
+    EXPECT_EQ(checked(again, suiteapi::PostedLines::Skip, false), 250u);
+    EXPECT_EQ(again.count(), 1u);  // what would have been posted
+    EXPECT_EQ(posted().size(), 250u);
+    core::KeyedRecordList same = list;
+    EXPECT_EQ(checked(same, suiteapi::PostedLines::Skip, true), 250u);
+    EXPECT_EQ(same.count(), 0u);
+    EXPECT_EQ(posted().size(), 250u);  // and no empty posting either
+    EXPECT_EQ(checked(same = list, suiteapi::PostedLines::Post, true), 250u);
+    EXPECT_EQ(posted().size(), 500u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

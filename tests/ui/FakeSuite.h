@@ -138,8 +138,12 @@ private:
 class Review final : public BankNoteReview {
 public:
     explicit Review(FakeSuiteData& d) : d_(d) {}
-    void CheckAppend(const QString&, std::int32_t, std::int32_t, std::int32_t, const QString&,
-                     const KeyedRecordList&) override {}
+    std::vector<PostedMatch> AppendChecked(const QString&, std::int32_t, std::int32_t, std::int32_t, const QString&,
+                                           KeyedRecordList& lines, PostedLines, bool keep) override {
+        std::vector<PostedMatch> found = FindPosted({}, 0, lines);
+        if (keep) d_.posted.push_back(lines);
+        return found;
+    }
     std::vector<PostedMatch> FindPosted(const QString&, std::int32_t, const KeyedRecordList& lines) override {
         std::vector<PostedMatch> found;
         std::vector<std::vector<bool>> used;
