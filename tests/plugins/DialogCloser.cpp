@@ -57,9 +57,9 @@ class DialogCloserPlugin : public QGenericPlugin {
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "DialogCloser.json")
 
 public:
-    QObject* create(const QString& key, const QString& specification) override {
+    QObject* create(const QString& key, const QString& parameters) override {
         if (key.compare(QLatin1String("brevantordialogcloser"), Qt::CaseInsensitive) != 0) return nullptr;
-        const QString how = specification.isEmpty() ? qEnvironmentVariable("BREVANTOR_TEST_CLOSE") : specification;
+        const QString how = parameters.isEmpty() ? qEnvironmentVariable("BREVANTOR_TEST_CLOSE") : parameters;
         return new DialogCloser(how != QLatin1String("titlebar"));
     }
 };

@@ -187,9 +187,9 @@ class ScreenshotTourPlugin : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "ScreenshotTour.json")
 public:
-    QObject* create(const QString& key, const QString& specification) override {
+    QObject* create(const QString& key, const QString& parameters) override {
         if (key.compare(QLatin1String("brevantortour"), Qt::CaseInsensitive) != 0) return nullptr;
-        const QStringList parts = specification.split(QLatin1Char('|'));
+        const QStringList parts = parameters.split(QLatin1Char('|'));
         if (parts.size() != 2) return nullptr;
         return new ScreenshotTour(parts[0], parts[1]);
     }
