@@ -6,6 +6,7 @@
 #include "formula/DateText.h"
 #include "suite/AccountData.h"
 #include "suite/LineKey.h"
+#include "suite/SqlConditions.h"
 #include "suite/StoreValues.h"
 #include "suite/SuiteError.h"
 
@@ -295,21 +296,15 @@ std::int64_t LineData::append(std::int32_t account, YearPeriod period, const QSt
 }
 
 std::vector<PostedLine> LineData::lines(const LineFilter& filter) {
-    QString where;
-    QVariantList values;
-    const auto restrict = [&](const char* column, const std::optional<std::int32_t>& value) {
-        if (!value) return;
-        where += (where.isEmpty() ? " WHERE " : " AND ") + QString(column) + " = ?";
-        values << *value;
-    };
-    restrict("p.account", filter.account);
-    restrict("p.year", filter.year);
-    restrict("p.period", filter.period);
+    SqlConditions conditions;
+    conditions.equal("p.account", filter.account);
+    conditions.equal("p.year", filter.year);
+    conditions.equal("p.period", filter.period);
     QSqlQuery query = store_.run(
         "SELECT l.posting, p.account, p.year, p.period, p.user_name, p.posted_at, l.FDate, l.FExp, l.FSettleTypeID,"
         " l.FSettleCode, l.FDebit, l.FCredit, l.FSource FROM statement_lines l JOIN postings p ON p.id = l.posting" +
-            where + " ORDER BY l.posting, l.id",
-        values);
+            conditions.where + " ORDER BY l.posting, l.id",
+        conditions.values);
     std::vector<PostedLine> result;
     while (query.next()) {
         PostedLine posted;

@@ -1,6 +1,7 @@
 // Postings in the store: the list and the taking back.
 #include "suite/PostingData.h"
 
+#include "suite/SqlConditions.h"
 #include "suite/StoreValues.h"
 #include "suite/SuiteError.h"
 
@@ -36,17 +37,11 @@ PostingRecord recordOf(const QSqlQuery& query) {
 }  // namespace
 
 std::vector<PostingRecord> PostingData::postings(const PostingFilter& filter) {
-    QString where;
-    QVariantList values;
-    const auto restrict = [&](const char* column, const std::optional<std::int32_t>& value) {
-        if (!value) return;
-        where += (where.isEmpty() ? " WHERE " : " AND ") + QString(column) + " = ?";
-        values << *value;
-    };
-    restrict("account", filter.account);
-    restrict("year", filter.year);
-    restrict("period", filter.period);
-    QSqlQuery query = store_.run(kColumns + where + " ORDER BY id", values);
+    SqlConditions conditions;
+    conditions.equal("account", filter.account);
+    conditions.equal("year", filter.year);
+    conditions.equal("period", filter.period);
+    QSqlQuery query = store_.run(kColumns + conditions.where + " ORDER BY id", conditions.values);
     std::vector<PostingRecord> result;
     while (query.next()) result.push_back(recordOf(query));
     return result;
