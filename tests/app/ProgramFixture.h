@@ -3,6 +3,8 @@
 // exit status and its last JSON line.
 #pragma once
 
+#include "ShellCommand.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -25,11 +27,7 @@ struct Result {
     nlohmann::json output;  // the last JSON line
 };
 
-inline std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+inline std::string quoted(const std::string& s) { return brevantor::testing::shellQuoted(s); }
 
 class ProgramFixture : public ::testing::Test {
 protected:
@@ -56,13 +54,12 @@ protected:
         return popen(command.c_str(), "r");
     }
     Result finish(FILE* pipe) {
-        std::string output;
-        char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-        const int status = pclose(pipe);
+        const brevantor::testing::ShellRun ran = brevantor::testing::finishShell(pipe);
+        std::string output = ran.output;
+        const int status = ran.status;
         while (!output.empty() && output.back() == '\n') output.pop_back();
         const std::size_t last = output.rfind('\n');
-        Result r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}};
+        Result r{status, {}};
         if (!output.empty()) r.output = nlohmann::json::parse(last == std::string::npos ? output : output.substr(last + 1));
         return r;
     }

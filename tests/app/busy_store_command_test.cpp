@@ -2,6 +2,8 @@
 // store: the command waits at most the budget (BREVANTOR_BUSY_TIMEOUT, 30 s
 // by default), then refuses with the store's busy message and posts nothing;
 // a lock released within the budget is waited out and the lines go in.
+#include "ShellCommand.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -60,12 +62,6 @@ private:
     std::thread thread_;
 };
 
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 class BusyStoreCommand : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -81,14 +77,10 @@ protected:
 
     // The exit status and the JSON document the command printed.
     std::pair<int, nlohmann::json> run(const std::string& environment, const std::vector<std::string>& args) {
-        std::string command = environment + " " + quoted(BREVANTOR_PROGRAM) + " --store " + quoted(store().string());
-        for (const auto& a : args) command += " " + quoted(a);
-        FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-        std::string output;
-        char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-        const int status = pclose(pipe);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, nlohmann::json::parse(output)};
+        std::string command = environment + " " + brevantor::testing::shellQuoted(BREVANTOR_PROGRAM) + " --store " + brevantor::testing::shellQuoted(store().string());
+        for (const auto& a : args) command += " " + brevantor::testing::shellQuoted(a);
+        const brevantor::testing::ShellRun ran = brevantor::testing::runShell(command + " 2>/dev/null");
+        return {ran.status, nlohmann::json::parse(ran.output)};
     }
     std::pair<int, nlohmann::json> import(const std::string& environment) {
         return run(environment, {"import", (dir_ / "june.csv").string(), "--format", "csv", "--scheme", "工行标准",

@@ -3,6 +3,8 @@
 // and the process's exit status and output read afterwards. A start that
 // cannot work (no store, no display) says so and ends with exit 1 before any
 // dialog opens.
+#include "ShellCommand.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -23,12 +25,6 @@ struct Outcome {
     std::string output;  // stdout
 };
 
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 class GuiCommand : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -45,22 +41,17 @@ protected:
     // Runs brevantor with args under the environment settings env (each
     // "NAME=value" or "-u NAME"); a hang ends after two minutes.
     Outcome run(const std::string& env, const std::string& args) {
-        const std::string command = "cd " + quoted(dir_.string()) + " && env " + env + " XDG_CONFIG_HOME=" +
-                                    quoted(dir_.string()) + " XDG_DATA_HOME=" + quoted(dir_.string()) +
-                                    " timeout 120 " + quoted(BREVANTOR_PROGRAM) + " --store " + quoted(store()) +
+        const std::string command = "cd " + brevantor::testing::shellQuoted(dir_.string()) + " && env " + env + " XDG_CONFIG_HOME=" +
+                                    brevantor::testing::shellQuoted(dir_.string()) + " XDG_DATA_HOME=" + brevantor::testing::shellQuoted(dir_.string()) +
+                                    " timeout 120 " + brevantor::testing::shellQuoted(BREVANTOR_PROGRAM) + " --store " + brevantor::testing::shellQuoted(store()) +
                                     " " + args + " 2>/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        std::string output;
-        char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-        const int status = pclose(pipe);
+        const brevantor::testing::ShellRun ran = brevantor::testing::runShell(command);
         // timeout passes a signal on as 128 + its number.
-        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return {code >= 128 ? -1 : code, output};
+        return {ran.status >= 128 ? -1 : ran.status, ran.output};
     }
 
     Outcome closeDialog(const char* how) {
-        return run(std::string("QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH=") + quoted(BREVANTOR_TEST_PLUGINS) +
+        return run(std::string("QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH=") + brevantor::testing::shellQuoted(BREVANTOR_TEST_PLUGINS) +
                        " QT_QPA_GENERIC_PLUGINS=brevantordialogcloser:" + how,
                    "gui --account 1001");
     }

@@ -4,6 +4,8 @@
 // And the install rules: installed into a folder of the test's own, the
 // header, library and pkg-config file are where a host looks for them, and
 // the example compiles against them alone.
+#include "ShellCommand.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -22,26 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string shellQuoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-struct ShellRun {
-    int status = -1;
-    std::string output;  // stdout and stderr
-};
-
-ShellRun shell(const std::string& command) {
-    ShellRun run;
-    FILE* pipe = popen((command + " 2>&1 </dev/null").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+// The command with stderr in its output and no input.
+brevantor::testing::ShellRun shell(const std::string& command) {
+    return brevantor::testing::runShell(command + " 2>&1 </dev/null");
 }
 
 class EmbedExample : public ::testing::Test {
@@ -60,12 +45,12 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     // The example as its README shows it, with the dialog closed by close.
-    ShellRun runExample(const std::string& close, const std::string& itemId) {
+    brevantor::testing::ShellRun runExample(const std::string& close, const std::string& itemId) {
         const std::string environment = "QT_QPA_PLATFORM=offscreen QT_QPA_FONTDIR=/usr/share/fonts QT_PLUGIN_PATH=" +
-                                        shellQuoted(BREVANTOR_TEST_PLUGINS) +
+                                        brevantor::testing::shellQuoted(BREVANTOR_TEST_PLUGINS) +
                                         " QT_QPA_GENERIC_PLUGINS=brevantordialogcloser BREVANTOR_TEST_CLOSE=" + close;
-        return shell(environment + " " + shellQuoted(BREVANTOR_EMBED) + " " + shellQuoted(store_) + " " + itemId + " " +
-                     shellQuoted(BREVANTOR_LIBRARY));
+        return shell(environment + " " + brevantor::testing::shellQuoted(BREVANTOR_EMBED) + " " + brevantor::testing::shellQuoted(store_) + " " + itemId + " " +
+                     brevantor::testing::shellQuoted(BREVANTOR_LIBRARY));
     }
 
     fs::path dir_;
@@ -73,17 +58,17 @@ protected:
 };
 
 TEST_F(EmbedExample, TheHostShowsTheDialogAndPrintsWhatTessiverReturned) {
-    ASSERT_EQ(shell(shellQuoted(BREVANTOR_PROGRAM) + " --store " + shellQuoted(store_) + " suite init --demo").status,
+    ASSERT_EQ(shell(brevantor::testing::shellQuoted(BREVANTOR_PROGRAM) + " --store " + brevantor::testing::shellQuoted(store_) + " suite init --demo").status,
               0);
 
-    const ShellRun closed = runExample("button", "1001");
+    const brevantor::testing::ShellRun closed = runExample("button", "1001");
     EXPECT_EQ(closed.status, 0) << closed.output;
     EXPECT_NE(closed.output.find("properties text: {\"store\":\"sqlite:" + store_), std::string::npos) << closed.output;
     EXPECT_NE(closed.output.find("account: 1002.01 工行城东支行"), std::string::npos) << closed.output;
     EXPECT_NE(closed.output.find("Tessiver returned \"False\""), std::string::npos) << closed.output;
     EXPECT_EQ(closed.output.find("message box"), std::string::npos) << closed.output;
 
-    const ShellRun titleBar = runExample("titlebar", "-1");
+    const brevantor::testing::ShellRun titleBar = runExample("titlebar", "-1");
     EXPECT_EQ(titleBar.status, 0) << titleBar.output;
     EXPECT_NE(titleBar.output.find("account: \n"), std::string::npos) << titleBar.output;
     EXPECT_NE(titleBar.output.find("Tessiver returned \"\""), std::string::npos) << titleBar.output;
@@ -92,7 +77,7 @@ TEST_F(EmbedExample, TheHostShowsTheDialogAndPrintsWhatTessiverReturned) {
 TEST_F(EmbedExample, ARefusedStoreEndsTheHostWithTheMessage) {
     // A store URL with a password is refused before anything opens.
     store_ = "postgresql://cash:secret@db.example.com/brevantor";
-    const ShellRun withPassword = runExample("button", "-1");
+    const brevantor::testing::ShellRun withPassword = runExample("button", "-1");
     EXPECT_EQ(withPassword.status, 1) << withPassword.output;
     EXPECT_NE(withPassword.output.find("cannot attach the store: "), std::string::npos) << withPassword.output;
     EXPECT_EQ(withPassword.output.find("Tessiver"), std::string::npos) << withPassword.output;
@@ -101,8 +86,8 @@ TEST_F(EmbedExample, ARefusedStoreEndsTheHostWithTheMessage) {
 TEST(InstallRules, InstallTheLibraryItsHeaderAndAPkgConfigFile) {
     const fs::path prefix = fs::temp_directory_path() / ("brevantor-install-" + std::to_string(::getpid()));
     fs::remove_all(prefix);
-    const ShellRun install = shell(shellQuoted(BREVANTOR_CMAKE) + " --install " + shellQuoted(BREVANTOR_BUILD_DIR) +
-                                   " --prefix " + shellQuoted(prefix.string()));
+    const brevantor::testing::ShellRun install = shell(brevantor::testing::shellQuoted(BREVANTOR_CMAKE) + " --install " + brevantor::testing::shellQuoted(BREVANTOR_BUILD_DIR) +
+                                   " --prefix " + brevantor::testing::shellQuoted(prefix.string()));
     ASSERT_EQ(install.status, 0) << install.output;
 
     std::vector<fs::path> installed;
@@ -115,23 +100,23 @@ TEST(InstallRules, InstallTheLibraryItsHeaderAndAPkgConfigFile) {
 
     // pkg-config finds the prefix the files went to, and a host compiles
     // against the installed header alone.
-    const std::string pkgConfig = "PKG_CONFIG_PATH=" + shellQuoted((prefix / "lib/pkgconfig").string()) + " pkg-config";
-    const ShellRun flags = shell(pkgConfig + " --cflags --libs brevantor");
+    const std::string pkgConfig = "PKG_CONFIG_PATH=" + brevantor::testing::shellQuoted((prefix / "lib/pkgconfig").string()) + " pkg-config";
+    const brevantor::testing::ShellRun flags = shell(pkgConfig + " --cflags --libs brevantor");
     ASSERT_EQ(flags.status, 0) << flags.output;
     EXPECT_NE(flags.output.find("-lbrevantor"), std::string::npos) << flags.output;
     for (const auto& [variable, folder] : {std::pair{"includedir", "include"}, std::pair{"libdir", "lib"}}) {
-        ShellRun value = shell(pkgConfig + " --variable=" + variable + " brevantor");
+        brevantor::testing::ShellRun value = shell(pkgConfig + " --variable=" + variable + " brevantor");
         ASSERT_EQ(value.status, 0) << value.output;
         while (!value.output.empty() && value.output.back() == '\n') value.output.pop_back();
         EXPECT_TRUE(fs::equivalent(value.output, prefix / folder)) << variable << ": " << value.output;
     }
-    const ShellRun compiled =
-        shell(shellQuoted(BREVANTOR_C_COMPILER) + " -std=c99 -Wall -Wextra -Werror -fsyntax-only $(" + pkgConfig +
-              " --cflags brevantor) " + shellQuoted(BREVANTOR_EMBED_SOURCE));
+    const brevantor::testing::ShellRun compiled =
+        shell(brevantor::testing::shellQuoted(BREVANTOR_C_COMPILER) + " -std=c99 -Wall -Wextra -Werror -fsyntax-only $(" + pkgConfig +
+              " --cflags brevantor) " + brevantor::testing::shellQuoted(BREVANTOR_EMBED_SOURCE));
     EXPECT_EQ(compiled.status, 0) << compiled.output;
 
     // The installed program runs from its prefix.
-    const ShellRun version = shell(shellQuoted((prefix / "bin/brevantor").string()) + " --version");
+    const brevantor::testing::ShellRun version = shell(brevantor::testing::shellQuoted((prefix / "bin/brevantor").string()) + " --version");
     EXPECT_EQ(version.status, 0) << version.output;
     fs::remove_all(prefix);
 }

@@ -1,13 +1,12 @@
 // The brevantor program's "formula" commands end to end: the JSON they
 // print and their exit statuses.
+#include "ShellCommand.h"
 #include "TestSupport.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sys/wait.h>
 
 #ifdef BREVANTOR_PROGRAM
 
@@ -18,12 +17,6 @@ struct ProgramRun {
     int status;
     std::vector<nlohmann::json> lines;
 };
-
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
 
 class Program : public ::testing::Test {
 protected:
@@ -37,19 +30,16 @@ protected:
 
 // Runs the program with arguments (each shell-quoted) and optional stdin.
 ProgramRun run(const std::vector<std::string>& args, const std::string& input = "") {
-    std::string command = quoted(BREVANTOR_PROGRAM);
-    for (const auto& a : args) command += " " + quoted(a);
+    std::string command = brevantor::testing::shellQuoted(BREVANTOR_PROGRAM);
+    for (const auto& a : args) command += " " + brevantor::testing::shellQuoted(a);
     // One input file per test: CTest runs the tests as parallel processes.
     const std::string inputPath = ::testing::TempDir() + "formula_program_" +
                                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
     std::ofstream(inputPath) << input;
-    command += " < " + quoted(inputPath) + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    const int status = pclose(pipe);
-    ProgramRun result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}};
+    command += " < " + brevantor::testing::shellQuoted(inputPath) + " 2>/dev/null";
+    const brevantor::testing::ShellRun ran = brevantor::testing::runShell(command);
+    const std::string& output = ran.output;
+    ProgramRun result{ran.status, {}};
     std::size_t start = 0;
     while (start < output.size()) {
         const std::size_t end = output.find('\n', start);
