@@ -8,8 +8,13 @@ cd "$(dirname "$0")/.."
 B=build/app/brevantor
 SAMPLE=samples/bank-statement-2003-06.csv
 DEMO_DIR=${BREVANTOR_DEMO_DIR:-$(pwd)/build/demo}
-export BREVANTOR_STORE=${BREVANTOR_STORE:-$DEMO_DIR/suite.db}
 mkdir -p "$DEMO_DIR"
+if [ -z "$BREVANTOR_STORE" ]; then
+    # The demo's own store starts afresh on every run, so that the sample is
+    # new to it: the import refuses lines an account already holds.
+    export BREVANTOR_STORE="$DEMO_DIR/suite.db"
+    rm -f "$BREVANTOR_STORE" "$BREVANTOR_STORE-wal" "$BREVANTOR_STORE-shm"
+fi
 # A copy of the sample beside its own Schema.ini, so samples/ stays clean.
 cp "$SAMPLE" "$DEMO_DIR/"
 $B suite init --demo >/dev/null
