@@ -72,13 +72,13 @@ printf 'peak memory:     %d MB (%.2fx the file)\n' "$((RSS_KB / 1024))" "$(echo 
 for round in $(seq 1 "$ROUNDS"); do
     cp "$PRISTINE" "$WORK/store.db"
     T0=$(now)
-    BREVANTOR_STORE=$WORK/store.db "$B" import "$FILE" --scheme 工行标准 --account 1001 --year 2003 --period 6 \
+    BREVANTOR_STORE=$WORK/store.db $PIN "$B" import "$FILE" --scheme 工行标准 --account 1001 --year 2003 --period 6 \
         > "$WORK/import.json"
     T1=$(now)
     elapsed "$T0" "$T1" >> "$WORK/ours_import.t"
     rm -f "$WORK/store.db" "$WORK/store.db-wal" "$WORK/store.db-shm" "$WORK/peer.db"
     T0=$(now)
-    sqlite3 "$WORK/peer.db" -cmd ".read bench/sqlite_peer.sql" -cmd ".import --csv $FILE statement" \
+    $PIN sqlite3 "$WORK/peer.db" -cmd ".read bench/sqlite_peer.sql" -cmd ".import --csv $FILE statement" \
         < bench/sqlite_peer_insert.sql > /dev/null
     T1=$(now)
     elapsed "$T0" "$T1" >> "$WORK/peer_import.t"

@@ -1,7 +1,8 @@
 // The message service of the dialogs: ShowMessage puts up a Qt message box
 // with the buttons and icon that the code asks for; ReportError shows the
-// failure's number, source and description in a box, writes it to the log and
-// hands it on to the suite's error-report service when one is attached.
+// failure's number, source and description in a box, writes it to stderr
+// (Qt's warning channel) and hands it on to the suite's error-report service
+// when one is attached, which keeps the store's error log.
 #pragma once
 
 #include "core/MessageService.h"
