@@ -27,7 +27,7 @@ const char* const kSection = "[s.csv]\r\nColNameHeader=False\r\nFormat=CSVDelimi
 
 void makeFifo(const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path; }
 
-class SpecialFiles : public testing::ScratchDirectory {
+class NonRegularFiles : public testing::ScratchDirectory {
 protected:
     // Runs step; should it still wait after a generous while (the fault:
     // blocked in opening a FIFO), every FIFO here gets a writer that closes
@@ -53,7 +53,7 @@ struct StatementKind {
     std::function<void(const fs::path&)> make;  // given the path of s.csv
 };
 
-class NotARegularStatement : public SpecialFiles, public ::testing::WithParamInterface<StatementKind> {};
+class NotARegularStatement : public NonRegularFiles, public ::testing::WithParamInterface<StatementKind> {};
 
 TEST_P(NotARegularStatement, IsRefusedByEveryReaderWithTheOpenFailure) {
     const fs::path file = root_ / "s.csv";
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatementKind{"LinkToADevice", [](const fs::path& file) { fs::create_symlink("/dev/null", file); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SpecialFiles, ASchemaIniThatIsAFifoIsNeitherReadNorWritten) {
+TEST_F(NonRegularFiles, ASchemaIniThatIsAFifoIsNeitherReadNorWritten) {
     write("s.csv", "1\n");
     makeFifo(root_ / "Schema.ini");
     withoutHanging([&] {
@@ -102,7 +102,7 @@ TEST_F(SpecialFiles, ASchemaIniThatIsAFifoIsNeitherReadNorWritten) {
     withoutHanging([&] { EXPECT_THROW(readStatementLayout(path(), "s.csv"), core::RuntimeError); });
 }
 
-TEST_F(SpecialFiles, ASchemaIniThatIsALinkIsReadButNeverWritten) {
+TEST_F(NonRegularFiles, ASchemaIniThatIsALinkIsReadButNeverWritten) {
     write("s.csv", "1\n");
     write("elsewhere.ini", kSection);
     fs::create_symlink(root_ / "elsewhere.ini", root_ / "Schema.ini");
