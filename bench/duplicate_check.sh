@@ -26,11 +26,7 @@ BREVANTOR_STORE=$HELD "$B" file prepare "$WORK/new.csv" --format csv > /dev/null
 # shellcheck disable=SC2086
 BREVANTOR_STORE=$HELD "$B" import "$WORK/held.csv" $IMPORT > /dev/null
 
-PIN=""
-command -v taskset > /dev/null 2>&1 && PIN="taskset -c $(($(nproc) - 1))"
-now() { date +%s.%N; }
-best() { sort -g "$1" | head -n 1; }
-median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+. bench/timing.sh
 
 one() {  # OUTFILE [OPTION...]: one import of new.csv into a fresh copy of the held store
     out=$1; shift
@@ -41,7 +37,7 @@ one() {  # OUTFILE [OPTION...]: one import of new.csv into a fresh copy of the h
     BREVANTOR_STORE=$STORE $PIN "$B" import "$WORK/new.csv" $IMPORT "$@" > "$WORK/answer.json"
     end=$(now)
     grep -q "\"posted\":$ROWS" "$WORK/answer.json" || { cat "$WORK/answer.json" >&2; exit 1; }
-    echo "$end - $start" | bc -l >> "$out"
+    elapsed "$start" "$end" >> "$out"
 }
 
 : > "$WORK/with.t"; : > "$WORK/without.t"
@@ -54,4 +50,4 @@ done
 printf 'import of %s new lines into a store holding %s (%s rounds, %s)\n' "$ROWS" "$ROWS" "$ROUNDS" "${PIN:-not pinned}"
 printf '  without the look (--duplicates post): best %.3f s, median %.3f s\n' "$(best "$WORK/without.t")" "$(median "$WORK/without.t")"
 printf '  with the look (default):              best %.3f s, median %.3f s\n' "$(best "$WORK/with.t")" "$(median "$WORK/with.t")"
-printf '  ratio of the medians: %.3f\n' "$(echo "$(median "$WORK/with.t") / $(median "$WORK/without.t")" | bc -l)"
+printf '  ratio of the medians: %.3f\n' "$(ratio "$(median "$WORK/with.t")" "$(median "$WORK/without.t")")"

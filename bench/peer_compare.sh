@@ -25,17 +25,8 @@ SIZE=$(stat -c %s "$FILE")
 "$B" suite init --demo > /dev/null
 "$B" file prepare "$FILE" --format csv > /dev/null
 
-# "One thread": both run on the same one CPU (the bulk evaluation then takes
-# one thread), the last one, which the system's own work leaves most alone.
-PIN=""
-command -v taskset > /dev/null 2>&1 && PIN="taskset -c $(($(nproc) - 1))"
-
-now() { date +%s.%N; }
-elapsed() { echo "$2 - $1" | bc -l; }
-# Best and median of the numbers in a file, one per line.
-best() { sort -g "$1" | head -n 1; }
-median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-ratio() { echo "$1 / $2" | bc -l; }
+# "One thread": both run on the same one CPU.
+. bench/timing.sh
 
 : > "$WORK/ours.t"; : > "$WORK/peer.t"; : > "$WORK/ours_import.t"; : > "$WORK/peer_import.t"
 RSS_KB=0
