@@ -296,10 +296,7 @@ std::int64_t LineData::append(std::int32_t account, YearPeriod period, const QSt
 }
 
 std::vector<PostedLine> LineData::lines(const LineFilter& filter) {
-    SqlConditions conditions;
-    conditions.equal("p.account", filter.account);
-    conditions.equal("p.year", filter.year);
-    conditions.equal("p.period", filter.period);
+    const SqlConditions conditions = accountPeriodConditions(filter, "p.");
     QSqlQuery query = store_.run(
         "SELECT l.posting, p.account, p.year, p.period, p.user_name, p.posted_at, l.FDate, l.FExp, l.FSettleTypeID,"
         " l.FSettleCode, l.FDebit, l.FCredit, l.FSource FROM statement_lines l JOIN postings p ON p.id = l.posting" +

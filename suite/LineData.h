@@ -5,6 +5,7 @@
 
 #include "core/KeyedRecordList.h"
 #include "suite/ProfileData.h"
+#include "suite/SqlConditions.h"
 #include "suite/Store.h"
 
 #include <QString>
@@ -38,11 +39,7 @@ struct PostedLine {
     StatementLine line;
 };
 
-struct LineFilter {
-    std::optional<std::int32_t> account;
-    std::optional<std::int32_t> year;
-    std::optional<std::int32_t> period;
-};
+using LineFilter = AccountPeriodFilter;
 
 class LineData {
 public:

@@ -37,10 +37,7 @@ PostingRecord recordOf(const QSqlQuery& query) {
 }  // namespace
 
 std::vector<PostingRecord> PostingData::postings(const PostingFilter& filter) {
-    SqlConditions conditions;
-    conditions.equal("account", filter.account);
-    conditions.equal("year", filter.year);
-    conditions.equal("period", filter.period);
+    const SqlConditions conditions = accountPeriodConditions(filter, "");
     QSqlQuery query = store_.run(kColumns + conditions.where + " ORDER BY id", conditions.values);
     std::vector<PostingRecord> result;
     while (query.next()) result.push_back(recordOf(query));

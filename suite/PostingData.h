@@ -4,6 +4,7 @@
 // transaction and records who did it when; the posting stays, marked.
 #pragma once
 
+#include "suite/SqlConditions.h"
 #include "suite/Store.h"
 
 #include <QString>
@@ -28,11 +29,7 @@ struct PostingRecord {
     QString undoneBy;
 };
 
-struct PostingFilter {
-    std::optional<std::int32_t> account;
-    std::optional<std::int32_t> year;
-    std::optional<std::int32_t> period;
-};
+using PostingFilter = AccountPeriodFilter;
 
 class PostingData {
 public:

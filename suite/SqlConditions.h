@@ -15,11 +15,29 @@ struct SqlConditions {
     QString where;  // "" or " WHERE a = ? AND b = ?"
     QVariantList values;
 
-    void equal(const char* column, const std::optional<std::int32_t>& value) {
+    void equal(const QString& column, const std::optional<std::int32_t>& value) {
         if (!value) return;
-        where += (where.isEmpty() ? " WHERE " : " AND ") + QString(column) + " = ?";
+        where += (where.isEmpty() ? " WHERE " : " AND ") + column + " = ?";
         values << *value;
     }
 };
+
+// A listing of postings or of their lines narrowed to an account, a year
+// and a period, each when given.
+struct AccountPeriodFilter {
+    std::optional<std::int32_t> account;
+    std::optional<std::int32_t> year;
+    std::optional<std::int32_t> period;
+};
+
+// The conditions of filter on the postings table, its columns named with
+// prefix ("" or "p.").
+inline SqlConditions accountPeriodConditions(const AccountPeriodFilter& filter, const QString& prefix) {
+    SqlConditions conditions;
+    conditions.equal(prefix + "account", filter.account);
+    conditions.equal(prefix + "year", filter.year);
+    conditions.equal(prefix + "period", filter.period);
+    return conditions;
+}
 
 }  // namespace brevantor::suite
