@@ -22,7 +22,7 @@ public:
     void reserve(std::size_t n) { items_.reserve(n); }
 
 private:
-    // A posting's list holds a million records: in huge pages where offered.
+    // A posting's list can hold a million records: malloc's memory, allocated once.
     std::vector<KeyedRecord, core::LargeAllocator<KeyedRecord>> items_;
 };
 

@@ -1,26 +1,23 @@
 // Storage for the big buffers of a statement file (its bytes, its decoded
-// text, its cells). A million-line file means hundreds of megabytes touched
-// once; in 4 KB pages the page faults alone cost more than reading. Blocks of
-// a huge page (2 MB) and more, such as the row ends of a million-row grid
-// column, are therefore 2 MB-aligned, rounded up to whole huge pages and
-// offered to the kernel for transparent huge pages (a hint: without them
-// nothing changes but speed).
+// text, its cells). Memory comes from malloc in ordinary pages: asking for
+// transparent huge pages made the kernel compact memory on first touch, which
+// cost more than the page faults it saved whenever another program had run
+// just before. Blocks are allocated as large as the work needs and no
+// larger; growing ones are grown in place where the C library can
+// (LargeVector).
 // Contents are left uninitialised; they are written before they are read.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <string_view>
-#include <sys/mman.h>
 
 namespace brevantor::core {
 
-inline constexpr std::size_t kHugePage = std::size_t(2) << 20;
-inline constexpr std::size_t kHugeThreshold = kHugePage;
-
-/// Allocator for large standard containers (std::vector of cells).
+/// Allocator for large standard containers (std::vector of records).
 template <class T>
 struct LargeAllocator {
     using value_type = T;
@@ -28,24 +25,15 @@ struct LargeAllocator {
     template <class U>
     LargeAllocator(const LargeAllocator<U>&) {}
 
+    static_assert(alignof(T) <= alignof(std::max_align_t), "malloc's alignment must do");
+
     T* allocate(std::size_t n) {
         if (n > std::size_t(-1) / sizeof(T)) throw std::bad_alloc();
-        const std::size_t bytes = n * sizeof(T);
-        if (bytes < kHugeThreshold) return static_cast<T*>(::operator new(bytes));
-        const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        void* p = std::aligned_alloc(kHugePage, rounded);
+        void* p = std::malloc(std::max<std::size_t>(n * sizeof(T), 1));
         if (!p) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-        ::madvise(p, rounded, MADV_HUGEPAGE);
-#endif
         return static_cast<T*>(p);
     }
-    void deallocate(T* p, std::size_t n) {
-        if (n * sizeof(T) < kHugeThreshold)
-            ::operator delete(p);
-        else
-            std::free(p);
-    }
+    void deallocate(T* p, std::size_t) { std::free(p); }
     template <class U>
     bool operator==(const LargeAllocator<U>&) const { return true; }
 };

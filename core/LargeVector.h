@@ -1,16 +1,17 @@
 // A growable array of plain values for the big per-row tables (cell extents,
-// grid texts and their row ends). It takes its memory from LargeAllocator
-// (huge pages for large blocks) and, unlike std::vector, leaves room it grows
+// grid texts and their row ends). Its memory is malloc's, grown with realloc,
+// which moves a large block by remapping its pages rather than copying them
+// and touching fresh ones; unlike std::vector it leaves room it grows
 // into uninitialised and lets a writer claim several elements at once, so a
 // million-row fill costs one capacity check per row instead of a library
 // call per element.
 #pragma once
 
-#include "core/LargeArray.h"
-
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -93,14 +94,19 @@ public:
 private:
     void grow(std::size_t needed) { reallocate(std::max({needed, capacity_ + capacity_ / 2, std::size_t(16)})); }
     void reallocate(std::size_t capacity) {
-        T* fresh = capacity ? LargeAllocator<T>().allocate(capacity) : nullptr;
-        if (size_ > 0) std::memcpy(fresh, data_, size_ * sizeof(T));
-        release();
-        data_ = fresh;
+        if (capacity == 0) {
+            release();
+            capacity_ = 0;
+            return;
+        }
+        if (capacity > std::size_t(-1) / sizeof(T)) throw std::bad_alloc();
+        void* fresh = std::realloc(data_, capacity * sizeof(T));  // keeps the first size_ elements
+        if (!fresh) throw std::bad_alloc();
+        data_ = static_cast<T*>(fresh);
         capacity_ = capacity;
     }
     void release() {
-        if (data_) LargeAllocator<T>().deallocate(data_, capacity_);
+        std::free(data_);
         data_ = nullptr;
     }
 

@@ -105,8 +105,8 @@ private:
         return !chars_.empty() && source >= chars_.data() && source < chars_.data() + chars_.size();
     }
 
-    // Large columns take memory in huge pages where the kernel offers them:
-    // a million-row fill would otherwise fault in every 4 KB page.
+    // Large columns grow in place (core::LargeVector) with room left
+    // uninitialised, so a million-row fill is not copied as it grows.
     template <class T>
     using Storage = core::LargeVector<T>;
     Storage<char16_t> chars_;
