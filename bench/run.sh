@@ -1,7 +1,8 @@
 #!/bin/sh
 # The benchmarks ("make bench"): the Google Benchmark figures of the formula
 # language and the reader on one generated 1,000,000-row statement, then the
-# whole-process comparison against sqlite3 (peer_compare.sh).
+# whole-process comparison against DuckDB and sqlite3 (peer_compare.sh) and
+# the import dialog's times (dialog_timing.sh).
 # Usage: bench/run.sh [ROWS]   (default 1000000)
 set -e
 cd "$(dirname "$0")/.."
@@ -19,3 +20,5 @@ for bench in build/bench/*_bench; do
 done
 echo "== peer comparison"
 sh bench/peer_compare.sh "$ROWS"
+echo "== import dialog"
+sh bench/dialog_timing.sh "$ROWS"
