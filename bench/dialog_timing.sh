@@ -4,7 +4,8 @@
 # 工行标准 chosen, a generated statement of ROWS lines opened through the file
 # dialog, 刷新计算结果(&R) pressed as soon as the file shows. Prints, for each
 # of ROUNDS rounds, the seconds until the file grid and then the result grid
-# show lines, and their medians.
+# show lines (the result grid's first paint of lines), and their medians;
+# "done" is when the dialog is idle again, its totals line written.
 # Usage: bench/dialog_timing.sh [ROWS [ROUNDS]]   (default 1000000 5)
 set -e
 cd "$(dirname "$0")/.."
@@ -20,7 +21,8 @@ export BREVANTOR_STORE="$WORK/suite.db" XDG_CONFIG_HOME="$WORK/config" XDG_DATA_
 "$B" file prepare "$WORK/statement.csv" --format csv > /dev/null
 . bench/timing.sh
 : > "$WORK/open.t"
-: > "$WORK/compute.t"
+: > "$WORK/shown.t"
+: > "$WORK/done.t"
 for round in $(seq 1 "$ROUNDS"); do
     QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH="$PWD/build/bench/plugins" \
         QT_QPA_GENERIC_PLUGINS="brevantordialogtimer:$WORK/statement.csv" \
@@ -32,7 +34,8 @@ for round in $(seq 1 "$ROUNDS"); do
     *) cat "$WORK/round.err" >&2; exit 1 ;;
     esac
     echo "$line" | sed -E 's/.*open ([0-9.]+) s.*/\1/' >> "$WORK/open.t"
-    echo "$line" | sed -E 's/.*compute ([0-9.]+) s.*/\1/' >> "$WORK/compute.t"
+    echo "$line" | sed -E 's/.*shown ([0-9.]+) s.*/\1/' >> "$WORK/shown.t"
+    echo "$line" | sed -E 's/.*done ([0-9.]+) s.*/\1/' >> "$WORK/done.t"
 done
-printf 'dialog, %d lines: file shown after %.3f s, results shown after %.3f s (medians of %d; target 1 s)\n' \
-    "$ROWS" "$(median "$WORK/open.t")" "$(median "$WORK/compute.t")" "$ROUNDS"
+printf 'dialog, %d lines: file shown after %.3f s, results shown after %.3f s (target 1 s), idle after %.3f s (medians of %d)\n' \
+    "$ROWS" "$(median "$WORK/open.t")" "$(median "$WORK/shown.t")" "$(median "$WORK/done.t")" "$ROUNDS"

@@ -449,6 +449,9 @@ void ImportDialog::onRefresh() {
         }
     }
     cmdImport->setEnabled(true);
+    // The lines are painted before the look for lines already posted, which
+    // reads every line once more: the cashier sees the results at once.
+    spdResult->viewport()->repaint();
     markPostedLines();
     updateSummary();
 }

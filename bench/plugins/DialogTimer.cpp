@@ -4,11 +4,13 @@
 // 工行标准, opens FILE through 打开文件(&O) and the file dialog, presses
 // 刷新计算结果(&R) as soon as the file grid shows lines, and prints on stderr
 // the seconds from accepting the file dialog until the file grid shows lines
-// ("open") and until the result grid shows them ("compute"), each taken when
-// the event loop is back, the grid painted. Then it closes the dialog.
+// ("open"), until the result grid first paints lines ("shown") and until the
+// dialog is idle again, its totals line written ("done"). Then it closes the
+// dialog.
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFileDialog>
 #include <QGenericPlugin>
 #include <QLineEdit>
@@ -86,20 +88,35 @@ private:
             }
             if (!(dialog = modal("dlgImport")) || rowsOf(dialog, "spdFile") < 2) return;
             opened_ = clock_.nsecsElapsed();
+            if (auto* results = dialog->findChild<QTableView*>(QStringLiteral("spdResult"))) {
+                results_ = results;
+                results->viewport()->installEventFilter(this);
+            }
             click(dialog, "cmdRefresh");
             ++state_;
             return;
         case 3:  // the results shown
-            if (!(dialog = modal("dlgImport")) || rowsOf(dialog, "spdResult") < 2) return;
-            std::fprintf(stderr, "timer: open %.3f s, compute %.3f s, result lines %d\n", double(opened_) / 1e9,
-                         double(clock_.nsecsElapsed()) / 1e9, rowsOf(dialog, "spdResult"));
+            if (!(dialog = modal("dlgImport")) || rowsOf(dialog, "spdResult") < 2 || shown_ == 0) return;
+            std::fprintf(stderr, "timer: open %.3f s, shown %.3f s, done %.3f s, result lines %d\n",
+                         double(opened_) / 1e9, double(shown_) / 1e9, double(clock_.nsecsElapsed()) / 1e9,
+                         rowsOf(dialog, "spdResult"));
             ++state_;
             return finish(0);
         default: return;
         }
     }
 
+    // The first paint of the result grid with lines in it.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && shown_ == 0 && results_ && watched == results_->viewport() &&
+            results_->model() && results_->model()->rowCount() >= 2)
+            shown_ = clock_.nsecsElapsed();
+        return false;
+    }
+
     QString statement_;
+    QTableView* results_ = nullptr;
+    qint64 shown_ = 0;
     QTimer timer_;
     QElapsedTimer clock_, stuck_;
     qint64 opened_ = 0;
