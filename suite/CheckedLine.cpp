@@ -23,10 +23,16 @@ bool isoDay(std::int64_t days, char* out) {
     int y = 0, month = 0, day = 0;
     formula::calendarDateOf(days, y, month, day);
     if (y < 1 || y > 9999) return false;
-    const char units[10] = {static_cast<char>('0' + y / 1000), static_cast<char>('0' + y / 100 % 10),
-                            static_cast<char>('0' + y / 10 % 10), static_cast<char>('0' + y % 10), '-',
-                            static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10), '-',
-                            static_cast<char>('0' + day / 10), static_cast<char>('0' + day % 10)};
+    const char units[10] = {static_cast<char>('0' + y / 1000),
+                            static_cast<char>('0' + y / 100 % 10),
+                            static_cast<char>('0' + y / 10 % 10),
+                            static_cast<char>('0' + y % 10),
+                            '-',
+                            static_cast<char>('0' + month / 10),
+                            static_cast<char>('0' + month % 10),
+                            '-',
+                            static_cast<char>('0' + day / 10),
+                            static_cast<char>('0' + day % 10)};
     std::memcpy(out, units, sizeof units);
     return true;
 }

@@ -127,12 +127,12 @@ enum class Road { Append, Refuse, Skip, Post, SkipDryRun, Find };
 
 const char* roadName(Road road) {
     switch (road) {
-    case Road::Append: return "Append";
-    case Road::Refuse: return "Refuse";
-    case Road::Skip: return "Skip";
-    case Road::Post: return "Post";
-    case Road::SkipDryRun: return "SkipDryRun";
-    case Road::Find: return "Find";
+        case Road::Append: return "Append";
+        case Road::Refuse: return "Refuse";
+        case Road::Skip: return "Skip";
+        case Road::Post: return "Post";
+        case Road::SkipDryRun: return "SkipDryRun";
+        case Road::Find: return "Find";
     }
     return "";
 }
@@ -174,8 +174,7 @@ struct SecondSuite {
     QString props;
 };
 
-class LineSourcePosting : public testing::SuiteFixture,
-                          public ::testing::WithParamInterface<std::tuple<Engine, Road>> {
+class LineSourcePosting : public testing::SuiteFixture, public ::testing::WithParamInterface<std::tuple<Engine, Road>> {
 protected:
     Engine engine() const override { return std::get<0>(GetParam()); }
     void SetUp() override {
@@ -259,20 +258,19 @@ TEST_P(LineSourcePosting, StoresWhatTheListOfTheSameRecordsStores) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, LineSourcePosting,
-                         ::testing::Combine(testing::kEngines,
-                                            ::testing::Values(Road::Append, Road::Refuse, Road::Skip, Road::Post,
-                                                              Road::SkipDryRun, Road::Find)),
-                         [](const auto& info) {
-                             return testing::engineName({std::get<0>(info.param), info.index}) + "_" +
-                                    roadName(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Roads, LineSourcePosting,
+    ::testing::Combine(testing::kEngines, ::testing::Values(Road::Append, Road::Refuse, Road::Skip, Road::Post,
+                                                            Road::SkipDryRun, Road::Find)),
+    [](const auto& info) {
+        return testing::engineName({std::get<0>(info.param), info.index}) + "_" + roadName(std::get<1>(info.param));
+    });
 
 struct StreamFailure {
     const char* name;
     bool checked;  // AppendCheckedFrom, else AppendFrom
     std::size_t place;
-    int reading;          // which reading of the line fails: 1 before anything is written, 2 as it goes in
+    int reading;           // which reading of the line fails: 1 before anything is written, 2 as it goes in
     bool databaseRefuses;  // the line names a settlement type the store does not know, else the source throws
     int number;            // the error's number
 };
@@ -296,7 +294,8 @@ TEST_P(FailingSource, KeepsNothingOfThePosting) {
     // Another account's lines, so that the look for lines already posted
     // finds none and the checked posting goes on to write.
     core::KeyedRecordList earlier = recordsOf(variedLines(30));
-    create<suiteapi::BankNoteUpdate>(suiteapi::progid::kBankNoteUpdate)->Append(props, 1002, 2003, 6, "王五", earlier, 1);
+    create<suiteapi::BankNoteUpdate>(suiteapi::progid::kBankNoteUpdate)
+        ->Append(props, 1002, 2003, 6, "王五", earlier, 1);
     const QStringList before = rowsOf(store());
 
     HeldLineSource source(variedLines(300));
@@ -318,15 +317,14 @@ TEST_P(FailingSource, KeepsNothingOfThePosting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Posting, FailingSource,
-    ::testing::Combine(testing::kEngines,
-                       ::testing::Values(StreamFailure{"ThrowsBeforeAnythingIsWritten", false, 5, 1, false, 5},
-                                         StreamFailure{"ThrowsInTheSecondBlock", false, 150, 2, false, 5},
-                                         StreamFailure{"ThrowsAtTheLastLine", false, 299, 2, false, 5},
-                                         StreamFailure{"DatabaseRefusesALineOfTheThirdBlock", false, 230, 2, true,
-                                                       kStoreFailed},
-                                         StreamFailure{"CheckedThrowsInTheSecondBlock", true, 150, 2, false, 5},
-                                         StreamFailure{"CheckedDatabaseRefusesTheLastLine", true, 299, 2, true,
-                                                       kStoreFailed})),
+    ::testing::Combine(
+        testing::kEngines,
+        ::testing::Values(StreamFailure{"ThrowsBeforeAnythingIsWritten", false, 5, 1, false, 5},
+                          StreamFailure{"ThrowsInTheSecondBlock", false, 150, 2, false, 5},
+                          StreamFailure{"ThrowsAtTheLastLine", false, 299, 2, false, 5},
+                          StreamFailure{"DatabaseRefusesALineOfTheThirdBlock", false, 230, 2, true, kStoreFailed},
+                          StreamFailure{"CheckedThrowsInTheSecondBlock", true, 150, 2, false, 5},
+                          StreamFailure{"CheckedDatabaseRefusesTheLastLine", true, 299, 2, true, kStoreFailed})),
     [](const auto& info) {
         return testing::engineName({std::get<0>(info.param), info.index}) + "_" + std::get<1>(info.param).name;
     });
@@ -345,7 +343,8 @@ TEST(UnmatchedLines, AreTheOtherLinesInTheirOrder) {
         std::vector<QString> expected;
         for (std::size_t p : c.matched) matches.push_back({p, 1, {}});
         for (std::size_t i = 0; i < lines.size(); ++i)
-            if (std::find(c.matched.begin(), c.matched.end(), i) == c.matched.end()) expected.push_back(QString::number(i));
+            if (std::find(c.matched.begin(), c.matched.end(), i) == c.matched.end())
+                expected.push_back(QString::number(i));
         UnmatchedLineSource kept(all, matches);
         ASSERT_EQ(kept.lineCount(), expected.size());
         for (int round = 0; round < 2; ++round)
