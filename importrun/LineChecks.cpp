@@ -1,4 +1,5 @@
-// Reading the result lines back and checking them, line by line.
+// Reading the result lines back and checking them, line by line; a line
+// read for the posting is read and checked the same way.
 #include "importrun/LineChecks.h"
 
 #include "core/CurrencyAmount.h"
@@ -100,78 +101,98 @@ LineRefusal refusal(const LineCells& cells, int line, LineRefusal::Check check, 
 
 }  // namespace
 
-LineCheckResult checkResultLines(grid::GridModel& grid, core::RecordSet& settlementTypes, const PeriodRange& period,
-                                 const PostingProgress& progress) {
-    using Check = LineRefusal::Check;
-    LineCheckResult result;
-    const SettlementTypeIds typeIds(settlementTypes);
-    const int n = grid.maxRows();
-    result.lines.reserve(static_cast<std::size_t>(n));
-    // Every line's record holds the same names in the same order: they share
-    // one list of names.
-    const QStringList lineNames{QStringLiteral("FDate"),         QStringLiteral("FExp"),
-                                QStringLiteral("FSettleTypeID"), QStringLiteral("FSettleCode"),
-                                QStringLiteral("FDebit"),        QStringLiteral("FCredit"),
-                                QStringLiteral("FSource")};
-    const LineCells cells(grid);
+// The grid and what its lines are checked against, with the scratch texts
+// the last line read is viewed in.
+struct ResultLines::Reading {
+    Reading(grid::GridModel& grid, core::RecordSet& settlementTypes, const PeriodRange& range)
+        : grid(grid), cells(grid), typeIds(settlementTypes), period(range) {}
+    grid::GridModel& grid;
+    const LineCells cells;
+    const SettlementTypeIds typeIds;
+    const PeriodRange period;
     QString summaryScratch, typeScratch, codeScratch;
+};
+
+ResultLines::ResultLines(grid::GridModel& grid, core::RecordSet& settlementTypes, const PeriodRange& period)
+    : reading_(std::make_unique<Reading>(grid, settlementTypes, period)) {}
+
+ResultLines::~ResultLines() = default;
+
+std::size_t ResultLines::lineCount() const { return static_cast<std::size_t>(reading_->grid.maxRows()); }
+
+suiteapi::PostingLine ResultLines::line(std::size_t place) {
+    suiteapi::PostingLine line;
+    const int row = static_cast<int>(place) + 1;
+    if (const std::optional<LineRefusal> refused = read(row, line))
+        throw core::RuntimeError(5, "Brevantor", refused->reason.toStdString());
+    return line;
+}
+
+std::optional<LineRefusal> ResultLines::read(int i, suiteapi::PostingLine& line) {
+    using Check = LineRefusal::Check;
+    const LineCells& cells = reading_->cells;
+    const PeriodRange& period = reading_->period;
     // Each check names the cell the cursor goes to when the line fails it:
     // the summary for the date, the settlement number for the type, the
     // credit amount for the amounts.
-    for (int i = 1; i <= n; ++i) {
-        const double date = cells.date(i);
-        if (date < period.firstDay || date > period.lastDay) {
-            result.refusal = refusal(cells, i, Check::PeriodDate, kDateColumn, kSummaryColumn,
-                                     period.periodLabel + QStringLiteral("的日期范围是：") + dayText(period.firstDay) +
-                                         QStringLiteral(" 至 ") + dayText(period.lastDay) + QStringLiteral(" ！"));
-            return result;
-        }
-        const QStringView summary = cells.trimmedText(i, kSummaryColumn, summaryScratch);
-        core::Variant settleTypeId;
-        const QStringView typeName = cells.trimmedText(i, kSettleTypeColumn, typeScratch);
-        const QStringView settleCode = cells.trimmedText(i, kSettleCodeColumn, codeScratch);
-        if (!typeName.isEmpty()) {
-            const std::int32_t* found = typeIds.find(typeName);
-            if (!found) {
-                result.refusal = refusal(cells, i, Check::SettlementType, kSettleTypeColumn, kSettleCodeColumn,
-                                         QStringLiteral("结算方式不存在！"));
-                return result;
-            }
-            settleTypeId = core::Variant::int32(*found);
-        }
-        // An amount beyond the currency range shows as "-1"; the grid's mark
-        // tells it from a real -1.
-        for (const int col : {kDebitColumn, kCreditColumn}) {
-            if (!grid.isMarked(col, i)) continue;
-            result.refusal = refusal(cells, i, Check::AmountOutOfRange, col, kCreditColumn,
-                                     col == kDebitColumn ? QStringLiteral("借方金额超出范围！")
-                                                         : QStringLiteral("贷方金额超出范围！"));
-            return result;
-        }
-        const std::int64_t debit = cells.amount(i, kDebitColumn);
-        const std::int64_t credit = cells.amount(i, kCreditColumn);
-        if (debit == 0 && credit == 0) {
-            result.refusal = refusal(cells, i, Check::AmountMissing, kDebitColumn, kCreditColumn,
-                                     QStringLiteral("必须有借方金额或贷方金额！"));
-            return result;
-        }
-        if (debit != 0 && credit != 0) {
-            result.refusal = refusal(cells, i, Check::AmountBoth, kCreditColumn, kCreditColumn,
-                                     QStringLiteral("不能同时有借方金额和贷方金额！"));
-            return result;
-        }
-        core::Variant values[] = {core::Variant::date(core::Date{date}),
-                                  core::Variant::text(summary.toString()),
-                                  std::move(settleTypeId),
-                                  core::Variant::text(settleCode.toString()),
-                                  core::Variant::currency(core::Currency{debit}),
-                                  core::Variant::currency(core::Currency{credit}),
-                                  core::Variant::int16(2)};
-        result.lines.add(core::KeyedRecord(lineNames, values));
-        if (progress && static_cast<std::size_t>(i) % kProgressEvery == 0)
-            progress(static_cast<std::size_t>(i), static_cast<std::size_t>(n));
+    const double date = cells.date(i);
+    if (date < period.firstDay || date > period.lastDay)
+        return refusal(cells, i, Check::PeriodDate, kDateColumn, kSummaryColumn,
+                       period.periodLabel + QStringLiteral("的日期范围是：") + dayText(period.firstDay) +
+                           QStringLiteral(" 至 ") + dayText(period.lastDay) + QStringLiteral(" ！"));
+    const QStringView summary = cells.trimmedText(i, kSummaryColumn, reading_->summaryScratch);
+    std::optional<std::int32_t> settleTypeId;
+    const QStringView typeName = cells.trimmedText(i, kSettleTypeColumn, reading_->typeScratch);
+    const QStringView settleCode = cells.trimmedText(i, kSettleCodeColumn, reading_->codeScratch);
+    if (!typeName.isEmpty()) {
+        const std::int32_t* found = reading_->typeIds.find(typeName);
+        if (!found)
+            return refusal(cells, i, Check::SettlementType, kSettleTypeColumn, kSettleCodeColumn,
+                           QStringLiteral("结算方式不存在！"));
+        settleTypeId = *found;
+    }
+    // An amount beyond the currency range shows as "-1"; the grid's mark
+    // tells it from a real -1.
+    for (const int col : {kDebitColumn, kCreditColumn}) {
+        if (!reading_->grid.isMarked(col, i)) continue;
+        return refusal(cells, i, Check::AmountOutOfRange, col, kCreditColumn,
+                       col == kDebitColumn ? QStringLiteral("借方金额超出范围！") : QStringLiteral("贷方金额超出范围！"));
+    }
+    const std::int64_t debit = cells.amount(i, kDebitColumn);
+    const std::int64_t credit = cells.amount(i, kCreditColumn);
+    if (debit == 0 && credit == 0)
+        return refusal(cells, i, Check::AmountMissing, kDebitColumn, kCreditColumn,
+                       QStringLiteral("必须有借方金额或贷方金额！"));
+    if (debit != 0 && credit != 0)
+        return refusal(cells, i, Check::AmountBoth, kCreditColumn, kCreditColumn,
+                       QStringLiteral("不能同时有借方金额和贷方金额！"));
+    line.date = date;
+    line.summary = summary;
+    line.settleTypeId = settleTypeId;
+    line.settleCode = settleCode;
+    line.debit = debit;
+    line.credit = credit;
+    line.source = 2;
+    return std::nullopt;
+}
+
+LineCheckResult checkResultLines(ResultLines& lines, const PostingProgress& progress) {
+    LineCheckResult result;
+    const std::size_t n = lines.lineCount();
+    suiteapi::PostingLine line;
+    for (std::size_t i = 1; i <= n; ++i) {
+        result.refusal = lines.read(static_cast<int>(i), line);
+        if (result.refusal) return result;
+        result.count = i;
+        if (progress && i % kProgressEvery == 0) progress(i, n);
     }
     return result;
+}
+
+LineCheckResult checkResultLines(grid::GridModel& grid, core::RecordSet& settlementTypes, const PeriodRange& period,
+                                 const PostingProgress& progress) {
+    ResultLines lines(grid, settlementTypes, period);
+    return checkResultLines(lines, progress);
 }
 
 }  // namespace brevantor::importrun

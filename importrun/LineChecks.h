@@ -2,18 +2,21 @@
 // the result grid: the date inside the period, a known settlement type, no
 // amount that was beyond the currency range, and exactly one non-zero amount.
 // The walk shows nothing and moves no cursor; it
-// gives back either the records to post or the first line that failed, and
-// the import dialog and the command line each act on that in their own way.
+// gives back the first line that failed, and the import dialog and the
+// command line each act on that in their own way. Once every line passed,
+// the same reading gives the posting its lines one at a time, straight from
+// the grid, without a record per line.
 #pragma once
 
-#include "core/KeyedRecordList.h"
 #include "core/RecordSet.h"
 #include "grid/GridModel.h"
+#include "suiteapi/PostingLineSource.h"
 
 #include <QString>
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace brevantor::importrun {
@@ -46,15 +49,41 @@ struct LineRefusal {
     QString reason;        // why the line failed, in the system's words
 };
 
-struct LineCheckResult {
-    core::KeyedRecordList lines;         // one record a line, in grid order, when every line passed
-    std::optional<LineRefusal> refusal;  // else the first line that failed (lines is then incomplete)
+// The lines of a result grid read back as GetGridCellValue gives them, each
+// checked as it is read; settlementTypes is the suite's list (FItemID,
+// FName), matched by the trimmed name, the first of a name winning. As a
+// posting's source, line place (from 0) is grid row place + 1 as it will
+// be posted. An amount that is not a currency amount throws (run-time error
+// 6), and so does a line that fails a check when the posting reads it.
+class ResultLines : public suiteapi::PostingLineSource {
+public:
+    // resultGrid must outlive the lines; settlementTypes is read here.
+    ResultLines(grid::GridModel& resultGrid, core::RecordSet& settlementTypes, const PeriodRange& period);
+    ~ResultLines() override;
+    ResultLines(const ResultLines&) = delete;
+    ResultLines& operator=(const ResultLines&) = delete;
+
+    std::size_t lineCount() const override;
+    suiteapi::PostingLine line(std::size_t place) override;
+
+    // Reads the line of grid row row (from 1) into line, its texts valid
+    // until the next read; or gives the check it fails (line then unfinished).
+    std::optional<LineRefusal> read(int row, suiteapi::PostingLine& line);
+
+private:
+    struct Reading;
+    std::unique_ptr<Reading> reading_;
 };
 
-// Reads every line of resultGrid back as GetGridCellValue gives it and checks
-// it; settlementTypes is the suite's list (FItemID, FName), matched by the
-// trimmed name, the first of a name winning. An amount that is not a
-// currency amount throws (run-time error 6); nothing else does.
+struct LineCheckResult {
+    std::size_t count = 0;               // the lines read that passed, in grid order
+    std::optional<LineRefusal> refusal;  // the first line that failed, if one did
+};
+
+// Reads every line of lines back and checks it, up to the first that fails.
+// Nothing else throws than the amounts as ResultLines says.
+LineCheckResult checkResultLines(ResultLines& lines, const PostingProgress& progress = {});
+// The same for the lines of resultGrid (ResultLines' arguments).
 LineCheckResult checkResultLines(grid::GridModel& resultGrid, core::RecordSet& settlementTypes,
                                  const PeriodRange& period, const PostingProgress& progress = {});
 

@@ -1,4 +1,5 @@
-// Checking the result lines and posting them in one call.
+// Checking the result lines, then posting them in one call that reads them
+// from the grid.
 #include "importrun/PostResults.h"
 
 #include "host/Messages.h"
@@ -42,17 +43,20 @@ PostingOutcome postResultLines(host::HostContext& host, grid::GridModel& grid, c
         period.lastDay = cmData->IEPeriodToDate(target.year, target.period, 31).days;
         period.periodLabel = target.periodLabel;
 
-        LineCheckResult checked = checkResultLines(grid, types, period, progress);
+        ResultLines lines(grid, types, period);
+        const LineCheckResult checked = checkResultLines(lines, progress);
         if (checked.refusal) {
             outcome.status = PostingOutcome::Status::Refused;
             outcome.refusal = std::move(*checked.refusal);
             outcome.message = refusedLineMessage(outcome.refusal.line, outcome.refusal.reason);
             return outcome;
         }
+        // The server reads the checked lines from the grid as it posts them.
         std::int32_t account = *target.accountItemId;
         std::int32_t postYear = target.year;
         std::int32_t postPeriod = target.period;
         QString user = target.userName;
+        const std::size_t handed = lines.lineCount();
         if (target.duplicates != DuplicateLines::Post || target.checkOnly) {
             // The server looks for lines already posted in the transaction
             // that posts (or, for a dry run, rolls everything back).
@@ -61,17 +65,17 @@ PostingOutcome postResultLines(host::HostContext& host, grid::GridModel& grid, c
                                                           : target.duplicates == DuplicateLines::Skip
                                                                 ? suiteapi::PostedLines::Skip
                                                                 : suiteapi::PostedLines::Post;
-            const std::size_t handed = checked.lines.count();
             outcome.duplicates = host.create<suiteapi::BankNoteReview>(suiteapi::progid::kBankNoteReview)
-                                     ->AppendChecked(host.GetPropsString(), account, postYear, postPeriod, user,
-                                                     checked.lines, postedLines, !target.checkOnly);
+                                     ->AppendCheckedFrom(host.GetPropsString(), account, postYear, postPeriod, user,
+                                                         lines, postedLines, !target.checkOnly);
             if (postedLines == suiteapi::PostedLines::Refuse && !outcome.duplicates.empty()) {
                 outcome.status = PostingOutcome::Status::Duplicated;
                 outcome.message = duplicatedMessage(outcome.duplicates);
                 return outcome;
             }
-            if (postedLines == suiteapi::PostedLines::Skip) outcome.skipped = handed - checked.lines.count();
-            outcome.count = checked.lines.count();
+            // Skipping leaves out the lines found, each once.
+            if (postedLines == suiteapi::PostedLines::Skip) outcome.skipped = outcome.duplicates.size();
+            outcome.count = handed - outcome.skipped;
             if (target.checkOnly) {
                 outcome.status = PostingOutcome::Status::Checked;
                 return outcome;
@@ -83,11 +87,11 @@ PostingOutcome postResultLines(host::HostContext& host, grid::GridModel& grid, c
             return outcome;
         }
         host.create<suiteapi::BankNoteUpdate>(suiteapi::progid::kBankNoteUpdate)
-            ->Append(host.GetPropsString(), account, postYear, postPeriod, user, checked.lines, 1);
+            ->AppendFrom(host.GetPropsString(), account, postYear, postPeriod, user, lines, 1);
         const auto total = static_cast<std::size_t>(grid.maxRows());
         if (progress) progress(total, total);
         outcome.status = PostingOutcome::Status::Posted;
-        outcome.count = checked.lines.count();
+        outcome.count = handed;
         outcome.message = postedMessage(outcome.count);
     } catch (const std::exception& failure) {
         outcome = PostingOutcome{};

@@ -1,6 +1,7 @@
 // Posting of the result lines: every line of the result grid is checked
-// (LineChecks.h) and all lines go to the bank-statement server in one Append.
-// The first line that fails stops everything; nothing is posted.
+// (LineChecks.h), then all lines go to the bank-statement server in one
+// AppendFrom (or AppendCheckedFrom), which reads them from the grid as it
+// posts them. The first line that fails stops everything; nothing is posted.
 // postResultLines does the work and shows nothing; PostResults is the import
 // dialog's step around it, with the wait cursor, the grid's cursor and the
 // message boxes.
@@ -40,7 +41,7 @@ struct PostingTarget {
 
 struct PostingOutcome {
     enum class Status {
-        Posted,   // Append accepted the list; count is what it left in it
+        Posted,   // the server accepted the lines; count is the number posted
         Checked,  // checkOnly: every line passed; count is the number of lines
         Refused,  // a line failed a check: nothing posted
         Duplicated,  // DuplicateLines::Refuse and lines already posted: nothing posted

@@ -16,10 +16,10 @@ std::vector<suiteapi::PostedMatch> findPostedResultLines(host::HostContext& host
     period.firstDay = cmData->IEPeriodToDate(target.year, target.period).days;
     period.lastDay = cmData->IEPeriodToDate(target.year, target.period, 31).days;
     period.periodLabel = target.periodLabel;
-    const LineCheckResult checked = checkResultLines(grid, types, period);
-    if (checked.refusal) return {};
+    ResultLines lines(grid, types, period);
+    if (checkResultLines(lines).refusal) return {};
     return host.create<suiteapi::BankNoteReview>(suiteapi::progid::kBankNoteReview)
-        ->FindPosted(host.GetPropsString(), *target.accountItemId, checked.lines);
+        ->FindPostedFrom(host.GetPropsString(), *target.accountItemId, lines);
 }
 
 QString postedLineNote(const suiteapi::PostedMatch& match) {

@@ -1,17 +1,20 @@
-// Posted statement lines of a store. A posting takes the whole list in one
-// transaction, all of it or nothing, and is recorded as one posting (time,
-// user, account, period, number of lines) that its lines refer to.
+// Posted statement lines of a store. A posting takes all the lines of its
+// source in one transaction, all of them or nothing, and is recorded as one
+// posting (time, user, account, period, number of lines) that its lines
+// refer to. A list of records posts through a source over it.
 #pragma once
 
 #include "core/KeyedRecordList.h"
 #include "suite/ProfileData.h"
 #include "suite/SqlConditions.h"
 #include "suite/Store.h"
+#include "suiteapi/PostingLineSource.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace brevantor::suite {
@@ -41,6 +44,16 @@ struct PostedLine {
 
 using LineFilter = AccountPeriodFilter;
 
+// What a posting must know of its lines before the first goes in: how many
+// there are, the settlement types they name and the amounts' totals.
+struct LineSummary {
+    std::size_t count = 0;
+    std::set<std::int32_t> settleTypes;
+    std::int64_t debitTotal = 0;
+    std::int64_t creditTotal = 0;
+    bool totalsOverflow = false;  // a total left the 64-bit range (the totals are then incomplete)
+};
+
 class LineData {
 public:
     explicit LineData(Store& store) : store_(store) {}
@@ -48,14 +61,26 @@ public:
     // The line of one posted record; refuses a record whose values are
     // missing or of the wrong kind, naming its place (from 1) in the list.
     static StatementLine lineOf(const core::KeyedRecord& record, std::size_t place);
-    // The key (LineKey.h) of each record's line as append stores it;
-    // refuses a record as lineOf does.
-    static std::vector<std::int64_t> keysOf(const core::KeyedRecordList& records);
+    // The line at place (from 0) of lines as append stores it; refuses a
+    // line as append does.
+    static StatementLine lineOf(suiteapi::PostingLineSource& lines, std::size_t place);
+    // Reads every line of lines in order, refusing the first that append
+    // would refuse; with keys, each line's key (LineKey.h) goes there.
+    static LineSummary summaryOf(suiteapi::PostingLineSource& lines, std::vector<std::int64_t>* keys = nullptr);
 
-    // Posts lines for account in period; refuses an unknown account, a
-    // period outside the year's periods and an unknown settlement type.
-    // Returns the posting's id. Inside a transaction of the caller's, part of
-    // it.
+    // Posts lines for account in period; refuses a line whose values are
+    // missing or of the wrong kind before anything is written, then an
+    // unknown account, a period outside the year's periods and an unknown
+    // settlement type. Each line is read from lines when it goes in; no more
+    // than a block of them is held. Returns the posting's id. Inside a
+    // transaction of the caller's, part of it.
+    std::int64_t append(std::int32_t account, YearPeriod period, const QString& user,
+                        suiteapi::PostingLineSource& lines);
+    // The same with the summary of lines already read (inside a transaction
+    // of the caller's).
+    std::int64_t append(std::int32_t account, YearPeriod period, const QString& user,
+                        suiteapi::PostingLineSource& lines, const LineSummary& summary);
+    // The records of lines, through a source over the list.
     std::int64_t append(std::int32_t account, YearPeriod period, const QString& user,
                         const core::KeyedRecordList& lines);
 

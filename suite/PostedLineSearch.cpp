@@ -1,4 +1,4 @@
-// The lines of a list already posted into an account. The list's keys go
+// The lines of a source already posted into an account. The lines' keys go
 // into a hash table once (equal keys chained in list order), with a bit map
 // of their low bits in front, so that most stored keys are turned away by one
 // bit; a stored line whose key is in the list, or that has no key (posted
@@ -107,17 +107,22 @@ private:
 }  // namespace
 
 std::vector<suiteapi::PostedMatch> findPostedLines(Store& store, std::int32_t account,
-                                                   const core::KeyedRecordList& records) {
+                                                   suiteapi::PostingLineSource& lines) {
     std::vector<suiteapi::PostedMatch> found;
-    store.readConsistently([&] { found = findPostedLinesInTransaction(store, account, records); });
+    store.readConsistently([&] {
+        std::vector<std::int64_t> keys;
+        LineData::summaryOf(lines, &keys);
+        found = findPostedLinesInTransaction(store, account, lines, keys);
+    });
     return found;
 }
 
 std::vector<suiteapi::PostedMatch> findPostedLinesInTransaction(Store& store, std::int32_t account,
-                                                                const core::KeyedRecordList& records) {
+                                                                suiteapi::PostingLineSource& source,
+                                                                const std::vector<std::int64_t>& lineKeys) {
     std::vector<suiteapi::PostedMatch> found;
-    if (records.count() == 0) return found;
-    ListKeys keys(LineData::keysOf(records));
+    if (lineKeys.empty()) return found;
+    ListKeys keys(lineKeys);
 
     [&] {
         std::vector<std::int64_t> postings;  // the account's, ascending
@@ -155,12 +160,12 @@ std::vector<suiteapi::PostedMatch> findPostedLinesInTransaction(Store& store, st
         std::sort(candidates.begin(), candidates.end());
 
         // The candidates in full, in id order, each matched to the first
-        // record of the list not yet matched that holds the same fields.
-        std::vector<bool> matched(records.count(), false);
-        std::unordered_map<std::uint32_t, StatementLine> lines;  // the list's lines compared so far
+        // line of the source not yet matched that holds the same fields.
+        std::vector<bool> matched(lineKeys.size(), false);
+        std::unordered_map<std::uint32_t, StatementLine> lines;  // the source's lines compared so far
         const auto lineAt = [&](std::uint32_t place) -> const StatementLine& {
             auto at = lines.find(place);
-            if (at == lines.end()) at = lines.emplace(place, LineData::lineOf(records.item(place), place + 1)).first;
+            if (at == lines.end()) at = lines.emplace(place, LineData::lineOf(source, place)).first;
             return at->second;
         };
         QSqlQuery full = store.run(

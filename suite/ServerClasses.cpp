@@ -1,14 +1,17 @@
 // The suite's bank-statement server: Ferrowind.ImportInfo and
 // Ferrowind.ImportUpdate keep the import schemes, Ferrowind.BankNoteUpdate
 // posts statement lines. Each works for the store and user of the properties
-// text it is given.
+// text it is given. A list of records posts as a source over the list, so
+// that lists and sources go into the store by one road.
 #include "suite/SuiteClasses.h"
 
 #include "suite/EmbeddedSuite.h"
 #include "suite/LineData.h"
 #include "suite/PostedLineSearch.h"
+#include "suite/RecordLineSource.h"
 #include "suite/SchemeData.h"
 #include "suite/SuiteError.h"
+#include "suite/UnmatchedLineSource.h"
 #include "suiteapi/BankNoteReview.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
@@ -63,13 +66,18 @@ public:
 
     void Append(const QString& propsString, std::int32_t accountItemId, std::int32_t year, std::int32_t period,
                 const QString& userName, core::KeyedRecordList& lines, std::int16_t mode) override {
+        // All lines are posted or none, so the list stays as it came: its
+        // count is the number posted.
+        RecordLineSource source(lines);
+        AppendFrom(propsString, accountItemId, year, period, userName, source, mode);
+    }
+    void AppendFrom(const QString& propsString, std::int32_t accountItemId, std::int32_t year, std::int32_t period,
+                    const QString& userName, suiteapi::PostingLineSource& lines, std::int16_t mode) override {
         if (mode != kAppendLines)
             raise(kRefused, suiteapi::progid::kBankNoteUpdate,
                   QString("不支持的引入方式 %1，没有引入任何数据！").arg(mode));
         Session session = suite_->sessionOf(propsString);
         const QString user = userName.isEmpty() ? session.user : userName;
-        // All lines are posted or none, so the list stays as it came: its
-        // count is the number posted.
         LineData(session.store).append(accountItemId, {year, period}, user, lines);
     }
 
@@ -105,37 +113,53 @@ public:
                                                      std::int32_t year, std::int32_t period,
                                                      const QString& userName, core::KeyedRecordList& lines,
                                                      suiteapi::PostedLines postedLines, bool keep) override {
+        RecordLineSource source(lines);
+        std::vector<suiteapi::PostedMatch> matches =
+            AppendCheckedFrom(propsString, accountItemId, year, period, userName, source, postedLines, keep);
+        // The list holds what was (or would have been) posted.
+        if (postedLines == suiteapi::PostedLines::Skip && !matches.empty()) lines = withoutMatches(lines, matches);
+        return matches;
+    }
+    std::vector<suiteapi::PostedMatch> AppendCheckedFrom(const QString& propsString, std::int32_t accountItemId,
+                                                         std::int32_t year, std::int32_t period,
+                                                         const QString& userName, suiteapi::PostingLineSource& lines,
+                                                         suiteapi::PostedLines postedLines, bool keep) override {
         using suiteapi::PostedLines;
         Session session = suite_->sessionOf(propsString);
         Store& store = session.store;
         const QString user = userName.isEmpty() ? session.user : userName;
         std::vector<suiteapi::PostedMatch> matches;
-        core::KeyedRecordList kept;
-        bool skipped = false;
         try {
             store.write([&] {
                 // One look-and-post at a time: a second import of the same
                 // file waits, then finds the first one's lines.
                 store.lock("postings");
-                matches = findPostedLinesInTransaction(store, accountItemId, lines);
-                skipped = false;
+                // One reading of every line gives the keys to look for and
+                // what the posting must know before its first line.
+                std::vector<std::int64_t> keys;
+                const LineSummary all = LineData::summaryOf(lines, &keys);
+                matches = findPostedLinesInTransaction(store, accountItemId, lines, keys);
                 if (postedLines == PostedLines::Refuse && !matches.empty()) return;
-                if (postedLines == PostedLines::Skip && !matches.empty()) {
-                    kept = withoutMatches(lines, matches);
-                    skipped = true;
-                }
-                const core::KeyedRecordList& posted = skipped ? kept : lines;
-                LineData(store).append(accountItemId, {year, period}, user, posted);
+                const bool skipping = postedLines == PostedLines::Skip && !matches.empty();
+                UnmatchedLineSource kept(lines, matches);
+                if (skipping)
+                    LineData(store).append(accountItemId, {year, period}, user, kept, LineData::summaryOf(kept));
+                else
+                    LineData(store).append(accountItemId, {year, period}, user, lines, all);
                 // Nothing new is no posting at all, not an empty one.
-                if (!keep || (skipped && posted.count() == 0)) throw RolledBack{};
+                if (!keep || (skipping && kept.lineCount() == 0)) throw RolledBack{};
             });
         } catch (const RolledBack&) {
         }
-        if (skipped) lines = std::move(kept);
         return matches;
     }
     std::vector<suiteapi::PostedMatch> FindPosted(const QString& propsString, std::int32_t accountItemId,
                                                   const core::KeyedRecordList& lines) override {
+        RecordLineSource source(lines);
+        return FindPostedFrom(propsString, accountItemId, source);
+    }
+    std::vector<suiteapi::PostedMatch> FindPostedFrom(const QString& propsString, std::int32_t accountItemId,
+                                                      suiteapi::PostingLineSource& lines) override {
         return findPostedLines(suite_->sessionOf(propsString).store, accountItemId, lines);
     }
 

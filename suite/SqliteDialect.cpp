@@ -80,18 +80,22 @@ bool utf8Of(QStringView text, Utf8Buffer& buffer, const char*& out, std::size_t&
 
 // A prepared statement of the connection. Texts go in as UTF-8, the
 // database's encoding, each in a buffer of its place kept until the place is
-// bound again; a text that is not well-formed UTF-16 goes in as UTF-16 (not
-// copied) for SQLite to convert, as Qt's driver had it.
+// bound again; a text that is not well-formed UTF-16 goes in as UTF-16 (kept
+// in a buffer of its place as well) for SQLite to convert, as Qt's driver had
+// it.
 class SqliteRowStatement : public RowStatement {
 public:
     SqliteRowStatement(sqlite3* db, sqlite3_stmt* statement)
-        : db_(db), statement_(statement), texts_(static_cast<std::size_t>(sqlite3_bind_parameter_count(statement))) {}
+        : db_(db),
+          statement_(statement),
+          texts_(static_cast<std::size_t>(sqlite3_bind_parameter_count(statement))),
+          unpaired_(texts_.size()) {}
     ~SqliteRowStatement() override { sqlite3_finalize(statement_); }
 
     void bindNull(int place) override { sqlite3_bind_null(statement_, place + 1); }
     void bindInteger(int place, std::int64_t value) override { sqlite3_bind_int64(statement_, place + 1, value); }
-    void bindText(int place, const QString& value) override {
-        // A null QString binds the empty text, never NULL (a null pointer
+    void bindText(int place, QStringView value) override {
+        // A null text binds the empty text, never NULL (a null pointer
         // would): the buffer always exists.
         const char* utf8 = nullptr;
         std::size_t size = 0;
@@ -99,7 +103,9 @@ public:
             sqlite3_bind_text(statement_, place + 1, utf8, static_cast<int>(size), SQLITE_STATIC);
             return;
         }
-        sqlite3_bind_text16(statement_, place + 1, value.constData(), static_cast<int>(value.size() * 2), SQLITE_STATIC);
+        std::u16string& units = unpaired_.at(static_cast<std::size_t>(place));
+        units.assign(value.utf16(), static_cast<std::size_t>(value.size()));
+        sqlite3_bind_text16(statement_, place + 1, units.data(), static_cast<int>(units.size() * 2), SQLITE_STATIC);
     }
     void bindUtf8(int place, std::string_view value) override {
         sqlite3_bind_text(statement_, place + 1, value.empty() ? "" : value.data(), static_cast<int>(value.size()),
@@ -126,6 +132,7 @@ private:
     sqlite3* db_;
     sqlite3_stmt* statement_;
     std::vector<Utf8Buffer> texts_;
+    std::vector<std::u16string> unpaired_;  // texts that are not well-formed UTF-16
 };
 
 // The libsqlite3 connection under Qt's driver; none when the driver is not

@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <cstdint>
 #include <memory>
@@ -28,9 +29,9 @@ public:
     virtual ~RowStatement() = default;
     virtual void bindNull(int place) = 0;
     virtual void bindInteger(int place, std::int64_t value) = 0;
-    // value may be referenced, not copied: it must stay as it is until the
-    // statement has run.
-    virtual void bindText(int place, const QString& value) = 0;
+    // value is taken as it is when bound: it may change or go before the
+    // statement runs.
+    virtual void bindText(int place, QStringView value) = 0;
     // A text already in UTF-8, referenced as bindText's.
     virtual void bindUtf8(int place, std::string_view value) = 0;
     // Runs the statement once with the values bound (they stay bound); false,

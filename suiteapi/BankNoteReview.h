@@ -3,9 +3,11 @@
 // same transaction, or runs everything and keeps nothing (a dry run), and
 // FindPosted finds the lines of a list that the account already holds, for
 // the warning before a line goes in twice. Append itself stays as it is.
+// Each also takes a source it pulls the lines from, in place of the list.
 #pragma once
 
 #include "core/KeyedRecordList.h"
+#include "suiteapi/PostingLineSource.h"
 #include "suiteapi/SuiteObject.h"
 
 #include <QString>
@@ -51,6 +53,24 @@ public:
     // it twice.
     virtual std::vector<PostedMatch> FindPosted(const QString& propsString, std::int32_t accountItemId,
                                                 const core::KeyedRecordList& lines) = 0;
+
+    // AppendChecked on the lines of source (places from 0 in source order),
+    // without a list. What was (or would have been) posted is every line of
+    // source but, with PostedLines::Skip, those at the places returned. A
+    // server that takes only lists is handed their records.
+    virtual std::vector<PostedMatch> AppendCheckedFrom(const QString& propsString, std::int32_t accountItemId,
+                                                       std::int32_t year, std::int32_t period,
+                                                       const QString& userName, PostingLineSource& lines,
+                                                       PostedLines postedLines, bool keep) {
+        core::KeyedRecordList records = recordsOf(lines);
+        return AppendChecked(propsString, accountItemId, year, period, userName, records, postedLines, keep);
+    }
+
+    // FindPosted on the lines of source, without a list.
+    virtual std::vector<PostedMatch> FindPostedFrom(const QString& propsString, std::int32_t accountItemId,
+                                                    PostingLineSource& lines) {
+        return FindPosted(propsString, accountItemId, recordsOf(lines));
+    }
 };
 
 }  // namespace brevantor::suiteapi

@@ -1,11 +1,13 @@
 // The suite's bank-statement server: the import schemes
 // (Ferrowind.ImportInfo, Ferrowind.ImportUpdate) and the posting of
-// statement lines (Ferrowind.BankNoteUpdate). Every operation takes the
-// properties text first; failures are RuntimeErrors.
+// statement lines (Ferrowind.BankNoteUpdate), from a list or pulled line by
+// line from a source. Every operation takes the properties text first;
+// failures are RuntimeErrors.
 #pragma once
 
 #include "core/KeyedRecordList.h"
 #include "core/RecordSet.h"
+#include "suiteapi/PostingLineSource.h"
 #include "suiteapi/SuiteObject.h"
 
 #include <QString>
@@ -41,6 +43,16 @@ public:
     virtual void Append(const QString& propsString, std::int32_t accountItemId, std::int32_t year,
                         std::int32_t period, const QString& userName, core::KeyedRecordList& lines,
                         std::int16_t mode) = 0;
+
+    // Posts the lines of source as Append posts a list of their records, all
+    // of them or none, without a list: the server pulls each line when it
+    // stores it. A server that takes only lists is handed their records.
+    virtual void AppendFrom(const QString& propsString, std::int32_t accountItemId, std::int32_t year,
+                            std::int32_t period, const QString& userName, PostingLineSource& lines,
+                            std::int16_t mode) {
+        core::KeyedRecordList records = recordsOf(lines);
+        Append(propsString, accountItemId, year, period, userName, records, mode);
+    }
 };
 
 }  // namespace brevantor::suiteapi

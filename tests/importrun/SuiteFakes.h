@@ -1,12 +1,13 @@
 // Small stand-ins for the suite's services, enough for the import run: a
 // profile that counts refreshes, June-style period dates, a settlement-type
-// list, a bank-statement server that records what it was handed, and a
-// message service that keeps what would have been shown.
+// list, a bank-statement server (and its review) that records what it was
+// handed, and a message service that keeps what would have been shown.
 #pragma once
 
 #include "core/MessageService.h"
 #include "formula/DateText.h"
 #include "host/HostContext.h"
+#include "suiteapi/BankNoteReview.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/CMData.h"
 #include "suiteapi/ComponentRegistry.h"
@@ -31,6 +32,10 @@ struct FakeSuiteState {
     std::int16_t appendedMode = 0;
     core::KeyedRecordList appended;
     bool failAppend = false;
+    int checkedCalls = 0;
+    suiteapi::PostedLines checkedMode = suiteapi::PostedLines::Post;
+    bool checkedKeep = false;
+    std::vector<suiteapi::PostedMatch> postedAlready;  // what AppendChecked finds
     std::vector<std::pair<QString, std::int32_t>> settlementTypes{{"支票", 11}, {"电汇", 12}, {"汇兑", 13}};
 };
 
@@ -103,6 +108,45 @@ private:
     FakeSuiteState& s_;
 };
 
+// Finds the lines of postedAlready; with PostedLines::Skip leaves them out
+// of the list, as the server does.
+class FakeBankNoteReview : public suiteapi::BankNoteReview {
+public:
+    explicit FakeBankNoteReview(FakeSuiteState& s) : s_(s) {}
+    std::vector<suiteapi::PostedMatch> AppendChecked(const QString&, std::int32_t account, std::int32_t year,
+                                                     std::int32_t period, const QString& user,
+                                                     core::KeyedRecordList& lines, suiteapi::PostedLines postedLines,
+                                                     bool keep) override {
+        ++s_.checkedCalls;
+        s_.appendedAccount = account;
+        s_.appendedYear = year;
+        s_.appendedPeriod = period;
+        s_.appendedUser = user;
+        s_.checkedMode = postedLines;
+        s_.checkedKeep = keep;
+        s_.appended = lines;
+        if (postedLines == suiteapi::PostedLines::Skip && !s_.postedAlready.empty()) {
+            core::KeyedRecordList kept;
+            std::size_t next = 0;
+            for (std::size_t i = 0; i < lines.count(); ++i) {
+                if (next < s_.postedAlready.size() && s_.postedAlready[next].place == i)
+                    ++next;
+                else
+                    kept.add(lines.item(i));
+            }
+            lines = kept;
+        }
+        return s_.postedAlready;
+    }
+    std::vector<suiteapi::PostedMatch> FindPosted(const QString&, std::int32_t,
+                                                  const core::KeyedRecordList&) override {
+        return s_.postedAlready;
+    }
+
+private:
+    FakeSuiteState& s_;
+};
+
 class FakeShareProps : public suiteapi::ShareProps {
 public:
     suiteapi::SharedProperty GetProperty(std::int32_t, const QString&) override {
@@ -133,6 +177,8 @@ struct FakeHost {
         registry.registerClass(suiteapi::progid::kCMData, [] { return std::make_shared<FakeCMData>(); });
         registry.registerClass(suiteapi::progid::kSettTypeInfo, [this] { return std::make_shared<FakeSettTypes>(state); });
         registry.registerClass(suiteapi::progid::kBankNoteUpdate, [this] { return std::make_shared<FakeBankNotes>(state); });
+        registry.registerClass(suiteapi::progid::kBankNoteReview,
+                               [this] { return std::make_shared<FakeBankNoteReview>(state); });
         registry.registerClass(suiteapi::progid::kShareProps, [] { return std::make_shared<FakeShareProps>(); });
         context = std::make_unique<host::HostContext>(registry, messages);
     }

@@ -1,6 +1,7 @@
 // Validation and posting of result lines against a stand-in suite: the
 // checks in their order, the records handed to Append, and that a refused or
-// failed posting hands nothing to the server.
+// failed posting hands nothing to the server; progress and counts on every
+// road to the server.
 #include "SuiteFakes.h"
 
 #include "grid/GridModel.h"
@@ -187,3 +188,59 @@ TEST_F(PostResultsTest, FailuresGoToReportErrorAndPostNothing) {
     EXPECT_TRUE(fake.messages.shown.empty());
     EXPECT_EQ(fake.context->waitCounter().count(), 0);
 }
+
+struct ServerRoad {
+    const char* name;
+    importrun::DuplicateLines duplicates;
+    bool checkOnly;
+    PostingOutcome::Status status;
+    std::size_t count, skipped;
+};
+void PrintTo(const ServerRoad& c, std::ostream* os) { *os << c.name; }
+
+class ServerRoadTest : public PostResultsTest, public ::testing::WithParamInterface<ServerRoad> {};
+
+// 20,000 lines, two of them already posted: the checks report progress as
+// they go and a posting its end; the server is handed every line as the grid
+// shows it, and the count leaves out the lines it skipped.
+TEST_P(ServerRoadTest, ReportsProgressAndCountsWhatThePostingKept) {
+    const ServerRoad& c = GetParam();
+    constexpr int kLines = 20000;
+    std::vector<Line> lines;
+    for (int i = 0; i < kLines; ++i)
+        lines.push_back({"2003-06-10", QString(" 第%1行 ").arg(i), i % 2 ? "电汇" : "", "", "0", QString::number(i + 1)});
+    setLines(lines);
+    fake.state.postedAlready = {{3, 1, "2003-06-30T09:00:00+08:00"}, {7, 1, "2003-06-30T09:00:00+08:00"}};
+    std::vector<std::pair<std::size_t, std::size_t>> reports;
+    importrun::PostingTarget target{1001, 2003, 6, "2003年6期", "张三"};
+    target.duplicates = c.duplicates;
+    target.checkOnly = c.checkOnly;
+    const PostingOutcome outcome = importrun::postResultLines(
+        *fake.context, grid, target, [&](std::size_t done, std::size_t total) { reports.emplace_back(done, total); });
+
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.count, c.count);
+    EXPECT_EQ(outcome.skipped, c.skipped);
+    std::vector<std::pair<std::size_t, std::size_t>> expected{{8192, kLines}, {16384, kLines}};
+    if (c.status == PostingOutcome::Status::Posted) expected.emplace_back(kLines, kLines);
+    EXPECT_EQ(reports, expected);
+    ASSERT_EQ(fake.state.appendCalls + fake.state.checkedCalls, 1);
+    EXPECT_EQ(fake.state.appended.count(), static_cast<std::size_t>(kLines));
+    const core::KeyedRecord& last = fake.state.appended.item(kLines - 1);
+    EXPECT_EQ(last.get("FExp"), core::Variant::text(QString("第%1行").arg(kLines - 1)));
+    EXPECT_EQ(last.get("FSettleTypeID"), core::Variant::int32(12));
+    EXPECT_EQ(last.get("FCredit"), core::Variant::currency({kLines * 10000LL}));
+    if (fake.state.checkedCalls) {
+        EXPECT_EQ(fake.state.checkedKeep, !c.checkOnly);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, ServerRoadTest,
+    ::testing::Values(
+        ServerRoad{"post", importrun::DuplicateLines::Post, false, PostingOutcome::Status::Posted, 20000, 0},
+        ServerRoad{"skip", importrun::DuplicateLines::Skip, false, PostingOutcome::Status::Posted, 19998, 2},
+        ServerRoad{"skip_dry_run", importrun::DuplicateLines::Skip, true, PostingOutcome::Status::Checked, 19998, 2},
+        ServerRoad{"post_dry_run", importrun::DuplicateLines::Post, true, PostingOutcome::Status::Checked, 20000, 0},
+        ServerRoad{"refuse", importrun::DuplicateLines::Refuse, false, PostingOutcome::Status::Duplicated, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
