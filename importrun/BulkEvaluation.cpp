@@ -17,8 +17,13 @@ void evaluateColumns(std::span<const formula::CompiledFormula* const> formulas,
                      std::span<formula::CompiledColumn> out, unsigned threads) {
     if (first > table.rowCount()) first = table.rowCount();
     count = std::min(count, table.rowCount() - first);
-    formula::evaluateColumns(formulas, table, first, count, out, threads ? threads : defaultBulkThreads(count),
-                             core::ThreadPool::shared());
+    if (threads == 0) threads = defaultBulkThreads(count);
+    if (threads == 1) {
+        // The calling thread alone: a short file does not start the pool.
+        formula::evaluateColumns(formulas, table, first, count, out);
+        return;
+    }
+    formula::evaluateColumns(formulas, table, first, count, out, threads, core::ThreadPool::shared());
 }
 
 }  // namespace brevantor::importrun
