@@ -102,7 +102,7 @@ void BM_Compiled(benchmark::State& state, const char16_t* formula) {
     const std::size_t block = std::min<std::size_t>(t.rowCount(), 65536);
     std::size_t first = 0;
     for (auto _ : state) {
-        formula::evaluateRows(compiled, t, first, block, column, 1);
+        formula::evaluateRows(compiled, t, first, block, column);
         benchmark::DoNotOptimize(column.cells.data());
         first += block;
         if (first + block > t.rowCount()) first = 0;

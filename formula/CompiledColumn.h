@@ -9,8 +9,10 @@
 // std::optional<std::u16string_view> whose views live as long as it does
 // (statement::StatementTable is one); a source that also has
 // rowValues(row, columns, out) gives a row's fields with it, at once. The
-// range may be shared out over several threads; the results are the same as
-// from one thread.
+// range may be cut into slices that a runner (a pool of threads) evaluates
+// side by side; the results are the same as from one thread. Several
+// formulas are evaluated over a slice together, a few thousand rows at a
+// time, while the rows' fields are in the core's cache.
 #pragma once
 
 #include "formula/CompiledFormula.h"
@@ -18,10 +20,10 @@
 #include <algorithm>
 #include <concepts>
 #include <cstddef>
-#include <exception>
 #include <optional>
+#include <span>
 #include <string_view>
-#include <thread>
+#include <utility>
 #include <vector>
 
 namespace brevantor::formula {
@@ -51,6 +53,19 @@ public:
 /// Rows below which another thread costs more than it saves.
 inline constexpr std::size_t kMinRowsPerThread = 4096;
 
+/// Rows a slice gives all the formulas of an evaluation in turn before its
+/// next rows: their fields and results stay in the core's own cache.
+inline constexpr std::size_t kRowsPerPass = 2048;
+
+/// Runs task(0), task(1), … in order on the calling thread: the runner of an
+/// evaluation that is not shared out. core::ThreadPool is the one that is.
+struct InOrder {
+    template <class Task>
+    void run(std::size_t tasks, Task&& task) const {
+        for (std::size_t i = 0; i < tasks; ++i) task(i);
+    }
+};
+
 namespace detail {
 
 // Rows [first, end) into cells [0 ...], texts made meanwhile kept in `keep`.
@@ -67,7 +82,6 @@ void evaluateSlice(const CompiledFormula& formula, const Source& source, std::si
         many.resize(columns.size());
         fields = many;
     }
-    keep.reset();
     CompiledFailure failure;
     for (std::size_t row = first; row < end; ++row) {
         if constexpr (requires { source.rowValues(row, columns, fields.data()); }) {
@@ -92,44 +106,58 @@ void evaluateSlice(const CompiledFormula& formula, const Source& source, std::si
 
 }  // namespace detail
 
-/// Evaluates `formula` on rows [first, first + count) of `source` (rows the
-/// source holds) into `out`, over at most `threads` threads (0 or 1:
-/// the calling thread only). A source whose column count differs from the
+/// Evaluates each formula of `formulas` on rows [first, first + count) of
+/// `source` (rows the source holds) into the column of `out` at its place; a
+/// null formula leaves its column as it is. The rows are cut into at most
+/// `threads` slices (0 or 1: one), none smaller than kMinRowsPerThread
+/// unless it is the only one, and `runner.run(slices, task)` calls task(s)
+/// once for each slice s; task(s) gives the slice's rows, kRowsPerPass at a
+/// time, to every formula in turn. The slices share nothing but the source
+/// and the formulas, so a runner may run them on different threads at once;
+/// the results are the same. A source whose column count differs from a
 /// formula's gets the formula compiled for its own count.
-template <RowSource Source>
-void evaluateRows(const CompiledFormula& compiled, const Source& source, std::size_t first, std::size_t count,
-                  CompiledColumn& out, unsigned threads = 1) {
-    out.keepAlive.clear();
-    out.keepAlive.push_back(compiled.columnCount() == source.columnCount()
-                                ? compiled
-                                : CompiledFormula::compile(compiled.formula(), source.columnCount()));
-    const CompiledFormula& formula = out.keepAlive.front();
-    out.cells.resize(count);
-    if (count == 0) return;
+template <RowSource Source, class Runner = InOrder>
+void evaluateColumns(std::span<const CompiledFormula* const> formulas, const Source& source, std::size_t first,
+                     std::size_t count, std::span<CompiledColumn> out, unsigned threads = 1,
+                     Runner&& runner = InOrder{}) {
     const std::size_t slices = std::clamp<std::size_t>(count / kMinRowsPerThread, 1, std::max(threads, 1u));
-    if (out.arenas.size() < slices) out.arenas.resize(slices);
-    if (slices == 1) {
-        detail::evaluateSlice(formula, source, first, first + count, out.cells.data(), out.arenas[0]);
-        return;
+    const std::size_t columns = std::min(formulas.size(), out.size());
+    for (std::size_t c = 0; c < columns; ++c) {
+        if (!formulas[c]) continue;
+        CompiledColumn& column = out[c];
+        const CompiledFormula& compiled = *formulas[c];
+        column.keepAlive.clear();
+        column.keepAlive.push_back(compiled.columnCount() == source.columnCount()
+                                       ? compiled
+                                       : CompiledFormula::compile(compiled.formula(), source.columnCount()));
+        column.cells.resize(count);
+        if (column.arenas.size() < slices) column.arenas.resize(slices);
+        for (std::size_t s = 0; s < slices; ++s) column.arenas[s].reset();
     }
+    if (count == 0) return;
     const std::size_t perSlice = (count + slices - 1) / slices;
-    std::vector<std::exception_ptr> failures(slices);
-    auto runSlice = [&](std::size_t slice) {
-        const std::size_t begin = first + std::min(count, slice * perSlice);
+    runner.run(slices, [&](std::size_t slice) {
         const std::size_t end = first + std::min(count, (slice + 1) * perSlice);
-        try {
-            detail::evaluateSlice(formula, source, begin, end, out.cells.data() + (begin - first), out.arenas[slice]);
-        } catch (...) {
-            failures[slice] = std::current_exception();
+        for (std::size_t begin = first + std::min(count, slice * perSlice); begin < end; begin += kRowsPerPass) {
+            const std::size_t stop = std::min(end, begin + kRowsPerPass);
+            for (std::size_t c = 0; c < columns; ++c) {
+                if (!formulas[c]) continue;
+                CompiledColumn& column = out[c];
+                detail::evaluateSlice(column.keepAlive.front(), source, begin, stop,
+                                      column.cells.data() + (begin - first), column.arenas[slice]);
+            }
         }
-    };
-    std::vector<std::thread> workers;
-    workers.reserve(slices - 1);
-    for (std::size_t slice = 1; slice < slices; ++slice) workers.emplace_back(runSlice, slice);
-    runSlice(0);  // the calling thread takes the first slice
-    for (std::thread& worker : workers) worker.join();
-    for (const std::exception_ptr& failure : failures)
-        if (failure) std::rethrow_exception(failure);
+    });
+}
+
+/// Evaluates `formula` on rows [first, first + count) of `source` into `out`:
+/// evaluateColumns with one formula.
+template <RowSource Source, class Runner = InOrder>
+void evaluateRows(const CompiledFormula& formula, const Source& source, std::size_t first, std::size_t count,
+                  CompiledColumn& out, unsigned threads = 1, Runner&& runner = InOrder{}) {
+    const CompiledFormula* const formulas[] = {&formula};
+    evaluateColumns(std::span<const CompiledFormula* const>(formulas), source, first, count,
+                    std::span<CompiledColumn>(&out, 1), threads, std::forward<Runner>(runner));
 }
 
 }  // namespace brevantor::formula

@@ -4,6 +4,7 @@
 #include "importrun/ComputeFileResults.h"
 
 #include "core/RuntimeError.h"
+#include "importrun/BlockRows.h"
 #include "importrun/BulkEvaluation.h"
 #include "importrun/ResultComputation.h"
 #include "statement/StatementBlockReader.h"
@@ -77,7 +78,7 @@ RunsOutcome computeFileResults(FileRuns& runs, const std::string& directory, con
                                                 static_cast<double>(read));
         }
         resultGrid.setMaxRows(static_cast<int>(lines + rows));
-        const std::size_t blockRows = kBlockRowsPerThread * threads;
+        const std::size_t blockRows = blockRowsFor(rows, threads);
         try {
             for (std::size_t first = 0; first < rows; first += blockRows)
                 computation.addLines(block, first, std::min(blockRows, rows - first),

@@ -5,6 +5,7 @@
 // progress report advance.
 #include "importrun/ComputeResults.h"
 
+#include "importrun/BlockRows.h"
 #include "importrun/BulkEvaluation.h"
 #include "importrun/ResultComputation.h"
 
@@ -26,7 +27,7 @@ void ComputeResults(core::RecordSet& schemeRecords, const QString& schemeName, s
     if (rows > 0) table.moveFirst();
 
     const unsigned threads = defaultBulkThreads(rows);
-    const std::size_t blockRows = kBlockRowsPerThread * std::max(threads, 1u);
+    const std::size_t blockRows = blockRowsFor(rows, threads);
     for (std::size_t first = 0; first < rows; first += blockRows) {
         const std::size_t count = std::min(blockRows, rows - first);
         computation.addLines(table, first, count, static_cast<int>(first) + 1, threads);

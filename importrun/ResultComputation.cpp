@@ -63,6 +63,10 @@ std::optional<ResultComputation::Rejection> ResultComputation::fillLines(const s
                                                                          std::size_t first, std::size_t count,
                                                                          int firstLine, unsigned threads) {
     if (count == 0) return std::nullopt;
+    std::array<const formula::CompiledFormula*, kResultColumnCount> formulas{};
+    for (std::size_t c = 0; c < formulas.size(); ++c)
+        if (compiled_[c]) formulas[c] = &*compiled_[c];
+    evaluateColumns(formulas, table, first, count, values_, threads);
     texts_.reserve(count);
     asShown_.reserve(count);
     for (int col = 1; col <= kResultColumnCount; ++col) {
@@ -74,14 +78,14 @@ std::optional<ResultComputation::Rejection> ResultComputation::fillLines(const s
         if (!formula) {
             texts_.assign(count, viewOf(resultText(col, nullptr, textArena_)));
         } else {
-            evaluateColumn(*formula, table, first, count, values_, threads);
+            const formula::CompiledColumn& values = values_[static_cast<std::size_t>(col - 1)];
             const grid::GridCellKind kind = grid_.columnKind(col);
             // Amounts repeat from line to line (a zero on one side of nearly
             // every line): a number the same as the line before's gives the
             // same text, made once.
             const bool amounts = col == kDebitColumn || col == kCreditColumn;
             const formula::CompiledValue* previous = nullptr;
-            for (const formula::CompiledValue& value : values_.cells) {
+            for (const formula::CompiledValue& value : values.cells) {
                 if (previous && sameNumber(*previous, value)) {
                     texts_.push_back(texts_.back());
                     asShown_.push_back(asShown_.back());
@@ -95,8 +99,8 @@ std::optional<ResultComputation::Rejection> ResultComputation::fillLines(const s
             // An amount beyond the currency range shows as "-1" like a real
             // -1: the grid remembers which it was, for the line checks.
             if (amounts)
-                for (std::size_t i = 0; i < values_.cells.size(); ++i)
-                    if (texts_[i] == u"-1" && amountOutOfRange(values_.cells[i])) beyondRange_.push_back(i);
+                for (std::size_t i = 0; i < values.cells.size(); ++i)
+                    if (texts_[i] == u"-1" && amountOutOfRange(values.cells[i])) beyondRange_.push_back(i);
         }
         const grid::GridModel::ColumnFill fill =
             grid_.setColumnTexts(col, firstLine, std::span<const QStringView>(texts_), asShown_);

@@ -1,6 +1,7 @@
 // The work of turning rows of a statement table into lines of the result
 // grid: the scheme's six formulas compiled once for the file's column count,
-// each block of rows computed column by column in bulk, turned into texts
+// each block of rows computed in bulk (each thread's range of the block
+// through the six formulas in turn), then column by column turned into texts
 // without a string per cell and written into the grid. The computation over
 // a loaded file (ComputeResults) and the one straight from a file, a run of
 // lines at a time (computeFileResults), both go through it.
@@ -24,8 +25,9 @@
 
 namespace brevantor::importrun {
 
-// Rows of a block for each thread: a block's fields (about 1 MB of text here)
-// stay in the core's own cache while the six formulas read them in turn.
+// Rows of a block for each thread: one range of the pool's. Within it the six
+// formulas take formula::kRowsPerPass rows at a time in turn, whose fields
+// stay in the core's own cache.
 inline constexpr std::size_t kBlockRowsPerThread = 8192;
 
 class ResultComputation {
@@ -62,7 +64,7 @@ private:
 
     grid::GridModel& grid_;
     std::array<std::optional<formula::CompiledFormula>, kResultColumnCount> compiled_;
-    formula::CompiledColumn values_;
+    std::array<formula::CompiledColumn, kResultColumnCount> values_;  // the block's results, column by column
     formula::TextArena textArena_{1 << 20};
     std::vector<QStringView> texts_;
     std::vector<std::uint8_t> asShown_;  // texts made in the form their column shows

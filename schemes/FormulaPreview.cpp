@@ -1,28 +1,27 @@
-// The preview pass over the rows of a statement file, shared out over threads.
+// The preview pass over the rows of a statement file, shared out over the
+// process's pool of threads.
 #include "schemes/FormulaPreview.h"
 
 #include "core/TextViews.h"
+#include "core/ThreadPool.h"
 #include "formula/CompiledFormula.h"
 #include "statement/StatementRow.h"
 #include "statement/StatementTable.h"
 
 #include <algorithm>
-#include <exception>
-#include <thread>
 
 namespace brevantor::schemes {
 
 namespace {
 
 constexpr std::size_t kMinRowsPerThread = 1024;  // below this a thread costs more than it saves
-constexpr unsigned kMaxThreads = 16;
 
 }  // namespace
 
 FormulaPreview::FormulaPreview(const QString& formula, const QString& fieldName, unsigned threads)
     : formula_(core::u16View(formula)),
       format_(previewFormatFor(fieldName)),
-      threads_(std::clamp(threads ? threads : std::thread::hardware_concurrency(), 1u, kMaxThreads)) {}
+      threads_(threads ? threads : core::ThreadPool::shared().threadCount()) {}
 
 void FormulaPreview::computeSlice(const statement::StatementTable& table, std::size_t first, std::size_t end,
                                   QString* texts) const {
@@ -47,28 +46,13 @@ void FormulaPreview::computeRows(const statement::StatementTable& table, std::si
     out.resize(rows);
 
     const std::size_t slices = std::clamp<std::size_t>(rows / kMinRowsPerThread, 1, threads_);
-    if (slices == 1) {
-        computeSlice(table, first, end, out.data());
-        return;
-    }
     const std::size_t perSlice = (rows + slices - 1) / slices;
-    std::vector<std::exception_ptr> failures(slices);
-    std::vector<std::thread> workers;
-    workers.reserve(slices - 1);
-    auto runSlice = [&](std::size_t slice) {
+    // The pool rethrows the failure of the lowest slice: the lowest row's.
+    core::ThreadPool::shared().run(slices, [&](std::size_t slice) {
         const std::size_t begin = first + slice * perSlice;
         const std::size_t stop = std::min(end, begin + perSlice);
-        try {
-            if (begin < stop) computeSlice(table, begin, stop, out.data() + (begin - first));
-        } catch (...) {
-            failures[slice] = std::current_exception();
-        }
-    };
-    for (std::size_t slice = 1; slice < slices; ++slice) workers.emplace_back(runSlice, slice);
-    runSlice(0);  // the calling thread takes the first slice
-    for (std::thread& worker : workers) worker.join();
-    for (const std::exception_ptr& failure : failures)
-        if (failure) std::rethrow_exception(failure);  // the lowest row's failure
+        if (begin < stop) computeSlice(table, begin, stop, out.data() + (begin - first));
+    });
 }
 
 }  // namespace brevantor::schemes

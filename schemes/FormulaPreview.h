@@ -3,10 +3,10 @@
 // will receive. The dialog asks for the rows in batches, so that it can fill
 // its grid batch by batch and show progress on long files.
 //
-// A batch is shared out over several threads, each with an evaluator of its
-// own (evaluators keep all their state in themselves, and the table is only
-// read), so a long file previews in a fraction of the time; the texts are
-// the same as from one evaluator row after row.
+// A batch is shared out over the process's pool of threads, each range with
+// an evaluator of its own (evaluators keep all their state in themselves,
+// and the table is only read), so a long file previews in a fraction of the
+// time; the texts are the same as from one evaluator row after row.
 #pragma once
 
 #include "schemes/PreviewText.h"
@@ -25,8 +25,8 @@ namespace brevantor::schemes {
 
 class FormulaPreview {
 public:
-    /// threads: how many threads a batch may use; 0 takes the machine's
-    /// hardware threads.
+    /// threads: how many ranges a batch is cut into, run on the process's
+    /// pool of threads; 0 takes the pool's threads.
     FormulaPreview(const QString& formula, const QString& fieldName, unsigned threads = 0);
 
     PreviewFormat format() const { return format_; }

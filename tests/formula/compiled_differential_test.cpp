@@ -23,6 +23,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace brevantor::formula {
@@ -47,6 +48,17 @@ public:
 private:
     int columns_;
     std::vector<Fields> rows_;
+};
+
+// Runs every task on a thread of its own, all at once: the slices of an
+// evaluation side by side, as a pool of threads runs them.
+struct ThreadPerTask {
+    template <class Task>
+    void run(std::size_t tasks, Task&& task) const {
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < tasks; ++i) threads.emplace_back([&task, i] { task(i); });
+        for (std::thread& thread : threads) thread.join();
+    }
 };
 
 std::string describe(const FormulaResult& r) {
@@ -413,17 +425,31 @@ TEST(CompiledFormula, BulkResultsAreTheSameOnSeveralThreads) {
         rows.push_back({toUtf16(std::to_string(20030601 + i % 30)), toUtf16(" s" + std::to_string(i) + " "),
                         toUtf16(i % 7 ? "支票-" + std::to_string(i) : "x"), toUtf16(std::to_string(i - 10000) + ".25")});
     const MemoryTable table(4, std::move(rows));
-    for (const char* text : {"mid(F0,1,4)&'-'&mid(F0,5,2)", "trim(F1)", "Left(F2,Instr(1,F2,'-')-1)",
-                             "IIF(cdbl(F3)<0,0-cdbl(F3),0)"}) {
-        const CompiledFormula compiled = CompiledFormula::compile(toUtf16(text), 4);
+    const char* const texts[] = {"mid(F0,1,4)&'-'&mid(F0,5,2)", "trim(F1)", "Left(F2,Instr(1,F2,'-')-1)",
+                                 "IIF(cdbl(F3)<0,0-cdbl(F3),0)"};
+    std::vector<CompiledFormula> formulas;
+    for (const char* text : texts) formulas.push_back(CompiledFormula::compile(toUtf16(text), 4));
+    // All four over each slice in turn, the slices on threads at once, with
+    // a formula left out between them: its column is not touched.
+    const CompiledFormula* const together[] = {&formulas[0], &formulas[1], nullptr, &formulas[2], &formulas[3]};
+    std::vector<CompiledColumn> columns(std::size(together));
+    evaluateColumns(together, table, 0, table.rowCount(), columns, 3, ThreadPerTask{});
+    EXPECT_EQ(columns[2].size(), 0u);
+    for (std::size_t f = 0; f < formulas.size(); ++f) {
+        const char* text = texts[f];
+        const CompiledFormula& compiled = formulas[f];
         CompiledColumn one, four;
         evaluateRows(compiled, table, 0, table.rowCount(), one, 1);
-        evaluateRows(compiled, table, 0, table.rowCount(), four, 4);
+        evaluateRows(compiled, table, 0, table.rowCount(), four, 4, ThreadPerTask{});
         EXPECT_EQ(four.arenas.size(), 4u) << text;
+        const CompiledColumn& three = columns[f < 2 ? f : f + 1];
         ASSERT_EQ(one.size(), four.size());
+        ASSERT_EQ(one.size(), three.size());
         for (std::size_t r = 0; r < one.size(); ++r) {
             ASSERT_EQ(toFormulaValue(one.cells[r]), toFormulaValue(four.cells[r])) << text << " row " << r;
             ASSERT_EQ(one.message(r), four.message(r)) << text << " row " << r;
+            ASSERT_EQ(toFormulaValue(one.cells[r]), toFormulaValue(three.cells[r])) << text << " row " << r;
+            ASSERT_EQ(one.message(r), three.message(r)) << text << " row " << r;
         }
     }
 }
