@@ -4,6 +4,7 @@
 #include "importrun/ComputeFileResults.h"
 
 #include "core/RuntimeError.h"
+#include "core/ThreadPool.h"
 #include "importrun/BlockRows.h"
 #include "importrun/BulkEvaluation.h"
 #include "importrun/ResultComputation.h"
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 namespace brevantor::importrun {
 
@@ -63,35 +66,56 @@ RunsOutcome computeFileResults(FileRuns& runs, const std::string& directory, con
     resultGrid.setMaxRows(0);
     resultGrid.clear();
     statement::StatementTable block;
+    statement::StatementTable ahead;  // the run after block, read while block is computed
     std::size_t lines = 0;
     std::size_t estimate = 0;  // the file's lines, from the first run
+    using Status = StatementBlockReader::Status;
+    Status status = reader.next(block);
     for (;;) {
-        const StatementBlockReader::Status status = reader.next(block);
-        if (status == StatementBlockReader::Status::End) break;
-        if (status == StatementBlockReader::Status::NeedsWholeFile) return RunsOutcome::NeedsWholeFile;
+        if (status == Status::End) break;
+        if (status == Status::NeedsWholeFile) return RunsOutcome::NeedsWholeFile;
         const std::size_t rows = block.rowCount();
         if (lines + rows > static_cast<std::size_t>(INT32_MAX)) return RunsOutcome::NeedsWholeFile;
+        const std::uint64_t bytesDone = reader.bytesRead();  // through block's last line
         if (lines == 0) {
-            const std::uint64_t read = std::max<std::uint64_t>(reader.bytesRead(), 1);
+            const std::uint64_t read = std::max<std::uint64_t>(bytesDone, 1);
             estimate = static_cast<std::size_t>(static_cast<double>(rows) *
                                                 static_cast<double>(std::max(reader.fileBytes(), read)) /
                                                 static_cast<double>(read));
         }
         resultGrid.setMaxRows(static_cast<int>(lines + rows));
         const std::size_t blockRows = blockRowsFor(rows, threads);
-        try {
+        auto computeBlock = [&] {
             for (std::size_t first = 0; first < rows; first += blockRows)
                 computation.addLines(block, first, std::min(blockRows, rows - first),
                                      static_cast<int>(lines + first) + 1, threads);
+        };
+        std::optional<Status> next;  // once the run after block is read
+        try {
+            if (threads > 1) {
+                // Reading a run (decoding, splitting) is the part of the work
+                // that does not share out over threads: the next run is read
+                // on one of the pool's threads while the others compute this
+                // one. The calling thread takes task 0, so the grid is
+                // written where it always is.
+                core::ThreadPool::shared().run(2, [&](std::size_t task) {
+                    if (task == 0)
+                        computeBlock();
+                    else
+                        next = reader.next(ahead);
+                });
+            } else {
+                computeBlock();
+                next = reader.next(ahead);
+            }
         } catch (const core::RuntimeError&) {
             // The whole-file road reads every line before it computes: its
             // outcome is this failure only if the rest of the file reads as
             // an ordinary file too, and the file's location is then stored.
-            for (std::size_t read = lines + rows;;) {
-                const StatementBlockReader::Status rest = reader.next(block);
-                if (rest == StatementBlockReader::Status::NeedsWholeFile) return RunsOutcome::NeedsWholeFile;
-                if (rest == StatementBlockReader::Status::End) break;
-                read += block.rowCount();
+            std::size_t read = lines + rows;
+            for (Status rest = next ? *next : reader.next(ahead); rest != Status::End; rest = reader.next(ahead)) {
+                if (rest == Status::NeedsWholeFile) return RunsOutcome::NeedsWholeFile;
+                read += ahead.rowCount();
                 if (read > static_cast<std::size_t>(INT32_MAX)) return RunsOutcome::NeedsWholeFile;
             }
             statement::rememberStatementLocation(settings, directory, fileName);
@@ -105,7 +129,9 @@ RunsOutcome computeFileResults(FileRuns& runs, const std::string& directory, con
             for (const statement::RaggedRow& ragged : block.raggedRows())
                 raggedRows->push_back({lines + ragged.row, ragged.fields});
         lines += rows;
-        if (progress) progress(std::min(reader.bytesRead(), reader.fileBytes()), reader.fileBytes());
+        if (progress) progress(std::min(bytesDone, reader.fileBytes()), reader.fileBytes());
+        std::swap(block, ahead);
+        status = *next;
     }
     statement::rememberStatementLocation(settings, directory, fileName);
     emptied.done = true;
