@@ -1,6 +1,7 @@
 // Entry rules of the grid's cell kinds; see GridCellKind.h.
 #include "grid/GridCellKind.h"
 
+#include "core/CurrencyAmount.h"
 #include "core/TextViews.h"
 #include "formula/DateText.h"
 #include "formula/NumberText.h"
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace brevantor::grid {
 
@@ -47,32 +49,28 @@ QString scaledText(std::int64_t scaled, int decimals) {
     return negative ? u'-' + text : text;
 }
 
-GridEntry enterNumber(const GridCellKind& kind, QStringView text) {
-    if (text.isEmpty()) return {GridEntryStatus::Held, QString()};
-    const std::optional<double> value = formula::readNumber(core::u16View(text));
-    if (!value) return {GridEntryStatus::NotOfKind, QString()};
-    const std::optional<std::int64_t> scaled = scaleHalfEven(*value, kind.decimals);
-    if (!scaled || *scaled < kind.minScaled || *scaled > kind.maxScaled)
-        return {GridEntryStatus::OutOfRange, QString()};
-    return {GridEntryStatus::Held, scaledText(*scaled, kind.decimals)};
+// "2003-6-1" from the day number 37773: the system's short date form,
+// yyyy-M-d, which fits the date column's width.
+QString dayText(const GridCellKind& kind, std::int64_t day) {
+    const QDate date = kDayZero.addDays(day);
+    const QString sep(kind.dateSeparator);
+    return QString::number(date.year()).rightJustified(4, u'0') + sep + QString::number(date.month()) + sep +
+           QString::number(date.day());
 }
 
-GridEntry enterDate(const GridCellKind& kind, QStringView text) {
-    if (text.isEmpty()) return {GridEntryStatus::Held, QString()};
+GridValueEntry enterNumber(const GridCellKind& kind, QStringView text) {
+    if (text.isEmpty()) return {};
+    const std::optional<double> value = formula::readNumber(core::u16View(text));
+    if (!value) return {GridEntryStatus::NotOfKind, std::nullopt};
+    const std::optional<std::int64_t> scaled = scaleHalfEven(*value, kind.decimals);
+    if (!scaled || *scaled < kind.minScaled || *scaled > kind.maxScaled) return {GridEntryStatus::OutOfRange, std::nullopt};
+    return {GridEntryStatus::Held, scaled};
+}
+
+GridValueEntry enterDate(const GridCellKind& kind, QStringView text) {
+    if (text.isEmpty()) return {};
     const std::optional<double> days = formula::readDate(core::u16View(text));
-    if (!days) return {GridEntryStatus::NotOfKind, QString()};
-    // The day part only: a date cell shows no time of day. Day numbers before
-    // the zero date carry the time as a positive fraction, so truncate.
-    const double day = std::trunc(*days);
-    if (day == 0) return {GridEntryStatus::Held, QString()};  // the zero date: no date
-    if (std::fabs(day) > 3.0e6) return {GridEntryStatus::OutOfRange, QString()};
-    const QDate date = kDayZero.addDays(static_cast<qint64>(day));
-    if ((kind.minDate.isValid() && date < kind.minDate) || (kind.maxDate.isValid() && date > kind.maxDate))
-        return {GridEntryStatus::OutOfRange, QString()};
-    const QString sep(kind.dateSeparator);
-    // The system's short date form, yyyy-M-d: it fits the date column's width.
-    return {GridEntryStatus::Held, QString::number(date.year()).rightJustified(4, u'0') + sep +
-                                       QString::number(date.month()) + sep + QString::number(date.day())};
+    return enterGridDay(kind, days.value_or(std::numeric_limits<double>::quiet_NaN()));
 }
 
 }  // namespace
@@ -141,17 +139,65 @@ GridCellKind GridCellKind::resultText() { return text(255); }
 GridCellKind GridCellKind::resultAmount() { return number(2, -999999999999.99, 999999999999.99); }
 
 GridEntry enterGridText(const GridCellKind& kind, QStringView text) {
-    switch (kind.type) {
-    case GridCellType::Text:
+    if (kind.type == GridCellType::Text) {
         if (kind.maxLength > 0 && text.size() > kind.maxLength) text = text.first(kind.maxLength);
         return {GridEntryStatus::Held, text.toString()};
-    case GridCellType::Date:
-        return enterDate(kind, text);
-    case GridCellType::Number:
-    case GridCellType::WholeNumber:
-        return enterNumber(kind, text);
     }
-    return {GridEntryStatus::Held, text.toString()};
+    // Dates and numbers show their value: the text comes from it, so what a
+    // cell kept as a value shows is this very text.
+    const GridValueEntry entry = enterGridValue(kind, text);
+    return {entry.status, entry.value ? gridValueText(kind, *entry.value) : QString()};
+}
+
+GridValueEntry enterGridValue(const GridCellKind& kind, QStringView text) {
+    switch (kind.type) {
+    case GridCellType::Date: return enterDate(kind, text);
+    case GridCellType::Number:
+    case GridCellType::WholeNumber: return enterNumber(kind, text);
+    case GridCellType::Text: break;
+    }
+    return {GridEntryStatus::NotOfKind, std::nullopt};
+}
+
+GridValueEntry enterGridDay(const GridCellKind& kind, double dayNumber) {
+    if (std::isnan(dayNumber)) return {GridEntryStatus::NotOfKind, std::nullopt};
+    // The day part only: a date cell shows no time of day. Day numbers before
+    // the zero date carry the time as a positive fraction, so truncate.
+    const double day = std::trunc(dayNumber);
+    if (day == 0) return {};  // the zero date: no date
+    if (std::fabs(day) > 3.0e6) return {GridEntryStatus::OutOfRange, std::nullopt};
+    const QDate date = kDayZero.addDays(static_cast<qint64>(day));
+    if ((kind.minDate.isValid() && date < kind.minDate) || (kind.maxDate.isValid() && date > kind.maxDate))
+        return {GridEntryStatus::OutOfRange, std::nullopt};
+    return {GridEntryStatus::Held, static_cast<std::int64_t>(day)};
+}
+
+GridValueEntry enterGridAmount(const GridCellKind& kind, std::int64_t tenThousandths) {
+    // Below 10^14 ten-thousandths the currency text has at most 14 digits;
+    // it reads as the double nearest to it, whose 15-digit form, from which
+    // the kind scales and rounds, is that decimal again. So rounding the
+    // amount's own digits gives the entry's value exactly.
+    constexpr std::int64_t kBound = 100000000000000;
+    if (!kind.isNumber() || kind.decimals < 0 || kind.decimals > 6 || tenThousandths <= -kBound ||
+        tenThousandths >= kBound)
+        return enterGridValue(kind, QString::fromStdU16String(core::currencyText(tenThousandths)));
+    const std::int64_t magnitude = tenThousandths < 0 ? -tenThousandths : tenThousandths;
+    std::int64_t scaled = 0;
+    if (kind.decimals >= 4) {
+        scaled = magnitude * kPow10[kind.decimals - 4];
+    } else {
+        const std::int64_t unit = kPow10[4 - kind.decimals];
+        scaled = magnitude / unit;
+        const std::int64_t rest = magnitude % unit;
+        if (2 * rest > unit || (2 * rest == unit && (scaled & 1) != 0)) ++scaled;  // half to even
+    }
+    if (tenThousandths < 0) scaled = -scaled;
+    if (scaled < kind.minScaled || scaled > kind.maxScaled) return {GridEntryStatus::OutOfRange, std::nullopt};
+    return {GridEntryStatus::Held, scaled};
+}
+
+QString gridValueText(const GridCellKind& kind, std::int64_t value) {
+    return kind.type == GridCellType::Date ? dayText(kind, value) : scaledText(value, kind.decimals);
 }
 
 }  // namespace brevantor::grid
