@@ -63,7 +63,8 @@ GridValueEntry enterNumber(const GridCellKind& kind, QStringView text) {
     const std::optional<double> value = formula::readNumber(core::u16View(text));
     if (!value) return {GridEntryStatus::NotOfKind, std::nullopt};
     const std::optional<std::int64_t> scaled = scaleHalfEven(*value, kind.decimals);
-    if (!scaled || *scaled < kind.minScaled || *scaled > kind.maxScaled) return {GridEntryStatus::OutOfRange, std::nullopt};
+    if (!scaled || *scaled < kind.minScaled || *scaled > kind.maxScaled)
+        return {GridEntryStatus::OutOfRange, std::nullopt};
     return {GridEntryStatus::Held, scaled};
 }
 

@@ -1,9 +1,11 @@
 // Cell kinds of the spreadsheet grid and what each makes of an entered text.
 //
-// A cell holds text, always in the form it shows: entering a text into a cell
+// A cell shows text, always in its kind's form: entering a text into a cell
 // runs it through the cell's kind, which either keeps it in that kind's shown
 // form or leaves the cell empty. So what a cell shows is exactly what reading
-// it back gives, and what the posting of the result lines takes.
+// it back gives, and what the posting of the result lines takes. A date or
+// number cell's shown form is made from its value alone (gridValueText), so
+// the grid may keep the value in place of the text.
 //
 //   text          kept as given, cut to the kind's maximum length (0: no limit)
 //   date          a text that reads as a date is shown in the system's short

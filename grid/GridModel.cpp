@@ -1,8 +1,8 @@
 // The grid model; see GridModel.h for the numbering and the storage.
 #include "grid/GridModel.h"
 
+#include "grid/GridColumnCells.h"
 #include "grid/GridModelFastEntry.h"
-#include "grid/GridTypedColumn.h"
 
 #include "core/CurrencyAmount.h"
 #include "formula/DateText.h"
@@ -31,31 +31,8 @@ QColor gridColourToQColor(GridColour colour) {
                   static_cast<int>((colour >> 16) & 0xFF));
 }
 
-namespace {
-
-// How a column keeps its cells. A date or number column keeps the value each
-// cell shows (GridTypedColumn), a text column its texts. A date or number
-// column that took texts as they stand (a source's, when it stops showing
-// it) keeps texts until it is emptied or its kind is set again.
-enum class ColumnForm : std::uint8_t { Texts, Numbers, Days };
-
-ColumnForm formOf(const GridCellKind& kind) {
-    switch (kind.type) {
-    case GridCellType::Number:
-    case GridCellType::WholeNumber: return ColumnForm::Numbers;
-    case GridCellType::Date: return ColumnForm::Days;
-    case GridCellType::Text: break;
-    }
-    return ColumnForm::Texts;
-}
-
-}  // namespace
-
 struct GridModel::Column {
-    GridTextColumn texts;                   // ColumnForm::Texts
-    GridTypedColumn<std::int64_t> numbers;  // ColumnForm::Numbers: values in units of the kind's last decimal
-    GridTypedColumn<std::int32_t> days;     // ColumnForm::Days: day numbers
-    ColumnForm form = ColumnForm::Texts;
+    GridColumnCells cells;
     std::vector<GridColour> foreColours;  // by row - 1; only as far as a colour was set
     std::vector<bool> locks;              // by row - 1; only as far as a lock was set
     std::vector<bool> marks;              // by row - 1; only as far as a mark was set
@@ -66,66 +43,6 @@ struct GridModel::Column {
     GridHAlign align = GridHAlign::Default;
     std::optional<GridColour> backColour;
     int sourceColumn = -1;  // position in source_ while the column shows it
-
-    bool holdsValues() const { return form != ColumnForm::Texts; }
-    // Rows are 0-based here, as in the storage.
-    std::optional<std::int64_t> value(std::size_t row) const {
-        if (form == ColumnForm::Days) {
-            const std::optional<std::int32_t> day = days.value(row);
-            return day ? std::optional<std::int64_t>(*day) : std::nullopt;
-        }
-        return numbers.value(row);
-    }
-    void setValue(std::size_t row, std::optional<std::int64_t> value) {
-        if (form == ColumnForm::Days)
-            days.setValue(row, value ? std::optional<std::int32_t>(static_cast<std::int32_t>(*value)) : std::nullopt);
-        else
-            numbers.setValue(row, value);
-    }
-    // A cell entered as `entry`: its value, or in a column that keeps texts
-    // the text the value shows.
-    void setEntry(std::size_t row, const GridValueEntry& entry) {
-        if (holdsValues())
-            setValue(row, entry.value);
-        else
-            texts.setText(row, entry.value ? gridValueText(kind, *entry.value) : QString());
-    }
-    QString shownText(std::size_t row) const {
-        if (!holdsValues()) return texts.text(row).toString();
-        const std::optional<std::int64_t> cell = value(row);
-        return cell ? gridValueText(kind, *cell) : QString();
-    }
-    std::size_t writtenRows() const {
-        switch (form) {
-        case ColumnForm::Numbers: return numbers.writtenRows();
-        case ColumnForm::Days: return days.writtenRows();
-        case ColumnForm::Texts: break;
-        }
-        return texts.writtenRows();
-    }
-    // Empties every cell; the column keeps its cells as its kind does.
-    void clearCells() {
-        texts.clear();
-        numbers.clear();
-        days.clear();
-        form = formOf(kind);
-    }
-    void eraseRows(std::size_t row, std::size_t count) {
-        texts.eraseRows(row, count);
-        numbers.eraseRows(row, count);
-        days.eraseRows(row, count);
-    }
-    void truncate(std::size_t rows) {
-        texts.truncate(rows);
-        numbers.truncate(rows);
-        days.truncate(rows);
-    }
-    void squeeze() {
-        texts.squeeze();
-        numbers.squeeze();
-        days.squeeze();
-    }
-    std::size_t memoryBytes() const { return texts.memoryBytes() + numbers.memoryBytes() + days.memoryBytes(); }
 };
 
 namespace {
@@ -151,7 +68,7 @@ void GridModel::setMaxRows(int rows) {
     beginRemoveRows(QModelIndex(), rows, maxRows_ - 1);
     const auto kept = static_cast<std::size_t>(rows);
     for (auto& column : columns_) {
-        column->truncate(kept);
+        column->cells.truncate(kept);
         if (column->foreColours.size() > kept) column->foreColours.resize(kept);
         if (column->locks.size() > kept) column->locks.resize(kept);
         if (column->marks.size() > kept) column->marks.resize(kept);
@@ -203,16 +120,16 @@ QString GridModel::cellText(int col, int row) const {
     if (!isCell(col, row)) return {};
     const Column& c = column(col);
     if (c.sourceColumn >= 0) return row <= sourceRows_ ? source_->text(c.sourceColumn, row - 1) : QString();
-    return c.shownText(static_cast<std::size_t>(row - 1));
+    return c.cells.shownText(c.kind, static_cast<std::size_t>(row - 1));
 }
 
 QStringView GridModel::cellTextView(int col, int row, QString& scratch) const {
     // A column of values has no text to view: the cell's text is made.
-    if (row == 0 || !isCell(col, row) || column(col).sourceColumn >= 0 || column(col).holdsValues()) {
+    if (row == 0 || !isCell(col, row) || column(col).sourceColumn >= 0 || column(col).cells.holdsValues()) {
         scratch = cellText(col, row);
         return scratch;
     }
-    return column(col).texts.text(static_cast<std::size_t>(row - 1));
+    return column(col).cells.texts().text(static_cast<std::size_t>(row - 1));
 }
 
 GridEntryStatus GridModel::setCellText(int col, int row, QStringView text) {
@@ -228,14 +145,14 @@ GridEntryStatus GridModel::setCellText(int col, int row, QStringView text) {
     if (c.kind.type == GridCellType::Text) {
         // Text cells take the text as it is: no copy on the way in.
         if (c.kind.maxLength > 0 && text.size() > c.kind.maxLength) text = text.first(c.kind.maxLength);
-        c.texts.setText(static_cast<std::size_t>(row - 1), text);
-    } else if (c.holdsValues()) {
+        c.cells.texts().setText(static_cast<std::size_t>(row - 1), text);
+    } else if (c.cells.holdsValues()) {
         const GridValueEntry entry = enterGridValue(c.kind, text);
-        c.setValue(static_cast<std::size_t>(row - 1), entry.value);
+        c.cells.setValue(static_cast<std::size_t>(row - 1), entry.value);
         status = entry.status;
     } else {
         const GridEntry entry = enterGridText(c.kind, text);
-        c.texts.setText(static_cast<std::size_t>(row - 1), entry.shown);
+        c.cells.texts().setText(static_cast<std::size_t>(row - 1), entry.shown);
         status = entry.status;
     }
     cellChanged(col, row);
@@ -243,19 +160,19 @@ GridEntryStatus GridModel::setCellText(int col, int row, QStringView text) {
 }
 
 bool GridModel::holdsValues(int col) const {
-    return col >= 1 && col <= maxCols() && column(col).sourceColumn < 0 && column(col).holdsValues();
+    return col >= 1 && col <= maxCols() && column(col).sourceColumn < 0 && column(col).cells.holdsValues();
 }
 
 std::optional<std::int64_t> GridModel::cellValue(int col, int row) const {
     if (!isCell(col, row) || !holdsValues(col)) return std::nullopt;
-    return column(col).value(static_cast<std::size_t>(row - 1));
+    return column(col).cells.value(static_cast<std::size_t>(row - 1));
 }
 
 std::optional<std::int64_t> GridModel::cellAmountValue(int col, int row) const {
     if (!isCell(col, row) || !holdsValues(col)) return std::nullopt;
     const Column& c = column(col);
-    if (c.form != ColumnForm::Numbers || c.kind.decimals < 0 || c.kind.decimals > 4) return std::nullopt;
-    const std::optional<std::int64_t> scaled = c.numbers.value(static_cast<std::size_t>(row - 1));
+    if (!c.kind.isNumber() || c.kind.decimals < 0 || c.kind.decimals > 4) return std::nullopt;
+    const std::optional<std::int64_t> scaled = c.cells.value(static_cast<std::size_t>(row - 1));
     std::int64_t amount = 0;
     if (!scaled || __builtin_mul_overflow(*scaled, kTenThousandthsPerUnit[c.kind.decimals], &amount))
         return std::nullopt;
@@ -297,10 +214,11 @@ GridModel::ColumnFill GridModel::fillColumn(int col, int firstRow, std::span<con
     }
     Column& c = column(col);
     prepareFill(c, firstRow, texts.size());
-    if (c.holdsValues()) {
+    if (c.cells.holdsValues()) {
         return fillValues(col, firstRow, texts.size(), [&](std::size_t i) {
             const QStringView text(texts[i]);
-            if (std::int64_t value = 0; enterGridValueFast(c.kind, text, value)) return GridValueEntry{GridEntryStatus::Held, value};
+            if (std::int64_t value = 0; enterGridValueFast(c.kind, text, value))
+                return GridValueEntry{GridEntryStatus::Held, value};
             return enterGridValue(c.kind, text);
         });
     }
@@ -310,8 +228,8 @@ GridModel::ColumnFill GridModel::fillColumn(int col, int firstRow, std::span<con
     // block by block is copied only a few times. A column reserved ahead for
     // these rows (reserveColumnLikeWritten) keeps its room as it is.
     const std::size_t rowsAfter = static_cast<std::size_t>(std::max(firstRow - 1, 0)) + texts.size();
-    if (c.texts.reservedRows() < rowsAfter)
-        c.texts.reserveMore(rowsAfter, texts.size() * (chars / std::min<std::size_t>(texts.size(), 64) + 1));
+    if (c.cells.texts().reservedRows() < rowsAfter)
+        c.cells.texts().reserveMore(rowsAfter, texts.size() * (chars / std::min<std::size_t>(texts.size(), 64) + 1));
     int written = 0;
     // Texts that go in as they stand (made in the form the column shows, or
     // plain text within its length), into rows that follow the written ones:
@@ -329,7 +247,7 @@ GridModel::ColumnFill GridModel::fillColumn(int col, int firstRow, std::span<con
                    const GridEntry entry = enterGridText(c.kind, text);
                    return entry.status == GridEntryStatus::Held && entry.shown == text;
                }));
-        if (inRows && asTheyStand && c.texts.appendRows(static_cast<std::size_t>(firstRow - 1), texts))
+        if (inRows && asTheyStand && c.cells.texts().appendRows(static_cast<std::size_t>(firstRow - 1), texts))
             written = static_cast<int>(texts.size());
     }
     FastEntryBuffer fastBuffer;
@@ -345,16 +263,16 @@ GridModel::ColumnFill GridModel::fillColumn(int col, int firstRow, std::span<con
                 const GridEntry entry = enterGridText(c.kind, texts[i]);
                 return entry.status == GridEntryStatus::Held && entry.shown == QStringView(texts[i]);
             }());
-            c.texts.put(index, QStringView(texts[i]));
+            c.cells.texts().put(index, QStringView(texts[i]));
         } else if (c.kind.type == GridCellType::Text) {
             QStringView text(texts[i]);
             if (c.kind.maxLength > 0 && text.size() > c.kind.maxLength) text = text.first(c.kind.maxLength);
-            c.texts.put(index, text);
+            c.cells.texts().put(index, text);
         } else if (QStringView shown; enterGridTextFast(c.kind, QStringView(texts[i]), fastBuffer, shown)) {
-            c.texts.put(index, shown);
+            c.cells.texts().put(index, shown);
         } else {
             const GridEntry entry = enterGridText(c.kind, texts[i]);
-            c.texts.setText(index, entry.shown);
+            c.cells.texts().setText(index, entry.shown);
             if (entry.status != GridEntryStatus::Held) reject(row, entry.status);
         }
         ++written;
@@ -373,7 +291,7 @@ void GridModel::prepareFill(Column& c, int firstRow, std::size_t count) {
 }
 
 void GridModel::columnFilled(int col, int firstRow, std::size_t count, int written) {
-    if (bulkDepth_ == 0) column(col).squeeze();  // a bulk update squeezes once at its end
+    if (bulkDepth_ == 0) column(col).cells.squeeze();  // a bulk update squeezes once at its end
     if (written <= 0) return;
     if (bulkDepth_ > 0) {
         bulkChanged_ = true;
@@ -391,8 +309,7 @@ GridModel::ColumnFill GridModel::fillValues(int col, int firstRow, std::size_t c
     ColumnFill fill;
     Column& c = column(col);
     const std::size_t rowsAfter = static_cast<std::size_t>(std::max(firstRow - 1, 0)) + count;
-    if (c.form == ColumnForm::Numbers) c.numbers.reserveMore(rowsAfter);
-    if (c.form == ColumnForm::Days) c.days.reserveMore(rowsAfter);
+    c.cells.reserveMoreValues(rowsAfter);
     int written = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const int row = firstRow + static_cast<int>(i);
@@ -401,7 +318,7 @@ GridModel::ColumnFill GridModel::fillValues(int col, int firstRow, std::size_t c
             continue;
         }
         const GridValueEntry entry = entryOf(i);
-        c.setEntry(static_cast<std::size_t>(row - 1), entry);
+        c.cells.setEntry(c.kind, static_cast<std::size_t>(row - 1), entry);
         if (entry.status != GridEntryStatus::Held && fill.firstRejectedRow == 0) fill = {row, entry.status};
         ++written;
     }
@@ -463,11 +380,7 @@ void GridModel::reserveColumnLikeWritten(int col, int rows) {
     if (col < 1 || col > maxCols() || rows <= 0) return;
     Column& c = column(col);
     if (c.sourceColumn >= 0) return;  // its texts live in the source
-    switch (c.form) {
-    case ColumnForm::Numbers: c.numbers.reserveLikeWritten(static_cast<std::size_t>(rows)); break;
-    case ColumnForm::Days: c.days.reserveLikeWritten(static_cast<std::size_t>(rows)); break;
-    case ColumnForm::Texts: c.texts.reserveLikeWritten(static_cast<std::size_t>(rows)); break;
-    }
+    c.cells.reserveLikeWritten(static_cast<std::size_t>(rows));
 }
 
 void GridModel::showSource(std::shared_ptr<const GridColumnSource> source) {
@@ -477,7 +390,7 @@ void GridModel::showSource(std::shared_ptr<const GridColumnSource> source) {
     columns_.resize(static_cast<std::size_t>(cols));
     for (auto& column : columns_) {
         if (!column) column = std::make_unique<Column>();
-        column->clearCells();
+        column->cells.clear(column->kind);
         column->foreColours.clear();
         column->marks.clear();
         if (column->locks.size() > static_cast<std::size_t>(rows)) column->locks.resize(static_cast<std::size_t>(rows));
@@ -500,11 +413,10 @@ void GridModel::detachSource(Column& c) {
     if (c.sourceColumn < 0) return;
     const int rows = std::min(sourceRows_, maxRows_);
     // The source's texts go in as they stand, whatever the kind: as texts.
-    c.clearCells();
-    c.form = ColumnForm::Texts;
-    c.texts.reserve(static_cast<std::size_t>(rows), 8);
-    for (int r = 0; r < rows; ++r) c.texts.setText(static_cast<std::size_t>(r), source_->text(c.sourceColumn, r));
-    c.texts.squeeze();
+    c.cells.clearToTexts();
+    c.cells.texts().reserve(static_cast<std::size_t>(rows), 8);
+    for (int r = 0; r < rows; ++r) c.cells.texts().setText(static_cast<std::size_t>(r), source_->text(c.sourceColumn, r));
+    c.cells.texts().squeeze();
     c.sourceColumn = -1;
     if (std::none_of(columns_.begin(), columns_.end(), [](const auto& other) { return other->sourceColumn >= 0; }))
         source_.reset();
@@ -513,7 +425,7 @@ void GridModel::detachSource(Column& c) {
 void GridModel::clear() {
     rowNotes_.clear();
     for (auto& column : columns_) {
-        column->clearCells();
+        column->cells.clear(column->kind);
         column->foreColours.clear();
         column->marks.clear();
         column->sourceColumn = -1;
@@ -541,15 +453,15 @@ void GridModel::setColumnKind(int col, const GridCellKind& kind) {
     if (c.sourceColumn >= 0) detachSource(c);
     // The texts the cells show under the old kind, entered under the new one
     // into the form the new kind keeps.
-    std::vector<QString> shown(c.writtenRows());
-    for (std::size_t r = 0; r < shown.size(); ++r) shown[r] = c.shownText(r);
+    std::vector<QString> shown(c.cells.writtenRows());
+    for (std::size_t r = 0; r < shown.size(); ++r) shown[r] = c.cells.shownText(c.kind, r);
     c.kind = kind;
-    c.clearCells();
+    c.cells.clear(c.kind);
     for (std::size_t r = 0; r < shown.size(); ++r) {
-        if (c.holdsValues())
-            c.setValue(r, enterGridValue(kind, shown[r]).value);
+        if (c.cells.holdsValues())
+            c.cells.setValue(r, enterGridValue(kind, shown[r]).value);
         else
-            c.texts.setText(r, enterGridText(kind, shown[r]).shown);
+            c.cells.texts().setText(r, enterGridText(kind, shown[r]).shown);
     }
     if (maxRows_ > 0) {
         if (bulkDepth_ > 0)
@@ -713,7 +625,7 @@ void GridModel::deleteRows(int row, int count) {
     beginRemoveRows(QModelIndex(), row - 1, row + count - 2);
     for (auto& column : columns_) {
         detachSource(*column);
-        column->eraseRows(first, n);
+        column->cells.eraseRows(first, n);
         eraseFrom(column->foreColours);
         eraseFrom(column->locks);
         eraseFrom(column->marks);
@@ -739,7 +651,7 @@ void GridModel::beginBulkUpdate() { ++bulkDepth_; }
 
 void GridModel::endBulkUpdate() {
     if (bulkDepth_ == 0 || --bulkDepth_ > 0) return;
-    for (auto& column : columns_) column->squeeze();
+    for (auto& column : columns_) column->cells.squeeze();
     if (!bulkChanged_) return;
     bulkChanged_ = false;
     if (maxRows_ > 0 && maxCols() > 0) emit dataChanged(index(0, 0), index(maxRows_ - 1, maxCols() - 1));
@@ -757,7 +669,7 @@ void GridModel::cellChanged(int col, int row) {
 std::size_t GridModel::cellMemoryBytes() const {
     std::size_t bytes = columns_.capacity() * sizeof(void*);
     for (const auto& column : columns_)
-        bytes += sizeof(Column) + column->memoryBytes() + column->foreColours.capacity() * sizeof(GridColour) +
+        bytes += sizeof(Column) + column->cells.memoryBytes() + column->foreColours.capacity() * sizeof(GridColour) +
                  column->locks.capacity() / 8 + column->marks.capacity() / 8;
     return bytes;
 }

@@ -11,9 +11,9 @@
 // Storage is column-wise and compact, colours and locks are kept only once
 // set, and a grid can show a read-only GridColumnSource without copying it.
 // There is no object per cell. A text column keeps its texts in one UTF-16
-// buffer (GridTextColumn); a date or number column keeps the value each cell
-// shows, 4 or 8 bytes a row (GridTypedColumn), and makes a cell's text only
-// when it is read.
+// buffer; a date or number column keeps the value each cell shows, 4 or 8
+// bytes a row, and makes a cell's text only when it is read
+// (GridColumnCells).
 //
 // Cells show text in the form their column's kind shows (GridCellKind.h).
 // Kinds, widths, alignment and background colour are set per column, which

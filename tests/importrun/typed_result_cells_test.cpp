@@ -168,7 +168,8 @@ TEST_F(TypedResultCells, DaysAreWhatTheirTextsReadAs) {
 }
 
 TEST_F(TypedResultCells, CellsShowReadAndAddUpAsOnTheTextRoad) {
-    for (const int col : {static_cast<int>(kDateColumn), static_cast<int>(kDebitColumn), static_cast<int>(kCreditColumn)}) {
+    for (const int col : {static_cast<int>(kDateColumn), static_cast<int>(kDebitColumn),
+                          static_cast<int>(kCreditColumn)}) {
         TwoRoads roads;
         fillBothRoads(roads, col, lines_);
         ASSERT_TRUE(roads.typed.holdsValues(col));

@@ -40,7 +40,8 @@ inline grid::GridEntry textRoadEntry(const grid::GridCellKind& kind, QStringView
     const std::optional<double> value = formula::readNumber(core::u16View(text));
     if (!value) return {GridEntryStatus::NotOfKind, QString()};
     const std::optional<std::int64_t> scaled = grid::scaleHalfEven(*value, kind.decimals);
-    if (!scaled || *scaled < kind.minScaled || *scaled > kind.maxScaled) return {GridEntryStatus::OutOfRange, QString()};
+    if (!scaled || *scaled < kind.minScaled || *scaled > kind.maxScaled)
+        return {GridEntryStatus::OutOfRange, QString()};
     std::uint64_t unit = 1;
     for (int d = 0; d < kind.decimals; ++d) unit *= 10;
     const std::uint64_t magnitude = *scaled < 0 ? 0 - static_cast<std::uint64_t>(*scaled) : *scaled;
