@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 
 namespace brevantor::grid {
@@ -37,25 +38,56 @@ constexpr std::int64_t kPow10[] = {1,
 
 const QDate kDayZero(1899, 12, 30);
 
+// Writes the decimal digits of v, at least `width` of them, before `end`;
+// gives where they begin. Cells' texts are made each time they are read, so
+// without QString::number's conversions.
+char16_t* digitsBefore(char16_t* end, std::uint64_t v, int width = 1) {
+    char16_t* p = end;
+    do {
+        *--p = static_cast<char16_t>(u'0' + v % 10);
+        v /= 10;
+        --width;
+    } while (v != 0 || width > 0);
+    return p;
+}
+
 // "-1234.50" from -123450 at two decimals.
 QString scaledText(std::int64_t scaled, int decimals) {
     const bool negative = scaled < 0;
-    // The bounds are far inside 64 bits, so negating cannot overflow here.
     const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(scaled) : scaled;
     const std::uint64_t unit = static_cast<std::uint64_t>(kPow10[decimals]);
-    QString text = QString::number(magnitude / unit);
-    if (decimals > 0)
-        text += u'.' + QString::number(magnitude % unit).rightJustified(decimals, u'0');
-    return negative ? u'-' + text : text;
+    char16_t buffer[32];  // a sign, 20 digits and a point at most
+    char16_t* const end = buffer + std::size(buffer);
+    char16_t* p = end;
+    if (decimals > 0) {
+        p = digitsBefore(p, magnitude % unit, decimals);
+        *--p = u'.';
+    }
+    p = digitsBefore(p, magnitude / unit);
+    if (negative) *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), end - p);
 }
 
 // "2003-6-1" from the day number 37773: the system's short date form,
 // yyyy-M-d, which fits the date column's width.
 QString dayText(const GridCellKind& kind, std::int64_t day) {
-    const QDate date = kDayZero.addDays(day);
-    const QString sep(kind.dateSeparator);
-    return QString::number(date.year()).rightJustified(4, u'0') + sep + QString::number(date.month()) + sep +
-           QString::number(date.day());
+    const QChar sep = kind.dateSeparator;
+    if (day < formula::kFirstDayNumber || day > static_cast<std::int64_t>(formula::kLastDayNumber)) {
+        // Years before 100 and after 9999, as the calendar of QDate counts them.
+        const QDate date = kDayZero.addDays(day);
+        return QString::number(date.year()).rightJustified(4, u'0') + sep + QString::number(date.month()) + sep +
+               QString::number(date.day());
+    }
+    int year = 0, month = 0, dayOfMonth = 0;
+    formula::calendarDateOf(day, year, month, dayOfMonth);
+    char16_t buffer[16];
+    char16_t* const end = buffer + std::size(buffer);
+    char16_t* p = digitsBefore(end, static_cast<std::uint64_t>(dayOfMonth));
+    *--p = sep.unicode();
+    p = digitsBefore(p, static_cast<std::uint64_t>(month));
+    *--p = sep.unicode();
+    p = digitsBefore(p, static_cast<std::uint64_t>(year), 4);
+    return QString(reinterpret_cast<const QChar*>(p), end - p);
 }
 
 GridValueEntry enterNumber(const GridCellKind& kind, QStringView text) {

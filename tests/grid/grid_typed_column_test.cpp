@@ -245,6 +245,26 @@ TEST(GridTypedColumn, DaysEnterAsTheirDateTexts) {
     }
 }
 
+// The text of a date cell is the calendar's date of its day, for every day
+// of the years cells hold and across the whole range of day numbers.
+TEST(GridTypedColumn, EveryDayShowsItsCalendarDate) {
+    std::vector<double> days;
+    for (double day = 0; day <= 109574; ++day) days.push_back(day);  // 1899-12-30 .. 2199-12-31
+    for (double day = -2999999; day <= 3000000; day += 997) days.push_back(day);
+    for (const GridCellKind& kind : {GridCellKind::date(QDate(), QDate(), u'-'), GridCellKind::date(QDate(), QDate(), u'.')}) {
+        for (const double day : days) {
+            // The day's text through QDate, as the text road writes it.
+            const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(day));
+            const QString sep(kind.dateSeparator);
+            const QString expected = day == 0 ? QString()
+                                              : QString::number(date.year()).rightJustified(4, u'0') + sep +
+                                                    QString::number(date.month()) + sep + QString::number(date.day());
+            const GridValueEntry entry = enterGridDay(kind, day);
+            ASSERT_EQ(entry.value ? gridValueText(kind, *entry.value) : QString(), expected) << day;
+        }
+    }
+}
+
 std::vector<QString> columnTexts(const GridModel& grid, int col) {
     std::vector<QString> texts;
     for (int row = 1; row <= grid.maxRows(); ++row) texts.push_back(grid.cellText(col, row));
