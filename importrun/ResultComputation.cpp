@@ -81,7 +81,7 @@ std::optional<ResultComputation::Rejection> ResultComputation::fillColumn(
         // -1: the grid remembers which it was, for the line checks.
         if (!values.empty())
             for (std::size_t i = 0; i < count; ++i)
-                if (amounts_[i] == -10000 && amountOutOfRange(values[i]))
+                if (amounts_[i] == kBeyondRangeAmount && amountOutOfRange(values[i]))
                     grid_.setMarked(col, firstLine + static_cast<int>(i), true);
         if (fill.firstRejectedStatus == grid::GridEntryStatus::OutOfRange) {
             const int bad = fill.firstRejectedRow;

@@ -196,7 +196,7 @@ std::optional<std::int64_t> resultAmount(const formula::CompiledValue* value) {
     case ValueKind::Date: break;
     }
     if (!number) return 0;  // "0"
-    return core::currencyFromDouble(*number).value_or(-10000);  // beyond the range: "-1"
+    return core::currencyFromDouble(*number).value_or(kBeyondRangeAmount);
 }
 
 double resultDayNumber(const formula::CompiledValue* value, formula::TextArena& arena) {

@@ -30,11 +30,15 @@ std::u16string resultText(int column, const formula::FormulaResult* result);
 std::u16string_view resultText(int column, const formula::CompiledValue* value, formula::TextArena& arena,
                                const grid::GridCellKind* shownBy = nullptr, bool* shownAsIs = nullptr);
 
+// The amount of a number beyond the currency range, in ten-thousandths: its
+// text is "-1", as for a real -1.
+inline constexpr std::int64_t kBeyondRangeAmount = -10000;
+
 // The amount the text resultText gives an amount column spells, in
 // ten-thousandths, made from the value without that text: 0 for a blank
-// formula (`value` nullptr) and for a value that is not numeric, -1 (that is
-// -10000) for a number beyond the currency range, nothing for a failed
-// evaluation, whose text is empty.
+// formula (`value` nullptr) and for a value that is not numeric,
+// kBeyondRangeAmount for a number beyond the currency range, nothing for a
+// failed evaluation, whose text is empty.
 std::optional<std::int64_t> resultAmount(const formula::CompiledValue* value);
 
 // The day number the text resultText gives the date column reads as, made
