@@ -415,7 +415,8 @@ void GridModel::detachSource(Column& c) {
     // The source's texts go in as they stand, whatever the kind: as texts.
     c.cells.clearToTexts();
     c.cells.texts().reserve(static_cast<std::size_t>(rows), 8);
-    for (int r = 0; r < rows; ++r) c.cells.texts().setText(static_cast<std::size_t>(r), source_->text(c.sourceColumn, r));
+    for (int r = 0; r < rows; ++r)
+        c.cells.texts().setText(static_cast<std::size_t>(r), source_->text(c.sourceColumn, r));
     c.cells.texts().squeeze();
     c.sourceColumn = -1;
     if (std::none_of(columns_.begin(), columns_.end(), [](const auto& other) { return other->sourceColumn >= 0; }))

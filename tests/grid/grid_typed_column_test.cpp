@@ -251,7 +251,8 @@ TEST(GridTypedColumn, EveryDayShowsItsCalendarDate) {
     std::vector<double> days;
     for (double day = 0; day <= 109574; ++day) days.push_back(day);  // 1899-12-30 .. 2199-12-31
     for (double day = -2999999; day <= 3000000; day += 997) days.push_back(day);
-    for (const GridCellKind& kind : {GridCellKind::date(QDate(), QDate(), u'-'), GridCellKind::date(QDate(), QDate(), u'.')}) {
+    for (const GridCellKind& kind :
+         {GridCellKind::date(QDate(), QDate(), u'-'), GridCellKind::date(QDate(), QDate(), u'.')}) {
         for (const double day : days) {
             // The day's text through QDate, as the text road writes it.
             const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(day));
