@@ -129,10 +129,11 @@ GridCellValueView gridCellValueView(const GridModel& grid, int row, int col, QSt
     const GridCellKind& kind = grid.columnKind(col);
     const GridCellType type = kind.type;
     // A cell kept as a value is read from it where the text it shows would
-    // read as exactly that; an empty cell reads as an empty text does.
+    // read as exactly that; an empty cell reads as an empty text does. Row 0
+    // is the caption, read as its text.
     std::optional<double> direct;
     bool known = false;
-    if (grid.holdsValues(col)) {
+    if (grid.holdsValues(col) && row >= 1 && row <= grid.maxRows()) {
         const std::optional<std::int64_t> cell = grid.cellValue(col, row);
         double number = 0;
         known = !cell || readValueDirectly(kind, *cell, number);

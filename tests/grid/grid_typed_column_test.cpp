@@ -152,6 +152,18 @@ TEST(GridTypedColumn, EveryEnteredTextShowsAndReadsAsOnTheTextRoad) {
     }
 }
 
+// Outside the data rows a value column reads as the texts there read: the
+// caption in row 0, nothing past the last row.
+TEST(GridTypedColumn, CaptionsAndRowsOutsideReadAsTheirTexts) {
+    GridModel grid;
+    setUpColumn(grid, GridCellKind::resultAmount(), 1);
+    grid.setCaption(1, QStringLiteral("2003"));
+    grid.setCellText(1, 1, u"5");
+    EXPECT_EQ(readBack(grid, 0, 1), "d" + std::to_string(std::bit_cast<std::uint64_t>(2003.0)));
+    EXPECT_EQ(readBack(grid, 2, 1), "i0");
+    EXPECT_EQ(grid.cellText(1, 0), "2003");
+}
+
 TEST(GridTypedColumn, AmountsEnterAsTheirCurrencyTexts) {
     std::vector<std::optional<std::int64_t>> amounts = {std::nullopt,
                                                         0,
