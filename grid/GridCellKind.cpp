@@ -1,6 +1,7 @@
 // Entry rules of the grid's cell kinds; see GridCellKind.h.
 #include "grid/GridCellKind.h"
 
+#include "core/CurrencyAmount.h"
 #include "core/TextViews.h"
 #include "formula/DateText.h"
 #include "formula/NumberText.h"
@@ -8,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <limits>
 
 namespace brevantor::grid {
 
@@ -35,44 +38,72 @@ constexpr std::int64_t kPow10[] = {1,
 
 const QDate kDayZero(1899, 12, 30);
 
+// Writes the decimal digits of v, at least `width` of them, before `end`;
+// gives where they begin. Cells' texts are made each time they are read, so
+// without QString::number's conversions.
+char16_t* digitsBefore(char16_t* end, std::uint64_t v, int width = 1) {
+    char16_t* p = end;
+    do {
+        *--p = static_cast<char16_t>(u'0' + v % 10);
+        v /= 10;
+        --width;
+    } while (v != 0 || width > 0);
+    return p;
+}
+
 // "-1234.50" from -123450 at two decimals.
 QString scaledText(std::int64_t scaled, int decimals) {
     const bool negative = scaled < 0;
-    // The bounds are far inside 64 bits, so negating cannot overflow here.
     const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(scaled) : scaled;
     const std::uint64_t unit = static_cast<std::uint64_t>(kPow10[decimals]);
-    QString text = QString::number(magnitude / unit);
-    if (decimals > 0)
-        text += u'.' + QString::number(magnitude % unit).rightJustified(decimals, u'0');
-    return negative ? u'-' + text : text;
+    char16_t buffer[32];  // a sign, 20 digits and a point at most
+    char16_t* const end = buffer + std::size(buffer);
+    char16_t* p = end;
+    if (decimals > 0) {
+        p = digitsBefore(p, magnitude % unit, decimals);
+        *--p = u'.';
+    }
+    p = digitsBefore(p, magnitude / unit);
+    if (negative) *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), end - p);
 }
 
-GridEntry enterNumber(const GridCellKind& kind, QStringView text) {
-    if (text.isEmpty()) return {GridEntryStatus::Held, QString()};
+// "2003-6-1" from the day number 37773: the system's short date form,
+// yyyy-M-d, which fits the date column's width.
+QString dayText(const GridCellKind& kind, std::int64_t day) {
+    const QChar sep = kind.dateSeparator;
+    if (day < formula::kFirstDayNumber || day > static_cast<std::int64_t>(formula::kLastDayNumber)) {
+        // Years before 100 and after 9999, as the calendar of QDate counts them.
+        const QDate date = kDayZero.addDays(day);
+        return QString::number(date.year()).rightJustified(4, u'0') + sep + QString::number(date.month()) + sep +
+               QString::number(date.day());
+    }
+    int year = 0, month = 0, dayOfMonth = 0;
+    formula::calendarDateOf(day, year, month, dayOfMonth);
+    char16_t buffer[16];
+    char16_t* const end = buffer + std::size(buffer);
+    char16_t* p = digitsBefore(end, static_cast<std::uint64_t>(dayOfMonth));
+    *--p = sep.unicode();
+    p = digitsBefore(p, static_cast<std::uint64_t>(month));
+    *--p = sep.unicode();
+    p = digitsBefore(p, static_cast<std::uint64_t>(year), 4);
+    return QString(reinterpret_cast<const QChar*>(p), end - p);
+}
+
+GridValueEntry enterNumber(const GridCellKind& kind, QStringView text) {
+    if (text.isEmpty()) return {};
     const std::optional<double> value = formula::readNumber(core::u16View(text));
-    if (!value) return {GridEntryStatus::NotOfKind, QString()};
+    if (!value) return {GridEntryStatus::NotOfKind, std::nullopt};
     const std::optional<std::int64_t> scaled = scaleHalfEven(*value, kind.decimals);
     if (!scaled || *scaled < kind.minScaled || *scaled > kind.maxScaled)
-        return {GridEntryStatus::OutOfRange, QString()};
-    return {GridEntryStatus::Held, scaledText(*scaled, kind.decimals)};
+        return {GridEntryStatus::OutOfRange, std::nullopt};
+    return {GridEntryStatus::Held, scaled};
 }
 
-GridEntry enterDate(const GridCellKind& kind, QStringView text) {
-    if (text.isEmpty()) return {GridEntryStatus::Held, QString()};
+GridValueEntry enterDate(const GridCellKind& kind, QStringView text) {
+    if (text.isEmpty()) return {};
     const std::optional<double> days = formula::readDate(core::u16View(text));
-    if (!days) return {GridEntryStatus::NotOfKind, QString()};
-    // The day part only: a date cell shows no time of day. Day numbers before
-    // the zero date carry the time as a positive fraction, so truncate.
-    const double day = std::trunc(*days);
-    if (day == 0) return {GridEntryStatus::Held, QString()};  // the zero date: no date
-    if (std::fabs(day) > 3.0e6) return {GridEntryStatus::OutOfRange, QString()};
-    const QDate date = kDayZero.addDays(static_cast<qint64>(day));
-    if ((kind.minDate.isValid() && date < kind.minDate) || (kind.maxDate.isValid() && date > kind.maxDate))
-        return {GridEntryStatus::OutOfRange, QString()};
-    const QString sep(kind.dateSeparator);
-    // The system's short date form, yyyy-M-d: it fits the date column's width.
-    return {GridEntryStatus::Held, QString::number(date.year()).rightJustified(4, u'0') + sep +
-                                       QString::number(date.month()) + sep + QString::number(date.day())};
+    return enterGridDay(kind, days.value_or(std::numeric_limits<double>::quiet_NaN()));
 }
 
 }  // namespace
@@ -141,17 +172,65 @@ GridCellKind GridCellKind::resultText() { return text(255); }
 GridCellKind GridCellKind::resultAmount() { return number(2, -999999999999.99, 999999999999.99); }
 
 GridEntry enterGridText(const GridCellKind& kind, QStringView text) {
-    switch (kind.type) {
-    case GridCellType::Text:
+    if (kind.type == GridCellType::Text) {
         if (kind.maxLength > 0 && text.size() > kind.maxLength) text = text.first(kind.maxLength);
         return {GridEntryStatus::Held, text.toString()};
-    case GridCellType::Date:
-        return enterDate(kind, text);
-    case GridCellType::Number:
-    case GridCellType::WholeNumber:
-        return enterNumber(kind, text);
     }
-    return {GridEntryStatus::Held, text.toString()};
+    // Dates and numbers show their value: the text comes from it, so what a
+    // cell kept as a value shows is this very text.
+    const GridValueEntry entry = enterGridValue(kind, text);
+    return {entry.status, entry.value ? gridValueText(kind, *entry.value) : QString()};
+}
+
+GridValueEntry enterGridValue(const GridCellKind& kind, QStringView text) {
+    switch (kind.type) {
+    case GridCellType::Date: return enterDate(kind, text);
+    case GridCellType::Number:
+    case GridCellType::WholeNumber: return enterNumber(kind, text);
+    case GridCellType::Text: break;
+    }
+    return {GridEntryStatus::NotOfKind, std::nullopt};
+}
+
+GridValueEntry enterGridDay(const GridCellKind& kind, double dayNumber) {
+    if (std::isnan(dayNumber)) return {GridEntryStatus::NotOfKind, std::nullopt};
+    // The day part only: a date cell shows no time of day. Day numbers before
+    // the zero date carry the time as a positive fraction, so truncate.
+    const double day = std::trunc(dayNumber);
+    if (day == 0) return {};  // the zero date: no date
+    if (std::fabs(day) > 3.0e6) return {GridEntryStatus::OutOfRange, std::nullopt};
+    const QDate date = kDayZero.addDays(static_cast<qint64>(day));
+    if ((kind.minDate.isValid() && date < kind.minDate) || (kind.maxDate.isValid() && date > kind.maxDate))
+        return {GridEntryStatus::OutOfRange, std::nullopt};
+    return {GridEntryStatus::Held, static_cast<std::int64_t>(day)};
+}
+
+GridValueEntry enterGridAmount(const GridCellKind& kind, std::int64_t tenThousandths) {
+    // Below 10^14 ten-thousandths the currency text has at most 14 digits;
+    // it reads as the double nearest to it, whose 15-digit form, from which
+    // the kind scales and rounds, is that decimal again. So rounding the
+    // amount's own digits gives the entry's value exactly.
+    constexpr std::int64_t kBound = 100000000000000;
+    if (!kind.isNumber() || kind.decimals < 0 || kind.decimals > 6 || tenThousandths <= -kBound ||
+        tenThousandths >= kBound)
+        return enterGridValue(kind, QString::fromStdU16String(core::currencyText(tenThousandths)));
+    const std::int64_t magnitude = tenThousandths < 0 ? -tenThousandths : tenThousandths;
+    std::int64_t scaled = 0;
+    if (kind.decimals >= 4) {
+        scaled = magnitude * kPow10[kind.decimals - 4];
+    } else {
+        const std::int64_t unit = kPow10[4 - kind.decimals];
+        scaled = magnitude / unit;
+        const std::int64_t rest = magnitude % unit;
+        if (2 * rest > unit || (2 * rest == unit && (scaled & 1) != 0)) ++scaled;  // half to even
+    }
+    if (tenThousandths < 0) scaled = -scaled;
+    if (scaled < kind.minScaled || scaled > kind.maxScaled) return {GridEntryStatus::OutOfRange, std::nullopt};
+    return {GridEntryStatus::Held, scaled};
+}
+
+QString gridValueText(const GridCellKind& kind, std::int64_t value) {
+    return kind.type == GridCellType::Date ? dayText(kind, value) : scaledText(value, kind.decimals);
 }
 
 }  // namespace brevantor::grid

@@ -1,9 +1,11 @@
 // Cell kinds of the spreadsheet grid and what each makes of an entered text.
 //
-// A cell holds text, always in the form it shows: entering a text into a cell
+// A cell shows text, always in its kind's form: entering a text into a cell
 // runs it through the cell's kind, which either keeps it in that kind's shown
 // form or leaves the cell empty. So what a cell shows is exactly what reading
-// it back gives, and what the posting of the result lines takes.
+// it back gives, and what the posting of the result lines takes. A date or
+// number cell's shown form is made from its value alone (gridValueText), so
+// the grid may keep the value in place of the text.
 //
 //   text          kept as given, cut to the kind's maximum length (0: no limit)
 //   date          a text that reads as a date is shown in the system's short
@@ -76,6 +78,30 @@ struct GridEntry {
 
 // Runs an entered text through the kind.
 GridEntry enterGridText(const GridCellKind& kind, QStringView text);
+
+// What an entry into a date or number column stands for, as a whole number:
+// a number in units of the kind's last decimal place ("-1234.50" at two
+// decimals is -123450), a date as its day number from 1899-12-30. Empty when
+// the cell becomes empty. gridValueText gives the text the cell then shows,
+// exactly the `shown` of the same entry through enterGridText.
+struct GridValueEntry {
+    GridEntryStatus status = GridEntryStatus::Held;
+    std::optional<std::int64_t> value;
+};
+
+// Runs an entered text through a date or number kind, as enterGridText does.
+GridValueEntry enterGridValue(const GridCellKind& kind, QStringView text);
+
+// The entry of a text that reads as the day number `dayNumber` (NaN: a text
+// that is no date) into a date column, as enterGridText enters that text.
+GridValueEntry enterGridDay(const GridCellKind& kind, double dayNumber);
+
+// The entry of an amount's currency text (core::currencyText of
+// `tenThousandths`) into a number column, as enterGridText enters that text.
+GridValueEntry enterGridAmount(const GridCellKind& kind, std::int64_t tenThousandths);
+
+// The text a date or number cell holding `value` shows.
+QString gridValueText(const GridCellKind& kind, std::int64_t value);
 
 // The value scaled by 10^decimals and rounded half to even, taken from the
 // value's 15-significant-digit decimal form; nullopt when it does not fit in

@@ -62,6 +62,32 @@ private:
     int row_;
 };
 
+// What reading the text a date or number cell of `kind` shows for `value`
+// gives, worked out from the value where that is known exactly; false where
+// the text must be made and read.
+//
+// A number's text is its scaled value with exactly the kind's decimals;
+// below 10^15 that is the plain decimal the number reader divides by the
+// power of ten, one rounding, as done here. A day's text is yyyy-M-d with a
+// year of four digits, which the date reader reads back as that day when
+// the separator is one it reads and the year lies in 0100..9999.
+bool readValueDirectly(const GridCellKind& kind, std::int64_t value, double& number) {
+    static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    if (kind.type == GridCellType::Date) {
+        const QChar sep = kind.dateSeparator;
+        if ((sep != u'-' && sep != u'/' && sep != u'.') || value < formula::kFirstDayNumber ||
+            value > static_cast<std::int64_t>(formula::kLastDayNumber))
+            return false;
+        number = static_cast<double>(value);
+        return true;
+    }
+    constexpr std::int64_t kBound = 1000000000000000;  // 10^15
+    if (kind.decimals < 0 || kind.decimals > 6 || value <= -kBound || value >= kBound) return false;
+    const double magnitude = static_cast<double>(value < 0 ? -value : value) / kPow10[kind.decimals];
+    number = magnitude == 0 ? 0.0 : value < 0 ? -magnitude : magnitude;
+    return true;
+}
+
 }  // namespace
 
 QString gridTextForm(const core::Variant& value) {
@@ -100,8 +126,20 @@ void SetGridCellText(GridModel& grid, int col, int row, const core::Variant& val
 
 GridCellValueView gridCellValueView(const GridModel& grid, int row, int col, QString& scratch) {
     GridCellValueView value;
-    const GridCellType type = grid.columnKind(col).type;
-    const QStringView view = grid.cellTextView(col, row, scratch);
+    const GridCellKind& kind = grid.columnKind(col);
+    const GridCellType type = kind.type;
+    // A cell kept as a value is read from it where the text it shows would
+    // read as exactly that; an empty cell reads as an empty text does. Row 0
+    // is the caption, read as its text.
+    std::optional<double> direct;
+    bool known = false;
+    if (grid.holdsValues(col) && row >= 1 && row <= grid.maxRows()) {
+        const std::optional<std::int64_t> cell = grid.cellValue(col, row);
+        double number = 0;
+        known = !cell || readValueDirectly(kind, *cell, number);
+        if (cell && known) direct = number;
+    }
+    const QStringView view = known ? QStringView() : grid.cellTextView(col, row, scratch);
     if (type == GridCellType::Text) {
         value.type = core::Variant::Type::Text;
         value.text = view;
@@ -111,19 +149,20 @@ GridCellValueView gridCellValueView(const GridModel& grid, int row, int col, QSt
     // fast paths take the shown forms ("2003-06-19", "-1234.50") exactly as
     // readDate and readNumber read them.
     const std::u16string_view text = core::u16View(view);
+    const auto readNumber = [&] { return known ? direct : formula::compiled::readNumberFast(text); };
     switch (type) {
     case GridCellType::Date:
         value.type = core::Variant::Type::Date;
-        value.number = formula::compiled::readDateFast(text).value_or(0.0);
+        value.number = (known ? direct : formula::compiled::readDateFast(text)).value_or(0.0);
         return value;
     case GridCellType::Number: {
-        const std::optional<double> number = formula::compiled::readNumberFast(text);
+        const std::optional<double> number = readNumber();
         value.type = number ? core::Variant::Type::Double : core::Variant::Type::Int16;
         value.number = number.value_or(0.0);
         return value;
     }
     case GridCellType::WholeNumber: {
-        const std::optional<double> number = formula::compiled::readNumberFast(text);
+        const std::optional<double> number = readNumber();
         if (!number) {
             value.type = core::Variant::Type::Int16;
             return value;

@@ -1,7 +1,11 @@
 // The grid model; see GridModel.h for the numbering and the storage.
 #include "grid/GridModel.h"
 
+#include "grid/GridColumnCells.h"
 #include "grid/GridModelFastEntry.h"
+
+#include "core/CurrencyAmount.h"
+#include "formula/DateText.h"
 
 #include <algorithm>
 #include <cassert>
@@ -28,7 +32,7 @@ QColor gridColourToQColor(GridColour colour) {
 }
 
 struct GridModel::Column {
-    GridTextColumn texts;
+    GridColumnCells cells;
     std::vector<GridColour> foreColours;  // by row - 1; only as far as a colour was set
     std::vector<bool> locks;              // by row - 1; only as far as a lock was set
     std::vector<bool> marks;              // by row - 1; only as far as a mark was set
@@ -40,6 +44,12 @@ struct GridModel::Column {
     std::optional<GridColour> backColour;
     int sourceColumn = -1;  // position in source_ while the column shows it
 };
+
+namespace {
+
+constexpr std::int64_t kTenThousandthsPerUnit[] = {10000, 1000, 100, 10, 1};  // by decimals
+
+}  // namespace
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 GridModel::~GridModel() = default;
@@ -58,7 +68,7 @@ void GridModel::setMaxRows(int rows) {
     beginRemoveRows(QModelIndex(), rows, maxRows_ - 1);
     const auto kept = static_cast<std::size_t>(rows);
     for (auto& column : columns_) {
-        column->texts.truncate(kept);
+        column->cells.truncate(kept);
         if (column->foreColours.size() > kept) column->foreColours.resize(kept);
         if (column->locks.size() > kept) column->locks.resize(kept);
         if (column->marks.size() > kept) column->marks.resize(kept);
@@ -110,15 +120,16 @@ QString GridModel::cellText(int col, int row) const {
     if (!isCell(col, row)) return {};
     const Column& c = column(col);
     if (c.sourceColumn >= 0) return row <= sourceRows_ ? source_->text(c.sourceColumn, row - 1) : QString();
-    return c.texts.text(static_cast<std::size_t>(row - 1)).toString();
+    return c.cells.shownText(c.kind, static_cast<std::size_t>(row - 1));
 }
 
 QStringView GridModel::cellTextView(int col, int row, QString& scratch) const {
-    if (row == 0 || !isCell(col, row) || column(col).sourceColumn >= 0) {
+    // A column of values has no text to view: the cell's text is made.
+    if (row == 0 || !isCell(col, row) || column(col).sourceColumn >= 0 || column(col).cells.holdsValues()) {
         scratch = cellText(col, row);
         return scratch;
     }
-    return column(col).texts.text(static_cast<std::size_t>(row - 1));
+    return column(col).cells.texts().text(static_cast<std::size_t>(row - 1));
 }
 
 GridEntryStatus GridModel::setCellText(int col, int row, QStringView text) {
@@ -134,14 +145,38 @@ GridEntryStatus GridModel::setCellText(int col, int row, QStringView text) {
     if (c.kind.type == GridCellType::Text) {
         // Text cells take the text as it is: no copy on the way in.
         if (c.kind.maxLength > 0 && text.size() > c.kind.maxLength) text = text.first(c.kind.maxLength);
-        c.texts.setText(static_cast<std::size_t>(row - 1), text);
+        c.cells.texts().setText(static_cast<std::size_t>(row - 1), text);
+    } else if (c.cells.holdsValues()) {
+        const GridValueEntry entry = enterGridValue(c.kind, text);
+        c.cells.setValue(static_cast<std::size_t>(row - 1), entry.value);
+        status = entry.status;
     } else {
         const GridEntry entry = enterGridText(c.kind, text);
-        c.texts.setText(static_cast<std::size_t>(row - 1), entry.shown);
+        c.cells.texts().setText(static_cast<std::size_t>(row - 1), entry.shown);
         status = entry.status;
     }
     cellChanged(col, row);
     return status;
+}
+
+bool GridModel::holdsValues(int col) const {
+    return col >= 1 && col <= maxCols() && column(col).sourceColumn < 0 && column(col).cells.holdsValues();
+}
+
+std::optional<std::int64_t> GridModel::cellValue(int col, int row) const {
+    if (!isCell(col, row) || !holdsValues(col)) return std::nullopt;
+    return column(col).cells.value(static_cast<std::size_t>(row - 1));
+}
+
+std::optional<std::int64_t> GridModel::cellAmountValue(int col, int row) const {
+    if (!isCell(col, row) || !holdsValues(col)) return std::nullopt;
+    const Column& c = column(col);
+    if (!c.kind.isNumber() || c.kind.decimals < 0 || c.kind.decimals > 4) return std::nullopt;
+    const std::optional<std::int64_t> scaled = c.cells.value(static_cast<std::size_t>(row - 1));
+    std::int64_t amount = 0;
+    if (!scaled || __builtin_mul_overflow(*scaled, kTenThousandthsPerUnit[c.kind.decimals], &amount))
+        return std::nullopt;
+    return amount;
 }
 
 GridColour GridModel::cellForeColour(int col, int row) const {
@@ -178,18 +213,23 @@ GridModel::ColumnFill GridModel::fillColumn(int col, int firstRow, std::span<con
         return fill;
     }
     Column& c = column(col);
-    detachSource(c);
-    if (const auto first = static_cast<std::size_t>(std::max(firstRow - 1, 0)); first < c.marks.size())
-        std::fill(c.marks.begin() + static_cast<std::ptrdiff_t>(first),
-                  c.marks.begin() + static_cast<std::ptrdiff_t>(std::min(c.marks.size(), first + texts.size())), false);
+    prepareFill(c, firstRow, texts.size());
+    if (c.cells.holdsValues()) {
+        return fillValues(col, firstRow, texts.size(), [&](std::size_t i) {
+            const QStringView text(texts[i]);
+            if (std::int64_t value = 0; enterGridValueFast(c.kind, text, value))
+                return GridValueEntry{GridEntryStatus::Held, value};
+            return enterGridValue(c.kind, text);
+        });
+    }
     std::size_t chars = 0;
     for (const Text& text : texts.first(std::min<std::size_t>(texts.size(), 64))) chars += text.size();
     // Room for the new rows' characters, grown geometrically: a column filled
     // block by block is copied only a few times. A column reserved ahead for
     // these rows (reserveColumnLikeWritten) keeps its room as it is.
     const std::size_t rowsAfter = static_cast<std::size_t>(std::max(firstRow - 1, 0)) + texts.size();
-    if (c.texts.reservedRows() < rowsAfter)
-        c.texts.reserveMore(rowsAfter, texts.size() * (chars / std::min<std::size_t>(texts.size(), 64) + 1));
+    if (c.cells.texts().reservedRows() < rowsAfter)
+        c.cells.texts().reserveMore(rowsAfter, texts.size() * (chars / std::min<std::size_t>(texts.size(), 64) + 1));
     int written = 0;
     // Texts that go in as they stand (made in the form the column shows, or
     // plain text within its length), into rows that follow the written ones:
@@ -207,7 +247,7 @@ GridModel::ColumnFill GridModel::fillColumn(int col, int firstRow, std::span<con
                    const GridEntry entry = enterGridText(c.kind, text);
                    return entry.status == GridEntryStatus::Held && entry.shown == text;
                }));
-        if (inRows && asTheyStand && c.texts.appendRows(static_cast<std::size_t>(firstRow - 1), texts))
+        if (inRows && asTheyStand && c.cells.texts().appendRows(static_cast<std::size_t>(firstRow - 1), texts))
             written = static_cast<int>(texts.size());
     }
     FastEntryBuffer fastBuffer;
@@ -223,31 +263,104 @@ GridModel::ColumnFill GridModel::fillColumn(int col, int firstRow, std::span<con
                 const GridEntry entry = enterGridText(c.kind, texts[i]);
                 return entry.status == GridEntryStatus::Held && entry.shown == QStringView(texts[i]);
             }());
-            c.texts.put(index, QStringView(texts[i]));
+            c.cells.texts().put(index, QStringView(texts[i]));
         } else if (c.kind.type == GridCellType::Text) {
             QStringView text(texts[i]);
             if (c.kind.maxLength > 0 && text.size() > c.kind.maxLength) text = text.first(c.kind.maxLength);
-            c.texts.put(index, text);
+            c.cells.texts().put(index, text);
         } else if (QStringView shown; enterGridTextFast(c.kind, QStringView(texts[i]), fastBuffer, shown)) {
-            c.texts.put(index, shown);
+            c.cells.texts().put(index, shown);
         } else {
             const GridEntry entry = enterGridText(c.kind, texts[i]);
-            c.texts.setText(index, entry.shown);
+            c.cells.texts().setText(index, entry.shown);
             if (entry.status != GridEntryStatus::Held) reject(row, entry.status);
         }
         ++written;
     }
-    if (bulkDepth_ == 0) c.texts.squeeze();  // a bulk update squeezes once at its end
-    if (written > 0) {
-        if (bulkDepth_ > 0) {
-            bulkChanged_ = true;
-        } else {
-            const int top = std::max(firstRow, 1);
-            const int bottom = std::min(firstRow + static_cast<int>(texts.size()) - 1, maxRows_);
-            emit dataChanged(index(top - 1, col - 1), index(bottom - 1, col - 1));
-        }
-    }
+    columnFilled(col, firstRow, texts.size(), written);
     return fill;
+}
+
+// Leaves the column's own cells ready for a fill of `count` rows from
+// firstRow: copied from a source, their marks dropped.
+void GridModel::prepareFill(Column& c, int firstRow, std::size_t count) {
+    detachSource(c);
+    if (const auto first = static_cast<std::size_t>(std::max(firstRow - 1, 0)); first < c.marks.size())
+        std::fill(c.marks.begin() + static_cast<std::ptrdiff_t>(first),
+                  c.marks.begin() + static_cast<std::ptrdiff_t>(std::min(c.marks.size(), first + count)), false);
+}
+
+void GridModel::columnFilled(int col, int firstRow, std::size_t count, int written) {
+    if (bulkDepth_ == 0) column(col).cells.squeeze();  // a bulk update squeezes once at its end
+    if (written <= 0) return;
+    if (bulkDepth_ > 0) {
+        bulkChanged_ = true;
+        return;
+    }
+    const int top = std::max(firstRow, 1);
+    const int bottom = std::min(firstRow + static_cast<int>(count) - 1, maxRows_);
+    emit dataChanged(index(top - 1, col - 1), index(bottom - 1, col - 1));
+}
+
+// Writes entryOf(i) into (col, firstRow + i) for i < count, into a column
+// prepared by prepareFill.
+template <class EntryOf>
+GridModel::ColumnFill GridModel::fillValues(int col, int firstRow, std::size_t count, EntryOf entryOf) {
+    ColumnFill fill;
+    Column& c = column(col);
+    const std::size_t rowsAfter = static_cast<std::size_t>(std::max(firstRow - 1, 0)) + count;
+    c.cells.reserveMoreValues(rowsAfter);
+    int written = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int row = firstRow + static_cast<int>(i);
+        if (row < 1 || row > maxRows_) {
+            if (fill.firstRejectedRow == 0) fill = {row, GridEntryStatus::OutsideGrid};
+            continue;
+        }
+        const GridValueEntry entry = entryOf(i);
+        c.cells.setEntry(c.kind, static_cast<std::size_t>(row - 1), entry);
+        if (entry.status != GridEntryStatus::Held && fill.firstRejectedRow == 0) fill = {row, entry.status};
+        ++written;
+    }
+    columnFilled(col, firstRow, count, written);
+    return fill;
+}
+
+GridModel::ColumnFill GridModel::setColumnAmounts(int col, int firstRow,
+                                                  std::span<const std::optional<std::int64_t>> tenThousandths) {
+    if (tenThousandths.empty()) return {};
+    if (col < 1 || col > maxCols()) return {firstRow, GridEntryStatus::OutsideGrid};
+    if (!column(col).kind.isNumber()) {
+        // Not a number column: the amounts' currency texts go in as texts.
+        std::vector<QString> texts;
+        texts.reserve(tenThousandths.size());
+        for (const auto& amount : tenThousandths)
+            texts.push_back(amount ? QString::fromStdU16String(core::currencyText(*amount)) : QString());
+        return fillColumn(col, firstRow, std::span<const QString>(texts));
+    }
+    Column& c = column(col);
+    prepareFill(c, firstRow, tenThousandths.size());
+    return fillValues(col, firstRow, tenThousandths.size(), [&](std::size_t i) {
+        return tenThousandths[i] ? enterGridAmount(c.kind, *tenThousandths[i]) : GridValueEntry{};
+    });
+}
+
+GridModel::ColumnFill GridModel::setColumnDays(int col, int firstRow, std::span<const double> dayNumbers) {
+    if (dayNumbers.empty()) return {};
+    if (col < 1 || col > maxCols()) return {firstRow, GridEntryStatus::OutsideGrid};
+    if (column(col).kind.type != GridCellType::Date) {
+        // Not a date column: the days' date texts go in as texts.
+        std::vector<QString> texts;
+        texts.reserve(dayNumbers.size());
+        for (const double day : dayNumbers)
+            texts.push_back(formula::isDayNumberInRange(day) ? QString::fromStdU16String(formula::dateText(day))
+                                                             : QString());
+        return fillColumn(col, firstRow, std::span<const QString>(texts));
+    }
+    Column& c = column(col);
+    prepareFill(c, firstRow, dayNumbers.size());
+    return fillValues(col, firstRow, dayNumbers.size(),
+                      [&](std::size_t i) { return enterGridDay(c.kind, dayNumbers[i]); });
 }
 
 GridModel::ColumnFill GridModel::setColumnTexts(int col, int firstRow, std::span<const QString> texts) {
@@ -267,7 +380,7 @@ void GridModel::reserveColumnLikeWritten(int col, int rows) {
     if (col < 1 || col > maxCols() || rows <= 0) return;
     Column& c = column(col);
     if (c.sourceColumn >= 0) return;  // its texts live in the source
-    c.texts.reserveLikeWritten(static_cast<std::size_t>(rows));
+    c.cells.reserveLikeWritten(static_cast<std::size_t>(rows));
 }
 
 void GridModel::showSource(std::shared_ptr<const GridColumnSource> source) {
@@ -277,7 +390,7 @@ void GridModel::showSource(std::shared_ptr<const GridColumnSource> source) {
     columns_.resize(static_cast<std::size_t>(cols));
     for (auto& column : columns_) {
         if (!column) column = std::make_unique<Column>();
-        column->texts.clear();
+        column->cells.clear(column->kind);
         column->foreColours.clear();
         column->marks.clear();
         if (column->locks.size() > static_cast<std::size_t>(rows)) column->locks.resize(static_cast<std::size_t>(rows));
@@ -299,10 +412,12 @@ bool GridModel::isSourced(int col) const { return col >= 1 && col <= maxCols() &
 void GridModel::detachSource(Column& c) {
     if (c.sourceColumn < 0) return;
     const int rows = std::min(sourceRows_, maxRows_);
-    c.texts.clear();
-    c.texts.reserve(static_cast<std::size_t>(rows), 8);
-    for (int r = 0; r < rows; ++r) c.texts.setText(static_cast<std::size_t>(r), source_->text(c.sourceColumn, r));
-    c.texts.squeeze();
+    // The source's texts go in as they stand, whatever the kind: as texts.
+    c.cells.clearToTexts();
+    c.cells.texts().reserve(static_cast<std::size_t>(rows), 8);
+    for (int r = 0; r < rows; ++r)
+        c.cells.texts().setText(static_cast<std::size_t>(r), source_->text(c.sourceColumn, r));
+    c.cells.texts().squeeze();
     c.sourceColumn = -1;
     if (std::none_of(columns_.begin(), columns_.end(), [](const auto& other) { return other->sourceColumn >= 0; }))
         source_.reset();
@@ -311,7 +426,7 @@ void GridModel::detachSource(Column& c) {
 void GridModel::clear() {
     rowNotes_.clear();
     for (auto& column : columns_) {
-        column->texts.clear();
+        column->cells.clear(column->kind);
         column->foreColours.clear();
         column->marks.clear();
         column->sourceColumn = -1;
@@ -336,12 +451,18 @@ void GridModel::setColumnKind(int col, const GridCellKind& kind) {
     if (col < 1 || col > maxCols()) return;
     Column& c = column(col);
     if (c.kind == kind) return;
-    c.kind = kind;
     if (c.sourceColumn >= 0) detachSource(c);
-    const std::size_t rows = c.texts.writtenRows();
-    for (std::size_t r = 0; r < rows; ++r) {
-        const QString old = c.texts.text(r).toString();
-        c.texts.setText(r, enterGridText(kind, old).shown);
+    // The texts the cells show under the old kind, entered under the new one
+    // into the form the new kind keeps.
+    std::vector<QString> shown(c.cells.writtenRows());
+    for (std::size_t r = 0; r < shown.size(); ++r) shown[r] = c.cells.shownText(c.kind, r);
+    c.kind = kind;
+    c.cells.clear(c.kind);
+    for (std::size_t r = 0; r < shown.size(); ++r) {
+        if (c.cells.holdsValues())
+            c.cells.setValue(r, enterGridValue(kind, shown[r]).value);
+        else
+            c.cells.texts().setText(r, enterGridText(kind, shown[r]).shown);
     }
     if (maxRows_ > 0) {
         if (bulkDepth_ > 0)
@@ -505,7 +626,7 @@ void GridModel::deleteRows(int row, int count) {
     beginRemoveRows(QModelIndex(), row - 1, row + count - 2);
     for (auto& column : columns_) {
         detachSource(*column);
-        column->texts.eraseRows(first, n);
+        column->cells.eraseRows(first, n);
         eraseFrom(column->foreColours);
         eraseFrom(column->locks);
         eraseFrom(column->marks);
@@ -531,7 +652,7 @@ void GridModel::beginBulkUpdate() { ++bulkDepth_; }
 
 void GridModel::endBulkUpdate() {
     if (bulkDepth_ == 0 || --bulkDepth_ > 0) return;
-    for (auto& column : columns_) column->texts.squeeze();
+    for (auto& column : columns_) column->cells.squeeze();
     if (!bulkChanged_) return;
     bulkChanged_ = false;
     if (maxRows_ > 0 && maxCols() > 0) emit dataChanged(index(0, 0), index(maxRows_ - 1, maxCols() - 1));
@@ -549,7 +670,7 @@ void GridModel::cellChanged(int col, int row) {
 std::size_t GridModel::cellMemoryBytes() const {
     std::size_t bytes = columns_.capacity() * sizeof(void*);
     for (const auto& column : columns_)
-        bytes += sizeof(Column) + column->texts.memoryBytes() + column->foreColours.capacity() * sizeof(GridColour) +
+        bytes += sizeof(Column) + column->cells.memoryBytes() + column->foreColours.capacity() * sizeof(GridColour) +
                  column->locks.capacity() / 8 + column->marks.capacity() / 8;
     return bytes;
 }

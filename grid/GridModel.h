@@ -8,11 +8,14 @@
 // side is 0-based without the headers: Qt row r is grid row r + 1, Qt column
 // c is grid column c + 1, and the captions are the horizontal header data.
 //
-// Storage is column-wise and compact (GridTextColumn: one UTF-16 buffer per
-// column), colours and locks are kept only once set, and a grid can show a
-// read-only GridColumnSource without copying it. There is no object per cell.
+// Storage is column-wise and compact, colours and locks are kept only once
+// set, and a grid can show a read-only GridColumnSource without copying it.
+// There is no object per cell. A text column keeps its texts in one UTF-16
+// buffer; a date or number column keeps the value each cell shows, 4 or 8
+// bytes a row, and makes a cell's text only when it is read
+// (GridColumnCells).
 //
-// Cells hold text in the form their column's kind shows (GridCellKind.h).
+// Cells show text in the form their column's kind shows (GridCellKind.h).
 // Kinds, widths, alignment and background colour are set per column, which
 // is how every grid of the dialogs uses them; text colour and locks per cell.
 #pragma once
@@ -89,6 +92,31 @@ public:
     // empty or as long as texts.
     ColumnFill setColumnTexts(int col, int firstRow, std::span<const QStringView> texts,
                               std::span<const std::uint8_t> asShown);
+
+    // Enters amounts in ten-thousandths (empty: an empty entry) into
+    // (col, firstRow + i) as setColumnTexts enters their currency texts
+    // (core::currencyText), the same cells and the same refusals, without
+    // making the texts: the result computation's fill of an amount column.
+    ColumnFill setColumnAmounts(int col, int firstRow, std::span<const std::optional<std::int64_t>> tenThousandths);
+    // Enters dates given as the day numbers their texts read as (days from
+    // 1899-12-30 with the time as fraction; 0 the zero date, NaN a text that
+    // is no date) into (col, firstRow + i) of a date column as setColumnTexts
+    // enters those texts. Into a column of another kind go the days' date
+    // texts.
+    ColumnFill setColumnDays(int col, int firstRow, std::span<const double> dayNumbers);
+
+    // Reading the values of a date or number column without a text.
+    // Whether the column keeps values (it is a date or number column, not
+    // showing a source, that took no texts as they stand).
+    bool holdsValues(int col) const;
+    // The value a cell of such a column holds (see GridValueEntry: a number
+    // in units of its kind's last decimal, a date's day number); empty for
+    // an empty cell and outside such columns.
+    std::optional<std::int64_t> cellValue(int col, int row) const;
+    // A number cell's value in ten-thousandths, for a column of at most four
+    // decimals that keeps values; empty otherwise, for an empty cell, and
+    // where the amount does not fit in 64 bits.
+    std::optional<std::int64_t> cellAmountValue(int col, int row) const;
 
     // Shows `source` read-only: maxCols() and maxRows() become its size,
     // every column is emptied and source column p shows as grid column p + 1.
@@ -182,7 +210,8 @@ public:
     void beginBulkUpdate();
     void endBulkUpdate();
 
-    // Bytes held for cells (texts, colours, locks), for the memory budget.
+    // Bytes held for cells (texts, values, colours, locks), for the memory
+    // budget.
     std::size_t cellMemoryBytes() const;
 
     // --- QAbstractTableModel -------------------------------------------------
@@ -207,6 +236,10 @@ private:
     void rowChanged(int row);
     template <class Text>
     ColumnFill fillColumn(int col, int firstRow, std::span<const Text> texts, std::span<const std::uint8_t> asShown = {});
+    template <class EntryOf>
+    ColumnFill fillValues(int col, int firstRow, std::size_t count, EntryOf entryOf);
+    void prepareFill(Column& column, int firstRow, std::size_t count);
+    void columnFilled(int col, int firstRow, std::size_t count, int written);
 
     std::vector<std::unique_ptr<Column>> columns_;
     std::map<int, RowNote> rowNotes_;  // by row

@@ -66,7 +66,11 @@ QStringView writeScaled(std::int64_t scaled, int decimals, FastEntryBuffer& buff
     return QStringView(buffer.units, out - buffer.units);
 }
 
-bool enterNumberFast(const GridCellKind& kind, QStringView text, FastEntryBuffer& buffer, QStringView& shown) {
+// The value a plain decimal entered into a number column holds (scaled to
+// the column's decimals, rounded half to even), and whether the text is
+// already in the form the column shows; false when the text is not such a
+// decimal or its value lies outside the column's range.
+bool scanNumber(const GridCellKind& kind, QStringView text, std::int64_t& scaled, bool& shownForm) {
     const char16_t* const begin = text.utf16();
     const char16_t* const end = begin + text.size();
     const char16_t* p = begin;
@@ -90,7 +94,6 @@ bool enterNumberFast(const GridCellKind& kind, QStringView text, FastEntryBuffer
         }
     if (p != end || whole == 0 || kind.decimals < 0 || kind.decimals > 6) return false;
 
-    std::int64_t scaled = 0;
     if (decimals <= kind.decimals) {
         if (__builtin_mul_overflow(digits, kPow10[kind.decimals - decimals], &scaled)) return false;
     } else {
@@ -104,15 +107,17 @@ bool enterNumberFast(const GridCellKind& kind, QStringView text, FastEntryBuffer
 
     // A text already in the shown form (the result computation writes its
     // amounts so: no leading zero, exactly the column's decimals, no "-0")
-    // is shown as it stands; it is what the digits below would write again.
-    const bool shownForm = decimals == kind.decimals && point == (kind.decimals > 0) &&
-                           (whole == 1 || *wholeBegin != u'0') && !(negative && scaled == 0);
-    if (shownForm) {
-        shown = text;
-        return true;
-    }
+    // is shown as it stands; it is what the digits of the value write again.
+    shownForm = decimals == kind.decimals && point == (kind.decimals > 0) && (whole == 1 || *wholeBegin != u'0') &&
+                !(negative && scaled == 0);
+    return true;
+}
 
-    shown = writeScaled(scaled, kind.decimals, buffer);
+bool enterNumberFast(const GridCellKind& kind, QStringView text, FastEntryBuffer& buffer, QStringView& shown) {
+    std::int64_t scaled = 0;
+    bool shownForm = false;
+    if (!scanNumber(kind, text, scaled, shownForm)) return false;
+    shown = shownForm ? text : writeScaled(scaled, kind.decimals, buffer);
     return true;
 }
 
@@ -164,14 +169,24 @@ bool readDateFields(QStringView text, int& year, int& month, int& day, bool& sho
     return true;
 }
 
-bool enterDateFast(const GridCellKind& kind, QStringView text, FastEntryBuffer& buffer, QStringView& shown) {
-    int year = 0, month = 0, day = 0;
+// The calendar date a yyyy-M-d text entered into a date column holds, and
+// whether the text is already the column's form; false when the text is not
+// of that spelling, is no date or the zero date, or lies outside the range.
+bool scanDate(const GridCellKind& kind, QStringView text, int& year, int& month, int& day, bool& shownForm) {
     bool shortForm = false;
     if (!readDateFields(text, year, month, day, shortForm)) return false;
     if (year < 100 || (year == 1899 && month == 12 && day == 30)) return false;  // no date, or the zero date
     if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return false;
     if (!withinDateRange(kind, julianDay(year, month, day))) return false;
-    if (kind.dateSeparator == u'-' && shortForm) {
+    shownForm = kind.dateSeparator == u'-' && shortForm;
+    return true;
+}
+
+bool enterDateFast(const GridCellKind& kind, QStringView text, FastEntryBuffer& buffer, QStringView& shown) {
+    int year = 0, month = 0, day = 0;
+    bool shownForm = false;
+    if (!scanDate(kind, text, year, month, day, shownForm)) return false;
+    if (shownForm) {
         shown = text;
         return true;
     }
@@ -184,6 +199,8 @@ bool enterDateFast(const GridCellKind& kind, QStringView text, FastEntryBuffer& 
     shown = QStringView(buffer.units, p - buffer.units);
     return true;
 }
+
+constexpr std::int64_t kJulianDayOfZeroDate = 2415019;  // 1899-12-30
 
 }  // namespace
 
@@ -245,7 +262,6 @@ bool isShownDateText(const GridCellKind& kind, QStringView text, double serial) 
     int year = 0, month = 0, day = 0;
     bool shortForm = false;
     if (!readDateFields(text, year, month, day, shortForm) || !shortForm) return false;
-    constexpr std::int64_t kJulianDayOfZeroDate = 2415019;  // 1899-12-30
     if (serial == 0 || serial != std::floor(serial)) return false;
     return withinDateRange(kind, static_cast<std::int64_t>(serial) + kJulianDayOfZeroDate);
 }
@@ -256,6 +272,23 @@ bool enterGridTextFast(const GridCellKind& kind, QStringView text, FastEntryBuff
     case GridCellType::Number:
     case GridCellType::WholeNumber: return enterNumberFast(kind, text, buffer, shown);
     case GridCellType::Date: return enterDateFast(kind, text, buffer, shown);
+    case GridCellType::Text: break;
+    }
+    return false;
+}
+
+bool enterGridValueFast(const GridCellKind& kind, QStringView text, std::int64_t& value) {
+    if (text.isEmpty()) return false;
+    bool shownForm = false;
+    switch (kind.type) {
+    case GridCellType::Number:
+    case GridCellType::WholeNumber: return scanNumber(kind, text, value, shownForm);
+    case GridCellType::Date: {
+        int year = 0, month = 0, day = 0;
+        if (!scanDate(kind, text, year, month, day, shownForm)) return false;
+        value = julianDay(year, month, day) - kJulianDayOfZeroDate;
+        return true;
+    }
     case GridCellType::Text: break;
     }
     return false;

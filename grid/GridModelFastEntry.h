@@ -23,6 +23,11 @@ struct FastEntryBuffer {
 // enterGridText then). `shown` may view `buffer` or `text`.
 bool enterGridTextFast(const GridCellKind& kind, QStringView text, FastEntryBuffer& buffer, QStringView& shown);
 
+// The value (see GridValueEntry) of `text` entered into a date or number
+// column when it is held and of a spelling handled here; false otherwise
+// (enter it through enterGridValue then).
+bool enterGridValueFast(const GridCellKind& kind, QStringView text, std::int64_t& value);
+
 // The text a number column shows once the currency text of an amount (in
 // ten-thousandths, as currencyText writes it) is entered into it, worked out
 // from the amount itself; false where that entry is not a plain held one

@@ -1,10 +1,11 @@
 // The work of turning rows of a statement table into lines of the result
 // grid: the scheme's six formulas compiled once for the file's column count,
 // each block of rows computed in bulk (each thread's range of the block
-// through the six formulas in turn), then column by column turned into texts
-// without a string per cell and written into the grid. The computation over
-// a loaded file (ComputeResults) and the one straight from a file, a run of
-// lines at a time (computeFileResults), both go through it.
+// through the six formulas in turn), then written into the grid column by
+// column: dates and amounts as the values the grid keeps, texts without a
+// string per cell. The computation over a loaded file (ComputeResults) and
+// the one straight from a file, a run of lines at a time
+// (computeFileResults), both go through it.
 #pragma once
 
 #include "core/RecordSet.h"
@@ -21,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace brevantor::importrun {
@@ -62,13 +64,20 @@ private:
     std::optional<Rejection> fillLines(const statement::StatementTable& table, std::size_t first, std::size_t count,
                                        int firstLine, unsigned threads);
 
+    // Writes one column's lines from their values (none for a blank formula):
+    // dates and amounts as the values their texts would enter as, texts as
+    // texts; gives the column's first refused number cell.
+    std::optional<Rejection> fillColumn(int col, int firstLine, std::size_t count,
+                                        std::span<const formula::CompiledValue> values);
+
     grid::GridModel& grid_;
     std::array<std::optional<formula::CompiledFormula>, kResultColumnCount> compiled_;
     std::array<formula::CompiledColumn, kResultColumnCount> values_;  // the block's results, column by column
     formula::TextArena textArena_{1 << 20};
     std::vector<QStringView> texts_;
     std::vector<std::uint8_t> asShown_;  // texts made in the form their column shows
-    std::vector<std::size_t> beyondRange_;  // amounts beyond the currency range, by place in the block
+    std::vector<std::optional<std::int64_t>> amounts_;  // an amount column's lines, in ten-thousandths
+    std::vector<double> days_;                           // the date column's lines, as day numbers
 };
 
 }  // namespace brevantor::importrun

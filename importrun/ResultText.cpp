@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace brevantor::importrun {
 
@@ -177,6 +178,46 @@ std::u16string_view resultText(int column, const formula::CompiledValue* value, 
     }
     default: return {};
     }
+}
+
+std::optional<std::int64_t> resultAmount(const formula::CompiledValue* value) {
+    using formula::ValueKind;
+    if (!value) return 0;  // "0"
+    std::optional<double> number;
+    switch (value->kind) {
+    case ValueKind::Error: return std::nullopt;  // ""
+    case ValueKind::Double: number = value->number; break;
+    case ValueKind::Integer: number = value->integer; break;
+    case ValueKind::Boolean: number = value->boolean ? -1.0 : 0.0; break;
+    case ValueKind::String:
+        if (const auto plain = plainAmount(value->text)) return *plain;
+        number = formula::readNumber(value->text);
+        break;
+    case ValueKind::Date: break;
+    }
+    if (!number) return 0;  // "0"
+    return core::currencyFromDouble(*number).value_or(kBeyondRangeAmount);
+}
+
+double resultDayNumber(const formula::CompiledValue* value, formula::TextArena& arena) {
+    using formula::ValueKind;
+    if (!value) return 0;  // the zero date's text
+    if (value->kind == ValueKind::Date) {
+        // A whole day in range is written "yyyy-M-d", which reads back as it.
+        if (value->number == std::floor(value->number) && formula::isDayNumberInRange(value->number))
+            return value->number;
+        bool inArena = false;
+        return formula::readDate(formula::compiled::textOf(*value, arena, inArena))
+            .value_or(std::numeric_limits<double>::quiet_NaN());
+    }
+    if (value->kind != ValueKind::String) return 0;
+    const std::optional<double> day = formula::compiled::readDateFast(value->text);
+    if (!day) return 0;  // the zero date's text
+    // readDateFast reads as readDate does, except a ten-character date whose
+    // separator is the regional one: readDate decides that one.
+    const std::u16string_view t = value->text;
+    if (t.size() != 10 || t[4] == u'-' || t[4] == u'/' || t[4] == u'.') return *day;
+    return formula::readDate(t).value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
 bool amountOutOfRange(const formula::CompiledValue& value) {

@@ -9,6 +9,7 @@
 #include "formula/FormulaResult.h"
 #include "grid/GridCellKind.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,23 @@ std::u16string resultText(int column, const formula::FormulaResult* result);
 // stands, held (such an amount, or a date text in the column's own form).
 std::u16string_view resultText(int column, const formula::CompiledValue* value, formula::TextArena& arena,
                                const grid::GridCellKind* shownBy = nullptr, bool* shownAsIs = nullptr);
+
+// The amount of a number beyond the currency range, in ten-thousandths: its
+// text is "-1", as for a real -1.
+inline constexpr std::int64_t kBeyondRangeAmount = -10000;
+
+// The amount the text resultText gives an amount column spells, in
+// ten-thousandths, made from the value without that text: 0 for a blank
+// formula (`value` nullptr) and for a value that is not numeric,
+// kBeyondRangeAmount for a number beyond the currency range, nothing for a
+// failed evaluation, whose text is empty.
+std::optional<std::int64_t> resultAmount(const formula::CompiledValue* value);
+
+// The day number the text resultText gives the date column reads as, made
+// from the value: 0 for the zero date of a blank formula, a failed
+// evaluation or a value that is no date. Only a date with a time of day is
+// written into `arena` and read back, as its text is.
+double resultDayNumber(const formula::CompiledValue* value, formula::TextArena& arena);
 
 // Whether an amount column's value is numeric but beyond the currency range:
 // its text is then "-1", which must not be taken for an amount of -1.

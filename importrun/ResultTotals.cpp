@@ -40,9 +40,11 @@ QString twoDecimalText(AmountSum tenThousandths) {
 }  // namespace
 
 std::int64_t cellAmount(const grid::GridModel& grid, int col, int row, QString& scratch) {
-    // Cells hold the shown form "-1234.50", read digit by digit; anything
-    // else (never written by the grid's number kind) goes through the number
-    // reader.
+    // A column of amounts keeps their values: read without a text.
+    if (const std::optional<std::int64_t> amount = grid.cellAmountValue(col, row)) return *amount;
+    // Cells that keep texts hold the shown form "-1234.50", read digit by
+    // digit; anything else (never written by the grid's number kind) goes
+    // through the number reader.
     static constexpr std::int64_t kScale[] = {10000, 1000, 100, 10, 1};
     const QStringView text = grid.cellTextView(col, row, scratch);
     if (text.isEmpty()) return 0;
