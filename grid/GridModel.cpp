@@ -179,6 +179,24 @@ std::optional<std::int64_t> GridModel::cellAmountValue(int col, int row) const {
     return amount;
 }
 
+bool GridModel::cellAmountValues(int col, int firstRow, std::span<std::int64_t> out) const {
+    if (out.empty()) return true;
+    const int lastRow = firstRow + static_cast<int>(out.size()) - 1;
+    if (!isCell(col, firstRow) || !isCell(col, lastRow) || !holdsValues(col)) return false;
+    const Column& c = column(col);
+    if (!c.kind.isNumber() || c.kind.decimals < 0 || c.kind.decimals > 4) return false;
+    const std::int64_t scale = kTenThousandthsPerUnit[c.kind.decimals];
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const std::optional<std::int64_t> scaled = c.cells.value(static_cast<std::size_t>(firstRow - 1) + i);
+        if (!scaled) {
+            out[i] = 0;
+        } else if (__builtin_mul_overflow(*scaled, scale, &out[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 GridColour GridModel::cellForeColour(int col, int row) const {
     if (!isCell(col, row)) return 0;
     const Column& c = column(col);

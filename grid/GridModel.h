@@ -117,6 +117,11 @@ public:
     // decimals that keeps values; empty otherwise, for an empty cell, and
     // where the amount does not fit in 64 bits.
     std::optional<std::int64_t> cellAmountValue(int col, int row) const;
+    // The same for rows firstRow, firstRow + 1, … into out, an empty cell as
+    // 0: the fast way to sum a column. False, with out left as it was, where
+    // any of them has no such value but an empty cell's (the column keeps
+    // texts, the rows lie outside the grid, an amount does not fit).
+    bool cellAmountValues(int col, int firstRow, std::span<std::int64_t> out) const;
 
     // Shows `source` read-only: maxCols() and maxRows() become its size,
     // every column is emptied and source column p shows as grid column p + 1.

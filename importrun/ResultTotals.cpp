@@ -6,6 +6,8 @@
 #include "formula/NumberText.h"
 #include "importrun/ResultGrid.h"
 
+#include <algorithm>
+#include <span>
 #include <string_view>
 
 namespace brevantor::importrun {
@@ -71,9 +73,26 @@ ResultTotals totalResultLines(const grid::GridModel& grid) {
     ResultTotals totals;
     totals.rows = grid.maxRows();
     QString scratch;
-    for (int row = 1; row <= totals.rows; ++row) {
-        totals.debit += cellAmount(grid, kDebitColumn, row, scratch);
-        totals.credit += cellAmount(grid, kCreditColumn, row, scratch);
+    // The amounts a stretch of rows at a time where the columns keep values;
+    // a stretch where they do not is read cell by cell.
+    constexpr int kStretch = 4096;
+    std::int64_t debits[kStretch];
+    std::int64_t credits[kStretch];
+    for (int first = 1; first <= totals.rows; first += kStretch) {
+        const int count = std::min(kStretch, totals.rows - first + 1);
+        const auto rows = static_cast<std::size_t>(count);
+        if (grid.cellAmountValues(kDebitColumn, first, std::span(debits, rows)) &&
+            grid.cellAmountValues(kCreditColumn, first, std::span(credits, rows))) {
+            for (std::size_t i = 0; i < rows; ++i) {
+                totals.debit += debits[i];
+                totals.credit += credits[i];
+            }
+            continue;
+        }
+        for (int row = first; row < first + count; ++row) {
+            totals.debit += cellAmount(grid, kDebitColumn, row, scratch);
+            totals.credit += cellAmount(grid, kCreditColumn, row, scratch);
+        }
     }
     return totals;
 }

@@ -61,6 +61,36 @@ TEST(ResultTotals, SumsBeyondSixtyFourBits) {
               "共 1000 行    借方合计：999999999999990.00    贷方合计：-999999999999990.00");
 }
 
+// Summed a stretch of rows at a time or cell by cell, the totals are the
+// sums of the cells: over several stretches, with a last short one, with
+// empty cells, and with a column that keeps texts (cells read one by one).
+TEST(ResultTotals, StretchesSumAsTheCellsDo) {
+    const QString amounts[] = {"0.01", "", "-12.34", "999999999999.99", "0", "5"};
+    for (const bool creditKeepsTexts : {false, true}) {
+        grid::GridModel grid;
+        importrun::setupResultGrid(grid);
+        const int rows = 4096 * 2 + 17;
+        grid.setMaxRows(rows);
+        importrun::AmountSum debit = 0, credit = 0;
+        QString scratch;
+        for (int row = 1; row <= rows; ++row) {
+            grid.setCellText(importrun::kDebitColumn, row, amounts[row % 6]);
+            grid.setCellText(importrun::kCreditColumn, row, amounts[(row * 5) % 6]);
+        }
+        if (creditKeepsTexts) grid.setColumnKind(importrun::kCreditColumn, grid::GridCellKind{});
+        for (int row = 1; row <= rows; ++row) {
+            debit += importrun::cellAmount(grid, importrun::kDebitColumn, row, scratch);
+            credit += importrun::cellAmount(grid, importrun::kCreditColumn, row, scratch);
+        }
+        EXPECT_EQ(grid.holdsValues(importrun::kCreditColumn), !creditKeepsTexts);
+        const importrun::ResultTotals totals = importrun::totalResultLines(grid);
+        EXPECT_EQ(totals.rows, rows);
+        EXPECT_EQ(totals.debit, debit);
+        EXPECT_EQ(totals.credit, credit) << creditKeepsTexts;
+        EXPECT_NE(credit, 0);
+    }
+}
+
 TEST(ResultTotals, SumTextHasNoTrailingZeros) {
     const std::pair<importrun::AmountSum, QString> cases[] = {
         {0, "0"}, {12345000, "1234.5"}, {-100, "-0.01"}, {120000, "12"}, {1, "0.0001"}, {-12345678, "-1234.5678"}};
