@@ -68,8 +68,7 @@ public:
     std::size_t memoryBytes() const { return values_.capacity() * sizeof(Value); }
 
 private:
-    // Large columns take memory in huge pages where the kernel offers them,
-    // as the text columns do.
+    // Grows in place with room left uninitialised, as the text columns do.
     core::LargeVector<Value> values_;
 };
 
