@@ -205,7 +205,7 @@ GridValueEntry enterGridDay(const GridCellKind& kind, double dayNumber) {
     return {GridEntryStatus::Held, static_cast<std::int64_t>(day)};
 }
 
-GridValueEntry enterGridAmount(const GridCellKind& kind, std::int64_t tenThousandths) {
+std::optional<std::int64_t> scaledCurrencyAmount(const GridCellKind& kind, std::int64_t tenThousandths) {
     // Below 10^14 ten-thousandths the currency text has at most 14 digits;
     // it reads as the double nearest to it, whose 15-digit form, from which
     // the kind scales and rounds, is that decimal again. So rounding the
@@ -213,7 +213,7 @@ GridValueEntry enterGridAmount(const GridCellKind& kind, std::int64_t tenThousan
     constexpr std::int64_t kBound = 100000000000000;
     if (!kind.isNumber() || kind.decimals < 0 || kind.decimals > 6 || tenThousandths <= -kBound ||
         tenThousandths >= kBound)
-        return enterGridValue(kind, QString::fromStdU16String(core::currencyText(tenThousandths)));
+        return std::nullopt;
     const std::int64_t magnitude = tenThousandths < 0 ? -tenThousandths : tenThousandths;
     std::int64_t scaled = 0;
     if (kind.decimals >= 4) {
@@ -224,9 +224,14 @@ GridValueEntry enterGridAmount(const GridCellKind& kind, std::int64_t tenThousan
         const std::int64_t rest = magnitude % unit;
         if (2 * rest > unit || (2 * rest == unit && (scaled & 1) != 0)) ++scaled;  // half to even
     }
-    if (tenThousandths < 0) scaled = -scaled;
-    if (scaled < kind.minScaled || scaled > kind.maxScaled) return {GridEntryStatus::OutOfRange, std::nullopt};
-    return {GridEntryStatus::Held, scaled};
+    return tenThousandths < 0 ? -scaled : scaled;
+}
+
+GridValueEntry enterGridAmount(const GridCellKind& kind, std::int64_t tenThousandths) {
+    const std::optional<std::int64_t> scaled = scaledCurrencyAmount(kind, tenThousandths);
+    if (!scaled) return enterGridValue(kind, QString::fromStdU16String(core::currencyText(tenThousandths)));
+    if (*scaled < kind.minScaled || *scaled > kind.maxScaled) return {GridEntryStatus::OutOfRange, std::nullopt};
+    return {GridEntryStatus::Held, *scaled};
 }
 
 QString gridValueText(const GridCellKind& kind, std::int64_t value) {

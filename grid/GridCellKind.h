@@ -99,6 +99,12 @@ GridValueEntry enterGridDay(const GridCellKind& kind, double dayNumber);
 // The entry of an amount's currency text (core::currencyText of
 // `tenThousandths`) into a number column, as enterGridText enters that text.
 GridValueEntry enterGridAmount(const GridCellKind& kind, std::int64_t tenThousandths);
+// An amount in ten-thousandths in units of the number kind's last decimal,
+// as entering its currency text scales it (halves to even), where that is
+// known from its digits alone: a number kind of at most six decimals and an
+// amount below 10^14 ten-thousandths; nullopt otherwise. Not checked against
+// the kind's bounds.
+std::optional<std::int64_t> scaledCurrencyAmount(const GridCellKind& kind, std::int64_t tenThousandths);
 
 // The text a date or number cell holding `value` shows.
 QString gridValueText(const GridCellKind& kind, std::int64_t value);

@@ -206,33 +206,16 @@ constexpr std::int64_t kJulianDayOfZeroDate = 2415019;  // 1899-12-30
 
 bool shownAmountText(const GridCellKind& kind, std::int64_t tenThousandths, FastEntryBuffer& buffer,
                      QStringView& shown) {
-    if (kind.type != GridCellType::Number && kind.type != GridCellType::WholeNumber) return false;
-    if (kind.decimals < 0 || kind.decimals > 6) return false;
-    // Below 10^14 ten-thousandths the currency text has at most 15 digits,
-    // which the entry scales and rounds from the decimal digits themselves:
-    // exactly what is done here with the amount's.
-    constexpr std::int64_t kBound = 100000000000000;
-    if (tenThousandths <= -kBound || tenThousandths >= kBound) return false;
-    const std::int64_t magnitude = tenThousandths < 0 ? -tenThousandths : tenThousandths;
-    std::int64_t scaled = 0;
-    if (kind.decimals >= 4) {
-        scaled = magnitude * kPow10[kind.decimals - 4];
-    } else {
-        const std::int64_t unit = kPow10[4 - kind.decimals];
-        scaled = magnitude / unit;
-        const std::int64_t rest = magnitude % unit;
-        if (2 * rest > unit || (2 * rest == unit && (scaled & 1) != 0)) ++scaled;  // half to even
-    }
-    if (tenThousandths < 0) scaled = -scaled;
-    if (scaled < kind.minScaled || scaled > kind.maxScaled) return false;
-    shown = writeScaled(scaled, kind.decimals, buffer);
+    const std::optional<std::int64_t> scaled = scaledCurrencyAmount(kind, tenThousandths);
+    if (!scaled || *scaled < kind.minScaled || *scaled > kind.maxScaled) return false;
+    shown = writeScaled(*scaled, kind.decimals, buffer);
     return true;
 }
 
 bool isShownAmountText(const GridCellKind& kind, QStringView text, std::int64_t tenThousandths) {
     if (kind.type != GridCellType::Number && kind.type != GridCellType::WholeNumber) return false;
     if (kind.decimals < 0 || kind.decimals > 4) return false;  // more than the amount's own four
-    constexpr std::int64_t kBound = 100000000000000;           // as in shownAmountText
+    constexpr std::int64_t kBound = 100000000000000;           // as in scaledCurrencyAmount
     if (tenThousandths <= -kBound || tenThousandths >= kBound) return false;
     const char16_t* const p = text.utf16();
     const qsizetype n = text.size();

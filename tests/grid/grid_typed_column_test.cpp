@@ -4,6 +4,7 @@
 // with the same status, and reading it back (GetGridCellValue, the amount)
 // must give what reading that text gives. The operations on rows and kinds
 // keep the values, their marks and their texts together.
+#include "CellReadBack.h"
 #include "TextRoadEntry.h"
 
 #include "core/CurrencyAmount.h"
@@ -26,6 +27,7 @@
 namespace brevantor::grid {
 namespace {
 
+using testing::readBack;
 using testing::textRoadEntry;
 
 // Texts of every sort, entered into columns of every kind: numbers, dates,
@@ -78,24 +80,6 @@ public:
 private:
     std::vector<QString> texts_;
 };
-
-// GetGridCellValue as a comparable text: the type, then the number's bits or
-// the text; "throws" for a refusal.
-std::string readBack(GridModel& grid, int row, int col) {
-    try {
-        const core::Variant value = GetGridCellValue(grid, row, col);
-        switch (value.type()) {
-        case core::Variant::Type::Double: return "d" + std::to_string(std::bit_cast<std::uint64_t>(value.asDouble()));
-        case core::Variant::Type::Date: return "t" + std::to_string(std::bit_cast<std::uint64_t>(value.asDate().days));
-        case core::Variant::Type::Int16: return "i" + std::to_string(value.asInt16());
-        case core::Variant::Type::Int32: return "l" + std::to_string(value.asInt32());
-        case core::Variant::Type::Text: return "s" + value.asText().toStdString();
-        default: return "other";
-        }
-    } catch (const core::RuntimeError&) {
-        return "throws";
-    }
-}
 
 // One column of `kind` and `rows` rows.
 void setUpColumn(GridModel& grid, const GridCellKind& kind, int rows) {

@@ -4,6 +4,7 @@
 // blank formulas, each cell must show, read back and add up exactly as the
 // text resultText gives, entered through the column's kind on the text road,
 // does.
+#include "CellReadBack.h"
 #include "TextRoadEntry.h"
 
 #include "core/CurrencyAmount.h"
@@ -31,6 +32,7 @@
 namespace brevantor::importrun {
 namespace {
 
+using testing::readBack;
 using formula::FormulaValue;
 
 // The values a formula may give: numbers around every rounding and range
@@ -71,24 +73,6 @@ public:
 private:
     std::vector<QString> texts_;
 };
-
-// GetGridCellValue as a comparable text: the type, then the number's bits or
-// the text; "throws" for a refusal.
-std::string readBack(grid::GridModel& grid, int row, int col) {
-    try {
-        const core::Variant value = grid::GetGridCellValue(grid, row, col);
-        switch (value.type()) {
-        case core::Variant::Type::Double: return "d" + std::to_string(std::bit_cast<std::uint64_t>(value.asDouble()));
-        case core::Variant::Type::Date: return "t" + std::to_string(std::bit_cast<std::uint64_t>(value.asDate().days));
-        case core::Variant::Type::Int16: return "i" + std::to_string(value.asInt16());
-        case core::Variant::Type::Int32: return "l" + std::to_string(value.asInt32());
-        case core::Variant::Type::Text: return "s" + value.asText().toStdString();
-        default: return "other";
-        }
-    } catch (const core::RuntimeError&) {
-        return "throws";
-    }
-}
 
 // Both roads into one result column: the values written the way the result
 // computation writes them, and resultText's texts entered on the text road.

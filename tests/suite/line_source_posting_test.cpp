@@ -174,15 +174,20 @@ struct SecondSuite {
     QString props;
 };
 
-class LineSourcePosting : public testing::SuiteFixture, public ::testing::WithParamInterface<std::tuple<Engine, Road>> {
+// A store with the demo data on the engine of the parameter's first part;
+// the second is the case.
+template <class Case>
+class DemoStoreTest : public testing::SuiteFixture, public ::testing::WithParamInterface<std::tuple<Engine, Case>> {
 protected:
-    Engine engine() const override { return std::get<0>(GetParam()); }
+    Engine engine() const override { return std::get<0>(this->GetParam()); }
     void SetUp() override {
         SuiteFixture::SetUp();
         if (skipped()) return;
         addDemoData(store());
     }
 };
+
+class LineSourcePosting : public DemoStoreTest<Road> {};
 
 // The list road in this fixture's store, the source road in a second one:
 // the same rows, matches and count.
@@ -275,16 +280,7 @@ struct StreamFailure {
     int number;            // the error's number
 };
 
-class FailingSource : public testing::SuiteFixture,
-                      public ::testing::WithParamInterface<std::tuple<Engine, StreamFailure>> {
-protected:
-    Engine engine() const override { return std::get<0>(GetParam()); }
-    void SetUp() override {
-        SuiteFixture::SetUp();
-        if (skipped()) return;
-        addDemoData(store());
-    }
-};
+class FailingSource : public DemoStoreTest<StreamFailure> {};
 
 // Lines of earlier postings stay as they were, and nothing of the failed
 // posting is kept: neither its row nor any line of the blocks before the
