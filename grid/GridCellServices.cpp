@@ -125,15 +125,24 @@ void SetGridCellText(GridModel& grid, int col, int row, const core::Variant& val
 }
 
 GridCellValueView gridCellValueView(const GridModel& grid, int row, int col, QString& scratch) {
+    return GridColumnReader(grid, col).read(row, scratch);
+}
+
+GridColumnReader::GridColumnReader(const GridModel& grid, int col)
+    : grid_(grid), col_(col), kind_(grid.columnKind(col)), holdsValues_(grid.holdsValues(col)) {}
+
+GridCellValueView GridColumnReader::read(int row, QString& scratch) const {
+    const GridModel& grid = grid_;
+    const int col = col_;
+    const GridCellKind& kind = kind_;
     GridCellValueView value;
-    const GridCellKind& kind = grid.columnKind(col);
     const GridCellType type = kind.type;
     // A cell kept as a value is read from it where the text it shows would
     // read as exactly that; an empty cell reads as an empty text does. Row 0
     // is the caption, read as its text.
     std::optional<double> direct;
     bool known = false;
-    if (grid.holdsValues(col) && row >= 1 && row <= grid.maxRows()) {
+    if (holdsValues_ && row >= 1 && row <= grid.maxRows()) {
         const std::optional<std::int64_t> cell = grid.cellValue(col, row);
         double number = 0;
         known = !cell || readValueDirectly(kind, *cell, number);

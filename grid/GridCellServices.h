@@ -43,6 +43,22 @@ struct GridCellValueView {
 };
 GridCellValueView gridCellValueView(const GridModel& grid, int row, int col, QString& scratch);
 
+// Reads cells of one column as gridCellValueView does, with what the column
+// is (its kind, whether it keeps values) taken once: for reading many cells
+// of a column that keeps its kind meanwhile, such as every line before a
+// posting.
+class GridColumnReader {
+public:
+    GridColumnReader(const GridModel& grid, int col);
+    GridCellValueView read(int row, QString& scratch) const;
+
+private:
+    const GridModel& grid_;
+    int col_;
+    GridCellKind kind_;
+    bool holdsValues_;
+};
+
 // The text form of a value: a text as itself, a whole number in decimal, a
 // double as the system's number text (at most 15 significant digits), a
 // currency amount without trailing zeros ("1234.5"), a truth value as "True"

@@ -25,17 +25,6 @@ void GridColumnCells::clearToTexts() {
     form_ = Form::Texts;
 }
 
-std::optional<std::int64_t> GridColumnCells::value(std::size_t row) const {
-    switch (form_) {
-        case Form::Numbers: return numbers_.value(row);
-        case Form::Days:
-            if (const std::optional<std::int32_t> day = days_.value(row)) return *day;
-            return std::nullopt;
-        case Form::Texts: break;
-    }
-    return std::nullopt;
-}
-
 void GridColumnCells::setValue(std::size_t row, std::optional<std::int64_t> value) {
     switch (form_) {
         case Form::Numbers: numbers_.setValue(row, value); break;

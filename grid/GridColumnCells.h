@@ -34,7 +34,16 @@ public:
     // Whether the cells are kept as values (a date or number kind).
     bool holdsValues() const { return form_ != Form::Texts; }
     // A value kept (see GridValueEntry); empty for an empty cell.
-    std::optional<std::int64_t> value(std::size_t row) const;
+    std::optional<std::int64_t> value(std::size_t row) const {
+        switch (form_) {
+        case Form::Numbers: return numbers_.value(row);
+        case Form::Days:
+            if (const std::optional<std::int32_t> day = days_.value(row)) return *day;
+            return std::nullopt;
+        case Form::Texts: break;
+        }
+        return std::nullopt;
+    }
     void setValue(std::size_t row, std::optional<std::int64_t> value);
     // A cell entered as `entry` under `kind`: its value, or where texts are
     // kept the text that value shows.

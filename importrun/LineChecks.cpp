@@ -12,6 +12,7 @@
 #include <deque>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace brevantor::importrun {
 
@@ -33,11 +34,16 @@ QStringView trimBlanks(QStringView text) {
 // million cells. Each text is viewed in place (or in its own scratch).
 class LineCells {
 public:
-    explicit LineCells(grid::GridModel& grid) : grid_(grid) {}
+    // The columns' kinds are taken once: the grid does not change while its
+    // lines are read.
+    explicit LineCells(grid::GridModel& grid) : grid_(grid) {
+        readers_.reserve(kResultColumnCount);
+        for (int col = 1; col <= kResultColumnCount; ++col) readers_.emplace_back(grid, col);
+    }
 
     // The cell's text form, trimmed of blanks.
     QStringView trimmedText(int row, int col, QString& scratch) const {
-        const grid::GridCellValueView value = grid::gridCellValueView(grid_, row, col, scratch);
+        const grid::GridCellValueView value = reader(col).read(row, scratch);
         if (value.type == core::Variant::Type::Text) return trimBlanks(value.text);
         // Not a text cell: its value's text form, as textOf gives it.
         scratch = core::textOf(grid::GetGridCellValue(grid_, row, col));
@@ -45,14 +51,14 @@ public:
     }
 
     double date(int row) const {
-        const grid::GridCellValueView value = grid::gridCellValueView(grid_, row, kDateColumn, scratch_);
+        const grid::GridCellValueView value = reader(kDateColumn).read(row, scratch_);
         return value.type == core::Variant::Type::Date ? value.number : 0.0;
     }
 
     // An amount cell read as a number and converted to currency; a cell that
     // does not read as a number is 0.
     std::int64_t amount(int row, int col) const {
-        const grid::GridCellValueView value = grid::gridCellValueView(grid_, row, col, scratch_);
+        const grid::GridCellValueView value = reader(col).read(row, scratch_);
         double number = 0;
         if (value.type == core::Variant::Type::Double || value.type == core::Variant::Type::Int16 ||
             value.type == core::Variant::Type::Int32)
@@ -66,7 +72,10 @@ public:
     QString shown(int row, int col) const { return grid_.cellText(col, row); }
 
 private:
+    const grid::GridColumnReader& reader(int col) const { return readers_[static_cast<std::size_t>(col - 1)]; }
+
     grid::GridModel& grid_;
+    std::vector<grid::GridColumnReader> readers_;  // result columns 1 .. 6
     mutable QString scratch_;
 };
 
