@@ -8,6 +8,8 @@
 #include "importrun/FieldFormulas.h"
 #include "importrun/ResultText.h"
 
+#include <bit>
+#include <cstdint>
 #include <span>
 
 namespace brevantor::importrun {
@@ -15,6 +17,19 @@ namespace brevantor::importrun {
 namespace {
 
 QStringView viewOf(std::u16string_view text) { return QStringView(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Whether two values are the same number of the same kind (an amount
+// depends on nothing else).
+bool sameNumber(const formula::CompiledValue& a, const formula::CompiledValue& b) {
+    using formula::ValueKind;
+    if (a.kind != b.kind) return false;
+    switch (a.kind) {
+    case ValueKind::Integer: return a.integer == b.integer;
+    case ValueKind::Double: return std::bit_cast<std::uint64_t>(a.number) == std::bit_cast<std::uint64_t>(b.number);
+    case ValueKind::Boolean: return a.boolean == b.boolean;
+    default: return false;
+    }
+}
 
 }  // namespace
 
@@ -75,7 +90,15 @@ std::optional<ResultComputation::Rejection> ResultComputation::fillColumn(
     if (amounts && kind.isNumber()) {
         // The amounts go in as the values their texts would enter as.
         amounts_.clear();
-        for (std::size_t i = 0; i < count; ++i) amounts_.push_back(resultAmount(valueOf(i)));
+        // Amounts repeat from line to line (a zero on one side of nearly
+        // every line): a number the same as the line before's gives the
+        // same amount, worked out once.
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i > 0 && !values.empty() && sameNumber(values[i - 1], values[i]))
+                amounts_.push_back(amounts_.back());
+            else
+                amounts_.push_back(resultAmount(valueOf(i)));
+        }
         const grid::GridModel::ColumnFill fill =
             grid_.setColumnAmounts(col, firstLine, std::span<const std::optional<std::int64_t>>(amounts_));
         // An amount beyond the currency range shows as "-1" like a real
