@@ -66,6 +66,17 @@ struct InOrder {
     }
 };
 
+/// What follows each pass of an evaluation that has nothing to follow it.
+struct NothingAfterPass {
+    void operator()(std::size_t, std::size_t, std::size_t) const {}
+};
+
+/// The slices an evaluation of `count` rows on at most `threads` threads is
+/// cut into: none smaller than kMinRowsPerThread unless it is the only one.
+inline std::size_t sliceCount(std::size_t count, unsigned threads) {
+    return std::clamp<std::size_t>(count / kMinRowsPerThread, 1, std::max(threads, 1u));
+}
+
 namespace detail {
 
 // Rows [first, end) into cells [0 ...], texts made meanwhile kept in `keep`.
@@ -112,15 +123,17 @@ void evaluateSlice(const CompiledFormula& formula, const Source& source, std::si
 /// `threads` slices (0 or 1: one), none smaller than kMinRowsPerThread
 /// unless it is the only one, and `runner.run(slices, task)` calls task(s)
 /// once for each slice s; task(s) gives the slice's rows, kRowsPerPass at a
-/// time, to every formula in turn. The slices share nothing but the source
-/// and the formulas, so a runner may run them on different threads at once;
-/// the results are the same. A source whose column count differs from a
-/// formula's gets the formula compiled for its own count.
-template <RowSource Source, class Runner = InOrder>
+/// time, to every formula in turn, then calls afterPass(s, begin, end) with
+/// the pass's results' places [begin, end) in the columns, on the same
+/// thread while they are in its cache. The slices share nothing but the
+/// source and the formulas, so a runner may run them on different threads at
+/// once; the results are the same. A source whose column count differs from
+/// a formula's gets the formula compiled for its own count.
+template <RowSource Source, class Runner = InOrder, class AfterPass = NothingAfterPass>
 void evaluateColumns(std::span<const CompiledFormula* const> formulas, const Source& source, std::size_t first,
                      std::size_t count, std::span<CompiledColumn> out, unsigned threads = 1,
-                     Runner&& runner = InOrder{}) {
-    const std::size_t slices = std::clamp<std::size_t>(count / kMinRowsPerThread, 1, std::max(threads, 1u));
+                     Runner&& runner = InOrder{}, AfterPass&& afterPass = NothingAfterPass{}) {
+    const std::size_t slices = sliceCount(count, threads);
     const std::size_t columns = std::min(formulas.size(), out.size());
     for (std::size_t c = 0; c < columns; ++c) {
         if (!formulas[c]) continue;
@@ -146,6 +159,7 @@ void evaluateColumns(std::span<const CompiledFormula* const> formulas, const Sou
                 detail::evaluateSlice(column.keepAlive.front(), source, begin, stop,
                                       column.cells.data() + (begin - first), column.arenas[slice]);
             }
+            afterPass(slice, begin - first, stop - first);
         }
     });
 }

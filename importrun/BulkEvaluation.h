@@ -8,6 +8,7 @@
 #include "statement/StatementTable.h"
 
 #include <cstddef>
+#include <functional>
 #include <span>
 
 namespace brevantor::importrun {
@@ -18,13 +19,19 @@ namespace brevantor::importrun {
 // small inputs, where sharing out costs more than it saves.
 unsigned defaultBulkThreads(std::size_t rows);
 
+// What is done with each pass's results on the thread that made them:
+// (slice, begin, end), the results' places [begin, end) in the columns.
+using AfterPass = std::function<void(std::size_t slice, std::size_t begin, std::size_t end)>;
+
 // Evaluates each formula (null: its column is left as it is) on rows
 // [first, first + count) of `table` into the column of `out` at its place
-// (formula::evaluateColumns), the rows cut into at most `threads` ranges run
-// on the process's pool, each range through all the formulas in turn;
-// threads 0 takes defaultBulkThreads(count).
+// (formula::evaluateColumns), the rows cut into
+// formula::sliceCount(count, threads) ranges run on the process's pool,
+// each range through all the formulas in turn and then afterPass, when
+// given; threads 0 takes defaultBulkThreads(count).
 void evaluateColumns(std::span<const formula::CompiledFormula* const> formulas,
                      const statement::StatementTable& table, std::size_t first, std::size_t count,
-                     std::span<formula::CompiledColumn> out, unsigned threads = 0);
+                     std::span<formula::CompiledColumn> out, unsigned threads = 0,
+                     const AfterPass& afterPass = {});
 
 }  // namespace brevantor::importrun

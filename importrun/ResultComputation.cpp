@@ -68,72 +68,105 @@ std::optional<ResultComputation::Rejection> ResultComputation::fillLines(const s
     std::array<const formula::CompiledFormula*, kResultColumnCount> formulas{};
     for (std::size_t c = 0; c < formulas.size(); ++c)
         if (compiled_[c]) formulas[c] = &*compiled_[c];
-    evaluateColumns(formulas, table, first, count, values_, threads);
     for (int col = 1; col <= kResultColumnCount; ++col) {
-        const auto& formula = compiled_[static_cast<std::size_t>(col - 1)];
-        textArena_.reset();
-        // A blank formula has no values: every line gets the column's
-        // fallback.
-        std::span<const formula::CompiledValue> values;
-        if (formula) values = values_[static_cast<std::size_t>(col - 1)].cells;
-        if (std::optional<Rejection> rejected = fillColumn(col, firstLine, count, values)) return rejected;
+        ColumnLines& lines = lines_[static_cast<std::size_t>(col - 1)];
+        lines.kind = grid_.columnKind(col);
+        const bool amounts = col == kDebitColumn || col == kCreditColumn;
+        lines.form = amounts && lines.kind.isNumber()                                  ? LineForm::Amount
+                     : col == kDateColumn && lines.kind.type == grid::GridCellType::Date ? LineForm::Day
+                                                                                         : LineForm::Text;
+        switch (lines.form) {
+        case LineForm::Amount: lines.amounts.resize(count); break;
+        case LineForm::Day: lines.days.resize(count); break;
+        case LineForm::Text:
+            lines.texts.resize(count);
+            lines.asShown.resize(count);
+            break;
+        }
     }
+    if (threads == 0) threads = defaultBulkThreads(count);
+    const std::size_t slices = formula::sliceCount(count, threads);
+    while (arenas_.size() < slices) arenas_.emplace_back(std::size_t(1) << 16);
+    for (formula::TextArena& arena : arenas_) arena.reset();
+    importrun::evaluateColumns(formulas, table, first, count, values_, threads,
+                    [this](std::size_t slice, std::size_t begin, std::size_t end) {
+                        makeLines(begin, end, arenas_[slice]);
+                    });
+    for (int col = 1; col <= kResultColumnCount; ++col)
+        if (std::optional<Rejection> rejected = writeColumn(col, firstLine, count)) return rejected;
     return std::nullopt;
 }
 
-std::optional<ResultComputation::Rejection> ResultComputation::fillColumn(
-    int col, int firstLine, std::size_t count, std::span<const formula::CompiledValue> values) {
-    const grid::GridCellKind kind = grid_.columnKind(col);
-    // The value of line i, nullptr for a blank formula.
-    const auto valueOf = [&values](std::size_t i) { return values.empty() ? nullptr : &values[i]; };
-    const bool amounts = col == kDebitColumn || col == kCreditColumn;
-    if (amounts && kind.isNumber()) {
-        // The amounts go in as the values their texts would enter as.
-        amounts_.clear();
-        // Amounts repeat from line to line (a zero on one side of nearly
-        // every line): a number the same as the line before's gives the
-        // same amount, worked out once.
-        for (std::size_t i = 0; i < count; ++i) {
-            if (i > 0 && !values.empty() && sameNumber(values[i - 1], values[i]))
-                amounts_.push_back(amounts_.back());
-            else
-                amounts_.push_back(resultAmount(valueOf(i)));
+void ResultComputation::makeLines(std::size_t begin, std::size_t end, formula::TextArena& arena) {
+    for (int col = 1; col <= kResultColumnCount; ++col) {
+        ColumnLines& lines = lines_[static_cast<std::size_t>(col - 1)];
+        // A blank formula has no values: every line gets the column's
+        // fallback.
+        const formula::CompiledValue* const values =
+            compiled_[static_cast<std::size_t>(col - 1)] ? values_[static_cast<std::size_t>(col - 1)].cells.data()
+                                                         : nullptr;
+        const auto valueOf = [values](std::size_t i) { return values ? values + i : nullptr; };
+        switch (lines.form) {
+        case LineForm::Amount:
+            // Amounts repeat from line to line (a zero on one side of nearly
+            // every line): a number the same as the line before's gives the
+            // same amount, worked out once.
+            for (std::size_t i = begin; i < end; ++i)
+                lines.amounts[i] = i > begin && values && sameNumber(values[i - 1], values[i])
+                                       ? lines.amounts[i - 1]
+                                       : resultAmount(valueOf(i));
+            break;
+        case LineForm::Day:
+            for (std::size_t i = begin; i < end; ++i) lines.days[i] = resultDayNumber(valueOf(i), arena);
+            break;
+        case LineForm::Text:
+            for (std::size_t i = begin; i < end; ++i) {
+                bool shown = false;
+                lines.texts[i] = viewOf(resultText(col, valueOf(i), arena, &lines.kind, &shown));
+                lines.asShown[i] = shown;
+            }
+            break;
         }
-        const grid::GridModel::ColumnFill fill =
-            grid_.setColumnAmounts(col, firstLine, std::span<const std::optional<std::int64_t>>(amounts_));
+    }
+}
+
+std::optional<ResultComputation::Rejection> ResultComputation::writeColumn(int col, int firstLine,
+                                                                           std::size_t count) {
+    const ColumnLines& lines = lines_[static_cast<std::size_t>(col - 1)];
+    switch (lines.form) {
+    case LineForm::Amount: {
+        const auto amounts = std::span<const std::optional<std::int64_t>>(lines.amounts).first(count);
+        const grid::GridModel::ColumnFill fill = grid_.setColumnAmounts(col, firstLine, amounts);
         // An amount beyond the currency range shows as "-1" like a real
         // -1: the grid remembers which it was, for the line checks.
-        if (!values.empty())
+        if (compiled_[static_cast<std::size_t>(col - 1)]) {
+            const std::vector<formula::CompiledValue>& values = values_[static_cast<std::size_t>(col - 1)].cells;
             for (std::size_t i = 0; i < count; ++i)
-                if (amounts_[i] == kBeyondRangeAmount && amountOutOfRange(values[i]))
+                if (amounts[i] == kBeyondRangeAmount && amountOutOfRange(values[i]))
                     grid_.setMarked(col, firstLine + static_cast<int>(i), true);
+        }
         if (fill.firstRejectedStatus == grid::GridEntryStatus::OutOfRange) {
             const int bad = fill.firstRejectedRow;
-            const std::int64_t amount = amounts_[static_cast<std::size_t>(bad - firstLine)].value_or(0);
+            const std::int64_t amount = amounts[static_cast<std::size_t>(bad - firstLine)].value_or(0);
             return Rejection{col, bad, QString::fromStdU16String(core::currencyText(amount))};
         }
         return std::nullopt;
     }
-    if (col == kDateColumn && kind.type == grid::GridCellType::Date) {
+    case LineForm::Day:
         // A date column refuses nothing: a date outside its range leaves the
         // cell empty.
-        days_.clear();
-        for (std::size_t i = 0; i < count; ++i) days_.push_back(resultDayNumber(valueOf(i), textArena_));
-        grid_.setColumnDays(col, firstLine, std::span<const double>(days_));
+        grid_.setColumnDays(col, firstLine, std::span<const double>(lines.days).first(count));
+        return std::nullopt;
+    case LineForm::Text: {
+        const auto texts = std::span<const QStringView>(lines.texts).first(count);
+        const grid::GridModel::ColumnFill fill =
+            grid_.setColumnTexts(col, firstLine, texts, std::span<const std::uint8_t>(lines.asShown).first(count));
+        if (fill.firstRejectedStatus == grid::GridEntryStatus::OutOfRange && lines.kind.isNumber()) {
+            const int bad = fill.firstRejectedRow;
+            return Rejection{col, bad, texts[static_cast<std::size_t>(bad - firstLine)].toString()};
+        }
         return std::nullopt;
     }
-    texts_.clear();
-    asShown_.clear();
-    for (std::size_t i = 0; i < count; ++i) {
-        bool shown = false;
-        texts_.push_back(viewOf(resultText(col, valueOf(i), textArena_, &kind, &shown)));
-        asShown_.push_back(shown);
-    }
-    const grid::GridModel::ColumnFill fill =
-        grid_.setColumnTexts(col, firstLine, std::span<const QStringView>(texts_), asShown_);
-    if (fill.firstRejectedStatus == grid::GridEntryStatus::OutOfRange && kind.isNumber()) {
-        const int bad = fill.firstRejectedRow;
-        return Rejection{col, bad, texts_[static_cast<std::size_t>(bad - firstLine)].toString()};
     }
     return std::nullopt;
 }

@@ -59,25 +59,38 @@ private:
         int line = 0;
         QString text;
     };
-    // Writes the lines column by column; stops at the first column that
-    // refuses a number and gives its first refused cell.
+    // What a column's lines go into the grid as.
+    enum class LineForm { Amount, Day, Text };
+    // A block's lines of one column, made from the formula's values.
+    struct ColumnLines {
+        LineForm form = LineForm::Text;
+        grid::GridCellKind kind;
+        std::vector<std::optional<std::int64_t>> amounts;  // in ten-thousandths
+        std::vector<double> days;
+        std::vector<QStringView> texts;
+        std::vector<std::uint8_t> asShown;  // texts made in the form their column shows
+    };
+
+    // Computes the lines, then writes them column by column; stops at the
+    // first column that refuses a number and gives its first refused cell.
     std::optional<Rejection> fillLines(const statement::StatementTable& table, std::size_t first, std::size_t count,
                                        int firstLine, unsigned threads);
 
-    // Writes one column's lines from their values (none for a blank formula):
-    // dates and amounts as the values their texts would enter as, texts as
-    // texts; gives the column's first refused number cell.
-    std::optional<Rejection> fillColumn(int col, int firstLine, std::size_t count,
-                                        std::span<const formula::CompiledValue> values);
+    // Makes the lines [begin, end) of every column from their values (none
+    // for a blank formula): dates and amounts as the values their texts
+    // would enter as, texts as texts; texts made here go into `arena`. Runs
+    // on the thread that evaluated those rows, right after.
+    void makeLines(std::size_t begin, std::size_t end, formula::TextArena& arena);
+
+    // Writes one column's lines; gives the column's first refused number
+    // cell.
+    std::optional<Rejection> writeColumn(int col, int firstLine, std::size_t count);
 
     grid::GridModel& grid_;
     std::array<std::optional<formula::CompiledFormula>, kResultColumnCount> compiled_;
     std::array<formula::CompiledColumn, kResultColumnCount> values_;  // the block's results, column by column
-    formula::TextArena textArena_{1 << 20};
-    std::vector<QStringView> texts_;
-    std::vector<std::uint8_t> asShown_;  // texts made in the form their column shows
-    std::vector<std::optional<std::int64_t>> amounts_;  // an amount column's lines, in ten-thousandths
-    std::vector<double> days_;                           // the date column's lines, as day numbers
+    std::array<ColumnLines, kResultColumnCount> lines_;
+    std::vector<formula::TextArena> arenas_;  // one for each slice of the block's evaluation
 };
 
 }  // namespace brevantor::importrun
