@@ -381,6 +381,15 @@ GridModel::ColumnFill GridModel::setColumnDays(int col, int firstRow, std::span<
                       [&](std::size_t i) { return enterGridDay(c.kind, dayNumbers[i]); });
 }
 
+GridModel::ColumnFill GridModel::setColumnEntries(int col, int firstRow, std::span<const GridValueEntry> entries) {
+    if (entries.empty()) return {};
+    if (col < 1 || col > maxCols()) return {firstRow, GridEntryStatus::OutsideGrid};
+    Column& c = column(col);
+    assert(c.kind.isNumber() || c.kind.type == GridCellType::Date);
+    prepareFill(c, firstRow, entries.size());
+    return fillValues(col, firstRow, entries.size(), [&](std::size_t i) { return entries[i]; });
+}
+
 GridModel::ColumnFill GridModel::setColumnTexts(int col, int firstRow, std::span<const QString> texts) {
     return fillColumn(col, firstRow, texts);
 }

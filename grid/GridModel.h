@@ -104,6 +104,11 @@ public:
     // enters those texts. Into a column of another kind go the days' date
     // texts.
     ColumnFill setColumnDays(int col, int firstRow, std::span<const double> dayNumbers);
+    // Writes entries made for the column's own kind (enterGridAmount of a
+    // number column, enterGridDay of a date column) into (col, firstRow + i):
+    // what setColumnAmounts and setColumnDays write, with the entries made
+    // beforehand, on whichever threads made them.
+    ColumnFill setColumnEntries(int col, int firstRow, std::span<const GridValueEntry> entries);
 
     // Reading the values of a date or number column without a text.
     // Whether the column keeps values (it is a date or number column, not

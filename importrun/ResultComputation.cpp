@@ -76,8 +76,11 @@ std::optional<ResultComputation::Rejection> ResultComputation::fillLines(const s
                      : col == kDateColumn && lines.kind.type == grid::GridCellType::Date ? LineForm::Day
                                                                                          : LineForm::Text;
         switch (lines.form) {
-        case LineForm::Amount: lines.amounts.resize(count); break;
-        case LineForm::Day: lines.days.resize(count); break;
+        case LineForm::Amount:
+            lines.amounts.resize(count);
+            lines.entries.resize(count);
+            break;
+        case LineForm::Day: lines.entries.resize(count); break;
         case LineForm::Text:
             lines.texts.resize(count);
             lines.asShown.resize(count);
@@ -111,13 +114,20 @@ void ResultComputation::makeLines(std::size_t begin, std::size_t end, formula::T
             // Amounts repeat from line to line (a zero on one side of nearly
             // every line): a number the same as the line before's gives the
             // same amount, worked out once.
-            for (std::size_t i = begin; i < end; ++i)
-                lines.amounts[i] = i > begin && values && sameNumber(values[i - 1], values[i])
-                                       ? lines.amounts[i - 1]
-                                       : resultAmount(valueOf(i));
+            for (std::size_t i = begin; i < end; ++i) {
+                if (i > begin && values && sameNumber(values[i - 1], values[i])) {
+                    lines.amounts[i] = lines.amounts[i - 1];
+                    lines.entries[i] = lines.entries[i - 1];
+                    continue;
+                }
+                lines.amounts[i] = resultAmount(valueOf(i));
+                lines.entries[i] =
+                    lines.amounts[i] ? grid::enterGridAmount(lines.kind, *lines.amounts[i]) : grid::GridValueEntry{};
+            }
             break;
         case LineForm::Day:
-            for (std::size_t i = begin; i < end; ++i) lines.days[i] = resultDayNumber(valueOf(i), arena);
+            for (std::size_t i = begin; i < end; ++i)
+                lines.entries[i] = grid::enterGridDay(lines.kind, resultDayNumber(valueOf(i), arena));
             break;
         case LineForm::Text:
             for (std::size_t i = begin; i < end; ++i) {
@@ -136,7 +146,8 @@ std::optional<ResultComputation::Rejection> ResultComputation::writeColumn(int c
     switch (lines.form) {
     case LineForm::Amount: {
         const auto amounts = std::span<const std::optional<std::int64_t>>(lines.amounts).first(count);
-        const grid::GridModel::ColumnFill fill = grid_.setColumnAmounts(col, firstLine, amounts);
+        const grid::GridModel::ColumnFill fill =
+            grid_.setColumnEntries(col, firstLine, std::span<const grid::GridValueEntry>(lines.entries).first(count));
         // An amount beyond the currency range shows as "-1" like a real
         // -1: the grid remembers which it was, for the line checks.
         if (compiled_[static_cast<std::size_t>(col - 1)]) {
@@ -155,7 +166,7 @@ std::optional<ResultComputation::Rejection> ResultComputation::writeColumn(int c
     case LineForm::Day:
         // A date column refuses nothing: a date outside its range leaves the
         // cell empty.
-        grid_.setColumnDays(col, firstLine, std::span<const double>(lines.days).first(count));
+        grid_.setColumnEntries(col, firstLine, std::span<const grid::GridValueEntry>(lines.entries).first(count));
         return std::nullopt;
     case LineForm::Text: {
         const auto texts = std::span<const QStringView>(lines.texts).first(count);

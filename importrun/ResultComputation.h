@@ -66,7 +66,7 @@ private:
         LineForm form = LineForm::Text;
         grid::GridCellKind kind;
         std::vector<std::optional<std::int64_t>> amounts;  // in ten-thousandths
-        std::vector<double> days;
+        std::vector<grid::GridValueEntry> entries;         // the amounts' or the dates' cells
         std::vector<QStringView> texts;
         std::vector<std::uint8_t> asShown;  // texts made in the form their column shows
     };

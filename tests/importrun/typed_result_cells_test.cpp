@@ -1,9 +1,10 @@
 // The result grid's date and amount columns are filled from the computed
 // values without their texts (resultDayNumber, resultAmount, then
-// setColumnDays and setColumnAmounts). For values of every kind, failures and
-// blank formulas, each cell must show, read back and add up exactly as the
-// text resultText gives, entered through the column's kind on the text road,
-// does.
+// setColumnDays and setColumnAmounts, or the entries made from them with
+// enterGridDay and enterGridAmount through setColumnEntries, as the result
+// computation does). For values of every kind, failures and blank formulas,
+// each cell must show, read back and add up exactly as the text resultText
+// gives, entered through the column's kind on the text road, does.
 #include "CellReadBack.h"
 #include "TextRoadEntry.h"
 
@@ -83,7 +84,37 @@ struct TwoRoads {
     std::vector<grid::GridEntry> entries;  // the text road's entry of each
 };
 
-void fillBothRoads(TwoRoads& roads, int col, const std::vector<const formula::CompiledValue*>& values) {
+// How the typed grid takes the days and amounts.
+enum class TypedFill { DaysAndAmounts, Entries };
+
+grid::GridModel::ColumnFill fillTyped(grid::GridModel& typed, int col,
+                                      const std::vector<const formula::CompiledValue*>& values, TypedFill how) {
+    formula::TextArena arena;
+    const grid::GridCellKind kind = typed.columnKind(col);
+    if (how == TypedFill::Entries) {
+        std::vector<grid::GridValueEntry> entries;
+        for (const formula::CompiledValue* value : values) {
+            if (col == kDateColumn) {
+                entries.push_back(grid::enterGridDay(kind, resultDayNumber(value, arena)));
+            } else {
+                const std::optional<std::int64_t> amount = resultAmount(value);
+                entries.push_back(amount ? grid::enterGridAmount(kind, *amount) : grid::GridValueEntry{});
+            }
+        }
+        return typed.setColumnEntries(col, 1, std::span<const grid::GridValueEntry>(entries));
+    }
+    if (col == kDateColumn) {
+        std::vector<double> days;
+        for (const formula::CompiledValue* value : values) days.push_back(resultDayNumber(value, arena));
+        return typed.setColumnDays(col, 1, std::span<const double>(days));
+    }
+    std::vector<std::optional<std::int64_t>> amounts;
+    for (const formula::CompiledValue* value : values) amounts.push_back(resultAmount(value));
+    return typed.setColumnAmounts(col, 1, std::span<const std::optional<std::int64_t>>(amounts));
+}
+
+void fillBothRoads(TwoRoads& roads, int col, const std::vector<const formula::CompiledValue*>& values,
+                   TypedFill how = TypedFill::DaysAndAmounts) {
     formula::TextArena arena;
     setupResultGrid(roads.typed);
     roads.typed.setMaxRows(static_cast<int>(values.size()));
@@ -97,15 +128,7 @@ void fillBothRoads(TwoRoads& roads, int col, const std::vector<const formula::Co
     roads.road.setMaxCols(1);
     roads.road.setColumnKind(1, kind);
     roads.road.showSource(std::make_shared<TextsSource>(std::move(shown)));
-    if (col == kDateColumn) {
-        std::vector<double> days;
-        for (const formula::CompiledValue* value : values) days.push_back(resultDayNumber(value, arena));
-        roads.typed.setColumnDays(col, 1, std::span<const double>(days));
-    } else {
-        std::vector<std::optional<std::int64_t>> amounts;
-        for (const formula::CompiledValue* value : values) amounts.push_back(resultAmount(value));
-        roads.typed.setColumnAmounts(col, 1, std::span<const std::optional<std::int64_t>>(amounts));
-    }
+    fillTyped(roads.typed, col, values, how);
 }
 
 class TypedResultCells : public ::testing::Test {
@@ -152,10 +175,11 @@ TEST_F(TypedResultCells, DaysAreWhatTheirTextsReadAs) {
 }
 
 TEST_F(TypedResultCells, CellsShowReadAndAddUpAsOnTheTextRoad) {
+    for (const TypedFill how : {TypedFill::DaysAndAmounts, TypedFill::Entries})
     for (const int col : {static_cast<int>(kDateColumn), static_cast<int>(kDebitColumn),
                           static_cast<int>(kCreditColumn)}) {
         TwoRoads roads;
-        fillBothRoads(roads, col, lines_);
+        fillBothRoads(roads, col, lines_, how);
         ASSERT_TRUE(roads.typed.holdsValues(col));
         QString scratch;
         for (int row = 1; row <= roads.typed.maxRows(); ++row) {
@@ -174,26 +198,17 @@ TEST_F(TypedResultCells, CellsShowReadAndAddUpAsOnTheTextRoad) {
 // The first amount its column refuses is the first the text road refuses:
 // the same line and status, whatever lies after it.
 TEST_F(TypedResultCells, RefusalsFallOnTheSameLines) {
+    for (const TypedFill how : {TypedFill::DaysAndAmounts, TypedFill::Entries})
     for (const int col : {static_cast<int>(kDateColumn), static_cast<int>(kDebitColumn)}) {
         for (std::size_t first = 0; first < lines_.size(); ++first) {
             const std::vector<const formula::CompiledValue*> tail(lines_.begin() + static_cast<std::ptrdiff_t>(first),
                                                                   lines_.end());
             TwoRoads roads;
             fillBothRoads(roads, col, tail);
-            formula::TextArena arena;
             grid::GridModel typed;
             setupResultGrid(typed);
             typed.setMaxRows(static_cast<int>(tail.size()));
-            grid::GridModel::ColumnFill fill;
-            if (col == kDateColumn) {
-                std::vector<double> days;
-                for (const formula::CompiledValue* value : tail) days.push_back(resultDayNumber(value, arena));
-                fill = typed.setColumnDays(col, 1, std::span<const double>(days));
-            } else {
-                std::vector<std::optional<std::int64_t>> amounts;
-                for (const formula::CompiledValue* value : tail) amounts.push_back(resultAmount(value));
-                fill = typed.setColumnAmounts(col, 1, std::span<const std::optional<std::int64_t>>(amounts));
-            }
+            const grid::GridModel::ColumnFill fill = fillTyped(typed, col, tail, how);
             int expectedRow = 0;
             grid::GridEntryStatus expectedStatus = grid::GridEntryStatus::Held;
             for (std::size_t i = 0; i < roads.entries.size() && expectedRow == 0; ++i)
