@@ -8,6 +8,7 @@
 #include "formula/DateText.h"
 #include "formula/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -132,18 +133,39 @@ GridColumnReader::GridColumnReader(const GridModel& grid, int col)
     : grid_(grid), col_(col), kind_(grid.columnKind(col)), holdsValues_(grid.holdsValues(col)) {}
 
 GridCellValueView GridColumnReader::read(int row, QString& scratch) const {
+    // Row 0 is the caption, read as its text.
+    const bool held = holdsValues_ && row >= 1 && row <= grid_.maxRows();
+    return valueOf(row, held, held ? grid_.cellValue(col_, row) : std::nullopt, scratch);
+}
+
+void GridColumnReader::readNumbers(int firstRow, std::span<GridCellNumber> out, QString& scratch) const {
+    constexpr std::size_t kPart = 1024;  // values taken from the column at a time
+    std::optional<std::int64_t> cells[kPart];
+    for (std::size_t done = 0; done < out.size();) {
+        const std::size_t count = std::min(kPart, out.size() - done);
+        const int first = firstRow + static_cast<int>(done);
+        const bool held = holdsValues_ && grid_.cellValues(col_, first, std::span(cells, count));
+        for (std::size_t i = 0; i < count; ++i) {
+            const int row = first + static_cast<int>(i);
+            const GridCellValueView value = held ? valueOf(row, true, cells[i], scratch) : read(row, scratch);
+            out[done + i] = {value.type, value.type == core::Variant::Type::Text ? 0.0 : value.number};
+        }
+        done += count;
+    }
+}
+
+GridCellValueView GridColumnReader::valueOf(int row, bool held, std::optional<std::int64_t> cell,
+                                            QString& scratch) const {
     const GridModel& grid = grid_;
     const int col = col_;
     const GridCellKind& kind = kind_;
     GridCellValueView value;
     const GridCellType type = kind.type;
     // A cell kept as a value is read from it where the text it shows would
-    // read as exactly that; an empty cell reads as an empty text does. Row 0
-    // is the caption, read as its text.
+    // read as exactly that; an empty cell reads as an empty text does.
     std::optional<double> direct;
     bool known = false;
-    if (holdsValues_ && row >= 1 && row <= grid.maxRows()) {
-        const std::optional<std::int64_t> cell = grid.cellValue(col, row);
+    if (held) {
         double number = 0;
         known = !cell || readValueDirectly(kind, *cell, number);
         if (cell && known) direct = number;

@@ -9,6 +9,9 @@
 #include "core/Variant.h"
 #include "grid/GridModel.h"
 
+#include <optional>
+#include <span>
+
 namespace brevantor::grid {
 
 // Makes (col, row) the grid's current cell (it stays current) and writes the
@@ -47,12 +50,26 @@ GridCellValueView gridCellValueView(const GridModel& grid, int row, int col, QSt
 // is (its kind, whether it keeps values) taken once: for reading many cells
 // of a column that keeps its kind meanwhile, such as every line before a
 // posting.
+// A cell's value as a number, for reading a date or number column in blocks:
+// the type and number read() gives (a cell of a text column: Text and 0).
+struct GridCellNumber {
+    core::Variant::Type type = core::Variant::Type::Null;
+    double number = 0;
+};
+
 class GridColumnReader {
 public:
     GridColumnReader(const GridModel& grid, int col);
     GridCellValueView read(int row, QString& scratch) const;
+    // read() of rows firstRow, firstRow + 1, … into out, the values of a
+    // column that keeps them taken in one go. scratch as read() uses it.
+    void readNumbers(int firstRow, std::span<GridCellNumber> out, QString& scratch) const;
 
 private:
+    // The value of row's cell, given what the column holds for it (when
+    // held: whether it keeps values at that row, and the value).
+    GridCellValueView valueOf(int row, bool held, std::optional<std::int64_t> cell, QString& scratch) const;
+
     const GridModel& grid_;
     int col_;
     GridCellKind kind_;

@@ -168,6 +168,16 @@ std::optional<std::int64_t> GridModel::cellValue(int col, int row) const {
     return column(col).cells.value(static_cast<std::size_t>(row - 1));
 }
 
+bool GridModel::cellValues(int col, int firstRow, std::span<std::optional<std::int64_t>> out) const {
+    if (out.empty()) return true;
+    const int lastRow = firstRow + static_cast<int>(out.size()) - 1;
+    if (!isCell(col, firstRow) || !isCell(col, lastRow) || !holdsValues(col)) return false;
+    const GridColumnCells& cells = column(col).cells;
+    const auto first = static_cast<std::size_t>(firstRow - 1);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = cells.value(first + i);
+    return true;
+}
+
 std::optional<std::int64_t> GridModel::cellAmountValue(int col, int row) const {
     if (!isCell(col, row) || !holdsValues(col)) return std::nullopt;
     const Column& c = column(col);

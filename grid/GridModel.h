@@ -118,6 +118,11 @@ public:
     // in units of its kind's last decimal, a date's day number); empty for
     // an empty cell and outside such columns.
     std::optional<std::int64_t> cellValue(int col, int row) const;
+    // cellValue of rows firstRow, firstRow + 1, … into out, the column looked
+    // at once: the fast way to read every cell of such a column. False, with
+    // out left as it was, outside such columns or where the rows lie outside
+    // the grid.
+    bool cellValues(int col, int firstRow, std::span<std::optional<std::int64_t>> out) const;
     // A number cell's value in ten-thousandths, for a column of at most four
     // decimals that keeps values; empty otherwise, for an empty cell, and
     // where the amount does not fit in 64 bits.

@@ -9,7 +9,10 @@
 #include "grid/GridCellServices.h"
 #include "importrun/ResultGrid.h"
 
+#include <algorithm>
+#include <array>
 #include <deque>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -50,15 +53,27 @@ public:
         return trimBlanks(scratch);
     }
 
-    double date(int row) const {
-        const grid::GridCellValueView value = reader(kDateColumn).read(row, scratch_);
+    grid::GridCellNumber number(int row, int col) const {
+        const grid::GridCellValueView value = reader(col).read(row, scratch_);
+        return {value.type, value.number};
+    }
+
+    // The numbers of rows firstRow, firstRow + 1, … of column col.
+    void numbers(int firstRow, int col, std::span<grid::GridCellNumber> out) const {
+        reader(col).readNumbers(firstRow, out, scratch_);
+    }
+
+    // Whether reading column col's cells can fail (a whole number beyond its
+    // range): such a column is read one line at a time, in check order.
+    bool readingMayFail(int col) const { return grid_.columnKind(col).type == grid::GridCellType::WholeNumber; }
+
+    static double date(const grid::GridCellNumber& value) {
         return value.type == core::Variant::Type::Date ? value.number : 0.0;
     }
 
-    // An amount cell read as a number and converted to currency; a cell that
-    // does not read as a number is 0.
-    std::int64_t amount(int row, int col) const {
-        const grid::GridCellValueView value = reader(col).read(row, scratch_);
+    // An amount cell's number converted to currency; a cell that does not
+    // read as a number is 0.
+    static std::int64_t amount(const grid::GridCellNumber& value) {
         double number = 0;
         if (value.type == core::Variant::Type::Double || value.type == core::Variant::Type::Int16 ||
             value.type == core::Variant::Type::Int32)
@@ -108,10 +123,40 @@ LineRefusal refusal(const LineCells& cells, int line, LineRefusal::Check check, 
     return LineRefusal{line, check, field, cursorColumn, cells.shown(line, field), std::move(reason)};
 }
 
+// The values of lines that passed their checks, in grid order, all but the
+// two texts: what the posting reads again, kept in 29 bytes a line so that
+// it neither reads the date and amount cells again nor checks them again.
+// The texts are viewed in the grid when a line is read.
+struct CheckedValues {
+    std::vector<double> dates;
+    std::vector<std::int64_t> debits;
+    std::vector<std::int64_t> credits;
+    std::vector<std::int32_t> settleTypeIds;
+    std::vector<bool> hasSettleType;
+
+    void reserve(std::size_t count) {
+        dates.reserve(count);
+        debits.reserve(count);
+        credits.reserve(count);
+        settleTypeIds.reserve(count);
+        hasSettleType.reserve(count);
+    }
+    void add(const suiteapi::PostingLine& line) {
+        dates.push_back(line.date);
+        debits.push_back(line.debit);
+        credits.push_back(line.credit);
+        settleTypeIds.push_back(line.settleTypeId.value_or(0));
+        hasSettleType.push_back(line.settleTypeId.has_value());
+    }
+    std::size_t count() const { return dates.size(); }
+    void clear() { *this = CheckedValues{}; }
+};
+
 }  // namespace
 
 // The grid and what its lines are checked against, with the scratch texts
-// the last line read is viewed in.
+// the last line read is viewed in, and the values of the lines once every
+// one of them passed.
 struct ResultLines::Reading {
     Reading(grid::GridModel& grid, core::RecordSet& settlementTypes, const PeriodRange& range)
         : grid(grid), cells(grid), typeIds(settlementTypes), period(range) {}
@@ -120,6 +165,8 @@ struct ResultLines::Reading {
     const SettlementTypeIds typeIds;
     const PeriodRange period;
     QString summaryScratch, typeScratch, codeScratch;
+    CheckedValues checked;
+    bool allChecked = false;  // checked holds every line of the grid
 };
 
 ResultLines::ResultLines(grid::GridModel& grid, core::RecordSet& settlementTypes, const PeriodRange& period)
@@ -132,19 +179,39 @@ std::size_t ResultLines::lineCount() const { return static_cast<std::size_t>(rea
 suiteapi::PostingLine ResultLines::line(std::size_t place) {
     suiteapi::PostingLine line;
     const int row = static_cast<int>(place) + 1;
+    Reading& reading = *reading_;
+    if (reading.allChecked && place < reading.checked.count()) {
+        // Checked already: the kept values, and the texts as the check read them.
+        const CheckedValues& checked = reading.checked;
+        line.date = checked.dates[place];
+        line.summary = reading.cells.trimmedText(row, kSummaryColumn, reading.summaryScratch);
+        if (checked.hasSettleType[place]) line.settleTypeId = checked.settleTypeIds[place];
+        line.settleCode = reading.cells.trimmedText(row, kSettleCodeColumn, reading.codeScratch);
+        line.debit = checked.debits[place];
+        line.credit = checked.credits[place];
+        line.source = 2;
+        return line;
+    }
     if (const std::optional<LineRefusal> refused = read(row, line))
         throw core::RuntimeError(5, "Brevantor", refused->reason.toStdString());
     return line;
 }
 
 std::optional<LineRefusal> ResultLines::read(int i, suiteapi::PostingLine& line) {
+    const LineCells& cells = reading_->cells;
+    return check(i, cells.number(i, kDateColumn), [&](int col) { return cells.number(i, col); }, line);
+}
+
+template <class AmountOf>
+std::optional<LineRefusal> ResultLines::check(int i, const grid::GridCellNumber& dateCell, const AmountOf& amountOf,
+                                              suiteapi::PostingLine& line) {
     using Check = LineRefusal::Check;
     const LineCells& cells = reading_->cells;
     const PeriodRange& period = reading_->period;
     // Each check names the cell the cursor goes to when the line fails it:
     // the summary for the date, the settlement number for the type, the
     // credit amount for the amounts.
-    const double date = cells.date(i);
+    const double date = LineCells::date(dateCell);
     if (date < period.firstDay || date > period.lastDay)
         return refusal(cells, i, Check::PeriodDate, kDateColumn, kSummaryColumn,
                        period.periodLabel + QStringLiteral("的日期范围是：") + dayText(period.firstDay) +
@@ -167,8 +234,8 @@ std::optional<LineRefusal> ResultLines::read(int i, suiteapi::PostingLine& line)
         return refusal(cells, i, Check::AmountOutOfRange, col, kCreditColumn,
                        col == kDebitColumn ? QStringLiteral("借方金额超出范围！") : QStringLiteral("贷方金额超出范围！"));
     }
-    const std::int64_t debit = cells.amount(i, kDebitColumn);
-    const std::int64_t credit = cells.amount(i, kCreditColumn);
+    const std::int64_t debit = LineCells::amount(amountOf(kDebitColumn));
+    const std::int64_t credit = LineCells::amount(amountOf(kCreditColumn));
     if (debit == 0 && credit == 0)
         return refusal(cells, i, Check::AmountMissing, kDebitColumn, kCreditColumn,
                        QStringLiteral("必须有借方金额或贷方金额！"));
@@ -185,17 +252,50 @@ std::optional<LineRefusal> ResultLines::read(int i, suiteapi::PostingLine& line)
     return std::nullopt;
 }
 
-LineCheckResult checkResultLines(ResultLines& lines, const PostingProgress& progress) {
+LineCheckResult ResultLines::checkEvery(const PostingProgress& progress) {
+    Reading& reading = *reading_;
+    const LineCells& cells = reading.cells;
+    reading.allChecked = false;
+    reading.checked.clear();
     LineCheckResult result;
-    const std::size_t n = lines.lineCount();
+    const std::size_t n = lineCount();
+    reading.checked.reserve(n);
+    // The date and amount columns are read a block of lines at a time, where
+    // reading them cannot fail out of the checks' order.
+    const bool inBlocks = !cells.readingMayFail(kDateColumn) && !cells.readingMayFail(kDebitColumn) &&
+                          !cells.readingMayFail(kCreditColumn);
+    constexpr std::size_t kBlockLines = 1024;
+    std::array<grid::GridCellNumber, kBlockLines> dates, debits, credits;
     suiteapi::PostingLine line;
-    for (std::size_t i = 1; i <= n; ++i) {
-        result.refusal = lines.read(static_cast<int>(i), line);
-        if (result.refusal) return result;
-        result.count = i;
-        if (progress && i % kProgressEvery == 0) progress(i, n);
+    for (std::size_t first = 1; first <= n; first += kBlockLines) {
+        const std::size_t count = std::min(kBlockLines, n - first + 1);
+        const int firstRow = static_cast<int>(first);
+        if (inBlocks) {
+            cells.numbers(firstRow, kDateColumn, std::span(dates.data(), count));
+            cells.numbers(firstRow, kDebitColumn, std::span(debits.data(), count));
+            cells.numbers(firstRow, kCreditColumn, std::span(credits.data(), count));
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t i = first + k;
+            const int row = static_cast<int>(i);
+            result.refusal = inBlocks ? check(row, dates[k],
+                                              [&](int col) { return col == kDebitColumn ? debits[k] : credits[k]; }, line)
+                                      : read(row, line);
+            if (result.refusal) {
+                reading.checked.clear();
+                return result;
+            }
+            reading.checked.add(line);
+            result.count = i;
+            if (progress && i % kProgressEvery == 0) progress(i, n);
+        }
     }
+    reading.allChecked = true;
     return result;
+}
+
+LineCheckResult checkResultLines(ResultLines& lines, const PostingProgress& progress) {
+    return lines.checkEvery(progress);
 }
 
 LineCheckResult checkResultLines(grid::GridModel& grid, core::RecordSet& settlementTypes, const PeriodRange& period,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/RecordSet.h"
+#include "grid/GridCellServices.h"
 #include "grid/GridModel.h"
 #include "suiteapi/PostingLineSource.h"
 
@@ -49,12 +50,20 @@ struct LineRefusal {
     QString reason;        // why the line failed, in the system's words
 };
 
+struct LineCheckResult {
+    std::size_t count = 0;               // the lines read that passed, in grid order
+    std::optional<LineRefusal> refusal;  // the first line that failed, if one did
+};
+
 // The lines of a result grid read back as GetGridCellValue gives them, each
 // checked as it is read; settlementTypes is the suite's list (FItemID,
 // FName), matched by the trimmed name, the first of a name winning. As a
 // posting's source, line place (from 0) is grid row place + 1 as it will
 // be posted. An amount that is not a currency amount throws (run-time error
 // 6), and so does a line that fails a check when the posting reads it.
+// Once checkResultLines passed every line, a line is read from the values
+// the check read (its texts still viewed in the grid): the grid must not
+// change between the check and the posting.
 class ResultLines : public suiteapi::PostingLineSource {
 public:
     // resultGrid must outlive the lines; settlementTypes is read here.
@@ -71,13 +80,16 @@ public:
     std::optional<LineRefusal> read(int row, suiteapi::PostingLine& line);
 
 private:
+    friend LineCheckResult checkResultLines(ResultLines& lines, const PostingProgress& progress);
+    LineCheckResult checkEvery(const PostingProgress& progress);
+    // The checks of row i whose date cell reads as dateCell, amountOf(col)
+    // giving an amount column's cell when the checks come to it.
+    template <class AmountOf>
+    std::optional<LineRefusal> check(int i, const grid::GridCellNumber& dateCell, const AmountOf& amountOf,
+                                     suiteapi::PostingLine& line);
+
     struct Reading;
     std::unique_ptr<Reading> reading_;
-};
-
-struct LineCheckResult {
-    std::size_t count = 0;               // the lines read that passed, in grid order
-    std::optional<LineRefusal> refusal;  // the first line that failed, if one did
 };
 
 // Reads every line of lines back and checks it, up to the first that fails.

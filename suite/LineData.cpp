@@ -40,8 +40,10 @@ QString blockSql(std::size_t rows) {
 // at the end, whose size the line count gives, has its own.
 class LineInserts {
 public:
-    LineInserts(Store& store, std::int64_t posting, suiteapi::PostingLineSource& lines, std::size_t count)
-        : store_(store), posting_(posting), lines_(lines), count_(count) {}
+    // keys: each line's key, by place; none: each computed as its line goes in.
+    LineInserts(Store& store, std::int64_t posting, suiteapi::PostingLineSource& lines, std::size_t count,
+                const std::vector<std::int64_t>* keys)
+        : store_(store), posting_(posting), lines_(lines), count_(count), keys_(keys) {}
 
     void run() {
         if (count_ == 0) return;
@@ -69,7 +71,10 @@ public:
     }
 
 private:
-    CheckedLine lineAt(std::size_t place) { return checkedLine(lines_.line(place), place + 1); }
+    CheckedLine lineAt(std::size_t place) { return lineDates_.checkedLine(lines_.line(place), place + 1); }
+    std::int64_t keyAt(std::size_t place, const CheckedLine& line) const {
+        return keys_ ? (*keys_)[place] : line.key();
+    }
 
     // The statement takes the texts (UTF-8) as they are bound; the dates it
     // only references, so each row of the block keeps its own.
@@ -89,7 +94,7 @@ private:
             insert.bindInteger(base + 5, line.debit);
             insert.bindInteger(base + 6, line.credit);
             insert.bindInteger(base + 7, line.source);
-            insert.bindInteger(base + 8, line.key());
+            insert.bindInteger(base + 8, keyAt(first + r, line));
         }
         store_.run(insert);
     }
@@ -108,7 +113,7 @@ private:
             insert.bindValue(base + 5, static_cast<qlonglong>(line.debit));
             insert.bindValue(base + 6, static_cast<qlonglong>(line.credit));
             insert.bindValue(base + 7, line.source);
-            insert.bindValue(base + 8, static_cast<qlonglong>(line.key()));
+            insert.bindValue(base + 8, static_cast<qlonglong>(keyAt(first + r, line)));
         }
         store_.run(insert);
     }
@@ -117,6 +122,8 @@ private:
     std::int64_t posting_;
     suiteapi::PostingLineSource& lines_;
     std::size_t count_;
+    const std::vector<std::int64_t>* keys_;
+    LineDates lineDates_;
     std::array<std::array<char, 19>, kBlock> dates_{};
 };
 
@@ -163,8 +170,9 @@ LineSummary LineData::summaryOf(suiteapi::PostingLineSource& lines, std::vector<
         keys->clear();
         keys->reserve(summary.count);
     }
+    LineDates dates;
     for (std::size_t place = 0; place < summary.count; ++place) {
-        const CheckedLine line = checkedLine(lines.line(place), place + 1);
+        const CheckedLine line = dates.checkedLine(lines.line(place), place + 1);
         if (line.settleTypeId) summary.settleTypes.insert(*line.settleTypeId);
         if (!summary.totalsOverflow && (__builtin_add_overflow(summary.debitTotal, line.debit, &summary.debitTotal) ||
                                         __builtin_add_overflow(summary.creditTotal, line.credit, &summary.creditTotal)))
@@ -189,7 +197,8 @@ std::int64_t LineData::append(std::int32_t account, YearPeriod period, const QSt
 }
 
 std::int64_t LineData::append(std::int32_t account, YearPeriod period, const QString& user,
-                              suiteapi::PostingLineSource& lines, const LineSummary& summary) {
+                              suiteapi::PostingLineSource& lines, const LineSummary& summary,
+                              const std::vector<std::int64_t>* keys) {
     std::int64_t posting = 0;
     store_.write([&] {
         AccountData accounts(store_);
@@ -216,7 +225,8 @@ std::int64_t LineData::append(std::int32_t account, YearPeriod period, const QSt
         if (!head.next()) raise(kStoreFailed, kSource, "登记引入记录失败。");
         posting = head.value(0).toLongLong();
         head.finish();
-        LineInserts(store_, posting, lines, summary.count).run();
+        if (keys && keys->size() != summary.count) keys = nullptr;
+        LineInserts(store_, posting, lines, summary.count, keys).run();
     });
     return posting;
 }

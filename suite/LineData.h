@@ -77,9 +77,11 @@ public:
     std::int64_t append(std::int32_t account, YearPeriod period, const QString& user,
                         suiteapi::PostingLineSource& lines);
     // The same with the summary of lines already read (inside a transaction
-    // of the caller's).
+    // of the caller's) and, when given, their keys as summaryOf gave them,
+    // so that no key is computed twice.
     std::int64_t append(std::int32_t account, YearPeriod period, const QString& user,
-                        suiteapi::PostingLineSource& lines, const LineSummary& summary);
+                        suiteapi::PostingLineSource& lines, const LineSummary& summary,
+                        const std::vector<std::int64_t>* keys = nullptr);
     // The records of lines, through a source over the list.
     std::int64_t append(std::int32_t account, YearPeriod period, const QString& user,
                         const core::KeyedRecordList& lines);

@@ -105,6 +105,22 @@ core::KeyedRecordList withoutMatches(const core::KeyedRecordList& lines,
     return kept;
 }
 
+// keys (by place) without those at the places of matches (ascending).
+std::vector<std::int64_t> keysWithout(const std::vector<std::int64_t>& keys,
+                                      const std::vector<suiteapi::PostedMatch>& matches) {
+    std::vector<std::int64_t> kept;
+    kept.reserve(keys.size() - std::min(keys.size(), matches.size()));
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (next < matches.size() && matches[next].place == i) {
+            ++next;
+            continue;
+        }
+        kept.push_back(keys[i]);
+    }
+    return kept;
+}
+
 class SuiteBankNoteReview : public suiteapi::BankNoteReview {
 public:
     explicit SuiteBankNoteReview(SuitePtr suite) : suite_(std::move(suite)) {}
@@ -143,9 +159,10 @@ public:
                 const bool skipping = postedLines == PostedLines::Skip && !matches.empty();
                 UnmatchedLineSource kept(lines, matches);
                 if (skipping)
-                    LineData(store).append(accountItemId, {year, period}, user, kept, LineData::summaryOf(kept));
+                    LineData(store).append(accountItemId, {year, period}, user, kept, LineData::summaryOf(kept),
+                                           &(keys = keysWithout(keys, matches)));
                 else
-                    LineData(store).append(accountItemId, {year, period}, user, lines, all);
+                    LineData(store).append(accountItemId, {year, period}, user, lines, all, &keys);
                 // Nothing new is no posting at all, not an empty one.
                 if (!keep || (skipping && kept.lineCount() == 0)) throw RolledBack{};
             });

@@ -3,6 +3,10 @@
 #include "core/RuntimeError.h"
 #include "grid/GridCellServices.h"
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace grid = brevantor::grid;
@@ -142,6 +146,66 @@ TEST_F(GridCellServicesTest, RowZeroIsTheCaption) {
     grid::SetGridCellText(grid, 2, 0, core::Variant::text("摘要"), 0, false);
     EXPECT_EQ(grid.caption(2), QStringLiteral("摘要"));
     EXPECT_EQ(grid::GetGridCellValue(grid, 0, 2), core::Variant::text(QStringLiteral("摘要")));
+}
+
+// Reading a column in blocks gives what reading each cell gives: held
+// values, empty cells, texts that are no value of the kind, rows across the
+// blocks the values are taken in, the caption row and rows past the grid.
+TEST(GridColumnReaderTest, ReadNumbersIsReadOfEachRow) {
+    const struct {
+        const char* name;
+        GridCellKind kind;
+        std::vector<const char16_t*> texts;  // written over the rows in turn
+    } cases[] = {
+        {"date", GridCellKind::resultDate(), {u"2003-06-10", u"", u"2003-6-30", u"abc", u"1899-12-30", u"2100-12-31"}},
+        {"amount", GridCellKind::resultAmount(), {u"12.5", u"", u"-0.01", u"999999999999.99", u"x", u"-3"}},
+        {"whole number", GridCellKind::wholeNumber(), {u"3", u"2.5", u"", u"-7", u"y"}},
+        {"text", GridCellKind::resultText(), {u"a", u"", u"12"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridModel grid;
+        grid.setMaxCols(1);
+        grid.setMaxRows(2600);
+        grid.setColumnKind(1, c.kind);
+        for (int row = 1; row <= grid.maxRows(); ++row)
+            grid.setCellText(1, row, c.texts[static_cast<std::size_t>(row) % c.texts.size()]);
+        const GridColumnReader reader(grid, 1);
+        for (const auto& [first, count] : {std::pair{1, 2600}, std::pair{1030, 7}, std::pair{0, 2602}}) {
+            std::vector<GridCellNumber> block(static_cast<std::size_t>(count));
+            QString scratch;
+            reader.readNumbers(first, block, scratch);
+            for (int i = 0; i < count; ++i) {
+                const GridCellValueView one = reader.read(first + i, scratch);
+                ASSERT_EQ(block[static_cast<std::size_t>(i)].type, one.type) << "row " << first + i;
+                if (one.type != core::Variant::Type::Text) {
+                    ASSERT_EQ(block[static_cast<std::size_t>(i)].number, one.number) << "row " << first + i;
+                }
+            }
+        }
+    }
+}
+
+TEST(GridModelValuesTest, CellValuesIsCellValueOfEachRowOrNothing) {
+    GridModel grid;
+    grid.setMaxCols(2);
+    grid.setMaxRows(5);
+    grid.setColumnKind(1, GridCellKind::resultAmount());
+    grid.setColumnKind(2, GridCellKind::resultText());
+    const char16_t* texts[] = {u"1.25", u"", u"-7", u"0", u"x"};
+    for (int row = 1; row <= 5; ++row) grid.setCellText(1, row, texts[row - 1]);
+    std::vector<std::optional<std::int64_t>> values(4, 99);
+    ASSERT_TRUE(grid.cellValues(1, 2, values));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(values[static_cast<std::size_t>(i)], grid.cellValue(1, 2 + i));
+    EXPECT_EQ(values[0], std::nullopt);
+    EXPECT_EQ(values[1], -700);
+
+    const std::vector<std::optional<std::int64_t>> untouched(3, 99);
+    for (const auto& [col, first] : {std::pair{1, 4}, std::pair{1, 0}, std::pair{2, 1}, std::pair{3, 1}}) {
+        std::vector<std::optional<std::int64_t>> out = untouched;
+        EXPECT_FALSE(grid.cellValues(col, first, out)) << col << "," << first;
+        EXPECT_EQ(out, untouched);
+    }
 }
 
 }  // namespace

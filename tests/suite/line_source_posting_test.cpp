@@ -6,6 +6,7 @@
 #include "SuiteFixture.h"
 
 #include "suite/DemoData.h"
+#include "suite/CheckedLine.h"
 #include "suite/SuiteError.h"
 #include "suite/UnmatchedLineSource.h"
 #include "suiteapi/BankNoteReview.h"
@@ -115,6 +116,19 @@ QStringList rowsOf(Store& store) {
         rows << row.join('|');
     }
     return rows;
+}
+
+// The key each line goes in with.
+std::int64_t keyOf(const HeldLine& l) {
+    return checkedLine({l.date, l.summary, l.settleTypeId, l.settleCode, l.debit, l.credit, l.source}, 1).key();
+}
+
+// The stored lines' keys in id order.
+std::vector<std::int64_t> storedKeys(Store& store) {
+    std::vector<std::int64_t> keys;
+    QSqlQuery query = store.run("SELECT line_key FROM statement_lines ORDER BY id");
+    while (query.next()) keys.push_back(query.value(0).isNull() ? 0 : query.value(0).toLongLong());
+    return keys;
 }
 
 std::size_t linesIn(const QStringList& rows) {
@@ -251,6 +265,21 @@ TEST_P(LineSourcePosting, StoresWhatTheListOfTheSameRecordsStores) {
         if (road == Road::Refuse) added = listFound.empty() ? n : 0;
         if (road == Road::Skip) added = n - listFound.size();
         EXPECT_EQ(linesIn(sourceRows), before.size() + added);
+        // Keys computed once for the look and the posting still belong to
+        // the lines they went in with, skipped lines or not.
+        std::vector<std::int64_t> keys;
+        for (const HeldLine& l : before) keys.push_back(keyOf(l));
+        if (added > 0) {
+            std::size_t next = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (road == Road::Skip && next < sourceFound.size() && sourceFound[next].place == i) {
+                    ++next;
+                    continue;
+                }
+                keys.push_back(keyOf(set.lines[i]));
+            }
+        }
+        EXPECT_EQ(storedKeys(second.suite->processSession().store), keys);
         if (!set.postedBefore.empty() && road != Road::Append && road != Road::Post) {
             EXPECT_FALSE(sourceFound.empty());
         }
