@@ -114,6 +114,15 @@ public:
         rows_ += other.rows_;
     }
 
+    /// No rows, in the narrow form, keeping the room taken for another fill.
+    void clear() {
+        rows_ = 0;
+        wide_ = false;
+        rowBases_.resize(0);
+        near_.resize(0);
+        wideCells_.resize(0);
+    }
+
     /// Room for `rows` rows in the form in use.
     void reserve(std::size_t rows) {
         if (wide_) {

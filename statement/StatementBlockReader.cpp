@@ -7,6 +7,20 @@
 // at its end, the line break was inside quotes: the run is decoded again from
 // its bytes, which are kept until the scan has succeeded, with more bytes
 // read, so that it ends after a later line break.
+//
+// Read in pieces, a run is cut just after the last line break before each
+// even boundary. Each piece is decoded where its bytes lie in the buffer (a
+// UTF-16 unit per byte at most, so no piece reaches the next) and split by a
+// builder of its own whose offsets count from the buffer's start, so the
+// pieces' cells join by appending. Every piece is split as if it began
+// outside quotes: true of the first, and of each one after a piece whose
+// scan ended outside quotes. From the first piece whose scan ends inside
+// quotes on, the pieces may have begun inside a quoted value: the run ends
+// before them and their bytes stay held for the next run. When that is the
+// first piece, the run is read whole as above. Only the first piece looks for
+// the header; a first piece without a row is a run of its own. A NUL or bytes
+// that are not UTF-8 in any piece give up as the run read whole would, and
+// the end-of-file mark is dropped from the last piece of the file.
 #include "statement/StatementBlockReader.h"
 
 #include "core/ThreadPool.h"
@@ -133,6 +147,7 @@ StatementBlockReader::PiecesOutcome StatementBlockReader::readPieces(std::size_t
         TableBuilder::Piece piece;
     };
     std::vector<Result> results(ends.size());
+    while (pieceCells_.size() < ends.size()) pieceCells_.emplace_back(names_.size());
     const bool toTheEnd = cut == held_ && atEnd_;
     core::ThreadPool::shared().run(ends.size(), [&](std::size_t i) {
         const std::size_t begin = i ? ends[i - 1] : 0;
@@ -150,7 +165,8 @@ StatementBlockReader::PiecesOutcome StatementBlockReader::readPieces(std::size_t
         if (toTheEnd && i + 1 == ends.size())
             while (size && out[size - 1] == 0x1A) --size;  // DOS end-of-file mark
         result.units = size;
-        TableBuilder builder(text, begin, size, columnCount(), header_ && i == 0, kMostColumns);
+        TableBuilder builder(text, begin, size, columnCount(), header_ && i == 0, kMostColumns,
+                             std::move(pieceCells_[i]));
         if (!scanDelimited(out, size, dialect_, builder).ok) return;
         result.closed = true;
         result.piece = builder.finishPiece();
@@ -176,6 +192,9 @@ StatementBlockReader::PiecesOutcome StatementBlockReader::readPieces(std::size_t
     text.setSize((kept > 1 ? ends[kept - 2] : 0) + results[kept - 1].units);
     consume(ends[kept - 1]);
     block = TableBuilder::joinPieces(names_, std::move(text), pieces);
+    for (std::size_t i = 0; i < kept; ++i) pieceCells_[i] = std::move(pieces[i].cells);
+    for (std::size_t i = kept; i < results.size(); ++i)
+        if (results[i].closed) pieceCells_[i] = std::move(results[i].piece.cells);
     return PiecesOutcome::Read;
 }
 

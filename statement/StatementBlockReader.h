@@ -3,6 +3,10 @@
 // compute and import). Each run is decoded into one buffer that is used
 // again for the next, split into a small table and handed on, so the file's
 // text is never held whole and the memory it passes through stays warm.
+// With more than one piece asked for (setPieces), a run is cut at line
+// breaks into pieces that are decoded and split at once on the thread pool
+// and joined into the run's table; the table is the same as the run read
+// whole gives.
 //
 // Only the ordinary file goes this way: a delimited layout with its columns
 // declared, no lines to skip and no chosen encoding, UTF-8 with or without
@@ -81,6 +85,7 @@ private:
     bool replace_ = false;          // the file has the UTF-8 mark: bad bytes become U+FFFD
     std::size_t pieceBytes_ = 0;
     unsigned pieces_ = 1;
+    std::vector<CellExtents> pieceCells_;  // a piece's rows, their room kept from run to run
     std::size_t leastPieceBytes_ = kLeastPieceBytes;
     std::unique_ptr<char[]> bytes_;  // bytes read and not yet decoded, from the start
     std::size_t byteCapacity_ = 0;

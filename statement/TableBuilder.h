@@ -35,13 +35,16 @@ public:
     /// A builder for the piece [pieceBegin, pieceBegin + pieceUnits) of text:
     /// offsets still count from text's start, so the pieces of one text,
     /// each scanned by a builder of its own, join into one table
-    /// (finishPiece, joinPieces). columns must be known.
+    /// (finishPiece, joinPieces). columns must be known; the rows go into
+    /// cells (emptied), whose room is used again from piece to piece.
     TableBuilder(StatementText& text, std::size_t pieceBegin, std::size_t pieceUnits, int columns, bool wantHeader,
-                 int mostColumns)
+                 int mostColumns, CellExtents cells)
         : TableBuilder(text, columns, wantHeader, mostColumns) {
-        assert(columns >= 0);
+        assert(columns >= 0 && cells.columns() == static_cast<std::size_t>(columns));
         sampleStart_ = base_ + pieceBegin;
         sampleUnits_ = pieceUnits;
+        cells_ = std::move(cells);
+        cells_.clear();
     }
 
     /// The next field of the current row: text [begin, end).
@@ -102,14 +105,14 @@ public:
 
     /// The table of text's pieces in order: their rows one after another,
     /// the ragged rows numbered as the table counts its rows.
-    static StatementTable joinPieces(std::vector<std::u16string> names, StatementText text, std::span<Piece> pieces) {
-        assert(!pieces.empty());
-        CellExtents cells = std::move(pieces[0].cells);
-        std::vector<RaggedRow> ragged = std::move(pieces[0].ragged);
-        std::size_t rows = cells.rows();
-        for (const Piece& piece : pieces.subspan(1)) rows += piece.cells.rows();
+    static StatementTable joinPieces(std::vector<std::u16string> names, StatementText text,
+                                     std::span<const Piece> pieces) {
+        CellExtents cells(names.size());
+        std::vector<RaggedRow> ragged;
+        std::size_t rows = 0;
+        for (const Piece& piece : pieces) rows += piece.cells.rows();
         cells.reserve(rows);
-        for (const Piece& piece : pieces.subspan(1)) {
+        for (const Piece& piece : pieces) {
             for (const RaggedRow& row : piece.ragged) ragged.push_back({cells.rows() + row.row, row.fields});
             cells.append(piece.cells);
         }
