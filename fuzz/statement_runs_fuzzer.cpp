@@ -1,7 +1,9 @@
 // libFuzzer target: a statement file read a run of lines at a time against
 // the whole-file read. The first byte picks the run size (4 to 67 bytes,
 // bits 0-5), the header line (bit 6) and the separator (bit 7: ';' instead
-// of ','); the second the declared columns (1 to 8). The rest is the file.
+// of ','); the second the declared columns (1 to 8, bits 0-2), the pieces
+// a run is read in at once (1 to 4, bits 3-4) and the bytes a piece takes at
+// least (1 to 8, bits 5-7). The rest is the file.
 //
 // The block reader must give exactly the whole read's rows whenever it reads
 // the file, and must read every file that the whole read takes as UTF-8
@@ -62,6 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool header = (data[0] & 64) != 0;
     const char separator = (data[0] & 128) ? ';' : ',';
     const int columns = 1 + data[1] % 8;
+    const unsigned pieces = 1 + ((data[1] >> 3) & 3);
+    const std::size_t leastPieceBytes = 1 + (data[1] >> 5);
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
 
     std::string section = "[s.csv]\nColNameHeader=" + std::string(header ? "True" : "False") + "\nFormat=" +
@@ -78,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::optional<Rows> runs;
     if (auto reader = StatementBlockReader::open(scratch(), "s.csv", runBytes)) {
+        reader->setPieces(pieces, leastPieceBytes);
         Rows rows;
         StatementTable block;
         for (;;) {

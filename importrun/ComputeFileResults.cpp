@@ -42,6 +42,8 @@ std::optional<FileRuns> openFileRuns(const std::string& directory, const std::st
     runs.threads = std::max(defaultBulkThreads(error ? 0 : fileBytes / kShortestLineBytes), 1u);
     runs.reader = StatementBlockReader::open(directory, fileName, runBytes ? runBytes : kRunBytesPerThread * runs.threads);
     if (!runs.reader) return std::nullopt;
+    // A run is decoded and split in a piece a thread.
+    runs.reader->setPieces(runs.threads);
     return runs;
 }
 

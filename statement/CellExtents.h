@@ -10,6 +10,7 @@
 #include "core/LargeVector.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -88,6 +89,38 @@ public:
             const Near n = near[columns[k]];
             visit(k, base + n.begin, base + n.end);
         }
+    }
+
+    /// Appends other's rows after these (the same columns): the rows of a
+    /// text split in pieces, put together in order. Narrow tables join by
+    /// copying their arrays; when either is wide the result is.
+    void append(const CellExtents& other) {
+        assert(other.columns_ == columns_);
+        if (!wide_ && !other.wide_) {
+            rowBases_.append(other.rowBases_.data(), other.rowBases_.size());
+            near_.append(other.near_.data(), other.near_.size());
+        } else {
+            if (!wide_) widen();
+            if (other.wide_) {
+                wideCells_.append(other.wideCells_.data(), other.wideCells_.size());
+            } else {
+                StatementCell* out = wideCells_.extend(other.near_.size());
+                for (std::size_t i = 0; i < other.near_.size(); ++i) {
+                    const std::uint32_t base = other.rowBases_[i / columns_];
+                    out[i] = {base + other.near_[i].begin, base + other.near_[i].end};
+                }
+            }
+        }
+        rows_ += other.rows_;
+    }
+
+    /// No rows, in the narrow form, keeping the room taken for another fill.
+    void clear() {
+        rows_ = 0;
+        wide_ = false;
+        rowBases_.resize(0);
+        near_.resize(0);
+        wideCells_.resize(0);
     }
 
     /// Room for `rows` rows in the form in use.

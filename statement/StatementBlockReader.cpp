@@ -7,8 +7,23 @@
 // at its end, the line break was inside quotes: the run is decoded again from
 // its bytes, which are kept until the scan has succeeded, with more bytes
 // read, so that it ends after a later line break.
+//
+// Read in pieces, a run is cut just after the last line break before each
+// even boundary. Each piece is decoded where its bytes lie in the buffer (a
+// UTF-16 unit per byte at most, so no piece reaches the next) and split by a
+// builder of its own whose offsets count from the buffer's start, so the
+// pieces' cells join by appending. Every piece is split as if it began
+// outside quotes: true of the first, and of each one after a piece whose
+// scan ended outside quotes. From the first piece whose scan ends inside
+// quotes on, the pieces may have begun inside a quoted value: the run ends
+// before them and their bytes stay held for the next run. When that is the
+// first piece, the run is read whole as above. Only the first piece looks for
+// the header; a first piece without a row is a run of its own. A NUL or bytes
+// that are not UTF-8 in any piece give up as the run read whole would, and
+// the end-of-file mark is dropped from the last piece of the file.
 #include "statement/StatementBlockReader.h"
 
+#include "core/ThreadPool.h"
 #include "statement/SchemaFile.h"
 #include "statement/RegularFile.h"
 #include "statement/StatementReader.h"
@@ -97,6 +112,92 @@ void StatementBlockReader::resizeBytes(std::size_t capacity) {
     byteCapacity_ = capacity;
 }
 
+void StatementBlockReader::consume(std::size_t cut) {
+    std::memmove(bytes_.get(), bytes_.get() + cut, held_ - cut);
+    held_ -= cut;
+    bytesRead_ += cut;
+    // Room taken for a long line or a long quoted value is given back.
+    if (byteCapacity_ > 2 * pieceBytes_ && held_ <= pieceBytes_) resizeBytes(pieceBytes_);
+}
+
+std::vector<std::size_t> StatementBlockReader::pieceEnds(std::size_t cut) const {
+    const std::size_t count = std::min<std::size_t>(pieces_, cut / leastPieceBytes_);
+    std::vector<std::size_t> ends;
+    if (count < 2) return ends;
+    const char* const bytes = bytes_.get();
+    std::size_t previous = 0;
+    for (std::size_t i = 1; i < count; ++i) {
+        // Just after the last line break before the even boundary.
+        std::size_t end = static_cast<std::size_t>(static_cast<std::uint64_t>(cut) * i / count);
+        while (end > previous && bytes[end - 1] != '\n' && bytes[end - 1] != '\r') --end;
+        if (end > previous) ends.push_back(previous = end);
+    }
+    ends.push_back(cut);
+    return ends;
+}
+
+StatementBlockReader::PiecesOutcome StatementBlockReader::readPieces(std::size_t cut, StatementText& text,
+                                                                     StatementTable& block) {
+    const std::vector<std::size_t> ends = pieceEnds(cut);
+    if (ends.size() < 2) return PiecesOutcome::Whole;
+    struct Result {
+        bool decoded = false;  // no NUL, and UTF-8 (or the mark's replacements)
+        bool closed = false;   // the scan ended outside quotes
+        std::size_t units = 0;
+        TableBuilder::Piece piece;
+    };
+    std::vector<Result> results(ends.size());
+    while (pieceCells_.size() < ends.size()) pieceCells_.emplace_back(names_.size());
+    const bool toTheEnd = cut == held_ && atEnd_;
+    core::ThreadPool::shared().run(ends.size(), [&](std::size_t i) {
+        const std::size_t begin = i ? ends[i - 1] : 0;
+        const std::string_view bytes(bytes_.get() + begin, ends[i] - begin);
+        if (std::memchr(bytes.data(), 0, bytes.size())) return;
+        // The piece's text where its bytes are: no piece overruns the next,
+        // a unit taking no more room than a byte, and offsets count from the
+        // buffer's start as in a run read whole.
+        char16_t* const out = text.data() + begin;
+        const std::optional<std::size_t> units = decodeUtf8Piece(bytes, out, replace_);
+        if (!units) return;
+        Result& result = results[i];
+        result.decoded = true;
+        std::size_t size = *units;
+        if (toTheEnd && i + 1 == ends.size())
+            while (size && out[size - 1] == 0x1A) --size;  // DOS end-of-file mark
+        result.units = size;
+        TableBuilder builder(text, begin, size, columnCount(), header_ && i == 0, kMostColumns,
+                             std::move(pieceCells_[i]));
+        if (!scanDelimited(out, size, dialect_, builder).ok) return;
+        result.closed = true;
+        result.piece = builder.finishPiece();
+    });
+    if (std::any_of(results.begin(), results.end(), [](const Result& r) { return !r.decoded; }))
+        return PiecesOutcome::NeedsWholeFile;  // as the run read whole would find
+
+    // Each piece was split as if it began outside quotes, which holds for
+    // the first and for each after one whose scan ended outside quotes. The
+    // pieces from the first whose scan did not are left for the next run.
+    std::size_t kept = 0;
+    while (kept < results.size() && results[kept].closed) ++kept;
+    if (kept == 0) return PiecesOutcome::Whole;
+    if (header_) {
+        // Only the first piece looked for the header: when it had no row,
+        // the header is still to come, in what the others split as a row.
+        if (!results[0].piece.sawHeader) kept = 1;
+        else header_ = false;
+    }
+    std::vector<TableBuilder::Piece> pieces;
+    pieces.reserve(kept);
+    for (std::size_t i = 0; i < kept; ++i) pieces.push_back(std::move(results[i].piece));
+    text.setSize((kept > 1 ? ends[kept - 2] : 0) + results[kept - 1].units);
+    consume(ends[kept - 1]);
+    block = TableBuilder::joinPieces(names_, std::move(text), pieces);
+    for (std::size_t i = 0; i < kept; ++i) pieceCells_[i] = std::move(pieces[i].cells);
+    for (std::size_t i = kept; i < results.size(); ++i)
+        if (results[i].closed) pieceCells_[i] = std::move(results[i].piece.cells);
+    return PiecesOutcome::Read;
+}
+
 StatementBlockReader::Status StatementBlockReader::next(StatementTable& block) {
     StatementText text = block.takeText();
     std::size_t past = 0;  // a run must end beyond this many bytes (its scan failed before)
@@ -117,9 +218,18 @@ StatementBlockReader::Status StatementBlockReader::next(StatementTable& block) {
             }
             cut = last;
         }
+        if (text.capacity() < cut) text = StatementText(std::max(cut, pieceBytes_));
+        if (past == 0 && pieces_ > 1) {
+            const PiecesOutcome outcome = readPieces(cut, text, block);
+            if (outcome == PiecesOutcome::NeedsWholeFile) return Status::NeedsWholeFile;
+            if (outcome == PiecesOutcome::Read) {
+                if (block.rowCount() > 0) return Status::Block;
+                text = block.takeText();
+                continue;
+            }
+        }
         const std::string_view piece(bytes_.get(), cut);
         if (std::memchr(piece.data(), 0, piece.size())) return Status::NeedsWholeFile;
-        if (text.capacity() < cut) text = StatementText(std::max(cut, pieceBytes_));
         const std::optional<std::size_t> units = decodeUtf8Piece(piece, text.data(), replace_);
         if (!units) return Status::NeedsWholeFile;  // not UTF-8: read as GB18030
         std::size_t size = *units;
@@ -135,12 +245,8 @@ StatementBlockReader::Status StatementBlockReader::next(StatementTable& block) {
             continue;
         }
         if (!builder.headerTexts().empty()) header_ = false;
-        std::memmove(bytes_.get(), bytes_.get() + cut, held_ - cut);
-        held_ -= cut;
-        bytesRead_ += cut;
+        consume(cut);
         past = 0;
-        // Room taken for a long line or a long quoted value is given back.
-        if (byteCapacity_ > 2 * pieceBytes_ && held_ <= pieceBytes_) resizeBytes(pieceBytes_);
         block = builder.finish(names_);
         if (block.rowCount() > 0) return Status::Block;
         text = block.takeText();  // blank lines only (or the header): on to the next run

@@ -3,6 +3,10 @@
 // compute and import). Each run is decoded into one buffer that is used
 // again for the next, split into a small table and handed on, so the file's
 // text is never held whole and the memory it passes through stays warm.
+// With more than one piece asked for (setPieces), a run is cut at line
+// breaks into pieces that are decoded and split at once on the thread pool
+// and joined into the run's table; the table is the same as the run read
+// whole gives.
 //
 // Only the ordinary file goes this way: a delimited layout with its columns
 // declared, no lines to skip and no chosen encoding, UTF-8 with or without
@@ -20,6 +24,7 @@
 #include "statement/DelimitedScanner.h"
 #include "statement/StatementTable.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -41,6 +46,17 @@ public:
                                                       std::size_t pieceBytes = std::size_t(1) << 20);
     ~StatementBlockReader();
 
+    // Reads each run as up to `pieces` pieces of at least leastPieceBytes
+    // each, decoded and split at once on the process's thread pool. One (the
+    // default) reads a run whole on the calling thread.
+    void setPieces(unsigned pieces, std::size_t leastPieceBytes = kLeastPieceBytes) {
+        pieces_ = std::max(pieces, 1u);
+        leastPieceBytes_ = std::max<std::size_t>(leastPieceBytes, 1);
+    }
+    // Small enough that a run of 1 MB a thread splits in all of its pieces,
+    // large enough that a small file is read on one thread.
+    static constexpr std::size_t kLeastPieceBytes = std::size_t(256) << 10;
+
     int columnCount() const { return static_cast<int>(names_.size()); }
     // The file's size and the bytes decoded so far, for progress reports.
     std::uint64_t fileBytes() const { return fileBytes_; }
@@ -54,6 +70,13 @@ private:
     StatementBlockReader() = default;
     bool fill();  // reads until the buffer is full or the file ends; false on a read error
     void resizeBytes(std::size_t capacity);
+    // The first `cut` bytes held are decoded and split: drops them.
+    void consume(std::size_t cut);
+    enum class PiecesOutcome { Read, NeedsWholeFile, Whole };
+    // The first `cut` bytes held read in pieces into block (Read: some of
+    // them, consumed), or Whole when the run is to be read whole instead.
+    PiecesOutcome readPieces(std::size_t cut, StatementText& text, StatementTable& block);
+    std::vector<std::size_t> pieceEnds(std::size_t cut) const;
 
     std::FILE* file_ = nullptr;
     std::vector<std::u16string> names_;
@@ -61,6 +84,9 @@ private:
     bool header_ = false;           // the first row to come is the header
     bool replace_ = false;          // the file has the UTF-8 mark: bad bytes become U+FFFD
     std::size_t pieceBytes_ = 0;
+    unsigned pieces_ = 1;
+    std::vector<CellExtents> pieceCells_;  // a piece's rows, their room kept from run to run
+    std::size_t leastPieceBytes_ = kLeastPieceBytes;
     std::unique_ptr<char[]> bytes_;  // bytes read and not yet decoded, from the start
     std::size_t byteCapacity_ = 0;
     std::size_t held_ = 0;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,21 @@ public:
           cells_(static_cast<std::size_t>(columns < 0 ? 0 : columns)),
           row_(static_cast<std::size_t>(columns < 0 ? 0 : columns)) {
         assert(columns >= 0 || wantHeader);
+    }
+
+    /// A builder for the piece [pieceBegin, pieceBegin + pieceUnits) of text:
+    /// offsets still count from text's start, so the pieces of one text,
+    /// each scanned by a builder of its own, join into one table
+    /// (finishPiece, joinPieces). columns must be known; the rows go into
+    /// cells (emptied), whose room is used again from piece to piece.
+    TableBuilder(StatementText& text, std::size_t pieceBegin, std::size_t pieceUnits, int columns, bool wantHeader,
+                 int mostColumns, CellExtents cells)
+        : TableBuilder(text, columns, wantHeader, mostColumns) {
+        assert(columns >= 0 && cells.columns() == static_cast<std::size_t>(columns));
+        sampleStart_ = base_ + pieceBegin;
+        sampleUnits_ = pieceUnits;
+        cells_ = std::move(cells);
+        cells_.clear();
     }
 
     /// The next field of the current row: text [begin, end).
@@ -78,19 +94,50 @@ public:
         return table;
     }
 
+    /// The rows of a piece's builder, for joining with the other pieces';
+    /// the builder must not be used afterwards.
+    struct Piece {
+        CellExtents cells;
+        std::vector<RaggedRow> ragged;  // numbered within the piece
+        bool sawHeader = false;
+    };
+    Piece finishPiece() { return {std::move(cells_), std::move(ragged_), !header_.empty()}; }
+
+    /// The table of text's pieces in order: their rows one after another,
+    /// the ragged rows numbered as the table counts its rows.
+    static StatementTable joinPieces(std::vector<std::u16string> names, StatementText text,
+                                     std::span<const Piece> pieces) {
+        CellExtents cells(names.size());
+        std::vector<RaggedRow> ragged;
+        std::size_t rows = 0;
+        for (const Piece& piece : pieces) rows += piece.cells.rows();
+        cells.reserve(rows);
+        for (const Piece& piece : pieces) {
+            for (const RaggedRow& row : piece.ragged) ragged.push_back({cells.rows() + row.row, row.fields});
+            cells.append(piece.cells);
+        }
+        StatementTable table(std::move(names), std::move(text), std::move(cells));
+        table.setRaggedRows(std::move(ragged));
+        return table;
+    }
+
 private:
     static constexpr std::size_t kSampleRows = 1024;
 
     // Sizes the cells once from the rows read so far and the share of the
     // text they took, so a large file does not grow its cells step by step.
     void reserveFromSample(const char16_t* rowStart) {
-        const auto consumed = static_cast<double>(rowStart - base_) + 1;
-        const double expectedRows = static_cast<double>(rows_) * static_cast<double>(text_.size()) / consumed;
+        const char16_t* const start = sampleStart_ ? sampleStart_ : base_;
+        const std::size_t units = sampleStart_ ? sampleUnits_ : text_.size();
+        const auto consumed = static_cast<double>(rowStart - start) + 1;
+        const double expectedRows = static_cast<double>(rows_) * static_cast<double>(units) / consumed;
         cells_.reserve(static_cast<std::size_t>(expectedRows * 1.05 + 64));
     }
 
     StatementText& text_;
     const char16_t* base_;
+    const char16_t* sampleStart_ = nullptr;  // a piece's start, or nullptr for the whole text
+    std::size_t sampleUnits_ = 0;            // a piece's units
     int columns_;
     int mostColumns_;
     bool inHeader_;

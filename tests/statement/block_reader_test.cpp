@@ -2,8 +2,10 @@
 // for every file the block reader takes, the rows of its runs put together
 // must be the whole read's rows, with runs as small as a few bytes so that
 // every cut falls somewhere (inside quotes, between CR and LF, beside a
-// Chinese character, before an end-of-file mark); and every file the whole
-// read refuses or reads another way must make the block reader give up.
+// Chinese character, before an end-of-file mark), read whole or in pieces
+// split at once (each piece as small as a line, so that a piece starts
+// inside quotes, between CR and LF, before the header); and every file the
+// whole read refuses or reads another way must make the block reader give up.
 #include "StatementTestSupport.h"
 
 #include "statement/StatementBlockReader.h"
@@ -32,9 +34,11 @@ protected:
 
     // The rows of every run put together, or std::nullopt when the reader
     // gave up (at opening or on the way).
-    std::optional<Rows> readInRuns(const std::string& name, std::size_t pieceBytes, std::size_t* runs = nullptr) {
+    std::optional<Rows> readInRuns(const std::string& name, std::size_t pieceBytes, std::size_t* runs = nullptr,
+                                   unsigned pieces = 1, std::size_t leastPieceBytes = 1) {
         auto reader = StatementBlockReader::open(path(), name, pieceBytes);
         if (!reader) return std::nullopt;
+        reader->setPieces(pieces, leastPieceBytes);
         Rows rows;
         StatementTable block;
         std::size_t count = 0;
@@ -64,6 +68,16 @@ protected:
 
 constexpr std::size_t kPieceSizes[] = {4, 5, 7, 11, 16, 64, 1 << 20};
 
+// Runs read in pieces: the run's bytes, the pieces it is cut into at most,
+// the bytes a piece takes at least.
+struct Cut {
+    std::size_t runBytes;
+    unsigned pieces;
+    std::size_t leastPieceBytes;
+};
+constexpr Cut kCuts[] = {{4, 2, 1},  {7, 3, 1},  {16, 2, 1},  {16, 5, 2},      {64, 4, 1},
+                         {64, 8, 8}, {1 << 20, 2, 1}, {1 << 20, 3, 1}, {1 << 20, 15, 1}, {1 << 20, 64, 1}};
+
 }  // namespace
 
 TEST_F(BlockReader, RunsGiveTheWholeReadsRows) {
@@ -92,6 +106,9 @@ TEST_F(BlockReader, RunsGiveTheWholeReadsRows) {
         for (const std::size_t piece : kPieceSizes) {
             EXPECT_EQ(readInRuns("s.csv", piece), whole) << label << ", runs of " << piece << " bytes";
         }
+        for (const Cut& cut : kCuts)
+            EXPECT_EQ(readInRuns("s.csv", cut.runBytes, nullptr, cut.pieces, cut.leastPieceBytes), whole)
+                << label << ", runs of " << cut.runBytes << " bytes in " << cut.pieces << " pieces";
     }
 }
 
@@ -112,7 +129,59 @@ TEST_F(BlockReader, HeaderRowIsSkippedWhereverItStands) {
         const auto whole = readWhole("s.csv");
         ASSERT_TRUE(whole);
         for (const std::size_t piece : kPieceSizes) EXPECT_EQ(readInRuns("s.csv", piece), whole) << text;
+        for (const Cut& cut : kCuts)
+            EXPECT_EQ(readInRuns("s.csv", cut.runBytes, nullptr, cut.pieces, cut.leastPieceBytes), whole)
+                << text << ", runs of " << cut.runBytes << " bytes in " << cut.pieces << " pieces";
     }
+}
+
+// A statement of a few hundred lines with every kind of line the pieces may
+// be cut beside: quoted line breaks (LF, CRLF, CR, a run of them), a header,
+// CRLF line ends, ragged rows, blank lines, Chinese; read at every run size
+// and piece count around its length, so each boundary falls everywhere.
+TEST_F(BlockReader, PiecesCutAnywhereGiveTheWholeReadsRows) {
+    std::string text = "\xEF\xBB\xBF" "日期,摘要,金额\r\n";
+    for (int i = 0; i < 300; ++i) {
+        const std::string n = std::to_string(i);
+        switch (i % 7) {
+            case 0: text += n + ",\"多行\n摘要\",1.5\r\n"; break;
+            case 1: text += n + ",\"a\r\nb\r\n\r\nc\",\"\"\"\n\"\r\n"; break;
+            case 2: text += n + ",x,y,z,ragged\r\n"; break;
+            case 3: text += "\r\n  \r\n"; break;
+            case 4: text += n + ",\"cr\rinside\"\r"; break;
+            case 5: text += n + ",bad\xFF\n"; break;  // replaced: the file has the UTF-8 mark
+            default: text += n + ",货款,\"1,000\"\r\n"; break;
+        }
+    }
+    text += "\x1A";
+    prepare("s.csv", text, 3, true);
+    const std::optional<Rows> whole = readWhole("s.csv");
+    ASSERT_TRUE(whole);
+    ASSERT_GT(whole->size(), 200u);
+    for (std::size_t runBytes = 64; runBytes < 2 * text.size(); runBytes = runBytes * 5 / 4 + 1)
+        for (const unsigned pieces : {2u, 3u, 4u, 7u, 16u})
+            for (const std::size_t least : {1u, 40u, 300u})
+                ASSERT_EQ(readInRuns("s.csv", runBytes, nullptr, pieces, least), whole)
+                    << "runs of " << runBytes << " bytes in " << pieces << " pieces of " << least;
+}
+
+// A run whose second piece ends inside quotes (so that the third starts
+// inside them) keeps only its first piece: the rest is read by the runs after.
+TEST_F(BlockReader, PiecesAfterOneEndingInsideQuotesAreLeftForTheNextRun) {
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "plain,row\n";
+    text += "\"quoted";
+    for (int i = 0; i < 60; ++i) text += "\nline";
+    text += "\",end\n";
+    for (int i = 0; i < 30; ++i) text += "after,row\n";
+    prepare("s.csv", text, 2);
+    const std::optional<Rows> whole = readWhole("s.csv");
+    ASSERT_TRUE(whole);
+    std::size_t runs = 0;
+    EXPECT_EQ(readInRuns("s.csv", 1 << 20, &runs), whole);
+    EXPECT_EQ(runs, 1u);
+    EXPECT_EQ(readInRuns("s.csv", 1 << 20, &runs, 3, 1), whole);
+    EXPECT_GT(runs, 1u);
 }
 
 TEST_F(BlockReader, GivesUpOnWhatTheWholeReadTreatsOtherwise) {
@@ -131,6 +200,9 @@ TEST_F(BlockReader, GivesUpOnWhatTheWholeReadTreatsOtherwise) {
         prepare("s.csv", bytes);
         for (const std::size_t piece : kPieceSizes)
             EXPECT_EQ(readInRuns("s.csv", piece), std::nullopt) << label << ", runs of " << piece << " bytes";
+        for (const Cut& cut : kCuts)
+            EXPECT_EQ(readInRuns("s.csv", cut.runBytes, nullptr, cut.pieces, cut.leastPieceBytes), std::nullopt)
+                << label << ", runs of " << cut.runBytes << " bytes in " << cut.pieces << " pieces";
     }
 }
 
@@ -161,7 +233,10 @@ TEST_F(BlockReader, RandomFilesMatchTheWholeRead) {
                 semicolons ? "Delimited(;)" : "CSVDelimited");
         const std::optional<Rows> whole = readWhole("s.csv");
         const std::size_t piece = 4 + random() % 12;
-        ASSERT_EQ(readInRuns("s.csv", piece), whole) << "round " << round << ", runs of " << piece << " bytes";
+        const unsigned pieces = 1 + static_cast<unsigned>(random() % 4);
+        const std::size_t least = 1 + random() % 8;
+        ASSERT_EQ(readInRuns("s.csv", piece, nullptr, pieces, least), whole)
+            << "round " << round << ", runs of " << piece << " bytes in " << pieces << " pieces of " << least;
         ++(whole ? read[semicolons] : refused);
     }
     // Both outcomes, and both separators, came up often.

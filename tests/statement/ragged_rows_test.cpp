@@ -30,11 +30,12 @@ protected:
         for (int c = 1; c <= columns; ++c) section += "col" + std::to_string(c) + "=F" + std::to_string(c) + " char\n";
         write("Schema.ini", section);
     }
-    Ragged readInRuns(const std::string& name, std::size_t pieceBytes) {
+    Ragged readInRuns(const std::string& name, std::size_t pieceBytes, unsigned pieces = 1) {
         auto reader = StatementBlockReader::open(path(), name, pieceBytes);
         EXPECT_NE(reader, nullptr);
         Ragged rows;
         if (!reader) return rows;
+        reader->setPieces(pieces, 1);
         StatementTable block;
         std::size_t lines = 0;
         while (reader->next(block) == StatementBlockReader::Status::Block) {
@@ -63,13 +64,15 @@ TEST_F(RaggedRows, RowsWiderThanTheColumnsAreRecordedWithTheirFieldCount) {
     EXPECT_EQ(table.value(1, 2), std::u16string_view(u"b"));
     EXPECT_EQ(table.value(2, 2), std::nullopt);
     for (std::size_t piece : {4u, 5u, 7u, 11u, 16u, 64u, 1u << 20})
-        EXPECT_EQ(readInRuns("s.csv", piece), expected) << piece;
+        for (unsigned pieces : {1u, 2u, 3u, 7u})
+            EXPECT_EQ(readInRuns("s.csv", piece, pieces), expected) << piece << " bytes in " << pieces << " pieces";
 }
 
 TEST_F(RaggedRows, AHeaderIsNotARowAndRowsAreCountedAfterIt) {
     prepare("h.csv", "A,B\r\n1,2\r\n1,2,3\r\n", 2, true);
     EXPECT_EQ(raggedOf(readStatementFile(path(), "h.csv")), (Ragged{{1, 3}}));
     EXPECT_EQ(readInRuns("h.csv", 4), (Ragged{{1, 3}}));
+    EXPECT_EQ(readInRuns("h.csv", 1 << 20, 3), (Ragged{{1, 3}}));
     prepare("n.csv", "1,2\r\n1\r\n", 2);
     EXPECT_TRUE(readStatementFile(path(), "n.csv").raggedRows().empty());
 }
