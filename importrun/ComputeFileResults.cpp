@@ -21,9 +21,11 @@ namespace brevantor::importrun {
 
 namespace {
 
-// Bytes of a run for each thread: a block of rows (kBlockRowsPerThread) of a
-// bank file, whose text and cells stay in the core's own cache.
-constexpr std::size_t kRunBytesPerThread = std::size_t(1) << 20;
+// Bytes of a run for each thread: about 2,500 lines of a bank file, whose
+// text, cells and results stay in the core's own cache, and of which the
+// pool holds two runs at a time (the one computed and the one read ahead).
+// Runs of 1 MB a thread took more memory and no less time.
+constexpr std::size_t kRunBytesPerThread = std::size_t(1) << 18;
 // Bytes of the shortest line worth counting, for the threads of a file of
 // unknown lines: a small file takes one.
 constexpr std::uintmax_t kShortestLineBytes = 64;
@@ -35,7 +37,7 @@ using statement::StatementBlockReader;
 std::optional<FileRuns> openFileRuns(const std::string& directory, const std::string& fileName,
                                      std::size_t runBytes) {
     // Threads as for the file's lines, estimated from its size; a run gives
-    // each thread a block's worth of rows (about 1 MB of a bank file).
+    // each thread a run's worth of rows (kRunBytesPerThread).
     std::error_code error;
     const auto fileBytes = std::filesystem::file_size(directory + fileName, error);
     FileRuns runs;

@@ -53,9 +53,9 @@ public:
         pieces_ = std::max(pieces, 1u);
         leastPieceBytes_ = std::max<std::size_t>(leastPieceBytes, 1);
     }
-    // Small enough that a run of 1 MB a thread splits in all of its pieces,
-    // large enough that a small file is read on one thread.
-    static constexpr std::size_t kLeastPieceBytes = std::size_t(256) << 10;
+    // Small enough that a run of 256 KB a thread splits in all of its
+    // pieces, large enough that a small file is read on one thread.
+    static constexpr std::size_t kLeastPieceBytes = std::size_t(64) << 10;
 
     int columnCount() const { return static_cast<int>(names_.size()); }
     // The file's size and the bytes decoded so far, for progress reports.
