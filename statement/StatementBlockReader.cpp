@@ -29,6 +29,7 @@
 #include "statement/StatementReader.h"
 #include "statement/StatementText.h"
 #include "statement/TableBuilder.h"
+#include "statement/TextPieces.h"
 
 #include <algorithm>
 #include <cstring>
@@ -120,25 +121,9 @@ void StatementBlockReader::consume(std::size_t cut) {
     if (byteCapacity_ > 2 * pieceBytes_ && held_ <= pieceBytes_) resizeBytes(pieceBytes_);
 }
 
-std::vector<std::size_t> StatementBlockReader::pieceEnds(std::size_t cut) const {
-    const std::size_t count = std::min<std::size_t>(pieces_, cut / leastPieceBytes_);
-    std::vector<std::size_t> ends;
-    if (count < 2) return ends;
-    const char* const bytes = bytes_.get();
-    std::size_t previous = 0;
-    for (std::size_t i = 1; i < count; ++i) {
-        // Just after the last line break before the even boundary.
-        std::size_t end = static_cast<std::size_t>(static_cast<std::uint64_t>(cut) * i / count);
-        while (end > previous && bytes[end - 1] != '\n' && bytes[end - 1] != '\r') --end;
-        if (end > previous) ends.push_back(previous = end);
-    }
-    ends.push_back(cut);
-    return ends;
-}
-
 StatementBlockReader::PiecesOutcome StatementBlockReader::readPieces(std::size_t cut, StatementText& text,
                                                                      StatementTable& block) {
-    const std::vector<std::size_t> ends = pieceEnds(cut);
+    const std::vector<std::size_t> ends = pieceEnds(std::string_view(bytes_.get(), cut), pieces_, leastPieceBytes_);
     if (ends.size() < 2) return PiecesOutcome::Whole;
     struct Result {
         bool decoded = false;  // no NUL, and UTF-8 (or the mark's replacements)

@@ -76,7 +76,6 @@ private:
     // The first `cut` bytes held read in pieces into block (Read: some of
     // them, consumed), or Whole when the run is to be read whole instead.
     PiecesOutcome readPieces(std::size_t cut, StatementText& text, StatementTable& block);
-    std::vector<std::size_t> pieceEnds(std::size_t cut) const;
 
     std::FILE* file_ = nullptr;
     std::vector<std::u16string> names_;

@@ -2,12 +2,15 @@
 // line, or the widest line), then split the text in place into the table.
 #include "statement/StatementReader.h"
 
+#include "statement/ColumnNames.h"
 #include "statement/DelimitedScanner.h"
+#include "statement/FirstPassSinks.h"
 #include "statement/FixedWidthColumns.h"
 #include "statement/LeadingLines.h"
 #include "statement/RegularFile.h"
 #include "statement/SchemaFile.h"
 #include "statement/StatementError.h"
+#include "statement/StatementPieces.h"
 #include "statement/TableBuilder.h"
 
 #include <algorithm>
@@ -22,33 +25,6 @@
 namespace brevantor::statement {
 
 namespace {
-
-std::u16string defaultName(std::size_t position1) {
-    std::u16string name = u"F";
-    for (char c : std::to_string(position1)) name += static_cast<char16_t>(c);
-    return name;
-}
-
-std::vector<std::u16string> defaultNames(std::size_t count) {
-    std::vector<std::u16string> names;
-    names.reserve(count);
-    for (std::size_t i = 1; i <= count; ++i) names.push_back(defaultName(i));
-    return names;
-}
-
-std::vector<std::u16string> headerNames(const std::vector<std::u16string>& texts) {
-    std::vector<std::u16string> names;
-    names.reserve(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        std::u16string_view text = texts[i];
-        const std::size_t first = text.find_first_not_of(u" \t");
-        text = first == std::u16string_view::npos ? std::u16string_view() : text.substr(first);
-        text = text.substr(0, text.find_last_not_of(u" \t") + 1);
-        const bool usable = !text.empty() && text.find_first_of(u"\r\n") == std::u16string_view::npos;
-        names.push_back(usable ? std::u16string(text) : defaultName(i + 1));
-    }
-    return names;
-}
 
 // 1-based line of a unit offset; CR LF, LF and CR each end one line.
 std::size_t lineOf(std::u16string_view text, std::size_t offset) {
@@ -129,43 +105,6 @@ DecodedText decodeFile(const std::string& path, CharacterSet characterSet = Char
 
 DelimitedDialect dialectOf(const StatementLayout& layout) { return {layout.separator, true}; }
 
-// Sink of the counting pass: the largest field count of any row.
-struct ColumnCounter {
-    static constexpr bool kEditsText = false;
-    long long fields = 0;
-    long long most = 0;
-    const char16_t* tooWide = nullptr;  // start of the first row beyond kMostColumns
-    void field(const char16_t*, const char16_t*) { ++fields; }
-    bool endRow(const char16_t* rowStart) {
-        if (fields > most) most = fields;
-        fields = 0;
-        if (most > kMostColumns) {
-            tooWide = rowStart;
-            return false;
-        }
-        return true;
-    }
-};
-
-// Sink that keeps the first row's texts and stops. It closes up quoted values
-// in place, so the text must not be scanned again afterwards.
-struct HeaderReader {
-    static constexpr bool kEditsText = true;
-    std::vector<std::u16string> texts;
-    const char16_t* rowStart = nullptr;
-    void field(const char16_t* begin, const char16_t* end) { texts.emplace_back(begin, end); }
-    bool endRow(const char16_t* start) {
-        rowStart = start;
-        return false;
-    }
-};
-
-std::vector<std::u16string> declaredNames(const StatementLayout& layout) {
-    std::vector<std::u16string> names;
-    for (const DeclaredColumn& column : layout.columns) names.push_back(column.name);
-    return names;
-}
-
 void checkDeclaredCount(const StatementLayout& layout, const std::string& label) {
     if (layout.columns.size() > static_cast<std::size_t>(kMostColumns))
         throwStatementError("文件" + label + "的打开方式超过了" + std::to_string(kMostColumns) + "列,无法读入!");
@@ -196,7 +135,7 @@ std::vector<std::u16string> fixedNames(const StatementText& text, const Statemen
 // widest row (a pass that leaves the text untouched).
 std::size_t widestRow(StatementText& text, const StatementLayout& layout, const std::string& label,
                       std::size_t skipped) {
-    ColumnCounter counter;
+    ColumnCounter counter(kMostColumns);
     const ScanOutcome outcome = scanDelimited(text.data(), text.size(), dialectOf(layout), counter);
     if (counter.tooWide)
         throwTooManyColumns(label,
@@ -303,22 +242,35 @@ auto readFileUnderLayout(const std::string& directory, const std::string& fileNa
 
 }  // namespace
 
-StatementTable readStatementBytes(std::string_view bytes, const StatementLayout& layout, const std::string& label) {
+StatementTable readStatementBytes(std::string_view bytes, const StatementLayout& layout, const std::string& label,
+                                  PieceSplit split) {
     if (bytes.size() >= std::numeric_limits<std::uint32_t>::max()) throwTooLarge(label);
+    if (split.pieces > 1)
+        if (std::optional<StatementTable> table = readTableInPieces(bytes, layout, split)) return std::move(*table);
     return readText([&] { return decodeBytes(bytes, layout, label); }, layout, label);
 }
 
 std::vector<std::u16string> discoverStatementColumns(std::string_view bytes, const StatementLayout& layout,
-                                                     const std::string& label) {
+                                                     const std::string& label, PieceSplit split) {
     if (bytes.size() >= std::numeric_limits<std::uint32_t>::max()) throwTooLarge(label);
+    if (split.pieces > 1)
+        if (std::optional<std::vector<std::u16string>> names = discoverColumnsInPieces(bytes, layout, split))
+            return std::move(*names);
     return discoverColumns([&] { return decodeBytes(bytes, layout, label); }, layout, label);
 }
 
-StatementTable readStatementFile(const std::string& directory, const std::string& fileName) {
+StatementTable readStatementFile(const std::string& directory, const std::string& fileName, PieceSplit split) {
+    if (split.pieces > 1)
+        if (std::optional<StatementTable> table = readFileInPieces(directory, fileName, split))
+            return std::move(*table);
     return readFileUnderLayout(directory, fileName, readText);
 }
 
-std::vector<std::u16string> discoverStatementFileColumns(const std::string& directory, const std::string& fileName) {
+std::vector<std::u16string> discoverStatementFileColumns(const std::string& directory, const std::string& fileName,
+                                                         PieceSplit split) {
+    if (split.pieces > 1)
+        if (std::optional<std::vector<std::u16string>> names = discoverFileColumnsInPieces(directory, fileName, split))
+            return std::move(*names);
     return readFileUnderLayout(directory, fileName, discoverColumns);
 }
 

@@ -23,6 +23,7 @@
 
 #include "statement/StatementLayout.h"
 #include "statement/StatementTable.h"
+#include "statement/TextPieces.h"
 
 #include <string>
 #include <string_view>
@@ -34,22 +35,28 @@ inline constexpr int kMostColumns = 255;
 
 /// Reads bytes under layout. label names the file in messages. Throws
 /// core::RuntimeError with a message naming the file (and the line) when the
-/// text cannot be read as a table.
-StatementTable readStatementBytes(std::string_view bytes, const StatementLayout& layout, const std::string& label);
+/// text cannot be read as a table. An ordinary file is read in the pieces of
+/// split at once (StatementPieces.h), anything else in turn; both give the
+/// same table. split.pieces == 1 always reads in turn.
+StatementTable readStatementBytes(std::string_view bytes, const StatementLayout& layout, const std::string& label,
+                                  PieceSplit split = PieceSplit::perThread());
 
 /// The column names the first preparation pass learns: from the header line,
 /// or "F1" … "Fn" for the widest line. No row is kept. Throws like
 /// readStatementBytes.
 std::vector<std::u16string> discoverStatementColumns(std::string_view bytes, const StatementLayout& layout,
-                                                     const std::string& label);
+                                                     const std::string& label,
+                                                     PieceSplit split = PieceSplit::perThread());
 
 /// Reads directory + fileName under its own section of directory's
 /// "Schema.ini"; throws core::RuntimeError on any failure (a directory, a
 /// file that cannot be opened or read, no section, bad text).
-StatementTable readStatementFile(const std::string& directory, const std::string& fileName);
+StatementTable readStatementFile(const std::string& directory, const std::string& fileName,
+                                 PieceSplit split = PieceSplit::perThread());
 
 /// The first preparation pass on directory + fileName under its section:
 /// the column names, no row kept. Throws like readStatementFile.
-std::vector<std::u16string> discoverStatementFileColumns(const std::string& directory, const std::string& fileName);
+std::vector<std::u16string> discoverStatementFileColumns(const std::string& directory, const std::string& fileName,
+                                                         PieceSplit split = PieceSplit::perThread());
 
 }  // namespace brevantor::statement

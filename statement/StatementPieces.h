@@ -1,0 +1,41 @@
+// The statement reader's fast way for an ordinary file: its text decoded and
+// split in pieces at once on the thread pool (TextPieces.h), giving the same
+// table, or the same columns, as the file read in turn.
+//
+// An ordinary file: a delimited layout whose separator is no line break, at
+// most kMostColumns declared columns, no lines to skip and no chosen
+// encoding, UTF-8 with or without the mark, no NUL, and every piece's scan
+// ending outside quotes (so every quote closed). For anything else, and for
+// anything that the read in turn reports (a row too wide), these give
+// std::nullopt and leave it to the read in turn, which gives the outcome and
+// its messages.
+#pragma once
+
+#include "statement/StatementLayout.h"
+#include "statement/StatementTable.h"
+#include "statement/TextPieces.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brevantor::statement {
+
+/// The table of bytes under layout, read in pieces.
+std::optional<StatementTable> readTableInPieces(std::string_view bytes, const StatementLayout& layout,
+                                                PieceSplit split);
+
+/// The columns the first preparation pass learns, read in pieces.
+std::optional<std::vector<std::u16string>> discoverColumnsInPieces(std::string_view bytes,
+                                                                   const StatementLayout& layout, PieceSplit split);
+
+/// The same for directory + fileName under its section of "Schema.ini": the
+/// file's bytes are read whole first and let go when done.
+std::optional<StatementTable> readFileInPieces(const std::string& directory, const std::string& fileName,
+                                               PieceSplit split);
+std::optional<std::vector<std::u16string>> discoverFileColumnsInPieces(const std::string& directory,
+                                                                       const std::string& fileName,
+                                                                       PieceSplit split);
+
+}  // namespace brevantor::statement
