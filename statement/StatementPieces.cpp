@@ -9,6 +9,7 @@
 #include "statement/StatementPieces.h"
 
 #include "core/LargeArray.h"
+#include "core/ThreadPool.h"
 #include "statement/ColumnNames.h"
 #include "statement/DelimitedScanner.h"
 #include "statement/FirstPassSinks.h"
@@ -21,7 +22,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <cerrno>
 #include <limits>
+#include <memory>
+#include <unistd.h>
 
 namespace brevantor::statement {
 
@@ -80,20 +84,48 @@ bool splitPiece(TextPieces& pieces, std::size_t i, int columns, const StatementL
     return true;
 }
 
-// The file's bytes, read whole; std::nullopt when it cannot be opened or
-// read, or is too large.
+// Reads [offset, offset + size) of fd into out; false on a read error or
+// when the file ends before.
+bool readRange(int fd, char* out, std::size_t size, std::uint64_t offset) {
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, out, size, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        out += got;
+        size -= static_cast<std::size_t>(got);
+        offset += static_cast<std::uint64_t>(got);
+    }
+    return true;
+}
+
+// The file's bytes, read whole, in stretches at once on the thread pool: one
+// thread copying a large file out of the system's cache, and touching the
+// fresh memory it goes to, takes as long as decoding and splitting it on all
+// of them. std::nullopt when the file cannot be opened or read, is too
+// large, or changed its size meanwhile (the read in turn then reads it).
 std::optional<core::LargeArray<char>> readWholeFile(const std::string& path) {
+    constexpr std::size_t kLeastStretch = std::size_t(1) << 20;
     std::uint64_t size = 0;
     std::FILE* file = openRegularFile(path, &size);
     if (!file) return std::nullopt;
     std::optional<core::LargeArray<char>> bytes;
     if (size < std::numeric_limits<std::uint32_t>::max()) {
+        const int fd = ::fileno(file);
         bytes.emplace(static_cast<std::size_t>(size) + 1);
-        const std::size_t got = std::fread(bytes->data(), 1, bytes->capacity(), file);
-        // Fewer or more bytes than its size: the file changed; it is read in
-        // turn.
-        if (got != size || std::ferror(file)) bytes.reset();
-        else bytes->setSize(got);
+        const auto length = static_cast<std::size_t>(size);
+        const std::size_t stretches =
+            std::clamp<std::size_t>(length / kLeastStretch, 1, core::ThreadPool::shared().threadCount());
+        std::unique_ptr<bool[]> read(new bool[stretches]());
+        core::ThreadPool::shared().run(stretches, [&](std::size_t i) {
+            const std::size_t begin = length / stretches * i;
+            const std::size_t end = i + 1 == stretches ? length : length / stretches * (i + 1);
+            read[i] = readRange(fd, bytes->data() + begin, end - begin, begin);
+        });
+        char beyond;
+        const bool whole = std::all_of(read.get(), read.get() + stretches, [](bool r) { return r; }) &&
+                           ::pread(fd, &beyond, 1, static_cast<off_t>(size)) == 0;
+        if (whole) bytes->setSize(length);
+        else bytes.reset();
     }
     std::fclose(file);
     return bytes;
