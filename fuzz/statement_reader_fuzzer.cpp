@@ -8,7 +8,10 @@
 // Beyond "no crash": a read either gives a table or throws the reader's
 // run-time error; the table has at most kMostColumns columns, exactly the
 // declared ones when there are col lines, the same columns that the first
-// preparation pass discovers, and every cell can be read.
+// preparation pass discovers, and every cell can be read. Read in pieces as
+// small as a byte (a count of them taken from the input's size), the file
+// gives what it gives read in turn: the same table (every value, the names,
+// the ragged rows) or the same message, and the same columns discovered.
 #include "core/RuntimeError.h"
 #include "statement/StatementReader.h"
 #include "statement/StatementText.h"
@@ -19,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,6 +31,46 @@ using namespace brevantor::statement;
 
 void require(bool condition) {
     if (!condition) std::abort();
+}
+
+// A read's table in comparable form, or its message.
+struct Outcome {
+    std::string error;
+    std::vector<std::u16string> names;
+    std::vector<std::optional<std::u16string>> values;
+    std::vector<std::pair<std::size_t, long long>> ragged;
+    std::size_t rows = 0;
+    bool operator==(const Outcome&) const = default;
+};
+
+Outcome outcomeOf(const StatementTable& table) {
+    Outcome o;
+    o.rows = table.rowCount();
+    for (int c = 0; c < table.columnCount(); ++c) o.names.push_back(table.columnName(c));
+    for (std::size_t r = 0; r < table.rowCount(); ++r)
+        for (int c = 0; c < table.columnCount(); ++c) {
+            const auto value = table.value(r, c);
+            o.values.push_back(value ? std::optional<std::u16string>(*value) : std::nullopt);
+        }
+    for (const RaggedRow& row : table.raggedRows()) o.ragged.emplace_back(row.row, row.fields);
+    return o;
+}
+
+Outcome outcomeOf(std::vector<std::u16string> names) {
+    Outcome o;
+    o.names = std::move(names);
+    return o;
+}
+
+template <class Read>
+Outcome tryRead(const Read& read) {
+    try {
+        return outcomeOf(read());
+    } catch (const brevantor::core::RuntimeError& e) {
+        Outcome o;
+        o.error = e.description();
+        return o;
+    }
 }
 
 StatementLayout layoutOf(std::string_view& bytes) {
@@ -62,6 +106,14 @@ StatementLayout layoutOf(std::string_view& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const StatementLayout layout = layoutOf(bytes);
+
+    // In pieces and in turn.
+    const PieceSplit inTurn{1, 1};
+    const PieceSplit pieces{2 + static_cast<unsigned>(bytes.size() % 13), 1 + bytes.size() % 3};
+    require(tryRead([&] { return readStatementBytes(bytes, layout, "fuzz.txt", pieces); }) ==
+            tryRead([&] { return readStatementBytes(bytes, layout, "fuzz.txt", inTurn); }));
+    require(tryRead([&] { return discoverStatementColumns(bytes, layout, "fuzz.txt", pieces); }) ==
+            tryRead([&] { return discoverStatementColumns(bytes, layout, "fuzz.txt", inTurn); }));
 
     const DecodedText decoded = decodeStatementBytes(bytes);
     require(decoded.text.size() <= bytes.size());

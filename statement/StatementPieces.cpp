@@ -8,8 +8,6 @@
 // With declared columns a piece is split on the thread that decoded it.
 #include "statement/StatementPieces.h"
 
-#include "core/LargeArray.h"
-#include "core/ThreadPool.h"
 #include "statement/ColumnNames.h"
 #include "statement/DelimitedScanner.h"
 #include "statement/FirstPassSinks.h"
@@ -22,10 +20,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <cerrno>
 #include <limits>
 #include <memory>
 #include <unistd.h>
+#include <utility>
 
 namespace brevantor::statement {
 
@@ -38,20 +36,30 @@ bool ordinaryLayout(const StatementLayout& layout) {
 
 DelimitedDialect dialectOf(const StatementLayout& layout) { return {layout.separator, true}; }
 
-// Decodes the pieces; without declared columns and without a header line,
-// each is also counted for its widest row, into *widest.
-bool decodePieces(TextPieces& pieces, const StatementLayout& layout, std::size_t* widest) {
-    if (!widest) return pieces.decode([](std::size_t) { return true; });
+// A piece's window scanned by sink: Done when its scan ended outside
+// quotes, unless refused (a row too wide, say).
+template <class Sink, class Refuse>
+TextPieces::Scanned scanWindow(char16_t* text, std::size_t size, const StatementLayout& layout, Sink& sink,
+                               const Refuse& refuse) {
+    const bool closed = scanDelimited(text, size, dialectOf(layout), sink).ok;
+    if (refuse()) return TextPieces::Scanned::Refused;
+    return closed ? TextPieces::Scanned::Done : TextPieces::Scanned::InsideQuotes;
+}
+
+// The widest row of all pieces, each scanned a window at a time without
+// keeping its text.
+std::optional<std::size_t> widestRow(TextPieces& pieces, const StatementLayout& layout) {
     std::vector<long long> most(pieces.count(), 0);
-    const bool decoded = pieces.decode([&](std::size_t i) {
-        ColumnCounter counter(kMostColumns);
-        if (!scanDelimited(pieces.piece(i), pieces.units(i), dialectOf(layout), counter).ok) return false;
-        most[i] = counter.most;
-        return !counter.tooWide;
+    const bool scanned = pieces.scanEach([&](std::size_t i) -> TextPieces::WindowScan {
+        return [&, i](char16_t* text, std::size_t size) {
+            ColumnCounter counter(kMostColumns);
+            const TextPieces::Scanned s = scanWindow(text, size, layout, counter, [&] { return counter.tooWide; });
+            if (s == TextPieces::Scanned::Done) most[i] = std::max(most[i], counter.most);
+            return s;
+        };
     });
-    if (!decoded) return false;
-    *widest = static_cast<std::size_t>(*std::max_element(most.begin(), most.end()));
-    return true;
+    if (!scanned) return std::nullopt;
+    return static_cast<std::size_t>(*std::max_element(most.begin(), most.end()));
 }
 
 // The header's width, from the first piece; std::nullopt when the first
@@ -84,92 +92,54 @@ bool splitPiece(TextPieces& pieces, std::size_t i, int columns, const StatementL
     return true;
 }
 
-// Reads [offset, offset + size) of fd into out; false on a read error or
-// when the file ends before.
-bool readRange(int fd, char* out, std::size_t size, std::uint64_t offset) {
-    while (size > 0) {
-        const ssize_t got = ::pread(fd, out, size, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        out += got;
-        size -= static_cast<std::size_t>(got);
-        offset += static_cast<std::uint64_t>(got);
-    }
-    return true;
-}
-
-// The file's bytes, read whole, in stretches at once on the thread pool: one
-// thread copying a large file out of the system's cache, and touching the
-// fresh memory it goes to, takes as long as decoding and splitting it on all
-// of them. std::nullopt when the file cannot be opened or read, is too
-// large, or changed its size meanwhile (the read in turn then reads it).
-std::optional<core::LargeArray<char>> readWholeFile(const std::string& path) {
-    constexpr std::size_t kLeastStretch = std::size_t(1) << 20;
-    std::uint64_t size = 0;
-    std::FILE* file = openRegularFile(path, &size);
-    if (!file) return std::nullopt;
-    std::optional<core::LargeArray<char>> bytes;
-    if (size < std::numeric_limits<std::uint32_t>::max()) {
-        const int fd = ::fileno(file);
-        bytes.emplace(static_cast<std::size_t>(size) + 1);
-        const auto length = static_cast<std::size_t>(size);
-        const std::size_t stretches =
-            std::clamp<std::size_t>(length / kLeastStretch, 1, core::ThreadPool::shared().threadCount());
-        std::unique_ptr<bool[]> read(new bool[stretches]());
-        core::ThreadPool::shared().run(stretches, [&](std::size_t i) {
-            const std::size_t begin = length / stretches * i;
-            const std::size_t end = i + 1 == stretches ? length : length / stretches * (i + 1);
-            read[i] = readRange(fd, bytes->data() + begin, end - begin, begin);
-        });
-        char beyond;
-        const bool whole = std::all_of(read.get(), read.get() + stretches, [](bool r) { return r; }) &&
-                           ::pread(fd, &beyond, 1, static_cast<off_t>(size)) == 0;
-        if (whole) bytes->setSize(length);
-        else bytes.reset();
-    }
-    std::fclose(file);
-    return bytes;
-}
-
+// Reads directory + fileName under its section through read(source,
+// layout); std::nullopt when the file cannot be read in pieces: not
+// ordinary, cannot be opened or read, too large, or of another size at the
+// end than at the start (the read in turn then meets it again and reports
+// what it finds).
 template <class Read>
 auto readFileWith(const std::string& directory, const std::string& fileName, const Read& read)
-    -> decltype(read(std::string_view(), StatementLayout())) {
+    -> decltype(read(std::declval<const ByteSource&>(), StatementLayout())) {
     try {
         const StatementLayout layout = readStatementLayout(directory, fileName);
         if (!ordinaryLayout(layout)) return std::nullopt;
-        const std::optional<core::LargeArray<char>> bytes = readWholeFile(directory + fileName);
-        if (!bytes) return std::nullopt;
-        return read(bytes->view(), layout);
+        std::uint64_t size = 0;
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(openRegularFile(directory + fileName, &size),
+                                                               &std::fclose);
+        if (!file || size >= std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+        const int fd = ::fileno(file.get());
+        auto result = read(ByteSource(fd, size), layout);
+        char beyond;
+        if (::pread(fd, &beyond, 1, static_cast<off_t>(size)) != 0) return std::nullopt;
+        return result;
     } catch (const std::exception&) {
-        return std::nullopt;  // the read in turn meets it again and reports it
+        return std::nullopt;
     }
 }
 
-}  // namespace
-
-std::optional<StatementTable> readTableInPieces(std::string_view bytes, const StatementLayout& layout,
-                                                PieceSplit split) {
-    if (!ordinaryLayout(layout) || bytes.size() >= std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+std::optional<StatementTable> readTable(const ByteSource& source, const StatementLayout& layout, PieceSplit split) {
+    if (!ordinaryLayout(layout) || source.size() >= std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
     TextPieces pieces;
-    if (!pieces.cut(bytes, split)) return std::nullopt;
+    if (!pieces.cut(source, split)) return std::nullopt;
     Rows rows;
     rows.pieces.resize(pieces.count());
     int columns = static_cast<int>(layout.columns.size());
+    auto splitRows = [&](std::size_t i) { return splitPiece(pieces, i, columns, layout, rows); };
     if (!layout.columns.empty()) {
-        if (!pieces.decode([&](std::size_t i) { return splitPiece(pieces, i, columns, layout, rows); }))
-            return std::nullopt;
+        if (!pieces.decode(splitRows)) return std::nullopt;
+    } else if (layout.header) {
+        if (!pieces.decode([](std::size_t) { return true; })) return std::nullopt;
+        const std::optional<int> width = headerWidth(pieces, layout);
+        if (!width) return std::nullopt;
+        columns = *width;
+        if (!pieces.runEach(splitRows)) return std::nullopt;
     } else {
-        std::size_t widest = 0;
-        if (!decodePieces(pieces, layout, layout.header ? nullptr : &widest)) return std::nullopt;
-        if (layout.header) {
-            const std::optional<int> width = headerWidth(pieces, layout);
-            if (!width) return std::nullopt;
-            columns = *width;
-        } else {
-            columns = static_cast<int>(widest);
-        }
-        if (!pieces.runEach([&](std::size_t i) { return splitPiece(pieces, i, columns, layout, rows); }))
-            return std::nullopt;
+        // The widest row first, so that the text is decoded with every
+        // piece's rows split on the thread that decoded it.
+        const std::optional<std::size_t> widest = widestRow(pieces, layout);
+        if (!widest) return std::nullopt;
+        columns = static_cast<int>(*widest);
+        if (!pieces.decode(splitRows)) return std::nullopt;
     }
     std::vector<std::u16string> names;
     if (!layout.columns.empty())
@@ -181,39 +151,58 @@ std::optional<StatementTable> readTableInPieces(std::string_view bytes, const St
     return TableBuilder::joinPieces(std::move(names), pieces.takeText(), rows.pieces);
 }
 
+std::optional<std::vector<std::u16string>> discoverColumns(const ByteSource& source, const StatementLayout& layout,
+                                                           PieceSplit split) {
+    if (!ordinaryLayout(layout) || source.size() >= std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+    TextPieces pieces;
+    if (!pieces.cut(source, split)) return std::nullopt;
+    if (layout.columns.empty() && !layout.header) {
+        const std::optional<std::size_t> widest = widestRow(pieces, layout);
+        if (!widest) return std::nullopt;
+        return defaultNames(*widest);
+    }
+    // Every piece is decoded (a NUL, or bytes not UTF-8, are the read in
+    // turn's); the header's texts come from the first piece's first row.
+    HeaderReader header;
+    const bool wantHeader = layout.columns.empty();
+    const bool read = pieces.scanEach([&](std::size_t i) -> TextPieces::WindowScan {
+        if (i != 0 || !wantHeader) return [](char16_t*, std::size_t) { return TextPieces::Scanned::Done; };
+        return [&](char16_t* text, std::size_t size) {
+            if (header.rowStart) return TextPieces::Scanned::Done;
+            header.texts.clear();
+            return scanWindow(text, size, layout, header, [&] {
+                return header.texts.size() > static_cast<std::size_t>(kMostColumns);
+            });
+        };
+    });
+    if (!read || (wantHeader && !header.rowStart)) return std::nullopt;
+    return wantHeader ? headerNames(header.texts) : declaredNames(layout);
+}
+
+}  // namespace
+
+std::optional<StatementTable> readTableInPieces(std::string_view bytes, const StatementLayout& layout,
+                                                PieceSplit split) {
+    return readTable(ByteSource(bytes), layout, split);
+}
+
 std::optional<std::vector<std::u16string>> discoverColumnsInPieces(std::string_view bytes,
                                                                    const StatementLayout& layout, PieceSplit split) {
-    if (!ordinaryLayout(layout) || bytes.size() >= std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-    TextPieces pieces;
-    if (!pieces.cut(bytes, split)) return std::nullopt;
-    if (!layout.columns.empty() || layout.header) {
-        // The header's texts, read from the first piece as it is decoded.
-        HeaderReader header;
-        const bool read = pieces.decode([&](std::size_t i) {
-            if (i != 0 || !layout.columns.empty()) return true;
-            return scanDelimited(pieces.piece(0), pieces.units(0), dialectOf(layout), header).ok &&
-                   header.rowStart && header.texts.size() <= static_cast<std::size_t>(kMostColumns);
-        });
-        if (!read) return std::nullopt;
-        return layout.columns.empty() ? headerNames(header.texts) : declaredNames(layout);
-    }
-    std::size_t widest = 0;
-    if (!decodePieces(pieces, layout, &widest)) return std::nullopt;
-    return defaultNames(widest);
+    return discoverColumns(ByteSource(bytes), layout, split);
 }
 
 std::optional<StatementTable> readFileInPieces(const std::string& directory, const std::string& fileName,
                                                PieceSplit split) {
-    return readFileWith(directory, fileName, [&](std::string_view bytes, const StatementLayout& layout) {
-        return readTableInPieces(bytes, layout, split);
+    return readFileWith(directory, fileName, [&](const ByteSource& source, const StatementLayout& layout) {
+        return readTable(source, layout, split);
     });
 }
 
 std::optional<std::vector<std::u16string>> discoverFileColumnsInPieces(const std::string& directory,
                                                                        const std::string& fileName,
                                                                        PieceSplit split) {
-    return readFileWith(directory, fileName, [&](std::string_view bytes, const StatementLayout& layout) {
-        return discoverColumnsInPieces(bytes, layout, split);
+    return readFileWith(directory, fileName, [&](const ByteSource& source, const StatementLayout& layout) {
+        return discoverColumns(source, layout, split);
     });
 }
 

@@ -1,19 +1,25 @@
-// Cutting and decoding a statement text in pieces; see TextPieces.h.
+// Cutting, reading and decoding a statement text in pieces; see
+// TextPieces.h.
 #include "statement/TextPieces.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace brevantor::statement {
 
 namespace {
 
+bool isLineBreak(char c) { return c == '\n' || c == '\r'; }
+
 bool startsWith(std::string_view bytes, std::string_view mark) { return bytes.substr(0, mark.size()) == mark; }
 
 }  // namespace
 
-PieceSplit PieceSplit::perThread() { return {core::ThreadPool::shared().threadCount(), kLeastFilePieceBytes}; }
+PieceSplit PieceSplit::perThread() {
+    return {core::ThreadPool::shared().threadCount(), kLeastFilePieceBytes, kWindowBytes};
+}
 
 std::vector<std::size_t> pieceEnds(std::string_view bytes, unsigned pieces, std::size_t leastPieceBytes) {
     const std::size_t size = bytes.size();
@@ -24,39 +30,140 @@ std::vector<std::size_t> pieceEnds(std::string_view bytes, unsigned pieces, std:
     for (std::size_t i = 1; i < count; ++i) {
         // Just after the last line break before the even boundary.
         std::size_t end = static_cast<std::size_t>(static_cast<std::uint64_t>(size) * i / count);
-        while (end > previous && bytes[end - 1] != '\n' && bytes[end - 1] != '\r') --end;
+        while (end > previous && !isLineBreak(bytes[end - 1])) --end;
         if (end > previous) ends.push_back(previous = end);
     }
     ends.push_back(size);
     return ends;
 }
 
-bool TextPieces::cut(std::string_view fileBytes, PieceSplit split) {
-    // Text of other encodings is decoded whole. Without this check their
-    // bytes would fail as UTF-8 all the same; the check says so at once.
-    if (startsWith(fileBytes, "\xFF\xFE") || startsWith(fileBytes, "\xFE\xFF") ||
-        startsWith(fileBytes, "\x84\x31\x95\x33"))
-        return false;
-    replace_ = startsWith(fileBytes, "\xEF\xBB\xBF");
-    bytes_ = replace_ ? fileBytes.substr(3) : fileBytes;
-    ends_ = pieceEnds(bytes_, split.pieces, split.leastPieceBytes);
-    if (ends_.size() < 2) return false;
-    units_.assign(ends_.size(), 0);
-    text_ = StatementText(bytes_.size() + 1);  // as the text decoded whole
+bool ByteSource::read(std::uint64_t offset, char* out, std::size_t size) const {
+    if (offset > size_ || size > size_ - offset) return false;
+    if (fd_ < 0) {
+        std::memcpy(out, bytes_.data() + offset, size);
+        return true;
+    }
+    while (size > 0) {
+        const ssize_t got = ::pread(fd_, out, size, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        out += got;
+        size -= static_cast<std::size_t>(got);
+        offset += static_cast<std::uint64_t>(got);
+    }
     return true;
 }
 
-bool TextPieces::decodePiece(std::size_t i) {
-    const std::string_view bytes = bytes_.substr(begin(i), ends_[i] - begin(i));
-    if (std::memchr(bytes.data(), 0, bytes.size())) return false;
-    char16_t* const out = piece(i);
-    const std::optional<std::size_t> units = decodeUtf8Piece(bytes, out, replace_);
-    if (!units) return false;  // not UTF-8: the file is GB18030
-    std::size_t size = *units;
-    if (i + 1 == ends_.size())
-        while (size && out[size - 1] == 0x1A) --size;  // DOS end-of-file mark
-    units_[i] = size;
+bool TextPieces::cut(const ByteSource& source, PieceSplit split) {
+    source_ = &source;
+    windowBytes_ = std::max<std::size_t>(split.windowBytes, 1);
+    char start[4] = {};
+    const auto startSize = static_cast<std::size_t>(std::min<std::uint64_t>(source.size(), 4));
+    if (!source.read(0, start, startSize)) return false;
+    const std::string_view mark(start, startSize);
+    // Text of other encodings is decoded whole. Without this check their
+    // bytes would fail as UTF-8 all the same; the check says so at once.
+    if (startsWith(mark, "\xFF\xFE") || startsWith(mark, "\xFE\xFF") || startsWith(mark, "\x84\x31\x95\x33"))
+        return false;
+    replace_ = startsWith(mark, "\xEF\xBB\xBF");
+    bodyStart_ = replace_ ? 3 : 0;
+    bodySize_ = source.size() - bodyStart_;
+
+    // As pieceEnds, reading only the stretches searched for line breaks:
+    // each boundary's search stops at the one before it, since what lies
+    // before that was searched already.
+    const std::uint64_t count =
+        std::min<std::uint64_t>(split.pieces, bodySize_ / std::max<std::size_t>(split.leastPieceBytes, 1));
+    ends_.clear();
+    if (count < 2) return false;
+    std::uint64_t searchedTo = 0;
+    char window[4096];
+    for (std::uint64_t i = 1; i < count; ++i) {
+        const std::uint64_t target = bodySize_ * i / count;
+        std::uint64_t end = target;
+        bool found = false;
+        while (!found && end > searchedTo) {
+            const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof window, end - searchedTo));
+            if (!source.read(bodyStart_ + end - size, window, size)) return false;
+            std::size_t k = size;
+            while (k > 0 && !isLineBreak(window[k - 1])) --k;
+            if (k > 0) {
+                end = end - size + k;
+                found = true;
+            } else {
+                end -= size;
+            }
+        }
+        searchedTo = target;
+        if (found) ends_.push_back(end);
+    }
+    ends_.push_back(bodySize_);
+    if (ends_.size() < 2) return false;
+    units_.assign(ends_.size(), 0);
     return true;
+}
+
+bool TextPieces::decodePiece(std::size_t i, const WindowScan* scan) {
+    const std::uint64_t first = begin(i), end = ends_[i];
+    const bool lastPiece = i + 1 == ends_.size();
+    std::size_t capacity = static_cast<std::size_t>(std::min<std::uint64_t>(windowBytes_, end - first));
+    std::unique_ptr<char[]> bytes(new char[capacity]);
+    std::unique_ptr<char16_t[]> window(scan ? new char16_t[capacity] : nullptr);
+    auto grow = [&](std::size_t held) {
+        std::unique_ptr<char[]> larger(new char[2 * capacity]);
+        std::memcpy(larger.get(), bytes.get(), held);
+        bytes = std::move(larger);
+        capacity *= 2;
+        if (scan) window.reset(new char16_t[capacity]);
+    };
+    char16_t* const out = scan ? nullptr : text_.data() + first;
+    std::size_t written = 0;  // units of the piece's text written so far
+    std::size_t held = 0;     // bytes in the window
+    std::size_t past = 0;     // the window must end beyond this many bytes (its scan ended inside quotes)
+    std::uint64_t position = first;
+    for (;;) {
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(capacity - held, end - position));
+        if (!source_->read(bodyStart_ + position, bytes.get() + held, want)) return false;
+        held += want;
+        position += want;
+        const bool atEnd = position == end;
+        std::size_t cut = held;  // just after a line break, or the piece's end: no character is cut
+        if (!atEnd) {
+            while (cut > past && !isLineBreak(bytes[cut - 1])) --cut;
+            if (cut == past) {
+                grow(held);
+                continue;
+            }
+        }
+        const std::string_view chunk(bytes.get(), cut);
+        if (std::memchr(chunk.data(), 0, chunk.size())) return false;
+        char16_t* const into = scan ? window.get() : out + written;
+        const std::optional<std::size_t> units = decodeUtf8Piece(chunk, into, replace_);
+        if (!units) return false;  // not UTF-8: the file is GB18030
+        std::size_t size = *units;
+        // The window ends the file's text, and begins after a line break.
+        if (atEnd && lastPiece)
+            while (size && into[size - 1] == 0x1A) --size;  // DOS end-of-file mark
+        if (scan) {
+            const Scanned scanned = (*scan)(into, size);
+            if (scanned == Scanned::Refused) return false;
+            if (scanned == Scanned::InsideQuotes) {
+                if (atEnd) return false;
+                past = cut;  // a line break inside quotes: end the window after a later one
+                grow(held);
+                continue;
+            }
+        } else {
+            written += size;
+        }
+        if (atEnd) {
+            units_[i] = written;
+            return true;
+        }
+        std::memmove(bytes.get(), bytes.get() + cut, held - cut);
+        held -= cut;
+        past = 0;
+    }
 }
 
 StatementText TextPieces::takeText() {

@@ -72,8 +72,12 @@ struct Case {
     InPieces inPieces;
 };
 
+// The pieces at most, the bytes a piece takes at least, a piece's window at
+// first (as small as a byte, so that a window ends inside quotes, inside a
+// character, without a line break).
 constexpr PieceSplit kInTurn{1, 1};
-constexpr PieceSplit kSplits[] = {{2, 1}, {3, 1}, {4, 1}, {7, 1}, {16, 1}, {64, 1}, {1000, 1}, {5, 40}};
+constexpr PieceSplit kSplits[] = {{2, 1, 1 << 16}, {3, 1, 1},  {4, 1, 2},    {7, 1, 3},
+                                  {16, 1, 5},      {64, 1, 8}, {1000, 1, 64}, {5, 40, 17}};
 
 std::string lines(int count, const std::function<std::string(int)>& line) {
     std::string text;
@@ -162,7 +166,8 @@ TEST_F(PieceRead, GivesTheReadInTurnsOutcome) {
         std::size_t readInPieces = 0;
         for (const PieceSplit split : kSplits) {
             const std::string where = std::string(c.label) + ", " + std::to_string(split.pieces) + " pieces of " +
-                                      std::to_string(split.leastPieceBytes);
+                                      std::to_string(split.leastPieceBytes) + ", windows of " +
+                                      std::to_string(split.windowBytes);
             EXPECT_EQ(tryRead([&] { return readStatementFile(path(), "s.csv", split); }), inTurn) << where;
             EXPECT_EQ(tryRead([&] { return discoverStatementFileColumns(path(), "s.csv", split); }),
                       discoveredInTurn)
