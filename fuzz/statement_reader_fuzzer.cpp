@@ -9,9 +9,10 @@
 // run-time error; the table has at most kMostColumns columns, exactly the
 // declared ones when there are col lines, the same columns that the first
 // preparation pass discovers, and every cell can be read. Read in pieces as
-// small as a byte (a count of them taken from the input's size), the file
-// gives what it gives read in turn: the same table (every value, the names,
-// the ragged rows) or the same message, and the same columns discovered.
+// small as a byte, through windows as small (their sizes taken from the
+// input's size), the file gives what it gives read in turn: the same table
+// (every value, the names, the ragged rows) or the same message, and the
+// same columns discovered.
 #include "core/RuntimeError.h"
 #include "statement/StatementReader.h"
 #include "statement/StatementText.h"
@@ -109,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // In pieces and in turn.
     const PieceSplit inTurn{1, 1};
-    const PieceSplit pieces{2 + static_cast<unsigned>(bytes.size() % 13), 1 + bytes.size() % 3};
+    const PieceSplit pieces{2 + static_cast<unsigned>(bytes.size() % 13), 1 + bytes.size() % 3, 1 + bytes.size() % 17};
     require(tryRead([&] { return readStatementBytes(bytes, layout, "fuzz.txt", pieces); }) ==
             tryRead([&] { return readStatementBytes(bytes, layout, "fuzz.txt", inTurn); }));
     require(tryRead([&] { return discoverStatementColumns(bytes, layout, "fuzz.txt", pieces); }) ==
