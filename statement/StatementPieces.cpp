@@ -1,11 +1,13 @@
 // Reading an ordinary statement file in pieces; see StatementPieces.h.
 //
 // The columns come first where they are not declared: without a header line
-// the widest row, the largest of the pieces' widest rows; with one the
-// header's width, which the first piece holds (else the read in turn takes
-// over). Then each piece is split into rows by a builder of its own, only
-// the first looking for the header, and the pieces' rows join in order.
-// With declared columns a piece is split on the thread that decoded it.
+// the widest row, the largest of the pieces' widest rows, scanned a window
+// at a time without keeping the text; with one the header's width, which the
+// first piece must hold (else the read in turn takes over), read once every
+// piece is decoded. Each piece is split into rows by a builder of its own,
+// on the thread that decoded it where the columns are known by then, only
+// the first looking for the header, and the pieces' rows join in order, the
+// ragged rows numbered as the table counts its rows.
 #include "statement/StatementPieces.h"
 
 #include "statement/ColumnNames.h"

@@ -30,8 +30,8 @@ std::optional<StatementTable> readTableInPieces(std::string_view bytes, const St
 std::optional<std::vector<std::u16string>> discoverColumnsInPieces(std::string_view bytes,
                                                                    const StatementLayout& layout, PieceSplit split);
 
-/// The same for directory + fileName under its section of "Schema.ini": the
-/// file's bytes are read whole first and let go when done.
+/// The same for directory + fileName under its section of "Schema.ini",
+/// its bytes read at once by the pieces' threads.
 std::optional<StatementTable> readFileInPieces(const std::string& directory, const std::string& fileName,
                                                PieceSplit split);
 std::optional<std::vector<std::u16string>> discoverFileColumnsInPieces(const std::string& directory,
