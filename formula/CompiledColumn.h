@@ -50,8 +50,10 @@ public:
     std::vector<CompiledFormula> keepAlive; // the formulas the cells' constants belong to
 };
 
-/// Rows below which another thread costs more than it saves.
-inline constexpr std::size_t kMinRowsPerThread = 4096;
+/// Rows below which another thread costs more than it saves: one pass
+/// (kRowsPerPass), about half a millisecond of the six formulas, against
+/// tens of microseconds to hand a slice to a waiting thread.
+inline constexpr std::size_t kMinRowsPerThread = 2048;
 
 /// Rows a slice gives all the formulas of an evaluation in turn before its
 /// next rows: their fields and results stay in the core's own cache.
