@@ -2,6 +2,8 @@
 // checks: the same lines, field for field, as reading each grid row gives,
 // across the blocks the check reads the columns in; and a grid with a
 // failing line keeps nothing from its check, so its lines still refuse.
+#include "HeldLine.h"
+
 #include "core/RecordSet.h"
 #include "core/RuntimeError.h"
 #include "formula/DateText.h"
@@ -23,21 +25,8 @@ using namespace brevantor;
 
 namespace {
 
-// A line's fields with its own copies of the texts.
-struct HeldLine {
-    double date = 0;
-    QString summary;
-    std::optional<std::int32_t> settleTypeId;
-    QString settleCode;
-    std::int64_t debit = 0, credit = 0;
-    std::int32_t source = 0;
-    bool operator==(const HeldLine&) const = default;
-};
-
-HeldLine held(const suiteapi::PostingLine& line) {
-    return {line.date, line.summary.toString(), line.settleTypeId, line.settleCode.toString(),
-            line.debit, line.credit, line.source};
-}
+using brevantor::testing::held;
+using brevantor::testing::HeldLine;
 
 class CheckedLines : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 // engines: every road stores the same rows, finds the same lines already
 // posted and reports the same count; a source that fails while its lines go
 // in, or a line the database refuses, keeps nothing.
+#include "HeldLine.h"
 #include "SuiteFixture.h"
 
 #include "suite/DemoData.h"
@@ -24,15 +25,7 @@ namespace {
 using core::Variant;
 using testing::Engine;
 
-// A line with its own texts.
-struct HeldLine {
-    double date = 0;
-    QString summary;
-    std::optional<std::int32_t> settleTypeId;
-    QString settleCode;
-    std::int64_t debit = 0, credit = 0;
-    std::int32_t source = 2;
-};
+using brevantor::testing::HeldLine;
 
 // The lines as records of a list, built field by field as the import run
 // builds them.
