@@ -5,8 +5,9 @@
 // 刷新计算结果(&R) as soon as the file grid shows lines, and prints on stderr
 // the seconds from accepting the file dialog until the file grid shows lines
 // ("open"), until the result grid first paints lines ("shown") and until the
-// dialog is idle again, its totals line written ("done"). Then it closes the
-// dialog.
+// dialog is idle again, its totals line written ("done"). With
+// BREVANTOR_DIALOG_SHOT=PATH it then saves a picture of the dialog there, to
+// be looked at. Then it closes the dialog.
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -101,6 +103,8 @@ private:
                          double(opened_) / 1e9, double(shown_) / 1e9, double(clock_.nsecsElapsed()) / 1e9,
                          rowsOf(dialog, "spdResult"));
             ++state_;
+            if (const QString shot = qEnvironmentVariable("BREVANTOR_DIALOG_SHOT"); !shot.isEmpty())
+                dialog->grab().save(shot);
             return finish(0);
         default: return;
         }
