@@ -76,9 +76,10 @@ void checkLineDay(double days, std::size_t place) {
     if (!std::isfinite(days) || std::fabs(days) > 3.0e6) refuseLineValue(place, "FDate", "不是有效的日期");
 }
 
-namespace {
-
-CheckedLine withValues(const suiteapi::PostingLine& line, CheckedLine checked) {
+CheckedLine checkedLine(const suiteapi::PostingLine& line, std::size_t place) {
+    checkLineDay(line.date, place);
+    CheckedLine checked;
+    writeDate(line.date, checked);
     checked.summary = line.summary;
     checked.settleTypeId = line.settleTypeId;
     checked.settleCode = line.settleCode;
@@ -86,31 +87,6 @@ CheckedLine withValues(const suiteapi::PostingLine& line, CheckedLine checked) {
     checked.credit = line.credit;
     checked.source = line.source;
     return checked;
-}
-
-}  // namespace
-
-CheckedLine LineDates::checkedLine(const suiteapi::PostingLine& line, std::size_t place) {
-    checkLineDay(line.date, place);
-    CheckedLine checked;
-    if (known_ && line.date == days_) {
-        checked.date = date_;
-        checked.dateSize = dateSize_;
-    } else {
-        writeDate(line.date, checked);
-        days_ = line.date;
-        date_ = checked.date;
-        dateSize_ = checked.dateSize;
-        known_ = true;
-    }
-    return withValues(line, checked);
-}
-
-CheckedLine checkedLine(const suiteapi::PostingLine& line, std::size_t place) {
-    checkLineDay(line.date, place);
-    CheckedLine checked;
-    writeDate(line.date, checked);
-    return withValues(line, checked);
 }
 
 }  // namespace brevantor::suite

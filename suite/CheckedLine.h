@@ -40,18 +40,4 @@ void checkLineDay(double days, std::size_t place);
 // line checked (its date as checkLineDay does) at place (from 1).
 CheckedLine checkedLine(const suiteapi::PostingLine& line, std::size_t place);
 
-// The date text of the last date written, for lines read in turn: a
-// statement's lines share a few dozen dates, so most lines copy the text of
-// the line before instead of working out the calendar date again.
-class LineDates {
-public:
-    CheckedLine checkedLine(const suiteapi::PostingLine& line, std::size_t place);
-
-private:
-    double days_ = 0;
-    bool known_ = false;
-    std::array<char, 19> date_{};
-    std::uint8_t dateSize_ = 0;
-};
-
 }  // namespace brevantor::suite

@@ -71,7 +71,7 @@ public:
     }
 
 private:
-    CheckedLine lineAt(std::size_t place) { return lineDates_.checkedLine(lines_.line(place), place + 1); }
+    CheckedLine lineAt(std::size_t place) { return checkedLine(lines_.line(place), place + 1); }
     std::int64_t keyAt(std::size_t place, const CheckedLine& line) const {
         return keys_ ? (*keys_)[place] : line.key();
     }
@@ -123,7 +123,6 @@ private:
     suiteapi::PostingLineSource& lines_;
     std::size_t count_;
     const std::vector<std::int64_t>* keys_;
-    LineDates lineDates_;
     std::array<std::array<char, 19>, kBlock> dates_{};
 };
 
@@ -170,9 +169,8 @@ LineSummary LineData::summaryOf(suiteapi::PostingLineSource& lines, std::vector<
         keys->clear();
         keys->reserve(summary.count);
     }
-    LineDates dates;
     for (std::size_t place = 0; place < summary.count; ++place) {
-        const CheckedLine line = dates.checkedLine(lines.line(place), place + 1);
+        const CheckedLine line = checkedLine(lines.line(place), place + 1);
         if (line.settleTypeId) summary.settleTypes.insert(*line.settleTypeId);
         if (!summary.totalsOverflow && (__builtin_add_overflow(summary.debitTotal, line.debit, &summary.debitTotal) ||
                                         __builtin_add_overflow(summary.creditTotal, line.credit, &summary.creditTotal)))

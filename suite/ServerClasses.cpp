@@ -89,35 +89,35 @@ private:
 // on any exception.
 struct RolledBack {};
 
+// Calls keep(i) for each place i in [0, count) that is not the place of a
+// match (matches ascending by place).
+template <class Keep>
+void forEachUnmatched(std::size_t count, const std::vector<suiteapi::PostedMatch>& matches, Keep keep) {
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (next < matches.size() && matches[next].place == i) {
+            ++next;
+            continue;
+        }
+        keep(i);
+    }
+}
+
 // The records of lines without those at the places of matches.
 core::KeyedRecordList withoutMatches(const core::KeyedRecordList& lines,
                                      const std::vector<suiteapi::PostedMatch>& matches) {
     core::KeyedRecordList kept;
     kept.reserve(lines.count() - std::min(lines.count(), matches.size()));
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < lines.count(); ++i) {
-        if (next < matches.size() && matches[next].place == i) {
-            ++next;
-            continue;
-        }
-        kept.add(lines.item(i));
-    }
+    forEachUnmatched(lines.count(), matches, [&](std::size_t i) { kept.add(lines.item(i)); });
     return kept;
 }
 
-// keys (by place) without those at the places of matches (ascending).
+// keys (by place) without those at the places of matches.
 std::vector<std::int64_t> keysWithout(const std::vector<std::int64_t>& keys,
                                       const std::vector<suiteapi::PostedMatch>& matches) {
     std::vector<std::int64_t> kept;
     kept.reserve(keys.size() - std::min(keys.size(), matches.size()));
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (next < matches.size() && matches[next].place == i) {
-            ++next;
-            continue;
-        }
-        kept.push_back(keys[i]);
-    }
+    forEachUnmatched(keys.size(), matches, [&](std::size_t i) { kept.push_back(keys[i]); });
     return kept;
 }
 
