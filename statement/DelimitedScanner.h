@@ -1,6 +1,10 @@
-// The state machine that splits decoded text of the delimited layouts into
-// rows and fields. It runs over UTF-16, never over raw bytes, so a separator
-// byte inside a GBK character cannot split a field.
+// The state machine that splits the text of the delimited layouts into rows
+// and fields. It runs over UTF-16 or over UTF-8 bytes, never over the bytes
+// of another encoding, so a separator byte inside a GBK character cannot
+// split a field. On UTF-8 it is sound because the characters that change its
+// state (an ASCII separator, the quote, CR, LF, space, tab) are single bytes
+// that never occur inside a multi-byte sequence; a separator that is not
+// ASCII is matched by the UTF-16 scan only (separatorFitsBytes).
 //
 // Rules (the states are the positions in scanDelimited):
 //  - a line of blanks only (spaces, and tabs unless tab separates) yields no
@@ -22,9 +26,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -81,6 +87,42 @@ inline char16_t* findAny(char16_t* p, char16_t* end, char16_t a, char16_t b, cha
     return p;
 }
 
+// The same over bytes: sixteen a step with SSE2, then eight a step in a
+// 64-bit word (the high bit of each byte lane set exactly when it is zero).
+inline char* findAny(char* p, char* end, char a, char b, char c) {
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    const __m128i vc = _mm_set1_epi8(c);
+    while (end - p >= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)), _mm_cmpeq_epi8(x, vc));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        if (mask) return p + std::countr_zero(mask);
+        p += 16;
+    }
+#endif
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull, kOnes = 0x0101010101010101ull;
+    auto zeroBytes = [](std::uint64_t v) { return ~(((v & kLow7) + kLow7) | v) & kHigh; };
+    const std::uint64_t wa = kOnes * static_cast<unsigned char>(a), wb = kOnes * static_cast<unsigned char>(b),
+                        wc = kOnes * static_cast<unsigned char>(c);
+    while (end - p >= 8) {
+        std::uint64_t x;
+        std::memcpy(&x, p, sizeof x);
+        const std::uint64_t mask = zeroBytes(x ^ wa) | zeroBytes(x ^ wb) | zeroBytes(x ^ wc);
+        if (mask) {
+            if constexpr (std::endian::native == std::endian::little)
+                return p + (std::countr_zero(mask) >> 3);
+            else
+                return p + (std::countl_zero(mask) >> 3);
+        }
+        p += 8;
+    }
+    while (p < end && *p != a && *p != b && *p != c) ++p;
+    return p;
+}
+
 }  // namespace detail
 
 struct DelimitedDialect {
@@ -93,54 +135,61 @@ struct ScanOutcome {
     std::size_t errorOffset = 0;  // unit offset of the unclosed quote
 };
 
-/// Calls sink.field(begin, end) for every field and sink.endRow(rowStart)
+/// Whether a text kept as UTF-8 bytes can be split under dialect: its
+/// separator must be one byte, an ASCII character.
+inline bool separatorFitsBytes(DelimitedDialect dialect) { return dialect.separator < 0x80; }
+
+/// Splits text of Unit, char16_t (UTF-16) or char (UTF-8, the separator
+/// ASCII: separatorFitsBytes). Calls sink.field(begin, end) for every field and sink.endRow(rowStart)
 /// (which returns false to stop) for every row. A value is always one
 /// contiguous run of the text: when Sink::kEditsText is true, a quoted value
 /// that holds doubled quotes or text after its closing quote is closed up in
 /// place within its own stretch of the text; otherwise (a pass that only
 /// counts) the text is not touched and such values are reported with their
 /// raw extent.
-template <class Sink>
-ScanOutcome scanDelimited(char16_t* text, std::size_t size, DelimitedDialect dialect, Sink& sink) {
-    char16_t* p = text;
-    char16_t* const end = text + size;
-    const char16_t sep = dialect.separator;
-    const bool quoting = dialect.quoting && sep != u'"';
-    auto isBlank = [sep](char16_t c) { return (c == u' ' || c == u'\t') && c != sep; };
+template <class Sink, class Unit>
+ScanOutcome scanDelimited(Unit* text, std::size_t size, DelimitedDialect dialect, Sink& sink) {
+    static_assert(std::is_same_v<Unit, char16_t> || std::is_same_v<Unit, char>);
+    Unit* p = text;
+    Unit* const end = text + size;
+    assert(sizeof(Unit) == 2 || separatorFitsBytes(dialect));
+    const Unit sep = static_cast<Unit>(dialect.separator);
+    const bool quoting = dialect.quoting && sep != Unit('"');
+    auto isBlank = [sep](Unit c) { return (c == Unit(' ') || c == Unit('\t')) && c != sep; };
     // The end of an unquoted stretch: the separator or a line break.
-    auto fieldEnd = [sep, end](char16_t* from) { return detail::findAny(from, end, sep, u'\n', u'\r'); };
-    auto skipLineBreak = [end](char16_t* q) {
-        if (*q == u'\r' && q + 1 < end && q[1] == u'\n') return q + 2;
+    auto fieldEnd = [sep, end](Unit* from) { return detail::findAny(from, end, sep, Unit('\n'), Unit('\r')); };
+    auto skipLineBreak = [end](Unit* q) {
+        if (*q == Unit('\r') && q + 1 < end && q[1] == Unit('\n')) return q + 2;
         return q + 1;
     };
 
     while (p < end) {
         // Row start: a line of blanks only is no row.
-        char16_t* q = p;
+        Unit* q = p;
         while (q < end && isBlank(*q)) ++q;
         if (q == end) break;
-        if (*q == u'\r' || *q == u'\n') {
+        if (*q == Unit('\r') || *q == Unit('\n')) {
             p = skipLineBreak(q);
             continue;
         }
-        const char16_t* const rowStart = p;
+        const Unit* const rowStart = p;
         for (;;) {  // one field a turn
             q = p;
             while (q < end && isBlank(*q)) ++q;
-            if (quoting && q < end && *q == u'"') {
-                char16_t* const open = q;
-                char16_t* const valueBegin = q + 1;
-                char16_t* valueEnd = valueBegin;  // end of the value closed up so far
+            if (quoting && q < end && *q == Unit('"')) {
+                Unit* const open = q;
+                Unit* const valueBegin = q + 1;
+                Unit* valueEnd = valueBegin;  // end of the value closed up so far
                 p = valueBegin;
                 for (;;) {  // inside the quotes: only a quote changes state
-                    char16_t* r = detail::findAny(p, end, u'"', u'"', u'"');
+                    Unit* r = detail::findAny(p, end, Unit('"'), Unit('"'), Unit('"'));
                     if (r == end) return {false, static_cast<std::size_t>(open - text)};
                     if constexpr (Sink::kEditsText) {
                         if (valueEnd != p) std::copy(p, r, valueEnd);
                     }
                     valueEnd += r - p;
-                    if (r + 1 < end && r[1] == u'"') {  // a doubled quote is one quote
-                        if constexpr (Sink::kEditsText) *valueEnd = u'"';
+                    if (r + 1 < end && r[1] == Unit('"')) {  // a doubled quote is one quote
+                        if constexpr (Sink::kEditsText) *valueEnd = Unit('"');
                         ++valueEnd;
                         p = r + 2;
                         continue;
@@ -150,8 +199,8 @@ ScanOutcome scanDelimited(char16_t* text, std::size_t size, DelimitedDialect dia
                 }
                 // After the closing quote, up to the separator; blanks at its
                 // end are dropped.
-                char16_t* r = fieldEnd(p);
-                char16_t* t = r;
+                Unit* r = fieldEnd(p);
+                Unit* t = r;
                 while (t > p && isBlank(t[-1])) --t;
                 if constexpr (Sink::kEditsText) {
                     if (valueEnd != p) std::copy(p, t, valueEnd);
@@ -160,7 +209,7 @@ ScanOutcome scanDelimited(char16_t* text, std::size_t size, DelimitedDialect dia
                 sink.field(valueBegin, valueEnd);
                 p = r;
             } else {
-                char16_t* r = fieldEnd(p);
+                Unit* r = fieldEnd(p);
                 sink.field(p, r);
                 p = r;
             }

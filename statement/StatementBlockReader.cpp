@@ -30,11 +30,13 @@
 #include "statement/StatementText.h"
 #include "statement/TableBuilder.h"
 #include "statement/TextPieces.h"
+#include "statement/Utf8Check.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 
 namespace brevantor::statement {
 
@@ -70,6 +72,7 @@ std::unique_ptr<StatementBlockReader> StatementBlockReader::open(const std::stri
 
     for (const DeclaredColumn& column : layout.columns) reader->names_.push_back(column.name);
     reader->dialect_ = {layout.separator, true};
+    reader->keepsBytes_ = separatorFitsBytes(reader->dialect_);
     reader->header_ = layout.header;
     reader->pieceBytes_ = std::max<std::size_t>(pieceBytes, 4);
     reader->byteCapacity_ = reader->pieceBytes_;
@@ -121,15 +124,31 @@ void StatementBlockReader::consume(std::size_t cut) {
     if (byteCapacity_ > 2 * pieceBytes_ && held_ <= pieceBytes_) resizeBytes(pieceBytes_);
 }
 
-StatementBlockReader::PiecesOutcome StatementBlockReader::readPieces(std::size_t cut, StatementText& text,
+template <class Unit>
+std::optional<std::size_t> StatementBlockReader::load(std::string_view bytes, Unit* out, bool& ascii) const {
+    if constexpr (std::is_same_v<Unit, char>) {
+        std::memcpy(out, bytes.data(), bytes.size());
+        const Utf8Check check = checkUtf8(out, bytes.size());
+        if (!check.valid) return std::nullopt;
+        ascii = ascii && check.ascii;
+        return bytes.size();
+    } else {
+        return decodeUtf8Piece(bytes, out, replace_);
+    }
+}
+
+template <class Unit>
+StatementBlockReader::PiecesOutcome StatementBlockReader::readPieces(std::size_t cut, core::LargeArray<Unit>& text,
                                                                      StatementTable& block) {
     const std::vector<std::size_t> ends = pieceEnds(std::string_view(bytes_.get(), cut), pieces_, leastPieceBytes_);
     if (ends.size() < 2) return PiecesOutcome::Whole;
     struct Result {
-        bool decoded = false;  // no NUL, and UTF-8 (or the mark's replacements)
+        bool nul = false;      // the piece holds a NUL
+        bool loaded = false;   // no NUL, and UTF-8 (or the mark's replacements)
         bool closed = false;   // the scan ended outside quotes
+        bool ascii = true;
         std::size_t units = 0;
-        TableBuilder::Piece piece;
+        typename BasicTableBuilder<Unit>::Piece piece;
     };
     std::vector<Result> results(ends.size());
     while (pieceCells_.size() < ends.size()) pieceCells_.emplace_back(names_.size());
@@ -137,27 +156,37 @@ StatementBlockReader::PiecesOutcome StatementBlockReader::readPieces(std::size_t
     core::ThreadPool::shared().run(ends.size(), [&](std::size_t i) {
         const std::size_t begin = i ? ends[i - 1] : 0;
         const std::string_view bytes(bytes_.get() + begin, ends[i] - begin);
-        if (std::memchr(bytes.data(), 0, bytes.size())) return;
+        Result& result = results[i];
+        if (std::memchr(bytes.data(), 0, bytes.size())) {
+            result.nul = true;
+            return;
+        }
         // The piece's text where its bytes are: no piece overruns the next,
         // a unit taking no more room than a byte, and offsets count from the
         // buffer's start as in a run read whole.
-        char16_t* const out = text.data() + begin;
-        const std::optional<std::size_t> units = decodeUtf8Piece(bytes, out, replace_);
+        Unit* const out = text.data() + begin;
+        const std::optional<std::size_t> units = load(bytes, out, result.ascii);
         if (!units) return;
-        Result& result = results[i];
-        result.decoded = true;
+        result.loaded = true;
         std::size_t size = *units;
         if (toTheEnd && i + 1 == ends.size())
             while (size && out[size - 1] == 0x1A) --size;  // DOS end-of-file mark
         result.units = size;
-        TableBuilder builder(text, begin, size, columnCount(), header_ && i == 0, kMostColumns,
-                             std::move(pieceCells_[i]));
+        BasicTableBuilder<Unit> builder(text, begin, size, columnCount(), header_ && i == 0, kMostColumns,
+                                        std::move(pieceCells_[i]));
         if (!scanDelimited(out, size, dialect_, builder).ok) return;
         result.closed = true;
         result.piece = builder.finishPiece();
     });
-    if (std::any_of(results.begin(), results.end(), [](const Result& r) { return !r.decoded; }))
+    if (std::any_of(results.begin(), results.end(), [](const Result& r) { return r.nul; }))
         return PiecesOutcome::NeedsWholeFile;  // as the run read whole would find
+    if (std::any_of(results.begin(), results.end(), [](const Result& r) { return !r.loaded; })) {
+        // Bytes that are not UTF-8: the mark's decoding replaces them, the
+        // run read whole in UTF-16; without the mark the file is GB18030.
+        if constexpr (std::is_same_v<Unit, char>)
+            if (replace_) return PiecesOutcome::NotBytes;
+        return PiecesOutcome::NeedsWholeFile;
+    }
 
     // Each piece was split as if it began outside quotes, which holds for
     // the first and for each after one whose scan ended outside quotes. The
@@ -171,20 +200,62 @@ StatementBlockReader::PiecesOutcome StatementBlockReader::readPieces(std::size_t
         if (!results[0].piece.sawHeader) kept = 1;
         else header_ = false;
     }
-    std::vector<TableBuilder::Piece> pieces;
+    std::vector<typename BasicTableBuilder<Unit>::Piece> pieces;
     pieces.reserve(kept);
-    for (std::size_t i = 0; i < kept; ++i) pieces.push_back(std::move(results[i].piece));
+    bool ascii = true;
+    for (std::size_t i = 0; i < kept; ++i) {
+        pieces.push_back(std::move(results[i].piece));
+        ascii = ascii && results[i].ascii;
+    }
     text.setSize((kept > 1 ? ends[kept - 2] : 0) + results[kept - 1].units);
     consume(ends[kept - 1]);
-    block = TableBuilder::joinPieces(names_, std::move(text), pieces);
+    block = BasicTableBuilder<Unit>::joinPieces(names_, std::move(text), pieces, ascii);
     for (std::size_t i = 0; i < kept; ++i) pieceCells_[i] = std::move(pieces[i].cells);
     for (std::size_t i = kept; i < results.size(); ++i)
         if (results[i].closed) pieceCells_[i] = std::move(results[i].piece.cells);
     return PiecesOutcome::Read;
 }
 
+template <class Unit>
+StatementBlockReader::RunOutcome StatementBlockReader::readRun(std::size_t cut, std::size_t past,
+                                                               core::LargeArray<Unit>& text, StatementTable& block) {
+    if (text.capacity() < cut) text = core::LargeArray<Unit>(std::max(cut, pieceBytes_));
+    if (past == 0 && pieces_ > 1) {
+        switch (readPieces(cut, text, block)) {
+            case PiecesOutcome::Read: return RunOutcome::Read;
+            case PiecesOutcome::NeedsWholeFile: return RunOutcome::NeedsWholeFile;
+            case PiecesOutcome::NotBytes: return RunOutcome::NotBytes;
+            case PiecesOutcome::Whole: break;
+        }
+    }
+    const std::string_view piece(bytes_.get(), cut);
+    if (std::memchr(piece.data(), 0, piece.size())) return RunOutcome::NeedsWholeFile;
+    bool ascii = true;
+    const std::optional<std::size_t> units = load(piece, text.data(), ascii);
+    if (!units) {
+        if constexpr (std::is_same_v<Unit, char>)
+            if (replace_) return RunOutcome::NotBytes;
+        return RunOutcome::NeedsWholeFile;  // not UTF-8: read as GB18030
+    }
+    std::size_t size = *units;
+    if (cut == held_ && atEnd_)
+        while (size && text.data()[size - 1] == 0x1A) --size;  // DOS end-of-file mark
+    text.setSize(size);
+
+    BasicTableBuilder<Unit> builder(text, columnCount(), header_, kMostColumns);
+    const ScanOutcome outcome = scanDelimited(text.data(), text.size(), dialect_, builder);
+    if (!outcome.ok) {
+        if (cut == held_ && atEnd_) return RunOutcome::NeedsWholeFile;  // a quote never closed
+        return RunOutcome::InsideQuotes;
+    }
+    if (!builder.headerTexts().empty()) header_ = false;
+    consume(cut);
+    block = builder.finish(names_, ascii);
+    return RunOutcome::Read;
+}
+
 StatementBlockReader::Status StatementBlockReader::next(StatementTable& block) {
-    StatementText text = block.takeText();
+    TableBuffers buffers = block.takeBuffers();
     std::size_t past = 0;  // a run must end beyond this many bytes (its scan failed before)
     for (;;) {
         if (!fill()) return Status::NeedsWholeFile;
@@ -203,38 +274,20 @@ StatementBlockReader::Status StatementBlockReader::next(StatementTable& block) {
             }
             cut = last;
         }
-        if (text.capacity() < cut) text = StatementText(std::max(cut, pieceBytes_));
-        if (past == 0 && pieces_ > 1) {
-            const PiecesOutcome outcome = readPieces(cut, text, block);
-            if (outcome == PiecesOutcome::NeedsWholeFile) return Status::NeedsWholeFile;
-            if (outcome == PiecesOutcome::Read) {
-                if (block.rowCount() > 0) return Status::Block;
-                text = block.takeText();
+        RunOutcome outcome = keepsBytes_ ? readRun(cut, past, buffers.bytes, block)
+                                         : readRun(cut, past, buffers.text, block);
+        if (outcome == RunOutcome::NotBytes) outcome = readRun(cut, past, buffers.text, block);
+        switch (outcome) {
+            case RunOutcome::NeedsWholeFile:
+            case RunOutcome::NotBytes: return Status::NeedsWholeFile;
+            case RunOutcome::InsideQuotes:
+                past = cut;  // the line break was inside quotes: end the run after a later one
                 continue;
-            }
+            case RunOutcome::Read: break;
         }
-        const std::string_view piece(bytes_.get(), cut);
-        if (std::memchr(piece.data(), 0, piece.size())) return Status::NeedsWholeFile;
-        const std::optional<std::size_t> units = decodeUtf8Piece(piece, text.data(), replace_);
-        if (!units) return Status::NeedsWholeFile;  // not UTF-8: read as GB18030
-        std::size_t size = *units;
-        if (cut == held_ && atEnd_)
-            while (size && text.data()[size - 1] == 0x1A) --size;  // DOS end-of-file mark
-        text.setSize(size);
-
-        TableBuilder builder(text, columnCount(), header_, kMostColumns);
-        const ScanOutcome outcome = scanDelimited(text.data(), text.size(), dialect_, builder);
-        if (!outcome.ok) {
-            if (cut == held_ && atEnd_) return Status::NeedsWholeFile;  // a quote never closed
-            past = cut;  // the line break was inside quotes: end the run after a later one
-            continue;
-        }
-        if (!builder.headerTexts().empty()) header_ = false;
-        consume(cut);
         past = 0;
-        block = builder.finish(names_);
         if (block.rowCount() > 0) return Status::Block;
-        text = block.takeText();  // blank lines only (or the header): on to the next run
+        buffers = block.takeBuffers();  // blank lines only (or the header): on to the next run
     }
 }
 

@@ -7,7 +7,10 @@
 // piece is decoded. Each piece is split into rows by a builder of its own,
 // on the thread that decoded it where the columns are known by then, only
 // the first looking for the header, and the pieces' rows join in order, the
-// ragged rows numbered as the table counts its rows.
+// ragged rows numbered as the table counts its rows. The table keeps the
+// file's bytes (each piece read into its place and checked there) unless its
+// separator is not ASCII, when the pieces are decoded to UTF-16; a file that
+// is not valid UTF-8, with the mark or without, goes to the read in turn.
 #include "statement/StatementPieces.h"
 
 #include "statement/ColumnNames.h"
@@ -24,6 +27,7 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <unistd.h>
 #include <utility>
 
@@ -54,7 +58,7 @@ std::optional<std::size_t> widestRow(TextPieces& pieces, const StatementLayout& 
     std::vector<long long> most(pieces.count(), 0);
     const bool scanned = pieces.scanEach([&](std::size_t i) -> TextPieces::WindowScan {
         return [&, i](char16_t* text, std::size_t size) {
-            ColumnCounter counter(kMostColumns);
+            ColumnCounter<char16_t> counter(kMostColumns);
             const TextPieces::Scanned s = scanWindow(text, size, layout, counter, [&] { return counter.tooWide; });
             if (s == TextPieces::Scanned::Done) most[i] = std::max(most[i], counter.most);
             return s;
@@ -66,26 +70,30 @@ std::optional<std::size_t> widestRow(TextPieces& pieces, const StatementLayout& 
 
 // The header's width, from the first piece; std::nullopt when the first
 // piece does not hold it whole or it is too wide.
+template <class Unit>
 std::optional<int> headerWidth(TextPieces& pieces, const StatementLayout& layout) {
-    FirstRowWidth width;
-    if (!scanDelimited(pieces.piece(0), pieces.units(0), dialectOf(layout), width).ok || !width.ended ||
+    FirstRowWidth<Unit> width;
+    if (!scanDelimited(pieces.buffer<Unit>().data(), pieces.units(0), dialectOf(layout), width).ok || !width.ended ||
         width.fields > kMostColumns)
         return std::nullopt;
     return static_cast<int>(width.fields);
 }
 
+template <class Unit>
 struct Rows {
-    std::vector<TableBuilder::Piece> pieces;
+    std::vector<typename BasicTableBuilder<Unit>::Piece> pieces;
     std::vector<std::u16string> headerTexts;
 };
 
 // Splits piece i into rows; false when its scan ends inside quotes or, when
 // it is the first and the file has a header line, it holds no row.
-bool splitPiece(TextPieces& pieces, std::size_t i, int columns, const StatementLayout& layout, Rows& rows) {
+template <class Unit>
+bool splitPiece(TextPieces& pieces, std::size_t i, int columns, const StatementLayout& layout, Rows<Unit>& rows) {
     const bool header = layout.header && i == 0;
-    TableBuilder builder(pieces.text(), pieces.begin(i), pieces.units(i), columns, header, kMostColumns,
-                         CellExtents(static_cast<std::size_t>(columns)));
-    if (!scanDelimited(pieces.piece(i), pieces.units(i), dialectOf(layout), builder).ok) return false;
+    core::LargeArray<Unit>& text = pieces.buffer<Unit>();
+    BasicTableBuilder<Unit> builder(text, pieces.begin(i), pieces.units(i), columns, header, kMostColumns,
+                                    CellExtents(static_cast<std::size_t>(columns)));
+    if (!scanDelimited(text.data() + pieces.begin(i), pieces.units(i), dialectOf(layout), builder).ok) return false;
     if (header) {
         if (builder.headerTexts().empty()) return false;
         rows.headerTexts = builder.headerTexts();
@@ -119,19 +127,26 @@ auto readFileWith(const std::string& directory, const std::string& fileName, con
     }
 }
 
-std::optional<StatementTable> readTable(const ByteSource& source, const StatementLayout& layout, PieceSplit split) {
-    if (!ordinaryLayout(layout) || source.size() >= std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-    TextPieces pieces;
-    if (!pieces.cut(source, split)) return std::nullopt;
-    Rows rows;
+// The pieces' text of Unit: the bytes kept, or decoded.
+template <class Unit, class After>
+bool loadPieces(TextPieces& pieces, After&& after) {
+    if constexpr (std::is_same_v<Unit, char>)
+        return pieces.keep(after);
+    else
+        return pieces.decode(after);
+}
+
+template <class Unit>
+std::optional<StatementTable> readTableAs(TextPieces& pieces, const StatementLayout& layout) {
+    Rows<Unit> rows;
     rows.pieces.resize(pieces.count());
     int columns = static_cast<int>(layout.columns.size());
     auto splitRows = [&](std::size_t i) { return splitPiece(pieces, i, columns, layout, rows); };
     if (!layout.columns.empty()) {
-        if (!pieces.decode(splitRows)) return std::nullopt;
+        if (!loadPieces<Unit>(pieces, splitRows)) return std::nullopt;
     } else if (layout.header) {
-        if (!pieces.decode([](std::size_t) { return true; })) return std::nullopt;
-        const std::optional<int> width = headerWidth(pieces, layout);
+        if (!loadPieces<Unit>(pieces, [](std::size_t) { return true; })) return std::nullopt;
+        const std::optional<int> width = headerWidth<Unit>(pieces, layout);
         if (!width) return std::nullopt;
         columns = *width;
         if (!pieces.runEach(splitRows)) return std::nullopt;
@@ -141,7 +156,7 @@ std::optional<StatementTable> readTable(const ByteSource& source, const Statemen
         const std::optional<std::size_t> widest = widestRow(pieces, layout);
         if (!widest) return std::nullopt;
         columns = static_cast<int>(*widest);
-        if (!pieces.decode(splitRows)) return std::nullopt;
+        if (!loadPieces<Unit>(pieces, splitRows)) return std::nullopt;
     }
     std::vector<std::u16string> names;
     if (!layout.columns.empty())
@@ -150,7 +165,18 @@ std::optional<StatementTable> readTable(const ByteSource& source, const Statemen
         names = headerNames(rows.headerTexts);
     else
         names = defaultNames(static_cast<std::size_t>(columns));
-    return TableBuilder::joinPieces(std::move(names), pieces.takeText(), rows.pieces);
+    if constexpr (std::is_same_v<Unit, char>)
+        return ByteTableBuilder::joinPieces(std::move(names), pieces.takeBytes(), rows.pieces, pieces.keptAscii());
+    else
+        return TableBuilder::joinPieces(std::move(names), pieces.takeText(), rows.pieces);
+}
+
+std::optional<StatementTable> readTable(const ByteSource& source, const StatementLayout& layout, PieceSplit split) {
+    if (!ordinaryLayout(layout) || source.size() >= std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+    TextPieces pieces;
+    if (!pieces.cut(source, split)) return std::nullopt;
+    if (separatorFitsBytes(dialectOf(layout))) return readTableAs<char>(pieces, layout);
+    return readTableAs<char16_t>(pieces, layout);
 }
 
 std::optional<std::vector<std::u16string>> discoverColumns(const ByteSource& source, const StatementLayout& layout,
@@ -165,7 +191,7 @@ std::optional<std::vector<std::u16string>> discoverColumns(const ByteSource& sou
     }
     // Every piece is decoded (a NUL, or bytes not UTF-8, are the read in
     // turn's); the header's texts come from the first piece's first row.
-    HeaderReader header;
+    HeaderReader<char16_t> header;
     const bool wantHeader = layout.columns.empty();
     const bool read = pieces.scanEach([&](std::size_t i) -> TextPieces::WindowScan {
         if (i != 0 || !wantHeader) return [](char16_t*, std::size_t) { return TextPieces::Scanned::Done; };

@@ -1,5 +1,6 @@
-// The statement reader: decode, plan the columns (declared, from the header
-// line, or the widest line), then split the text in place into the table.
+// The statement reader: decode (or keep a UTF-8 file's bytes), plan the
+// columns (declared, from the header line, or the widest line), then split
+// the text in place into the table.
 #include "statement/StatementReader.h"
 
 #include "statement/ColumnNames.h"
@@ -26,13 +27,35 @@ namespace brevantor::statement {
 
 namespace {
 
-// 1-based line of a unit offset; CR LF, LF and CR each end one line.
-std::size_t lineOf(std::u16string_view text, std::size_t offset) {
+// 1-based line of a unit offset; CR LF, LF and CR each end one line (in
+// UTF-8 as in UTF-16, so a byte offset counts the same lines).
+template <class Unit>
+std::size_t lineOf(std::basic_string_view<Unit> text, std::size_t offset) {
     std::size_t line = 1;
     for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n'))) ++line;
+        if (text[i] == Unit('\n') || (text[i] == Unit('\r') && (i + 1 >= text.size() || text[i + 1] != Unit('\n'))))
+            ++line;
     }
     return line;
+}
+
+// A file's text as the read in turn has it: its bytes kept (valid UTF-8 of
+// a delimited layout whose separator is ASCII) or decoded to UTF-16.
+struct FileText {
+    DecodedText decoded;
+    std::optional<KeptBytes> kept;
+
+    std::size_t size() const { return kept ? kept->bytes.size() : decoded.text.size(); }
+    std::size_t lineAt(std::size_t offset) const {
+        return kept ? lineOf(kept->bytes.view(), offset) : lineOf(decoded.text.view(), offset);
+    }
+};
+
+// Whether the read in turn may keep a file's bytes under layout: a
+// delimited one with an ASCII separator, the encoding guessed.
+bool keepsBytes(const StatementLayout& layout, CharacterSet characterSet) {
+    return layout.delimited() && separatorFitsBytes({layout.separator, true}) &&
+           characterSet == CharacterSet::Automatic;
 }
 
 [[noreturn]] void throwTooManyColumns(const std::string& label, std::size_t line) {
@@ -46,23 +69,30 @@ std::size_t lineOf(std::u16string_view text, std::size_t offset) {
 
 // Produces the decoded text of the file being read; called again, on an
 // error only, to count lines in text the scan has not touched.
-using DecodeText = std::function<DecodedText()>;
+using DecodeText = std::function<FileText()>;
 
 [[noreturn]] void throwTooLarge(const std::string& label) { throwStatementError("文件" + label + "太大,无法读入!"); }
 
 // The decoded text with the lines before the header taken out; skipped
 // receives their number, which every line number in a message adds.
-DecodedText checkedText(const DecodeText& decode, const StatementLayout& layout, const std::string& label,
-                        std::size_t* skipped = nullptr) {
-    DecodedText decoded = decode();
-    if (decoded.text.size() >= std::numeric_limits<std::uint32_t>::max()) throwTooLarge(label);
-    if (decoded.containsNul) throwStatementError("文件" + label + "含有空字符,不是文本文件,无法读入!");
-    std::size_t size = decoded.text.size();
-    while (size && decoded.text.data()[size - 1] == 0x1A) --size;  // DOS end-of-file mark
-    decoded.text.setSize(size);
-    const std::size_t lines = skipLeadingLines(decoded.text, layout.reading.skipLines);
+template <class Unit>
+std::size_t trimmedAndSkipped(core::LargeArray<Unit>& text, const StatementLayout& layout) {
+    std::size_t size = text.size();
+    while (size && text.data()[size - 1] == 0x1A) --size;  // DOS end-of-file mark
+    text.setSize(size);
+    return skipLeadingLines(text, layout.reading.skipLines);
+}
+
+FileText checkedText(const DecodeText& decode, const StatementLayout& layout, const std::string& label,
+                     std::size_t* skipped = nullptr) {
+    FileText file = decode();
+    if (file.size() >= std::numeric_limits<std::uint32_t>::max()) throwTooLarge(label);
+    if (!file.kept && file.decoded.containsNul)
+        throwStatementError("文件" + label + "含有空字符,不是文本文件,无法读入!");
+    const std::size_t lines =
+        file.kept ? trimmedAndSkipped(file.kept->bytes, layout) : trimmedAndSkipped(file.decoded.text, layout);
     if (skipped) *skipped = lines;
-    return decoded;
+    return file;
 }
 
 // The whole file's bytes under a chosen character set.
@@ -77,8 +107,9 @@ DecodedText decodeChosen(std::FILE* file, std::size_t sizeHint, CharacterSet cha
     return decodeInCharacterSet(bytes, characterSet, path);
 }
 
-// The decoding of a file on disk; throws when it cannot be read.
-DecodedText decodeFile(const std::string& path, CharacterSet characterSet = CharacterSet::Automatic) {
+// The decoding of a file on disk, its bytes kept where keepBytes allows and
+// they are UTF-8; throws when it cannot be read.
+FileText decodeFile(const std::string& path, CharacterSet characterSet, bool keepBytes) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) throwStatementError(path + "是一个目录,不是文本文件,无法打开!");
     std::uint64_t size = 0;
@@ -90,6 +121,17 @@ DecodedText decodeFile(const std::string& path, CharacterSet characterSet = Char
     }
     std::optional<DecodedText> decoded;
     try {
+        if (keepBytes) {
+            KeptFile kept = keepUtf8File(file, static_cast<std::size_t>(size));
+            if (kept.kept) {
+                std::fclose(file);
+                return {{}, std::move(kept.kept)};
+            }
+            // Not kept: decoded from the start as any other file.
+            if (!kept.read || std::fseek(file, 0, SEEK_SET) != 0)
+                throwStatementError("无法读入文件" + path + "!");  // closed below
+            std::clearerr(file);
+        }
         if (characterSet == CharacterSet::Automatic)
             decoded = decodeStatementFile(file, static_cast<std::size_t>(size));
         else
@@ -100,7 +142,7 @@ DecodedText decodeFile(const std::string& path, CharacterSet characterSet = Char
     }
     std::fclose(file);
     if (!decoded) throwStatementError("无法读入文件" + path + "!");
-    return std::move(*decoded);
+    return {std::move(*decoded), std::nullopt};
 }
 
 DelimitedDialect dialectOf(const StatementLayout& layout) { return {layout.separator, true}; }
@@ -133,9 +175,10 @@ std::vector<std::u16string> fixedNames(const StatementText& text, const Statemen
 
 // The column count of a delimited file without header or col lines: the
 // widest row (a pass that leaves the text untouched).
-std::size_t widestRow(StatementText& text, const StatementLayout& layout, const std::string& label,
+template <class Unit>
+std::size_t widestRow(core::LargeArray<Unit>& text, const StatementLayout& layout, const std::string& label,
                       std::size_t skipped) {
-    ColumnCounter counter(kMostColumns);
+    ColumnCounter<Unit> counter(kMostColumns);
     const ScanOutcome outcome = scanDelimited(text.data(), text.size(), dialectOf(layout), counter);
     if (counter.tooWide)
         throwTooManyColumns(label,
@@ -144,20 +187,11 @@ std::size_t widestRow(StatementText& text, const StatementLayout& layout, const 
     return static_cast<std::size_t>(counter.most);
 }
 
-StatementTable readText(const DecodeText& decode, const StatementLayout& layout, const std::string& label) {
-    std::size_t skipped = 0;
-    DecodedText decoded = checkedText(decode, layout, label, &skipped);
-    StatementText& text = decoded.text;
-    checkDeclaredCount(layout, label);
-
-    if (!layout.delimited()) {
-        const std::vector<FixedSpan> spans = fixedSpansOf(text, layout, label);
-        std::vector<std::u16string> names = fixedNames(text, layout, spans);
-        TableBuilder builder(text, static_cast<int>(names.size()), layout.header, kMostColumns);
-        splitFixed(text.data(), text.size(), spans, builder);
-        return builder.finish(std::move(names));
-    }
-
+// A delimited file's table over its text of Unit; ascii (bytes only): every
+// byte is below 0x80.
+template <class Unit>
+StatementTable readDelimited(core::LargeArray<Unit>& text, bool ascii, const DecodeText& decode,
+                             const StatementLayout& layout, const std::string& label, std::size_t skipped) {
     // Delimited: the declared columns, else the header row's (learnt while
     // the table is built), else the widest row's.
     int columns = -1;
@@ -165,16 +199,16 @@ StatementTable readText(const DecodeText& decode, const StatementLayout& layout,
         columns = static_cast<int>(layout.columns.size());
     else if (!layout.header)
         columns = static_cast<int>(widestRow(text, layout, label, skipped));
-    TableBuilder builder(text, columns, layout.header, kMostColumns);
+    BasicTableBuilder<Unit> builder(text, columns, layout.header, kMostColumns);
     const ScanOutcome outcome = scanDelimited(text.data(), text.size(), dialectOf(layout), builder);
     if (builder.tooWide() || !outcome.ok) {
         // The scan may have closed up quoted values; count lines in a fresh
         // decoding.
-        const DecodedText fresh = checkedText(decode, layout, label);
+        const FileText fresh = checkedText(decode, layout, label);
         if (builder.tooWide())
-            throwTooManyColumns(label, skipped + lineOf(fresh.text.view(),
-                                                        static_cast<std::size_t>(builder.tooWide() - text.data())));
-        throwUnclosedQuote(label, skipped + lineOf(fresh.text.view(), outcome.errorOffset));
+            throwTooManyColumns(label,
+                                skipped + fresh.lineAt(static_cast<std::size_t>(builder.tooWide() - text.data())));
+        throwUnclosedQuote(label, skipped + fresh.lineAt(outcome.errorOffset));
     }
     std::vector<std::u16string> names;
     if (!layout.columns.empty())
@@ -183,35 +217,60 @@ StatementTable readText(const DecodeText& decode, const StatementLayout& layout,
         names = headerNames(builder.headerTexts());
     else
         names = defaultNames(static_cast<std::size_t>(columns));
-    return builder.finish(std::move(names));
+    return builder.finish(std::move(names), ascii);
+}
+
+StatementTable readText(const DecodeText& decode, const StatementLayout& layout, const std::string& label) {
+    std::size_t skipped = 0;
+    FileText file = checkedText(decode, layout, label, &skipped);
+    checkDeclaredCount(layout, label);
+    if (file.kept) return readDelimited(file.kept->bytes, file.kept->ascii, decode, layout, label, skipped);
+    StatementText& text = file.decoded.text;
+    if (!layout.delimited()) {
+        const std::vector<FixedSpan> spans = fixedSpansOf(text, layout, label);
+        std::vector<std::u16string> names = fixedNames(text, layout, spans);
+        TableBuilder builder(text, static_cast<int>(names.size()), layout.header, kMostColumns);
+        splitFixed(text.data(), text.size(), spans, builder);
+        return builder.finish(std::move(names));
+    }
+    return readDelimited(text, false, decode, layout, label, skipped);
+}
+
+template <class Unit>
+std::vector<std::u16string> discoverDelimited(core::LargeArray<Unit>& text, const DecodeText& decode,
+                                              const StatementLayout& layout, const std::string& label,
+                                              std::size_t skipped) {
+    if (!layout.columns.empty()) return declaredNames(layout);
+    if (!layout.header) return defaultNames(widestRow(text, layout, label, skipped));
+    HeaderReader<Unit> header;
+    const ScanOutcome outcome = scanDelimited(text.data(), text.size(), dialectOf(layout), header);
+    if (!outcome.ok) {
+        const FileText fresh = checkedText(decode, layout, label);
+        throwUnclosedQuote(label, skipped + fresh.lineAt(outcome.errorOffset));
+    }
+    if (header.texts.size() > static_cast<std::size_t>(kMostColumns)) {
+        const FileText fresh = checkedText(decode, layout, label);
+        throwTooManyColumns(label, skipped + fresh.lineAt(static_cast<std::size_t>(header.rowStart - text.data())));
+    }
+    return headerNames(header.texts);
 }
 
 std::vector<std::u16string> discoverColumns(const DecodeText& decode, const StatementLayout& layout,
                                             const std::string& label) {
     std::size_t skipped = 0;
-    DecodedText decoded = checkedText(decode, layout, label, &skipped);
-    StatementText& text = decoded.text;
+    FileText file = checkedText(decode, layout, label, &skipped);
     checkDeclaredCount(layout, label);
+    if (file.kept) return discoverDelimited(file.kept->bytes, decode, layout, label, skipped);
+    StatementText& text = file.decoded.text;
     if (!layout.delimited()) return fixedNames(text, layout, fixedSpansOf(text, layout, label));
-    if (!layout.columns.empty()) return declaredNames(layout);
-    if (!layout.header) return defaultNames(widestRow(text, layout, label, skipped));
-    HeaderReader header;
-    const ScanOutcome outcome = scanDelimited(text.data(), text.size(), dialectOf(layout), header);
-    if (!outcome.ok) {
-        const DecodedText fresh = checkedText(decode, layout, label);
-        throwUnclosedQuote(label, skipped + lineOf(fresh.text.view(), outcome.errorOffset));
-    }
-    if (header.texts.size() > static_cast<std::size_t>(kMostColumns)) {
-        const DecodedText fresh = checkedText(decode, layout, label);
-        throwTooManyColumns(label, skipped + lineOf(fresh.text.view(),
-                                                    static_cast<std::size_t>(header.rowStart - text.data())));
-    }
-    return headerNames(header.texts);
+    return discoverDelimited(text, decode, layout, label, skipped);
 }
 
-DecodedText decodeBytes(std::string_view bytes, const StatementLayout& layout, const std::string& label) {
-    if (layout.reading.characterSet == CharacterSet::Automatic) return decodeStatementBytes(bytes);
-    return decodeInCharacterSet(bytes, layout.reading.characterSet, label);
+FileText decodeBytes(std::string_view bytes, const StatementLayout& layout, const std::string& label) {
+    if (keepsBytes(layout, layout.reading.characterSet))
+        if (std::optional<KeptBytes> kept = keepUtf8Bytes(bytes)) return {{}, std::move(kept)};
+    if (layout.reading.characterSet == CharacterSet::Automatic) return {decodeStatementBytes(bytes), std::nullopt};
+    return {decodeInCharacterSet(bytes, layout.reading.characterSet, label), std::nullopt};
 }
 
 // The file's own failures (a directory, cannot be opened, too large, a read
@@ -228,12 +287,13 @@ auto readFileUnderLayout(const std::string& directory, const std::string& fileNa
         layoutFailure = std::current_exception();
     }
     const CharacterSet characterSet = layout ? layout->reading.characterSet : CharacterSet::Automatic;
-    DecodedText first = decodeFile(path, characterSet);
+    const bool keepBytes = layout && keepsBytes(*layout, characterSet);
+    FileText first = decodeFile(path, characterSet, keepBytes);
     if (layoutFailure) std::rethrow_exception(layoutFailure);
     bool firstCall = true;
     return read(
         [&] {
-            if (!firstCall) return decodeFile(path, characterSet);
+            if (!firstCall) return decodeFile(path, characterSet, keepBytes);
             firstCall = false;
             return std::move(first);
         },

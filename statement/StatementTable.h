@@ -1,10 +1,18 @@
 // The in-memory table of one loaded statement file: n text columns addressed
 // by 0-based position, each value a text or null, rows in file order with a
 // cursor. Compact: no cell is an object of its own. The values stay where
-// they are in the one UTF-16 buffer of the decoded file, and a cell is only
-// the extent of its value there (CellExtents); an empty extent is null.
+// they are in the one buffer of the file's text, and a cell is only the
+// extent of its value there (CellExtents); an empty extent is null.
+//
+// The buffer is in one of two forms. A file that is valid UTF-8 keeps its
+// own bytes (half the room of UTF-16 for the ASCII that most of a bank file
+// is, and nothing to decode), its extents counting bytes; every other file
+// (GB18030, UTF-16, UTF-8 with bytes replaced, fixed-width layouts, workbooks)
+// is held decoded as UTF-16, its extents counting units. Both forms give the
+// same values.
 #pragma once
 
+#include "formula/TextUnits.h"
 #include "statement/CellExtents.h"
 #include "statement/StatementText.h"
 
@@ -29,12 +37,21 @@ struct RaggedRow {
     long long fields = 0;   ///< the fields the line has
 };
 
+/// A table's buffers given back for a reader to fill again.
+struct TableBuffers {
+    StatementText text;
+    StatementBytes bytes;
+};
+
 class StatementTable {
 public:
     StatementTable() = default;
     /// Takes the parts the reader built: names.size() columns, cells holds
     /// rows x columns extents into text, row by row.
     StatementTable(std::vector<std::u16string> names, StatementText text, CellExtents cells);
+    /// The same over a UTF-8 file's bytes, valid UTF-8; ascii says that every
+    /// byte is below 0x80.
+    StatementTable(std::vector<std::u16string> names, StatementBytes bytes, bool ascii, CellExtents cells);
 
     StatementTable(StatementTable&&) noexcept = default;
     StatementTable& operator=(StatementTable&&) noexcept = default;
@@ -44,32 +61,60 @@ public:
     int columnCount() const { return static_cast<int>(names_.size()); }
     std::size_t rowCount() const { return rows_; }
 
+    /// Whether the values are the file's own UTF-8 bytes (else UTF-16), and
+    /// whether those bytes are all ASCII.
+    bool holdsBytes() const { return holdsBytes_; }
+    bool allAscii() const { return holdsBytes_ && ascii_; }
+
     /// The column's name as "Schema.ini" declares it: the header text, or
     /// "F" + its 1-based position when the file has no header. Elsewhere a
     /// column is known as "F" + its 0-based position (see captionOf).
     const std::u16string& columnName(int column) const { return names_[static_cast<std::size_t>(column)]; }
 
-    /// The value at a 0-based row and column; std::nullopt for a null (empty)
-    /// value and for a row or column outside the table. A value stays valid
-    /// as long as the table.
-    std::optional<std::u16string_view> value(std::size_t row, int column) const {
-        if (row >= rows_ || column < 0 || column >= columnCount()) return std::nullopt;
+    /// The value at a 0-based row and column as the evaluation reads it, a
+    /// view into the table; the empty text for a null value and for a row or
+    /// column outside the table.
+    formula::FieldText fieldText(std::size_t row, int column) const {
+        if (row >= rows_ || column < 0 || column >= columnCount()) return {};
         const StatementCell cell = cells_.at(row, static_cast<std::size_t>(column));
-        if (cell.begin == cell.end) return std::nullopt;  // an empty field is null
-        return std::u16string_view(text_.data() + cell.begin, cell.end - cell.begin);
+        return fieldAt(cell.begin, cell.end);
     }
 
-    /// The values of `columns` in `row` into out[0 ...] (an empty view for a
+    /// The fields of `columns` in `row` into out[0 ...] (the empty text for a
     /// null), for reading many rows at a time: the row must lie in the table
-    /// and every column in [0, columnCount()).
-    void rowValues(std::size_t row, std::span<const int> columns, std::u16string_view* out) const {
+    /// and every column in [0, columnCount()). An all-ASCII byte table hands
+    /// out ASCII fields without looking at them.
+    void rowFields(std::size_t row, std::span<const int> columns, formula::FieldText* out) const {
         assert(row < rows_);
         assert(std::all_of(columns.begin(), columns.end(), [this](int c) { return c >= 0 && c < columnCount(); }));
+        using Form = formula::FieldText::Form;
+        if (holdsBytes_) {
+            const char* const bytes = bytes_.data();
+            if (ascii_) {
+                cells_.visitRow(row, columns, [out, bytes](std::size_t k, std::uint32_t begin, std::uint32_t end) {
+                    out[k] = {bytes + begin, end - begin, Form::Ascii};
+                });
+            } else {
+                cells_.visitRow(row, columns, [out, bytes](std::size_t k, std::uint32_t begin, std::uint32_t end) {
+                    out[k] = formula::FieldText::ofUtf8({bytes + begin, end - begin});
+                });
+            }
+            return;
+        }
         const char16_t* const text = text_.data();
         cells_.visitRow(row, columns, [out, text](std::size_t k, std::uint32_t begin, std::uint32_t end) {
-            out[k] = std::u16string_view(text + begin, end - begin);
+            out[k] = {text + begin, end - begin, Form::Wide};
         });
     }
+
+    /// The value at a 0-based row and column, decoded; std::nullopt for a
+    /// null (empty) value and for a row or column outside the table.
+    std::optional<std::u16string> value(std::size_t row, int column) const;
+
+    /// Appends the value at a 0-based row and column to out as UTF-8 (a
+    /// UTF-16 value as formula::toUtf8 writes it); false, appending nothing,
+    /// for a null value or a place outside the table.
+    bool appendUtf8(std::size_t row, int column, std::string& out) const;
 
     // The cursor. A new table stands on its first row (or at the end when it
     // has none).
@@ -83,11 +128,11 @@ public:
     /// 0-based index of the current row (rowCount() at the end).
     std::size_t currentRow() const { return current_; }
     /// The current row's value at a 0-based column; std::nullopt at the end.
-    std::optional<std::u16string_view> currentValue(int column) const { return value(current_, column); }
+    std::optional<std::u16string> currentValue(int column) const { return value(current_, column); }
 
-    /// Gives up the decoded text (for a reader to fill again), leaving a
-    /// table without rows or columns.
-    StatementText takeText();
+    /// Gives up the buffers (for a reader to fill again), leaving a table
+    /// without rows or columns.
+    TableBuffers takeBuffers();
 
     /// The rows that had more fields than the columns, in row order.
     const std::vector<RaggedRow>& raggedRows() const { return ragged_; }
@@ -97,8 +142,17 @@ public:
     static std::u16string captionOf(int column);
 
 private:
+    formula::FieldText fieldAt(std::uint32_t begin, std::uint32_t end) const {
+        if (!holdsBytes_) return formula::FieldText::ofWide({text_.data() + begin, end - begin});
+        const std::string_view bytes(bytes_.data() + begin, end - begin);
+        return ascii_ ? formula::FieldText::ofAscii(bytes) : formula::FieldText::ofUtf8(bytes);
+    }
+
     std::vector<std::u16string> names_;
-    StatementText text_;
+    StatementText text_;    // the UTF-16 form
+    StatementBytes bytes_;  // the byte form
+    bool holdsBytes_ = false;
+    bool ascii_ = false;
     CellExtents cells_;
     std::vector<RaggedRow> ragged_;
     std::size_t rows_ = 0;

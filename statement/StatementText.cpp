@@ -5,6 +5,7 @@
 #include "statement/StatementText.h"
 
 #include "statement/StatementError.h"
+#include "statement/Utf8Check.h"
 
 #include <algorithm>
 #include <bit>
@@ -270,6 +271,16 @@ bool startsWith(std::string_view bytes, std::string_view mark) { return bytes.su
 
 }  // namespace
 
+std::u16string unitsText(const char16_t* begin, const char16_t* end) { return std::u16string(begin, end); }
+
+std::u16string unitsText(const char* begin, const char* end) {
+    const std::string_view bytes(begin, static_cast<std::size_t>(end - begin));
+    std::u16string text(bytes.size(), u'\0');
+    bool ok;
+    text.resize(decodeUtf8(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), text.data(), true, ok));
+    return text;
+}
+
 bool isValidUtf8(std::string_view bytes) {
     // Validation without output: decode into a small window at a time.
     char16_t window[4096];
@@ -414,6 +425,75 @@ std::optional<DecodedText> decodeStatementFile(std::FILE* file, std::size_t size
     }
     result.text.setSize(units);
     return result;
+}
+
+}  // namespace brevantor::statement
+
+namespace brevantor::statement {
+
+namespace {
+
+bool otherMark(std::string_view start) {
+    return startsWith(start, "\xFF\xFE") || startsWith(start, "\xFE\xFF") || startsWith(start, "\x84\x31\x95\x33");
+}
+
+// Checks [from, to) of a text being kept; false when it is not kept.
+bool keepable(const char* from, const char* to, bool& ascii) {
+    const auto size = static_cast<std::size_t>(to - from);
+    if (std::memchr(from, 0, size)) return false;
+    const Utf8Check check = checkUtf8(from, size);
+    ascii = ascii && check.ascii;
+    return check.valid;
+}
+
+}  // namespace
+
+std::optional<KeptBytes> keepUtf8Bytes(std::string_view bytes) {
+    if (otherMark(bytes.substr(0, 4))) return std::nullopt;
+    if (startsWith(bytes, "\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    KeptBytes kept{StatementBytes(bytes.size() + 1), true};
+    // A chunk at a time, copied and checked while it is in the core's cache.
+    constexpr std::size_t kChunk = std::size_t(1) << 16;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t take = std::min(kChunk, bytes.size() - at);
+        if (at + take < bytes.size()) take -= incompleteUtf8Tail(bytes.data() + at, take);
+        if (take == 0) take = bytes.size() - at;  // a sequence longer than a chunk is malformed anyway
+        std::memcpy(kept.bytes.data() + at, bytes.data() + at, take);
+        if (!keepable(kept.bytes.data() + at, kept.bytes.data() + at + take, kept.ascii)) return std::nullopt;
+        at += take;
+    }
+    kept.bytes.setSize(bytes.size());
+    return kept;
+}
+
+KeptFile keepUtf8File(std::FILE* file, std::size_t sizeHint, std::size_t chunkSize) {
+    const std::size_t chunk = std::max<std::size_t>(chunkSize, 4);
+    KeptBytes kept{StatementBytes(std::max(sizeHint, chunk) + 1), true};
+    char* const buffer = kept.bytes.data();
+    // One byte more than the file had when its size was taken tells that it
+    // grew: it is then decoded from its start as a whole.
+    const std::size_t capacity = kept.bytes.capacity();
+    std::size_t held = std::fread(buffer, 1, std::min(chunk, capacity), file);
+    if (std::ferror(file)) return {false, std::nullopt};
+    if (otherMark(std::string_view(buffer, std::min<std::size_t>(held, 4)))) return {};
+    if (startsWith(std::string_view(buffer, held), "\xEF\xBB\xBF")) {
+        std::memmove(buffer, buffer + 3, held - 3);
+        held -= 3;
+    }
+    std::size_t checked = 0;
+    for (;;) {
+        const bool last = std::feof(file);
+        const std::size_t upTo = last ? held : held - incompleteUtf8Tail(buffer + checked, held - checked);
+        if (!keepable(buffer + checked, buffer + upTo, kept.ascii)) return {};
+        checked = upTo;
+        if (last) break;
+        if (held == capacity) return {};
+        held += std::fread(buffer + held, 1, std::min(chunk, capacity - held), file);
+        if (std::ferror(file)) return {false, std::nullopt};
+    }
+    kept.bytes.setSize(held);
+    return {true, std::move(kept)};
 }
 
 }  // namespace brevantor::statement

@@ -1,7 +1,8 @@
-// The decoded text of a statement file: one UTF-16 buffer that the reader
-// splits (closing up quoted values in place) and that then becomes the value
-// buffer of the StatementTable, so a file's characters are held once and
-// never per cell.
+// The text of a statement file: one buffer that the reader splits (closing
+// up quoted values in place) and that then becomes the value buffer of the
+// StatementTable, so a file's characters are held once and never per cell.
+// The buffer is the decoded UTF-16 text, or, for a file that is valid UTF-8,
+// the file's own bytes without the byte-order mark.
 #pragma once
 
 #include "core/LargeArray.h"
@@ -27,6 +28,9 @@ enum class TextEncoding {
 /// need (pages never written cost no memory).
 using StatementText = core::LargeArray<char16_t>;
 
+/// A UTF-8 file's bytes, kept as they are (the byte-order mark dropped).
+using StatementBytes = core::LargeArray<char>;
+
 struct DecodedText {
     StatementText text;
     TextEncoding encoding = TextEncoding::Utf8;
@@ -50,6 +54,28 @@ DecodedText decodeStatementBytes(std::string_view bytes);
 std::optional<DecodedText> decodeStatementFile(std::FILE* file, std::size_t sizeHint,
                                                std::size_t chunkSize = std::size_t(1) << 16);
 
+/// A UTF-8 file's bytes kept as they are: valid UTF-8 without a NUL, the
+/// byte-order mark dropped; ascii when every byte is below 0x80.
+struct KeptBytes {
+    StatementBytes bytes;
+    bool ascii = true;
+};
+
+/// The bytes of a statement in memory kept when they are valid UTF-8 with
+/// or without the UTF-8 mark and hold no NUL, as decodeStatementBytes would
+/// read them as UTF-8 without replacing anything; std::nullopt for anything
+/// else (another mark, malformed bytes, a NUL), which is decoded instead.
+std::optional<KeptBytes> keepUtf8Bytes(std::string_view bytes);
+
+/// The same for an open file from its start, read in chunks and each
+/// checked as it arrives. read is false on a read error; kept is empty when
+/// the file is not kept (then it is decoded from its start again).
+struct KeptFile {
+    bool read = true;
+    std::optional<KeptBytes> kept;
+};
+KeptFile keepUtf8File(std::FILE* file, std::size_t sizeHint, std::size_t chunkSize = std::size_t(1) << 16);
+
 /// Decodes a piece of a UTF-8 file that ends on a whole sequence (cut after
 /// a line break, say) into out, which must hold bytes.size() units; returns
 /// the units written. A malformed sequence gives std::nullopt, unless
@@ -62,6 +88,11 @@ std::optional<std::size_t> decodeUtf8Piece(std::string_view bytes, char16_t* out
 /// GB18030. Bytes that look like a mark at its start are characters like
 /// any other, so that a text written in UTF-8 reads back the same.
 std::u16string decodeUnmarkedText(std::string_view bytes);
+
+/// The UTF-16 text of [begin, end): UTF-16 units as they are, or valid
+/// UTF-8 bytes decoded.
+std::u16string unitsText(const char16_t* begin, const char16_t* end);
+std::u16string unitsText(const char* begin, const char* end);
 
 /// Strict UTF-8 check (no overlong forms, no surrogates, at most U+10FFFF).
 bool isValidUtf8(std::string_view bytes);

@@ -1,7 +1,8 @@
-// Builds a StatementTable over the decoded text: the readers hand it the
+// Builds a StatementTable over the file's text, UTF-16 units (TableBuilder)
+// or a UTF-8 file's own bytes (ByteTableBuilder): the readers hand it the
 // extent of each value in file order and it records the extents. The text is
-// never copied: the table keeps the decoded buffer and a cell is its value's
-// begin and end offset in it.
+// never copied: the table keeps the buffer and a cell is its value's begin
+// and end offset in it.
 #pragma once
 
 #include "statement/StatementTable.h"
@@ -12,16 +13,19 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace brevantor::statement {
 
-class TableBuilder {
+template <class Unit>
+class BasicTableBuilder {
 public:
+    using Buffer = core::LargeArray<Unit>;
     static constexpr bool kEditsText = true;  // quoted values may be closed up in place
 
     /// columns < 0: not yet known, taken from the header row (wantHeader).
-    TableBuilder(StatementText& text, int columns, bool wantHeader, int mostColumns)
+    BasicTableBuilder(Buffer& text, int columns, bool wantHeader, int mostColumns)
         : text_(text),
           base_(text.data()),
           columns_(columns),
@@ -37,9 +41,9 @@ public:
     /// each scanned by a builder of its own, join into one table
     /// (finishPiece, joinPieces). columns must be known; the rows go into
     /// cells (emptied), whose room is used again from piece to piece.
-    TableBuilder(StatementText& text, std::size_t pieceBegin, std::size_t pieceUnits, int columns, bool wantHeader,
+    BasicTableBuilder(Buffer& text, std::size_t pieceBegin, std::size_t pieceUnits, int columns, bool wantHeader,
                  int mostColumns, CellExtents cells)
-        : TableBuilder(text, columns, wantHeader, mostColumns) {
+            : BasicTableBuilder(text, columns, wantHeader, mostColumns) {
         assert(columns >= 0 && cells.columns() == static_cast<std::size_t>(columns));
         sampleStart_ = base_ + pieceBegin;
         sampleUnits_ = pieceUnits;
@@ -48,9 +52,9 @@ public:
     }
 
     /// The next field of the current row: text [begin, end).
-    [[gnu::always_inline]] void field(const char16_t* begin, const char16_t* end) {
+    [[gnu::always_inline]] void field(const Unit* begin, const Unit* end) {
         if (inHeader_) {
-            header_.emplace_back(begin, end);
+            header_.push_back(unitsText(begin, end));
         } else if (field_ < columns_) {  // fields beyond the n-th are not read
             row_[static_cast<std::size_t>(field_)] = {static_cast<std::uint32_t>(begin - base_),
                                                       static_cast<std::uint32_t>(end - base_)};
@@ -60,7 +64,7 @@ public:
 
     /// Ends a row; a row with fewer fields gets nulls for the missing ones.
     /// Returns false (stop) when a header row is wider than the limit.
-    bool endRow(const char16_t* rowStart) {
+    bool endRow(const Unit* rowStart) {
         if (inHeader_) {
             inHeader_ = false;
             if (columns_ < 0) {
@@ -84,12 +88,13 @@ public:
     /// The header row's texts as read (empty when the file has none).
     const std::vector<std::u16string>& headerTexts() const { return header_; }
     /// Start of a header row wider than the limit, else nullptr.
-    const char16_t* tooWide() const { return tooWide_; }
+    const Unit* tooWide() const { return tooWide_; }
     int columns() const { return columns_ < 0 ? 0 : columns_; }
 
-    /// The finished table; the builder must not be used afterwards.
-    StatementTable finish(std::vector<std::u16string> names) {
-        StatementTable table(std::move(names), std::move(text_), std::move(cells_));
+    /// The finished table; the builder must not be used afterwards. ascii
+    /// (bytes only): every byte of the text is below 0x80.
+    StatementTable finish(std::vector<std::u16string> names, bool ascii = false) {
+        StatementTable table = makeTable(std::move(names), std::move(text_), ascii, std::move(cells_));
         table.setRaggedRows(std::move(ragged_));
         return table;
     }
@@ -105,8 +110,8 @@ public:
 
     /// The table of text's pieces in order: their rows one after another,
     /// the ragged rows numbered as the table counts its rows.
-    static StatementTable joinPieces(std::vector<std::u16string> names, StatementText text,
-                                     std::span<const Piece> pieces) {
+    static StatementTable joinPieces(std::vector<std::u16string> names, Buffer text, std::span<const Piece> pieces,
+                                     bool ascii = false) {
         CellExtents cells(names.size());
         std::vector<RaggedRow> ragged;
         std::size_t rows = 0;
@@ -116,38 +121,48 @@ public:
             for (const RaggedRow& row : piece.ragged) ragged.push_back({cells.rows() + row.row, row.fields});
             cells.append(piece.cells);
         }
-        StatementTable table(std::move(names), std::move(text), std::move(cells));
+        StatementTable table = makeTable(std::move(names), std::move(text), ascii, std::move(cells));
         table.setRaggedRows(std::move(ragged));
         return table;
     }
 
 private:
+    static StatementTable makeTable(std::vector<std::u16string> names, Buffer text, bool ascii, CellExtents cells) {
+        if constexpr (std::is_same_v<Unit, char>)
+            return StatementTable(std::move(names), std::move(text), ascii, std::move(cells));
+        else
+            return StatementTable(std::move(names), std::move(text), std::move(cells));
+    }
+
     static constexpr std::size_t kSampleRows = 1024;
 
     // Sizes the cells once from the rows read so far and the share of the
     // text they took, so a large file does not grow its cells step by step.
-    void reserveFromSample(const char16_t* rowStart) {
-        const char16_t* const start = sampleStart_ ? sampleStart_ : base_;
+    void reserveFromSample(const Unit* rowStart) {
+        const Unit* const start = sampleStart_ ? sampleStart_ : base_;
         const std::size_t units = sampleStart_ ? sampleUnits_ : text_.size();
         const auto consumed = static_cast<double>(rowStart - start) + 1;
         const double expectedRows = static_cast<double>(rows_) * static_cast<double>(units) / consumed;
         cells_.reserve(static_cast<std::size_t>(expectedRows * 1.05 + 64));
     }
 
-    StatementText& text_;
-    const char16_t* base_;
-    const char16_t* sampleStart_ = nullptr;  // a piece's start, or nullptr for the whole text
+    Buffer& text_;
+    const Unit* base_;
+    const Unit* sampleStart_ = nullptr;  // a piece's start, or nullptr for the whole text
     std::size_t sampleUnits_ = 0;            // a piece's units
     int columns_;
     int mostColumns_;
     bool inHeader_;
     std::size_t rows_ = 0;
     long long field_ = 0;  // wide: a pathological line may hold billions of separators
-    const char16_t* tooWide_ = nullptr;
+    const Unit* tooWide_ = nullptr;
     std::vector<std::u16string> header_;
     CellExtents cells_;
     std::vector<StatementCell> row_;  // the current row's values
     std::vector<RaggedRow> ragged_;   // rows with more fields than columns
 };
+
+using TableBuilder = BasicTableBuilder<char16_t>;
+using ByteTableBuilder = BasicTableBuilder<char>;
 
 }  // namespace brevantor::statement

@@ -2,6 +2,8 @@
 // TextPieces.h.
 #include "statement/TextPieces.h"
 
+#include "statement/Utf8Check.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -164,6 +166,45 @@ bool TextPieces::decodePiece(std::size_t i, const WindowScan* scan) {
         held -= cut;
         past = 0;
     }
+}
+
+bool TextPieces::keepPiece(std::size_t i) {
+    const std::uint64_t first = begin(i), end = ends_[i];
+    char* const out = bytes_.data() + first;
+    const auto size = static_cast<std::size_t>(end - first);
+    bool ascii = true;
+    std::size_t checked = 0;  // bytes of the piece checked so far
+    while (checked < size) {
+        // The window read ends where the last one's check stopped short of a
+        // sequence cut off, so every sequence is checked whole.
+        std::size_t read = checked;
+        const std::size_t upTo = std::min(size, checked + windowBytes_ + 3);
+        if (!source_->read(bodyStart_ + first + read, out + read, upTo - read)) return false;
+        read = upTo;
+        const std::size_t stop = read == size ? read : read - incompleteUtf8Tail(out + checked, read - checked);
+        if (std::memchr(out + checked, 0, stop - checked)) return false;
+        const Utf8Check check = checkUtf8(out + checked, stop - checked);
+        if (!check.valid) return false;  // not UTF-8, or bytes that the decoding would replace
+        ascii = ascii && check.ascii;
+        checked = stop;
+        // Bytes past the stop were read already: they are checked with the
+        // next window, read again over themselves (a few bytes at most).
+    }
+    std::size_t kept = size;
+    if (i + 1 == ends_.size())
+        while (kept && out[kept - 1] == 0x1A) --kept;  // DOS end-of-file mark
+    units_[i] = kept;
+    ascii_[i] = ascii;
+    return true;
+}
+
+bool TextPieces::keptAscii() const {
+    return std::all_of(ascii_.begin(), ascii_.end(), [](char a) { return a != 0; });
+}
+
+StatementBytes TextPieces::takeBytes() {
+    bytes_.setSize(begin(ends_.size() - 1) + units_.back());
+    return std::move(bytes_);
 }
 
 StatementText TextPieces::takeText() {

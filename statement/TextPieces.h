@@ -3,11 +3,14 @@
 // (one byte in UTF-8 and never part of a longer sequence, so no character is
 // cut). Each piece's bytes pass through a window of its thread's own, small
 // enough to stay in the core's cache, so the file's bytes are never held
-// whole; where the text is kept, a piece is decoded where its bytes lie in
-// the one UTF-16 buffer: a unit takes no more room than a byte, so no piece
-// reaches the next, and every offset counts from the buffer's start as in a
-// text decoded whole. The text may have gaps between the pieces; the cells
-// of a table are extents, so the gaps are never read.
+// whole. Where the text is kept, it is kept as the file's bytes (keep): each
+// piece is read straight into its place in the one byte buffer and checked
+// there, so every offset counts from the buffer's start as in the file's
+// bytes kept whole; or, for a separator that bytes cannot be split by, it is
+// decoded (decode) where its bytes lie in the one UTF-16 buffer: a unit takes
+// no more room than a byte, so no piece reaches the next. The text may have
+// gaps between the pieces; the cells of a table are extents, so the gaps are
+// never read.
 //
 // A piece is split as if it began outside quotes, which is true of the
 // first and of each one after a piece whose scan ended outside quotes: the
@@ -22,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace brevantor::statement {
@@ -75,6 +79,19 @@ public:
     /// source must outlive the reading.
     bool cut(const ByteSource& source, PieceSplit split);
 
+    /// Reads every piece at once into its place in bytes(), then calls
+    /// after(i) (true to go on) on the thread that read piece i. False when
+    /// any piece holds a NUL, is not valid UTF-8 (with the mark as without:
+    /// the decoding replaces bad bytes, which a kept text cannot), cannot be
+    /// read, or after returned false for it. The DOS end-of-file mark is
+    /// dropped as by decode.
+    template <class After>
+    bool keep(After&& after) {
+        bytes_ = StatementBytes(static_cast<std::size_t>(bodySize_) + 1);  // as the bytes kept whole
+        ascii_.assign(ends_.size(), 1);
+        return runEach([&](std::size_t i) { return keepPiece(i) && after(i); });
+    }
+
     /// Decodes every piece at once into text(), then calls after(i) (true to
     /// go on) on the thread that decoded piece i. False when any piece holds
     /// a NUL, is not UTF-8 (a file without the mark), cannot be read, or
@@ -114,19 +131,36 @@ public:
     }
 
     std::size_t count() const { return ends_.size(); }
-    /// Piece i's text: units(i) units from begin(i) in text().
+    /// Piece i's text: units(i) units (bytes when kept) from begin(i) in
+    /// text() (bytes()).
     std::size_t begin(std::size_t i) const { return i ? static_cast<std::size_t>(ends_[i - 1]) : 0; }
     std::size_t units(std::size_t i) const { return units_[i]; }
     char16_t* piece(std::size_t i) { return text_.data() + begin(i); }
     StatementText& text() { return text_; }
+    StatementBytes& bytes() { return bytes_; }
+    /// The buffer of Unit: text() for char16_t, bytes() for char.
+    template <class Unit>
+    core::LargeArray<Unit>& buffer() {
+        if constexpr (std::is_same_v<Unit, char>)
+            return bytes_;
+        else
+            return text_;
+    }
+    /// Whether every kept piece is all ASCII.
+    bool keptAscii() const;
 
     /// The decoded text, its size up to the end of the last piece.
     StatementText takeText();
+    /// The kept bytes, likewise.
+    StatementBytes takeBytes();
 
 private:
     // Reads and decodes piece i a window at a time: into its place in the
     // text (scan null), or into a window of units that scan sees.
     bool decodePiece(std::size_t i, const WindowScan* scan);
+    // Reads piece i into its place in the bytes a window at a time, each
+    // window checked while it is in the core's cache.
+    bool keepPiece(std::size_t i);
 
     const ByteSource* source_ = nullptr;
     std::uint64_t bodyStart_ = 0;  // after the mark
@@ -136,6 +170,8 @@ private:
     std::vector<std::uint64_t> ends_;  // from bodyStart_
     std::vector<std::size_t> units_;
     StatementText text_;
+    StatementBytes bytes_;
+    std::vector<char> ascii_;  // per kept piece (not vector<bool>: the pieces' threads write at once)
 };
 
 }  // namespace brevantor::statement
