@@ -16,7 +16,6 @@
 #include "WorkbookChoice.h"
 #include "StatementOptions.h"
 
-#include "formula/Utf.h"
 #include "statement/StatementReader.h"
 #include "statement/StatementSchema.h"
 
@@ -76,11 +75,13 @@ void addRead(CLI::App& group, Context& ctx) {
         // row by row.
         std::ostream& out = std::cout;
         out << R"({"columns":)" << table->columnCount() << R"(,"ok":true,"rows":[)";
+        std::string text;
         for (std::size_t r = 0; r < table->rowCount(); ++r) {
             nlohmann::ordered_json row = nlohmann::ordered_json::array();
             for (int c = 0; c < table->columnCount(); ++c) {
-                const auto value = table->value(r, c);
-                row.push_back(value ? nlohmann::ordered_json(formula::toUtf8(*value)) : nlohmann::ordered_json(nullptr));
+                text.clear();
+                row.push_back(table->appendUtf8(r, c, text) ? nlohmann::ordered_json(text)
+                                                            : nlohmann::ordered_json(nullptr));
             }
             if (r) out << ',';
             out << row.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

@@ -85,9 +85,16 @@ int StatementGridSource::rowCount() const {
 }
 
 QString StatementGridSource::text(int column, int row) const {
-    const auto value = table_->value(static_cast<std::size_t>(row), column);
-    if (!value) return QString();
-    return QString::fromUtf16(value->data(), static_cast<qsizetype>(value->size()));
+    const formula::FieldText value = table_->fieldText(static_cast<std::size_t>(row), column);
+    switch (value.form) {
+        case formula::FieldText::Form::Wide:
+            return QString::fromUtf16(value.wide().data(), static_cast<qsizetype>(value.size));
+        case formula::FieldText::Form::Ascii:
+            return QString::fromLatin1(value.bytes().data(), static_cast<qsizetype>(value.size));
+        case formula::FieldText::Form::Utf8:
+            return QString::fromUtf8(value.bytes().data(), static_cast<qsizetype>(value.size));
+    }
+    return QString();
 }
 
 void showStatementInFileGrid(grid::GridModel& fileGrid, grid::GridModel& resultGrid,

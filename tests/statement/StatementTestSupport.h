@@ -37,6 +37,12 @@ inline Rows rowsOf(const StatementTable& table) {
     return rows;
 }
 
+/// A field's text as UTF-16, however the table handed it over.
+inline std::u16string textOf(const formula::FieldText& field) {
+    if (field.form == formula::FieldText::Form::Wide) return std::u16string(field.wide());
+    return formula::toUtf16(field.bytes());
+}
+
 inline std::vector<std::string> namesOf(const StatementTable& table) {
     std::vector<std::string> names;
     for (int c = 0; c < table.columnCount(); ++c) names.push_back(formula::toUtf8(table.columnName(c)));

@@ -10,6 +10,7 @@
 #include "statement/SchemaFile.h"
 #include "statement/SchemaIni.h"
 #include "statement/StatementReader.h"
+#include "statement/StatementRow.h"
 
 #include <fstream>
 #include <variant>
@@ -281,31 +282,19 @@ TEST_F(HundredMegabyteLine, IsReadWholeFromDisk) {
     ASSERT_EQ(table.rowCount(), 1u);
     ASSERT_EQ(table.columnCount(), 2);
     EXPECT_EQ(table.columnName(0), u"货");
-    const std::u16string_view value = *table.value(0, 0);
+    const std::u16string value = *table.value(0, 0);
     ASSERT_EQ(value.size(), kSize / 2);
     EXPECT_EQ(value.substr(0, 4), u"货款货款");
-    EXPECT_EQ(value.find_first_not_of(u"货款"), std::u16string_view::npos);
+    EXPECT_EQ(value.find_first_not_of(u"货款"), std::u16string::npos);
     EXPECT_EQ(*table.value(0, 1), u"1");
 }
-
-// The row view a formula sees: one row of a read table.
-class TableRow final : public formula::FormulaRow {
-public:
-    TableRow(const StatementTable& table, std::size_t row) : table_(table), row_(row) {}
-    int fieldCount() const override { return table_.columnCount(); }
-    std::optional<std::u16string_view> field(int position) const override { return table_.value(row_, position); }
-
-private:
-    const StatementTable& table_;
-    std::size_t row_;
-};
 
 // "text" for a success, "!" + message for a failure.
 std::vector<std::string> evaluateEveryRow(const StatementTable& table, std::u16string_view formulaText) {
     formula::FormulaEvaluator evaluator;
     std::vector<std::string> results;
     for (std::size_t r = 0; r < table.rowCount(); ++r) {
-        const formula::FormulaResult result = evaluator.EvaluateFormula(formulaText, TableRow(table, r));
+        const formula::FormulaResult result = evaluator.EvaluateFormula(formulaText, StatementRow(table, r));
         results.push_back(result.failed() ? "!" + formula::toUtf8(result.message)
                                           : formula::toUtf8(formula::valueText(result.value)));
     }

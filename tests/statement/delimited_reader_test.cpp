@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DelimitedRead, ExactlyTheMostColumnsIsFine) {
     const StatementTable table = readStatementBytes(std::string(254, ',') + "x\n", kCsv, "t.csv");
     EXPECT_EQ(table.columnCount(), 255);
-    EXPECT_EQ(table.value(0, 254), std::optional<std::u16string_view>(u"x"));
+    EXPECT_EQ(table.value(0, 254), std::optional<std::u16string>(u"x"));
 }
 
 TEST(DelimitedRead, HundredMegabyteLine) {

@@ -62,8 +62,10 @@ Outcome tryRead(const Read& read) {
 }
 
 // Whether the pieces read a file: on every cut, on some (a cut may fall
-// inside quotes or before the header), or never (the read in turn decides).
-enum class InPieces { Always, Sometimes, Never };
+// inside quotes or before the header), or never (the read in turn decides);
+// or the first pass only, which keeps no text, while the table goes to the
+// read in turn (bytes that the mark's decoding replaces cannot be kept).
+enum class InPieces { Always, Sometimes, Never, FirstPassOnly };
 
 struct Case {
     const char* label;
@@ -121,7 +123,7 @@ std::vector<Case> cases() {
         {"header after blank lines", "\n\n\r\n  \nh1,h2\n" + body, kCsvHeader, InPieces::Sometimes},
         {"UTF-8 mark with bad bytes",
          "\xEF\xBB\xBF" + lines(40, [](int i) { return std::to_string(i) + ",a\xFF,b\xE4\xB8\n,\xED\xA0\x80\n"; }),
-         kCsv, InPieces::Always},
+         kCsv, InPieces::FirstPassOnly},
         {"GB18030", body + "a,\xBB\xF5\xBF\xEE\n" + body, kCsv + declared(3), InPieces::Never},
         {"GB18030 mark", "\x84\x31\x95\x33" + body, kCsv, InPieces::Never},
         {"NUL", body + "a,\0b\n"s + body, kCsv + declared(3), InPieces::Never},
@@ -176,7 +178,7 @@ TEST_F(PieceRead, GivesTheReadInTurnsOutcome) {
                 ++readInPieces;
                 EXPECT_EQ(outcomeOf(*table), inTurn) << where;
             }
-            if (c.inPieces == InPieces::Always) {
+            if (c.inPieces == InPieces::Always || c.inPieces == InPieces::FirstPassOnly) {
                 EXPECT_TRUE(discoverFileColumnsInPieces(path(), "s.csv", split)) << where;
             }
         }
@@ -186,7 +188,8 @@ TEST_F(PieceRead, GivesTheReadInTurnsOutcome) {
                 EXPECT_GT(readInPieces, 0u) << c.label;
                 EXPECT_LT(readInPieces, std::size(kSplits)) << c.label;
                 break;
-            case InPieces::Never: EXPECT_EQ(readInPieces, 0u) << c.label; break;
+            case InPieces::Never:
+            case InPieces::FirstPassOnly: EXPECT_EQ(readInPieces, 0u) << c.label; break;
         }
     }
 }

@@ -2,6 +2,7 @@
 // 0-based column, and null outside the table.
 #include "statement/StatementReader.h"
 #include "statement/StatementRow.h"
+#include "StatementTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -94,11 +95,11 @@ TEST(StatementTableExtents, LongRowsKeepEveryValueOfEveryRow) {
             // The same values fetched a row at a time, columns in any order.
             const int columns[] = {2, 0, 1, 2};
             for (std::size_t row = 0; row < expected.size(); ++row) {
-                std::u16string_view fields[4];
-                table.rowValues(row, columns, fields);
+                formula::FieldText fields[4];
+                table.rowFields(row, columns, fields);
                 for (std::size_t k = 0; k < 4; ++k) {
                     const auto& want = expected[row][static_cast<std::size_t>(columns[k])];
-                    ASSERT_EQ(std::u16string(fields[k]), want.value_or(u"")) << span << " " << row << " " << k;
+                    ASSERT_EQ(testing::textOf(fields[k]), want.value_or(u"")) << span << " " << row << " " << k;
                 }
             }
         }
