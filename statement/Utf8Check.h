@@ -17,6 +17,10 @@ struct Utf8Check {
 /// sequence. A sequence cut off at the end is not valid.
 Utf8Check checkUtf8(const char* s, std::size_t n);
 
+/// The same, one multi-byte sequence at a time (what checkUtf8 does where
+/// the CPU has no table lookups of sixteen bytes).
+Utf8Check checkUtf8Sequences(const char* s, std::size_t n);
+
 /// The bytes at the end of [s, s + n) that begin a multi-byte sequence not
 /// yet complete (0 to 3), for checking a text as it is read chunk by chunk.
 std::size_t incompleteUtf8Tail(const char* s, std::size_t n);
