@@ -12,7 +12,8 @@
 // small as a byte, through windows as small (their sizes taken from the
 // input's size), the file gives what it gives read in turn: the same table
 // (every value, the names, the ragged rows) or the same message, and the
-// same columns discovered.
+// same columns discovered. A file of valid UTF-8, whose table keeps its
+// bytes, gives what the same text gives as UTF-16 LE, read decoded.
 #include "core/RuntimeError.h"
 #include "statement/StatementReader.h"
 #include "statement/StatementText.h"
@@ -118,7 +119,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const DecodedText decoded = decodeStatementBytes(bytes);
     require(decoded.text.size() <= bytes.size());
-    (void)isValidUtf8(bytes);
+    if (isValidUtf8(bytes)) {
+        std::string utf16 = "\xFF\xFE";
+        for (const char16_t unit : decoded.text.view()) {
+            utf16 += static_cast<char>(unit & 0xFF);
+            utf16 += static_cast<char>(unit >> 8);
+        }
+        require(tryRead([&] { return readStatementBytes(utf16, layout, "fuzz.txt", inTurn); }) ==
+                tryRead([&] { return readStatementBytes(bytes, layout, "fuzz.txt", inTurn); }));
+    }
 
     std::optional<std::vector<std::u16string>> discovered;
     try {

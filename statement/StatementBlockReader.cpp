@@ -4,13 +4,15 @@
 // A run ends just after the last line break among the bytes held (a line
 // break is one byte in UTF-8 and never part of a longer sequence, so no
 // character is cut). When the scan of a run finds a quoted value still open
-// at its end, the line break was inside quotes: the run is decoded again from
-// its bytes, which are kept until the scan has succeeded, with more bytes
-// read, so that it ends after a later line break.
+// at its end, the line break was inside quotes (the scan may have closed up
+// values of the run's copy): the run is copied (or decoded) again from its
+// bytes, which are kept until the scan has succeeded, with more bytes read,
+// so that it ends after a later line break.
 //
 // Read in pieces, a run is cut just after the last line break before each
-// even boundary. Each piece is decoded where its bytes lie in the buffer (a
-// UTF-16 unit per byte at most, so no piece reaches the next) and split by a
+// even boundary. Each piece is copied and checked (or decoded) where its
+// bytes lie in the buffer (a byte, or a UTF-16 unit per byte at most, so no
+// piece reaches the next) and split by a
 // builder of its own whose offsets count from the buffer's start, so the
 // pieces' cells join by appending. Every piece is split as if it began
 // outside quotes: true of the first, and of each one after a piece whose
@@ -19,8 +21,10 @@
 // before them and their bytes stay held for the next run. When that is the
 // first piece, the run is read whole as above. Only the first piece looks for
 // the header; a first piece without a row is a run of its own. A NUL or bytes
-// that are not UTF-8 in any piece give up as the run read whole would, and
-// the end-of-file mark is dropped from the last piece of the file.
+// that are not UTF-8 in any piece give up as the run read whole would (in a
+// file with the UTF-8 mark such bytes make the run decoded to UTF-16 with
+// them replaced), and the end-of-file mark is dropped from the last piece of
+// the file.
 #include "statement/StatementBlockReader.h"
 
 #include "core/ThreadPool.h"

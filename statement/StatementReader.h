@@ -16,7 +16,10 @@
 //    FixedWidthColumns.h); a Ctrl-Z at the very end (an old DOS end-of-file
 //    mark) is not part of the text;
 //  - a value may be as long as the file; the whole table holds at most
-//    2^32 - 1 UTF-16 units, which a file under 4 GB never exceeds;
+//    2^32 - 1 UTF-16 units or bytes, which a file under 4 GB never exceeds;
+//  - a delimited file of valid UTF-8 whose separator is ASCII, its encoding
+//    guessed, keeps its own bytes (StatementTable.h); every other file is
+//    decoded to UTF-16; both give the same table and the same messages;
 //  - a file containing a NUL character is not a text file and is refused;
 //  - every value keeps the characters of the file; an empty field is null.
 #pragma once
