@@ -19,6 +19,7 @@
 using namespace brevantor::statement;
 using namespace brevantor::statement::testing;
 using Form = brevantor::formula::FieldText::Form;
+using namespace std::string_literals;
 
 namespace {
 
@@ -271,4 +272,27 @@ TEST_F(TableForms, MarkedBadBytesAreReplacedInUtf16OnEveryRoad) {
         runs.insert(runs.end(), part.begin(), part.end());
     }
     EXPECT_EQ(runs, expected);
+}
+
+TEST_F(TableForms, ValuesAppendAsTheUtf8OfTheirText) {
+    // A byte table appends its bytes; a UTF-16 one encodes, a lone surrogate
+    // as U+FFFD, as the command line's output always has.
+    const std::string utf8 = "a,货款,\xF0\x9F\x98\x80\n,x\n";
+    std::string utf16 = asUtf16Le(utf8);
+    utf16 += "\x00\xD8,\x00\n\x00"s;  // a lone high surrogate, then an empty field
+    const std::string section = "ColNameHeader=False\nFormat=CSVDelimited\ncol1=A char\ncol2=B char\ncol3=C char\n";
+    for (const std::string& bytes : {utf8, utf16}) {
+        prepare(bytes, section);
+        const StatementTable table = readStatementFile(path(), "s.csv");
+        EXPECT_EQ(table.holdsBytes(), bytes == utf8);
+        ASSERT_EQ(table.rowCount(), bytes == utf8 ? 2u : 3u);
+        for (std::size_t r = 0; r < table.rowCount(); ++r)
+            for (int c = 0; c < 4; ++c) {
+                std::string out = "<";
+                const bool some = table.appendUtf8(r, c, out);
+                const std::optional<std::u16string> value = table.value(r, c);
+                EXPECT_EQ(some, value.has_value()) << r << " " << c;
+                EXPECT_EQ(out, "<" + (value ? brevantor::formula::toUtf8(*value) : "")) << r << " " << c;
+            }
+    }
 }
