@@ -5,10 +5,13 @@
 // while evaluating (joined texts, number texts, messages) are copied into the
 // column's own arenas, which are reused by the next range.
 //
-// The table is any row source with columnCount() and value(row, column) ->
-// std::optional<std::u16string_view> whose views live as long as it does
-// (statement::StatementTable is one); a source that also has
-// rowValues(row, columns, out) gives a row's fields with it, at once. The
+// The table is any row source with columnCount() and either
+// value(row, column) -> std::optional<std::u16string_view> whose views live
+// as long as it does, or fieldText(row, column) -> FieldText
+// (statement::StatementTable, which keeps a UTF-8 file's bytes): the fields
+// a pass of rows needs are then read once for all the formulas, each value
+// widened to UTF-16 once, into memory that lives with the results; a source
+// that also has rowFields(row, columns, out) gives a row's fields at once. The
 // range may be cut into slices that a runner (a pool of threads) evaluates
 // side by side; the results are the same as from one thread. Several
 // formulas are evaluated over a slice together, a few thousand rows at a
@@ -16,10 +19,13 @@
 #pragma once
 
 #include "formula/CompiledFormula.h"
+#include "formula/FieldText.h"
+#include "formula/Utf.h"
 
 #include <algorithm>
 #include <concepts>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -28,11 +34,23 @@
 
 namespace brevantor::formula {
 
+/// A source handing its values as FieldText (statement::StatementTable).
 template <class Source>
-concept RowSource = requires(const Source& s, std::size_t row, int column) {
+concept FieldTextSource = requires(const Source& s, std::size_t row, int column) {
     { s.columnCount() } -> std::convertible_to<int>;
-    { s.value(row, column) } -> std::convertible_to<std::optional<std::u16string_view>>;
+    { s.fieldText(row, column) } -> std::same_as<FieldText>;
 };
+
+/// A source handing its values as views of UTF-16 it holds. Exactly such
+/// views: a source giving owned texts would leave them dangling.
+template <class Source>
+concept WideValueSource = requires(const Source& s, std::size_t row, int column) {
+    { s.columnCount() } -> std::convertible_to<int>;
+    { s.value(row, column) } -> std::same_as<std::optional<std::u16string_view>>;
+};
+
+template <class Source>
+concept RowSource = FieldTextSource<Source> || WideValueSource<Source>;
 
 /// The results of one formula over a range of rows. cells[i] is row
 /// first + i: its value, or kind Error with the failure's message as text.
@@ -48,6 +66,10 @@ public:
     std::vector<CompiledValue> cells;
     std::vector<TextArena> arenas;          // one per slice of the last fill
     std::vector<CompiledFormula> keepAlive; // the formulas the cells' constants belong to
+    // The UTF-16 of the fields of a FieldTextSource the last fill read, one
+    // arena per slice, shared by the columns filled together: their texts
+    // may be slices of those fields.
+    std::shared_ptr<std::vector<TextArena>> widenedFields;
 };
 
 /// Rows below which another thread costs more than it saves: one pass
@@ -117,6 +139,158 @@ void evaluateSlice(const CompiledFormula& formula, const Source& source, std::si
     }
 }
 
+// The fields of a pass of rows of a FieldTextSource for every formula of an
+// evaluation, read once: each column any formula reads is looked up once a
+// row and its value widened to UTF-16 once, into `widened`, which lives as
+// long as the results. Each formula then takes its fields by place.
+class PassFields {
+public:
+    explicit PassFields(std::vector<int> columns) : columns_(std::move(columns)) {
+        fields_.resize(kRowsPerPass * columns_.size());
+    }
+
+    template <FieldTextSource Source>
+    void read(const Source& source, std::size_t begin, std::size_t end, TextArena& widened) {
+        begin_ = begin;
+        const std::size_t width = columns_.size();
+        FieldText read[8];
+        std::vector<FieldText> many(width > std::size(read) ? width : 0);
+        FieldText* const row = many.empty() ? read : many.data();
+        std::u16string_view* out = fields_.data();
+        for (std::size_t r = begin; r < end; ++r, out += width) {
+            if constexpr (requires { source.rowFields(r, std::span<const int>(columns_), row); }) {
+                source.rowFields(r, std::span<const int>(columns_), row);
+            } else {
+                for (std::size_t k = 0; k < width; ++k) row[k] = source.fieldText(r, columns_[k]);
+            }
+            for (std::size_t k = 0; k < width; ++k) out[k] = widen(row[k], widened);
+        }
+    }
+
+    /// Where each of `columns` (all read by this pass) lies in a row's fields.
+    std::vector<int> placesOf(std::span<const int> columns) const {
+        std::vector<int> places;
+        for (const int c : columns)
+            places.push_back(static_cast<int>(std::find(columns_.begin(), columns_.end(), c) - columns_.begin()));
+        return places;
+    }
+    const std::u16string_view* row(std::size_t row) const { return fields_.data() + (row - begin_) * columns_.size(); }
+
+private:
+    static std::u16string_view widen(const FieldText& field, TextArena& widened) {
+        switch (field.form) {
+            case FieldText::Form::Wide: return field.wide();
+            case FieldText::Form::Ascii: {
+                const auto* p = static_cast<const unsigned char*>(field.data);
+                char16_t* units = widened.allocate(field.size);
+                for (std::uint32_t i = 0; i < field.size; ++i) units[i] = p[i];  // short texts: no call
+                return {units, field.size};
+            }
+            case FieldText::Form::Utf8: {
+                char16_t* units = widened.allocate(field.size);
+                return {units, decodeUtf8(field.bytes(), units)};
+            }
+        }
+        return {};
+    }
+
+    std::vector<int> columns_;
+    std::vector<std::u16string_view> fields_;
+    std::size_t begin_ = 0;
+};
+
+// evaluateSlice over fields read already for the pass.
+inline void evaluatePass(const CompiledFormula& formula, const PassFields& pass, std::span<const int> places,
+                         std::size_t first, std::size_t end, CompiledValue* cells, TextArena& keep) {
+    CompiledScratch scratch;
+    std::u16string_view few[8];
+    std::vector<std::u16string_view> many;
+    std::span<std::u16string_view> fields(few, std::min(places.size(), std::size(few)));
+    if (places.size() > std::size(few)) {
+        many.resize(places.size());
+        fields = many;
+    }
+    CompiledFailure failure;
+    for (std::size_t row = first; row < end; ++row) {
+        const std::u16string_view* all = pass.row(row);
+        for (std::size_t k = 0; k < places.size(); ++k) fields[k] = all[places[k]];
+        scratch.arena.reset();
+        const CompiledValue* value = formula.runInPlace(fields, scratch, failure);
+        CompiledValue& cell = cells[row - first];
+        if (!value) {
+            cell = CompiledValue{};
+            cell.text = failure.messageInArena ? keep.copy(failure.message) : failure.message;
+        } else if (value->kind == ValueKind::String) {
+            cell.setText(value->inArena ? keep.copy(value->text) : value->text, false);
+        } else {
+            cell.setFrom(*value);
+        }
+    }
+}
+
+// Every column read by the formulas of `out` that are filled, each once.
+inline std::vector<int> columnsReadBy(std::span<const CompiledColumn> out,
+                                      std::span<const CompiledFormula* const> formulas) {
+    std::vector<int> columns;
+    for (std::size_t c = 0; c < formulas.size() && c < out.size(); ++c) {
+        if (!formulas[c]) continue;
+        for (const int column : out[c].keepAlive.front().columnsRead())
+            if (std::find(columns.begin(), columns.end(), column) == columns.end()) columns.push_back(column);
+    }
+    return columns;
+}
+
+// The arenas for the widened fields of a fill of `out`: those of its last
+// fill when no other column still points into them, else new ones; every
+// column filled gets them.
+inline std::vector<TextArena>& widenedFieldsFor(std::span<CompiledColumn> out,
+                                                std::span<const CompiledFormula* const> formulas, std::size_t slices) {
+    const std::size_t columns = std::min(formulas.size(), out.size());
+    std::shared_ptr<std::vector<TextArena>> widened;
+    long holders = 0;
+    for (std::size_t c = 0; c < columns; ++c) {
+        if (!formulas[c] || !out[c].widenedFields) continue;
+        if (!widened) widened = out[c].widenedFields;
+        holders += out[c].widenedFields == widened;
+    }
+    if (!widened || widened.use_count() != holders + 1) widened = std::make_shared<std::vector<TextArena>>();
+    if (widened->size() < slices) widened->resize(slices);
+    for (std::size_t s = 0; s < slices; ++s) (*widened)[s].reset();
+    for (std::size_t c = 0; c < columns; ++c)
+        if (formulas[c]) out[c].widenedFields = widened;
+    return *widened;
+}
+
+// evaluateColumns over a FieldTextSource, the fields of each pass read once
+// for all the formulas (the columns are prepared already).
+template <FieldTextSource Source, class Runner, class AfterPass>
+void evaluateInPasses(std::span<const CompiledFormula* const> formulas, const Source& source, std::size_t first,
+                      std::size_t count, std::span<CompiledColumn> out, std::size_t slices, Runner&& runner,
+                      AfterPass&& afterPass) {
+    const std::size_t columns = std::min(formulas.size(), out.size());
+    const std::size_t perSlice = (count + slices - 1) / slices;
+    std::vector<TextArena>& widened = widenedFieldsFor(out, formulas, slices);
+    const std::vector<int> read = columnsReadBy(out, formulas);
+    std::vector<std::vector<int>> places(columns);
+    for (std::size_t c = 0; c < columns; ++c)
+        if (formulas[c]) places[c] = PassFields(read).placesOf(out[c].keepAlive.front().columnsRead());
+    runner.run(slices, [&](std::size_t slice) {
+        PassFields pass(read);
+        const std::size_t end = first + std::min(count, (slice + 1) * perSlice);
+        for (std::size_t begin = first + std::min(count, slice * perSlice); begin < end; begin += kRowsPerPass) {
+            const std::size_t stop = std::min(end, begin + kRowsPerPass);
+            pass.read(source, begin, stop, widened[slice]);
+            for (std::size_t c = 0; c < columns; ++c) {
+                if (!formulas[c]) continue;
+                CompiledColumn& column = out[c];
+                evaluatePass(column.keepAlive.front(), pass, places[c], begin, stop,
+                             column.cells.data() + (begin - first), column.arenas[slice]);
+            }
+            afterPass(slice, begin - first, stop - first);
+        }
+    });
+}
+
 }  // namespace detail
 
 /// Evaluates each formula of `formulas` on rows [first, first + count) of
@@ -151,19 +325,36 @@ void evaluateColumns(std::span<const CompiledFormula* const> formulas, const Sou
     }
     if (count == 0) return;
     const std::size_t perSlice = (count + slices - 1) / slices;
-    runner.run(slices, [&](std::size_t slice) {
-        const std::size_t end = first + std::min(count, (slice + 1) * perSlice);
-        for (std::size_t begin = first + std::min(count, slice * perSlice); begin < end; begin += kRowsPerPass) {
-            const std::size_t stop = std::min(end, begin + kRowsPerPass);
-            for (std::size_t c = 0; c < columns; ++c) {
-                if (!formulas[c]) continue;
-                CompiledColumn& column = out[c];
-                detail::evaluateSlice(column.keepAlive.front(), source, begin, stop,
-                                      column.cells.data() + (begin - first), column.arenas[slice]);
-            }
-            afterPass(slice, begin - first, stop - first);
+    // A source that holds UTF-16 hands its views straight to each formula;
+    // one that may hold bytes has the fields of each pass read (and widened)
+    // once for all of them.
+    constexpr bool kWideViews = WideValueSource<Source> || requires(std::size_t row, std::span<const int> read,
+                                                                        std::u16string_view* views) {
+        source.rowValues(row, read, views);
+    };
+    if constexpr (FieldTextSource<Source>) {
+        bool inPasses = true;
+        if constexpr (kWideViews && requires { source.holdsBytes(); }) inPasses = source.holdsBytes();
+        if (inPasses) {
+            detail::evaluateInPasses(formulas, source, first, count, out, slices, runner, afterPass);
+            return;
         }
-    });
+    }
+    if constexpr (kWideViews) {
+        runner.run(slices, [&](std::size_t slice) {
+            const std::size_t end = first + std::min(count, (slice + 1) * perSlice);
+            for (std::size_t begin = first + std::min(count, slice * perSlice); begin < end; begin += kRowsPerPass) {
+                const std::size_t stop = std::min(end, begin + kRowsPerPass);
+                for (std::size_t c = 0; c < columns; ++c) {
+                    if (!formulas[c]) continue;
+                    CompiledColumn& column = out[c];
+                    detail::evaluateSlice(column.keepAlive.front(), source, begin, stop,
+                                          column.cells.data() + (begin - first), column.arenas[slice]);
+                }
+                afterPass(slice, begin - first, stop - first);
+            }
+        });
+    }
 }
 
 /// Evaluates `formula` on rows [first, first + count) of `source` into `out`:

@@ -7,14 +7,15 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-void appendCodePoint(std::u16string& out, char32_t cp) {
+char16_t* putCodePoint(char16_t* out, char32_t cp) {
     if (cp < 0x10000) {
-        out.push_back(static_cast<char16_t>(cp));
+        *out++ = static_cast<char16_t>(cp);
     } else {
         cp -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        *out++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+        *out++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
     }
+    return out;
 }
 
 void appendUtf8(std::string& out, char32_t cp) {
@@ -37,15 +38,14 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
-std::u16string toUtf16(std::string_view utf8) {
-    std::u16string out;
-    out.reserve(utf8.size());
+std::size_t decodeUtf8(std::string_view utf8, char16_t* const begin) {
+    char16_t* out = begin;
     std::size_t i = 0;
     const std::size_t n = utf8.size();
     while (i < n) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
         if (lead < 0x80) {
-            out.push_back(lead);
+            *out++ = lead;
             ++i;
             continue;
         }
@@ -55,9 +55,10 @@ std::u16string toUtf16(std::string_view utf8) {
         if (lead >= 0xC2 && lead <= 0xDF) { length = 2; cp = lead & 0x1F; minimum = 0x80; }
         else if (lead >= 0xE0 && lead <= 0xEF) { length = 3; cp = lead & 0x0F; minimum = 0x800; }
         else if (lead >= 0xF0 && lead <= 0xF4) { length = 4; cp = lead & 0x07; minimum = 0x10000; }
-        else { out.push_back(kReplacement); ++i; continue; }
+        else { *out++ = kReplacement; ++i; continue; }
         // Consume as many continuation bytes as belong to the sequence; a
         // broken sequence gives one U+FFFD and resumes at the first bad byte.
+        // A sequence of k bytes gives at most k units (two for four bytes).
         int taken = 1;
         bool ok = true;
         while (taken < length) {
@@ -68,9 +69,15 @@ std::u16string toUtf16(std::string_view utf8) {
             ++taken;
         }
         if (ok && (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-        if (ok) appendCodePoint(out, cp); else out.push_back(kReplacement);
+        if (ok) out = putCodePoint(out, cp); else *out++ = kReplacement;
         i += taken;
     }
+    return static_cast<std::size_t>(out - begin);
+}
+
+std::u16string toUtf16(std::string_view utf8) {
+    std::u16string out(utf8.size(), u'\0');
+    out.resize(decodeUtf8(utf8, out.data()));
     return out;
 }
 

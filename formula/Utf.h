@@ -3,6 +3,7 @@
 // malformed UTF-8 sequences and lone surrogates become U+FFFD.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,10 @@ namespace brevantor::formula {
 
 /// Decodes UTF-8; every malformed, overlong or surrogate sequence gives U+FFFD.
 std::u16string toUtf16(std::string_view utf8);
+
+/// Decodes UTF-8 into out[0 ...] as toUtf16 does, giving the units written:
+/// never more than utf8.size().
+std::size_t decodeUtf8(std::string_view utf8, char16_t* out);
 
 /// Encodes UTF-16 as UTF-8; a lone surrogate gives U+FFFD.
 std::string toUtf8(std::u16string_view utf16);

@@ -4,15 +4,13 @@
 // A run ends just after the last line break among the bytes held (a line
 // break is one byte in UTF-8 and never part of a longer sequence, so no
 // character is cut). When the scan of a run finds a quoted value still open
-// at its end, the line break was inside quotes (the scan may have closed up
-// values of the run's copy): the run is copied (or decoded) again from its
-// bytes, which are kept until the scan has succeeded, with more bytes read,
-// so that it ends after a later line break.
+// at its end, the line break was inside quotes: the run is decoded again from
+// its bytes, which are kept until the scan has succeeded, with more bytes
+// read, so that it ends after a later line break.
 //
 // Read in pieces, a run is cut just after the last line break before each
-// even boundary. Each piece is copied and checked (or decoded) where its
-// bytes lie in the buffer (a byte, or a UTF-16 unit per byte at most, so no
-// piece reaches the next) and split by a
+// even boundary. Each piece is decoded where its bytes lie in the buffer (a
+// UTF-16 unit per byte at most, so no piece reaches the next) and split by a
 // builder of its own whose offsets count from the buffer's start, so the
 // pieces' cells join by appending. Every piece is split as if it began
 // outside quotes: true of the first, and of each one after a piece whose
@@ -21,10 +19,8 @@
 // before them and their bytes stay held for the next run. When that is the
 // first piece, the run is read whole as above. Only the first piece looks for
 // the header; a first piece without a row is a run of its own. A NUL or bytes
-// that are not UTF-8 in any piece give up as the run read whole would (in a
-// file with the UTF-8 mark such bytes make the run decoded to UTF-16 with
-// them replaced), and the end-of-file mark is dropped from the last piece of
-// the file.
+// that are not UTF-8 in any piece give up as the run read whole would, and
+// the end-of-file mark is dropped from the last piece of the file.
 #include "statement/StatementBlockReader.h"
 
 #include "core/ThreadPool.h"
@@ -34,13 +30,11 @@
 #include "statement/StatementText.h"
 #include "statement/TableBuilder.h"
 #include "statement/TextPieces.h"
-#include "statement/Utf8Check.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string_view>
-#include <type_traits>
 
 namespace brevantor::statement {
 
@@ -76,7 +70,6 @@ std::unique_ptr<StatementBlockReader> StatementBlockReader::open(const std::stri
 
     for (const DeclaredColumn& column : layout.columns) reader->names_.push_back(column.name);
     reader->dialect_ = {layout.separator, true};
-    reader->keepsBytes_ = separatorFitsBytes(reader->dialect_);
     reader->header_ = layout.header;
     reader->pieceBytes_ = std::max<std::size_t>(pieceBytes, 4);
     reader->byteCapacity_ = reader->pieceBytes_;
@@ -128,31 +121,15 @@ void StatementBlockReader::consume(std::size_t cut) {
     if (byteCapacity_ > 2 * pieceBytes_ && held_ <= pieceBytes_) resizeBytes(pieceBytes_);
 }
 
-template <class Unit>
-std::optional<std::size_t> StatementBlockReader::load(std::string_view bytes, Unit* out, bool& ascii) const {
-    if constexpr (std::is_same_v<Unit, char>) {
-        std::memcpy(out, bytes.data(), bytes.size());
-        const Utf8Check check = checkUtf8(out, bytes.size());
-        if (!check.valid) return std::nullopt;
-        ascii = ascii && check.ascii;
-        return bytes.size();
-    } else {
-        return decodeUtf8Piece(bytes, out, replace_);
-    }
-}
-
-template <class Unit>
-StatementBlockReader::PiecesOutcome StatementBlockReader::readPieces(std::size_t cut, core::LargeArray<Unit>& text,
+StatementBlockReader::PiecesOutcome StatementBlockReader::readPieces(std::size_t cut, StatementText& text,
                                                                      StatementTable& block) {
     const std::vector<std::size_t> ends = pieceEnds(std::string_view(bytes_.get(), cut), pieces_, leastPieceBytes_);
     if (ends.size() < 2) return PiecesOutcome::Whole;
     struct Result {
-        bool nul = false;      // the piece holds a NUL
-        bool loaded = false;   // no NUL, and UTF-8 (or the mark's replacements)
+        bool decoded = false;  // no NUL, and UTF-8 (or the mark's replacements)
         bool closed = false;   // the scan ended outside quotes
-        bool ascii = true;
         std::size_t units = 0;
-        typename BasicTableBuilder<Unit>::Piece piece;
+        TableBuilder::Piece piece;
     };
     std::vector<Result> results(ends.size());
     while (pieceCells_.size() < ends.size()) pieceCells_.emplace_back(names_.size());
@@ -160,37 +137,27 @@ StatementBlockReader::PiecesOutcome StatementBlockReader::readPieces(std::size_t
     core::ThreadPool::shared().run(ends.size(), [&](std::size_t i) {
         const std::size_t begin = i ? ends[i - 1] : 0;
         const std::string_view bytes(bytes_.get() + begin, ends[i] - begin);
-        Result& result = results[i];
-        if (std::memchr(bytes.data(), 0, bytes.size())) {
-            result.nul = true;
-            return;
-        }
+        if (std::memchr(bytes.data(), 0, bytes.size())) return;
         // The piece's text where its bytes are: no piece overruns the next,
         // a unit taking no more room than a byte, and offsets count from the
         // buffer's start as in a run read whole.
-        Unit* const out = text.data() + begin;
-        const std::optional<std::size_t> units = load(bytes, out, result.ascii);
+        char16_t* const out = text.data() + begin;
+        const std::optional<std::size_t> units = decodeUtf8Piece(bytes, out, replace_);
         if (!units) return;
-        result.loaded = true;
+        Result& result = results[i];
+        result.decoded = true;
         std::size_t size = *units;
         if (toTheEnd && i + 1 == ends.size())
             while (size && out[size - 1] == 0x1A) --size;  // DOS end-of-file mark
         result.units = size;
-        BasicTableBuilder<Unit> builder(text, begin, size, columnCount(), header_ && i == 0, kMostColumns,
-                                        std::move(pieceCells_[i]));
+        TableBuilder builder(text, begin, size, columnCount(), header_ && i == 0, kMostColumns,
+                             std::move(pieceCells_[i]));
         if (!scanDelimited(out, size, dialect_, builder).ok) return;
         result.closed = true;
         result.piece = builder.finishPiece();
     });
-    if (std::any_of(results.begin(), results.end(), [](const Result& r) { return r.nul; }))
+    if (std::any_of(results.begin(), results.end(), [](const Result& r) { return !r.decoded; }))
         return PiecesOutcome::NeedsWholeFile;  // as the run read whole would find
-    if (std::any_of(results.begin(), results.end(), [](const Result& r) { return !r.loaded; })) {
-        // Bytes that are not UTF-8: the mark's decoding replaces them, the
-        // run read whole in UTF-16; without the mark the file is GB18030.
-        if constexpr (std::is_same_v<Unit, char>)
-            if (replace_) return PiecesOutcome::NotBytes;
-        return PiecesOutcome::NeedsWholeFile;
-    }
 
     // Each piece was split as if it began outside quotes, which holds for
     // the first and for each after one whose scan ended outside quotes. The
@@ -204,62 +171,20 @@ StatementBlockReader::PiecesOutcome StatementBlockReader::readPieces(std::size_t
         if (!results[0].piece.sawHeader) kept = 1;
         else header_ = false;
     }
-    std::vector<typename BasicTableBuilder<Unit>::Piece> pieces;
+    std::vector<TableBuilder::Piece> pieces;
     pieces.reserve(kept);
-    bool ascii = true;
-    for (std::size_t i = 0; i < kept; ++i) {
-        pieces.push_back(std::move(results[i].piece));
-        ascii = ascii && results[i].ascii;
-    }
+    for (std::size_t i = 0; i < kept; ++i) pieces.push_back(std::move(results[i].piece));
     text.setSize((kept > 1 ? ends[kept - 2] : 0) + results[kept - 1].units);
     consume(ends[kept - 1]);
-    block = BasicTableBuilder<Unit>::joinPieces(names_, std::move(text), pieces, ascii);
+    block = TableBuilder::joinPieces(names_, std::move(text), pieces);
     for (std::size_t i = 0; i < kept; ++i) pieceCells_[i] = std::move(pieces[i].cells);
     for (std::size_t i = kept; i < results.size(); ++i)
         if (results[i].closed) pieceCells_[i] = std::move(results[i].piece.cells);
     return PiecesOutcome::Read;
 }
 
-template <class Unit>
-StatementBlockReader::RunOutcome StatementBlockReader::readRun(std::size_t cut, std::size_t past,
-                                                               core::LargeArray<Unit>& text, StatementTable& block) {
-    if (text.capacity() < cut) text = core::LargeArray<Unit>(std::max(cut, pieceBytes_));
-    if (past == 0 && pieces_ > 1) {
-        switch (readPieces(cut, text, block)) {
-            case PiecesOutcome::Read: return RunOutcome::Read;
-            case PiecesOutcome::NeedsWholeFile: return RunOutcome::NeedsWholeFile;
-            case PiecesOutcome::NotBytes: return RunOutcome::NotBytes;
-            case PiecesOutcome::Whole: break;
-        }
-    }
-    const std::string_view piece(bytes_.get(), cut);
-    if (std::memchr(piece.data(), 0, piece.size())) return RunOutcome::NeedsWholeFile;
-    bool ascii = true;
-    const std::optional<std::size_t> units = load(piece, text.data(), ascii);
-    if (!units) {
-        if constexpr (std::is_same_v<Unit, char>)
-            if (replace_) return RunOutcome::NotBytes;
-        return RunOutcome::NeedsWholeFile;  // not UTF-8: read as GB18030
-    }
-    std::size_t size = *units;
-    if (cut == held_ && atEnd_)
-        while (size && text.data()[size - 1] == 0x1A) --size;  // DOS end-of-file mark
-    text.setSize(size);
-
-    BasicTableBuilder<Unit> builder(text, columnCount(), header_, kMostColumns);
-    const ScanOutcome outcome = scanDelimited(text.data(), text.size(), dialect_, builder);
-    if (!outcome.ok) {
-        if (cut == held_ && atEnd_) return RunOutcome::NeedsWholeFile;  // a quote never closed
-        return RunOutcome::InsideQuotes;
-    }
-    if (!builder.headerTexts().empty()) header_ = false;
-    consume(cut);
-    block = builder.finish(names_, ascii);
-    return RunOutcome::Read;
-}
-
 StatementBlockReader::Status StatementBlockReader::next(StatementTable& block) {
-    TableBuffers buffers = block.takeBuffers();
+    StatementText text = block.takeBuffers().text;
     std::size_t past = 0;  // a run must end beyond this many bytes (its scan failed before)
     for (;;) {
         if (!fill()) return Status::NeedsWholeFile;
@@ -278,20 +203,38 @@ StatementBlockReader::Status StatementBlockReader::next(StatementTable& block) {
             }
             cut = last;
         }
-        RunOutcome outcome = keepsBytes_ ? readRun(cut, past, buffers.bytes, block)
-                                         : readRun(cut, past, buffers.text, block);
-        if (outcome == RunOutcome::NotBytes) outcome = readRun(cut, past, buffers.text, block);
-        switch (outcome) {
-            case RunOutcome::NeedsWholeFile:
-            case RunOutcome::NotBytes: return Status::NeedsWholeFile;
-            case RunOutcome::InsideQuotes:
-                past = cut;  // the line break was inside quotes: end the run after a later one
+        if (text.capacity() < cut) text = StatementText(std::max(cut, pieceBytes_));
+        if (past == 0 && pieces_ > 1) {
+            const PiecesOutcome outcome = readPieces(cut, text, block);
+            if (outcome == PiecesOutcome::NeedsWholeFile) return Status::NeedsWholeFile;
+            if (outcome == PiecesOutcome::Read) {
+                if (block.rowCount() > 0) return Status::Block;
+                text = block.takeBuffers().text;
                 continue;
-            case RunOutcome::Read: break;
+            }
         }
+        const std::string_view piece(bytes_.get(), cut);
+        if (std::memchr(piece.data(), 0, piece.size())) return Status::NeedsWholeFile;
+        const std::optional<std::size_t> units = decodeUtf8Piece(piece, text.data(), replace_);
+        if (!units) return Status::NeedsWholeFile;  // not UTF-8: read as GB18030
+        std::size_t size = *units;
+        if (cut == held_ && atEnd_)
+            while (size && text.data()[size - 1] == 0x1A) --size;  // DOS end-of-file mark
+        text.setSize(size);
+
+        TableBuilder builder(text, columnCount(), header_, kMostColumns);
+        const ScanOutcome outcome = scanDelimited(text.data(), text.size(), dialect_, builder);
+        if (!outcome.ok) {
+            if (cut == held_ && atEnd_) return Status::NeedsWholeFile;  // a quote never closed
+            past = cut;  // the line break was inside quotes: end the run after a later one
+            continue;
+        }
+        if (!builder.headerTexts().empty()) header_ = false;
+        consume(cut);
         past = 0;
+        block = builder.finish(names_);
         if (block.rowCount() > 0) return Status::Block;
-        buffers = block.takeBuffers();  // blank lines only (or the header): on to the next run
+        text = block.takeBuffers().text;  // blank lines only (or the header): on to the next run
     }
 }
 

@@ -1,12 +1,8 @@
 // Reading a prepared statement file a run of whole lines at a time, for the
 // jobs that compute over a file without showing it (the command line's
-// compute and import). Each run is copied into one buffer that is used
-// again for the next, checked there as UTF-8 and split into a small table
-// that keeps those bytes, and handed on, so the file's text is never held
-// whole and the memory it passes through stays warm. A file whose separator
-// is not ASCII has its runs decoded to UTF-16 instead, and so has a run of a
-// file with the UTF-8 mark whose bytes are not all UTF-8 (they are replaced
-// as the whole-file read replaces them).
+// compute and import). Each run is decoded into one buffer that is used
+// again for the next, split into a small table and handed on, so the file's
+// text is never held whole and the memory it passes through stays warm.
 // With more than one piece asked for (setPieces), a run is cut at line
 // breaks into pieces that are decoded and split at once on the thread pool
 // and joined into the run's table; the table is the same as the run read
@@ -33,8 +29,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <optional>
-#include <string_view>
 #include <string>
 #include <vector>
 
@@ -78,29 +72,14 @@ private:
     void resizeBytes(std::size_t capacity);
     // The first `cut` bytes held are decoded and split: drops them.
     void consume(std::size_t cut);
-    enum class RunOutcome { Read, NeedsWholeFile, InsideQuotes, NotBytes };
-    // The first `cut` bytes held read as a run of Unit into block (Read:
-    // some or all of them, consumed). InsideQuotes: the scan ended inside
-    // quotes, so the run must end after a later line break; NotBytes: bytes
-    // the mark's decoding replaces, to be read as UTF-16. past: the run's
-    // scan ended inside quotes before.
-    template <class Unit>
-    RunOutcome readRun(std::size_t cut, std::size_t past, core::LargeArray<Unit>& text, StatementTable& block);
-    enum class PiecesOutcome { Read, NeedsWholeFile, NotBytes, Whole };
+    enum class PiecesOutcome { Read, NeedsWholeFile, Whole };
     // The first `cut` bytes held read in pieces into block (Read: some of
     // them, consumed), or Whole when the run is to be read whole instead.
-    template <class Unit>
-    PiecesOutcome readPieces(std::size_t cut, core::LargeArray<Unit>& text, StatementTable& block);
-    // A run's bytes into out as Unit: copied and checked, or decoded; the
-    // units written, or std::nullopt when they are not UTF-8 (or, as bytes,
-    // hold bytes the mark's decoding would replace).
-    template <class Unit>
-    std::optional<std::size_t> load(std::string_view bytes, Unit* out, bool& ascii) const;
+    PiecesOutcome readPieces(std::size_t cut, StatementText& text, StatementTable& block);
 
     std::FILE* file_ = nullptr;
     std::vector<std::u16string> names_;
     DelimitedDialect dialect_;
-    bool keepsBytes_ = true;        // the separator is ASCII: runs keep their bytes
     bool header_ = false;           // the first row to come is the header
     bool replace_ = false;          // the file has the UTF-8 mark: bad bytes become U+FFFD
     std::size_t pieceBytes_ = 0;

@@ -12,7 +12,7 @@
 // same values.
 #pragma once
 
-#include "formula/TextUnits.h"
+#include "formula/FieldText.h"
 #include "statement/CellExtents.h"
 #include "statement/StatementText.h"
 
@@ -104,6 +104,18 @@ public:
         const char16_t* const text = text_.data();
         cells_.visitRow(row, columns, [out, text](std::size_t k, std::uint32_t begin, std::uint32_t end) {
             out[k] = {text + begin, end - begin, Form::Wide};
+        });
+    }
+
+    /// rowFields of a table in the UTF-16 form (!holdsBytes()), as views:
+    /// the evaluation reads such a table's fields straight, formula by
+    /// formula, with nothing to widen.
+    void rowValues(std::size_t row, std::span<const int> columns, std::u16string_view* out) const {
+        assert(!holdsBytes_ && row < rows_);
+        assert(std::all_of(columns.begin(), columns.end(), [this](int c) { return c >= 0 && c < columnCount(); }));
+        const char16_t* const text = text_.data();
+        cells_.visitRow(row, columns, [out, text](std::size_t k, std::uint32_t begin, std::uint32_t end) {
+            out[k] = std::u16string_view(text + begin, end - begin);
         });
     }
 

@@ -1,8 +1,8 @@
-// The two forms of a statement table: a UTF-8 file keeps its own bytes on
-// every road that reads it (in turn, in pieces, in runs) and gives the same
-// values as the same file read as UTF-16; fields are handed over as ASCII
-// only where they are, and a separator that is not ASCII keeps the UTF-16
-// form and still splits right.
+// The two forms of a statement table: read whole (in turn or in pieces), a
+// UTF-8 file keeps its own bytes, read in runs it is decoded, and every road
+// gives the same values as the same file read as UTF-16; fields are handed
+// over as ASCII only where they are, and a separator that is not ASCII keeps
+// the UTF-16 form and still splits right.
 #include "StatementTestSupport.h"
 
 #include "formula/Utf.h"
@@ -91,6 +91,7 @@ protected:
     struct Road {
         const char* name;
         std::function<bool(const std::string&, const Visit&)> read;
+        bool keepsBytes;  // a whole table keeps a UTF-8 file's bytes; a run is decoded
     };
     static std::vector<Road> roads() {
         return {
@@ -98,13 +99,15 @@ protected:
              [](const std::string& dir, const Visit& visit) {
                  visit(readStatementFile(dir, "s.csv", PieceSplit{1, 1}));
                  return true;
-             }},
+             },
+             true},
             {"in pieces",
              [](const std::string& dir, const Visit& visit) {
                  const std::optional<StatementTable> table = readFileInPieces(dir, "s.csv", PieceSplit{5, 1024, 256});
                  if (table) visit(*table);
                  return table.has_value();
-             }},
+             },
+             true},
             {"in runs",
              [](const std::string& dir, const Visit& visit) {
                  auto reader = StatementBlockReader::open(dir, "s.csv", 4096);
@@ -117,7 +120,8 @@ protected:
                      if (status == StatementBlockReader::Status::End) return true;
                      visit(block);
                  }
-             }},
+             },
+             false},
         };
     }
 
@@ -140,7 +144,7 @@ const std::string kDeclared = "ColNameHeader=True\nFormat=CSVDelimited\ncol1=日
 
 }  // namespace
 
-TEST_F(TableForms, EveryRoadKeepsTheBytesAndReadsTheValuesOfUtf16) {
+TEST_F(TableForms, EveryRoadReadsTheValuesOfUtf16AndWholeTablesKeepTheBytes) {
     const std::string text = generatedStatement();
     prepare(asUtf16Le(text), kDeclared);
     const StatementTable wide = readStatementFile(path(), "s.csv");
@@ -160,7 +164,7 @@ TEST_F(TableForms, EveryRoadKeepsTheBytesAndReadsTheValuesOfUtf16) {
         for (const Road& road : roads()) {
             const std::optional<Read> read = readBy(road);
             ASSERT_TRUE(read) << road.name;
-            EXPECT_TRUE(read->bytes) << road.name;
+            EXPECT_EQ(read->bytes, road.keepsBytes) << road.name;
             EXPECT_EQ(read->rows, expected.rows) << road.name << (marked.empty() ? "" : ", marked");
             EXPECT_EQ(read->names, expected.names) << road.name;
         }
@@ -196,11 +200,9 @@ TEST_F(TableForms, FieldsAreAsciiExactlyWhereTheyAre) {
     for (const bool isMixed : {false, true}) {
         prepare(isMixed ? mixed : ascii, section);
         for (const Road& road : roads()) {
-            bool sawAsciiTable = false;
             const bool read = road.read(path(), [&](const StatementTable& table) {
-                ASSERT_TRUE(table.holdsBytes()) << road.name;
-                sawAsciiTable = sawAsciiTable || table.allAscii();
-                if (!isMixed) {
+                ASSERT_EQ(table.holdsBytes(), road.keepsBytes) << road.name;
+                if (!isMixed && road.keepsBytes) {
                     EXPECT_TRUE(table.allAscii()) << road.name;
                 }
                 for (std::size_t r = 0; r < table.rowCount(); ++r) {
@@ -211,7 +213,8 @@ TEST_F(TableForms, FieldsAreAsciiExactlyWhereTheyAre) {
                         const std::optional<std::u16string> value = table.value(r, columns[k]);
                         const bool nonAscii = value && std::any_of(value->begin(), value->end(),
                                                                    [](char16_t c) { return c >= 0x80; });
-                        EXPECT_EQ(one.form, nonAscii ? Form::Utf8 : Form::Ascii) << road.name << " " << r;
+                        const Form form = !road.keepsBytes ? Form::Wide : nonAscii ? Form::Utf8 : Form::Ascii;
+                        EXPECT_EQ(one.form, form) << road.name << " " << r;
                         EXPECT_EQ(fields[k].form, one.form) << road.name << " " << r;
                         EXPECT_EQ(fields[k].data, one.data) << road.name << " " << r;
                         EXPECT_EQ(textOf(one), value.value_or(u"")) << road.name << " " << r;
@@ -222,10 +225,6 @@ TEST_F(TableForms, FieldsAreAsciiExactlyWhereTheyAre) {
                 EXPECT_EQ(table.fieldText(0, -1).size, 0u);
             });
             ASSERT_TRUE(read) << road.name;
-            // Runs without a non-ASCII byte know it of themselves.
-            if (isMixed && std::string(road.name) == "in runs") {
-                EXPECT_TRUE(sawAsciiTable);
-            }
         }
     }
 }
