@@ -103,6 +103,20 @@ inline std::size_t sliceCount(std::size_t count, unsigned threads) {
 
 namespace detail {
 
+// A run's value (nullptr: its failure) as a cell, the texts made during the
+// run copied into `keep`.
+inline void keepResult(const CompiledValue* value, const CompiledFailure& failure, TextArena& keep,
+                       CompiledValue& cell) {
+    if (!value) {
+        cell = CompiledValue{};
+        cell.text = failure.messageInArena ? keep.copy(failure.message) : failure.message;
+    } else if (value->kind == ValueKind::String) {
+        cell.setText(value->inArena ? keep.copy(value->text) : value->text, false);
+    } else {
+        cell.setFrom(*value);
+    }
+}
+
 // Rows [first, end) into cells [0 ...], texts made meanwhile kept in `keep`.
 template <RowSource Source>
 void evaluateSlice(const CompiledFormula& formula, const Source& source, std::size_t first, std::size_t end,
@@ -126,16 +140,7 @@ void evaluateSlice(const CompiledFormula& formula, const Source& source, std::si
                 fields[k] = source.value(row, columns[k]).value_or(std::u16string_view());
         }
         scratch.arena.reset();
-        const CompiledValue* value = formula.runInPlace(fields, scratch, failure);
-        CompiledValue& cell = cells[row - first];
-        if (!value) {
-            cell = CompiledValue{};
-            cell.text = failure.messageInArena ? keep.copy(failure.message) : failure.message;
-        } else if (value->kind == ValueKind::String) {
-            cell.setText(value->inArena ? keep.copy(value->text) : value->text, false);
-        } else {
-            cell.setFrom(*value);
-        }
+        keepResult(formula.runInPlace(fields, scratch, failure), failure, keep, cells[row - first]);
     }
 }
 
@@ -215,16 +220,7 @@ inline void evaluatePass(const CompiledFormula& formula, const PassFields& pass,
         const std::u16string_view* all = pass.row(row);
         for (std::size_t k = 0; k < places.size(); ++k) fields[k] = all[places[k]];
         scratch.arena.reset();
-        const CompiledValue* value = formula.runInPlace(fields, scratch, failure);
-        CompiledValue& cell = cells[row - first];
-        if (!value) {
-            cell = CompiledValue{};
-            cell.text = failure.messageInArena ? keep.copy(failure.message) : failure.message;
-        } else if (value->kind == ValueKind::String) {
-            cell.setText(value->inArena ? keep.copy(value->text) : value->text, false);
-        } else {
-            cell.setFrom(*value);
-        }
+        keepResult(formula.runInPlace(fields, scratch, failure), failure, keep, cells[row - first]);
     }
 }
 
