@@ -172,11 +172,12 @@ public:
         }
     }
 
-    /// Where each of `columns` (all read by this pass) lies in a row's fields.
-    std::vector<int> placesOf(std::span<const int> columns) const {
+    /// Where each of `columns` (all among `read`, a pass's columns) lies in
+    /// a row's fields.
+    static std::vector<int> placesOf(std::span<const int> columns, std::span<const int> read) {
         std::vector<int> places;
         for (const int c : columns)
-            places.push_back(static_cast<int>(std::find(columns_.begin(), columns_.end(), c) - columns_.begin()));
+            places.push_back(static_cast<int>(std::find(read.begin(), read.end(), c) - read.begin()));
         return places;
     }
     const std::u16string_view* row(std::size_t row) const { return fields_.data() + (row - begin_) * columns_.size(); }
@@ -238,8 +239,8 @@ inline std::vector<int> columnsReadBy(std::span<const CompiledColumn> out,
 
 // The arenas for the widened fields of a fill of `out`: those of its last
 // fill when no other column still points into them, else new ones; every
-// column filled gets them.
-inline std::vector<TextArena>& widenedFieldsFor(std::span<CompiledColumn> out,
+// column filled gets them (a fill of no column holds them only itself).
+inline std::shared_ptr<std::vector<TextArena>> widenedFieldsFor(std::span<CompiledColumn> out,
                                                 std::span<const CompiledFormula* const> formulas, std::size_t slices) {
     const std::size_t columns = std::min(formulas.size(), out.size());
     std::shared_ptr<std::vector<TextArena>> widened;
@@ -254,7 +255,7 @@ inline std::vector<TextArena>& widenedFieldsFor(std::span<CompiledColumn> out,
     for (std::size_t s = 0; s < slices; ++s) (*widened)[s].reset();
     for (std::size_t c = 0; c < columns; ++c)
         if (formulas[c]) out[c].widenedFields = widened;
-    return *widened;
+    return widened;
 }
 
 // evaluateColumns over a FieldTextSource, the fields of each pass read once
@@ -265,17 +266,17 @@ void evaluateInPasses(std::span<const CompiledFormula* const> formulas, const So
                       AfterPass&& afterPass) {
     const std::size_t columns = std::min(formulas.size(), out.size());
     const std::size_t perSlice = (count + slices - 1) / slices;
-    std::vector<TextArena>& widened = widenedFieldsFor(out, formulas, slices);
+    const std::shared_ptr<std::vector<TextArena>> widened = widenedFieldsFor(out, formulas, slices);
     const std::vector<int> read = columnsReadBy(out, formulas);
     std::vector<std::vector<int>> places(columns);
     for (std::size_t c = 0; c < columns; ++c)
-        if (formulas[c]) places[c] = PassFields(read).placesOf(out[c].keepAlive.front().columnsRead());
+        if (formulas[c]) places[c] = PassFields::placesOf(out[c].keepAlive.front().columnsRead(), read);
     runner.run(slices, [&](std::size_t slice) {
         PassFields pass(read);
         const std::size_t end = first + std::min(count, (slice + 1) * perSlice);
         for (std::size_t begin = first + std::min(count, slice * perSlice); begin < end; begin += kRowsPerPass) {
             const std::size_t stop = std::min(end, begin + kRowsPerPass);
-            pass.read(source, begin, stop, widened[slice]);
+            pass.read(source, begin, stop, (*widened)[slice]);
             for (std::size_t c = 0; c < columns; ++c) {
                 if (!formulas[c]) continue;
                 CompiledColumn& column = out[c];
