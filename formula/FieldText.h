@@ -26,8 +26,9 @@ inline bool isAscii(const char* p, std::size_t n) {
 }
 
 /// A value as a row source gives it: UTF-16, ASCII bytes, or UTF-8 bytes
-/// with at least one byte of 0x80 or above (valid UTF-8: the source has
-/// checked it). A null value is the empty text.
+/// (valid UTF-8: the source has checked it) that may be ASCII too where the
+/// source did not look (fieldText looks; rowFields, the hot road, does not).
+/// A null value is the empty text.
 struct FieldText {
     enum class Form : std::uint8_t { Ascii, Wide, Utf8 };
 

@@ -82,8 +82,9 @@ public:
 
     /// The fields of `columns` in `row` into out[0 ...] (the empty text for a
     /// null), for reading many rows at a time: the row must lie in the table
-    /// and every column in [0, columnCount()). An all-ASCII byte table hands
-    /// out ASCII fields without looking at them.
+    /// and every column in [0, columnCount()). A byte table hands out ASCII
+    /// fields when it is all ASCII, else UTF-8 ones, without looking at them:
+    /// the evaluation widens each value anyway.
     void rowFields(std::size_t row, std::span<const int> columns, formula::FieldText* out) const {
         assert(row < rows_);
         assert(std::all_of(columns.begin(), columns.end(), [this](int c) { return c >= 0 && c < columnCount(); }));
@@ -96,7 +97,7 @@ public:
                 });
             } else {
                 cells_.visitRow(row, columns, [out, bytes](std::size_t k, std::uint32_t begin, std::uint32_t end) {
-                    out[k] = formula::FieldText::ofUtf8({bytes + begin, end - begin});
+                    out[k] = {bytes + begin, end - begin, Form::Utf8};
                 });
             }
             return;

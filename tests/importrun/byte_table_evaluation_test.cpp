@@ -74,16 +74,25 @@ std::vector<std::u16string> resultsOf(const std::vector<formula::CompiledColumn>
 }  // namespace
 
 TEST(ByteTableEvaluation, GivesWhatTheUtf16TableGivesForEveryRangeAndPass) {
-    const std::string text = statementText(3 * formula::kRowsPerPass + 77);
-    const statement::StatementTable bytes = tableOf(text);
-    const statement::StatementTable wide = tableOf(asUtf16Le(text));
-    ASSERT_TRUE(bytes.holdsBytes());
-    ASSERT_FALSE(wide.holdsBytes());
-    ASSERT_EQ(bytes.rowCount(), wide.rowCount());
-    const std::vector<std::u16string> expected = resultsOf(evaluate(wide, 1));
-    EXPECT_TRUE(expected[0].ends_with(u"货款-12|货款-12")) << "trim of the first line's text";
-    for (const unsigned threads : {1u, 2u, 3u})
-        EXPECT_EQ(resultsOf(evaluate(bytes, threads)), expected) << threads << " ranges";
+    const std::string mixed = statementText(3 * formula::kRowsPerPass + 77);
+    std::string ascii = mixed;
+    for (char& c : ascii)
+        if (static_cast<unsigned char>(c) >= 0x80) c = 'x';
+    for (const std::string* file : {&mixed, static_cast<const std::string*>(&ascii)}) {
+        const std::string& text = *file;
+        const statement::StatementTable bytes = tableOf(text);
+        const statement::StatementTable wide = tableOf(asUtf16Le(text));
+        ASSERT_TRUE(bytes.holdsBytes());
+        EXPECT_EQ(bytes.allAscii(), file == &ascii);
+        ASSERT_FALSE(wide.holdsBytes());
+        ASSERT_EQ(bytes.rowCount(), wide.rowCount());
+        const std::vector<std::u16string> expected = resultsOf(evaluate(wide, 1));
+        if (file == &mixed) {
+            EXPECT_TRUE(expected[0].ends_with(u"货款-12|货款-12")) << "trim of the first line's text";
+        }
+        for (const unsigned threads : {1u, 2u, 3u})
+            EXPECT_EQ(resultsOf(evaluate(bytes, threads)), expected) << threads << " ranges";
+    }
 }
 
 TEST(ByteTableEvaluation, TextsOfAFillOutliveARefillOfOtherColumns) {

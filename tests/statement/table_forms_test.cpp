@@ -215,7 +215,10 @@ TEST_F(TableForms, FieldsAreAsciiExactlyWhereTheyAre) {
                                                                    [](char16_t c) { return c >= 0x80; });
                         const Form form = !road.keepsBytes ? Form::Wide : nonAscii ? Form::Utf8 : Form::Ascii;
                         EXPECT_EQ(one.form, form) << road.name << " " << r;
-                        EXPECT_EQ(fields[k].form, one.form) << road.name << " " << r;
+                        // The hot road does not look: an ASCII value of a
+                        // table that is not all ASCII comes as UTF-8.
+                        const Form hot = road.keepsBytes && !table.allAscii() ? Form::Utf8 : one.form;
+                        EXPECT_EQ(fields[k].form, hot) << road.name << " " << r;
                         EXPECT_EQ(fields[k].data, one.data) << road.name << " " << r;
                         EXPECT_EQ(textOf(one), value.value_or(u"")) << road.name << " " << r;
                     }
