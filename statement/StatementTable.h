@@ -4,12 +4,13 @@
 // they are in the one buffer of the file's text, and a cell is only the
 // extent of its value there (CellExtents); an empty extent is null.
 //
-// The buffer is in one of two forms. A file that is valid UTF-8 keeps its
-// own bytes (half the room of UTF-16 for the ASCII that most of a bank file
-// is, and nothing to decode), its extents counting bytes; every other file
-// (GB18030, UTF-16, UTF-8 with bytes replaced, fixed-width layouts, workbooks)
-// is held decoded as UTF-16, its extents counting units. Both forms give the
-// same values.
+// The buffer is in one of two forms. A delimited file of valid UTF-8 read
+// whole keeps its own bytes (half the room of UTF-16 for the ASCII that most
+// of a bank file is), its extents counting bytes; the evaluation widens the
+// values its formulas read. The runs of the command line, and every other
+// file (GB18030, UTF-16, UTF-8 with bytes replaced, fixed-width layouts,
+// workbooks, a separator beyond ASCII), are held decoded as UTF-16, its
+// extents counting units. Both forms give the same values.
 #pragma once
 
 #include "formula/FieldText.h"
