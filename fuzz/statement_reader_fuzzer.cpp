@@ -13,8 +13,13 @@
 // input's size), the file gives what it gives read in turn: the same table
 // (every value, the names, the ragged rows) or the same message, and the
 // same columns discovered. A file of valid UTF-8, whose table keeps its
-// bytes, gives what the same text gives as UTF-16 LE, read decoded.
+// bytes, gives what the same text gives as UTF-16 LE, read decoded, and so
+// do formulas evaluated over the two tables (the one widening the values it
+// reads, the other reading them as they are).
 #include "core/RuntimeError.h"
+#include "formula/CompiledColumn.h"
+#include "formula/CompiledFormula.h"
+#include "formula/FormulaValue.h"
 #include "statement/StatementReader.h"
 #include "statement/StatementText.h"
 
@@ -103,6 +108,27 @@ StatementLayout layoutOf(std::string_view& bytes) {
     return layout;
 }
 
+// A few formulas that take the values apart, over every row of a table:
+// each result's kind, text form and (for a failure) message.
+std::vector<std::u16string> evaluated(const StatementTable& table) {
+    static const char16_t* const kFormulas[] = {u"trim(F0)", u"mid(F0,2,3) & len(F1)", u"left(F1,1) & right(F0,2)",
+                                                u"Instr(1,F0,F1)", u"F0 > F1"};
+    std::vector<brevantor::formula::CompiledFormula> compiled;
+    for (const char16_t* f : kFormulas)
+        compiled.push_back(brevantor::formula::CompiledFormula::compile(f, table.columnCount()));
+    std::vector<const brevantor::formula::CompiledFormula*> formulas;
+    for (const auto& f : compiled) formulas.push_back(&f);
+    std::vector<brevantor::formula::CompiledColumn> out(compiled.size());
+    brevantor::formula::evaluateColumns(formulas, table, 0, table.rowCount(), out, 2);
+    std::vector<std::u16string> results;
+    for (const auto& column : out)
+        for (const auto& cell : column.cells)
+            results.push_back(std::u16string(1, static_cast<char16_t>(u'0' + static_cast<int>(cell.kind))) +
+                              brevantor::formula::valueText(brevantor::formula::toFormulaValue(cell)) + u"|" +
+                              std::u16string(cell.text));
+    return results;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -127,6 +153,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         require(tryRead([&] { return readStatementBytes(utf16, layout, "fuzz.txt", inTurn); }) ==
                 tryRead([&] { return readStatementBytes(bytes, layout, "fuzz.txt", inTurn); }));
+        try {
+            const StatementTable kept = readStatementBytes(bytes, layout, "fuzz.txt", inTurn);
+            const StatementTable wide = readStatementBytes(utf16, layout, "fuzz.txt", inTurn);
+            require(evaluated(kept) == evaluated(wide));
+        } catch (const brevantor::core::RuntimeError&) {
+        }
     }
 
     std::optional<std::vector<std::u16string>> discovered;
