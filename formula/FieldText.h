@@ -4,10 +4,8 @@
 // values the formulas read are widened, once, as they are read.
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace brevantor::formula {
