@@ -8,7 +8,7 @@
 #include "schemes/FormulaPreview.h"
 #include "schemes/FormulaTextBox.h"
 
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
 #include "host/AccessibleNames.h"

@@ -1,7 +1,7 @@
 // The open options dialog: form, load, layout rule, OK, Cancel and unload.
 #include "statement/OpenTypeDialog.h"
 
-#include "formula/NumberText.h"
+#include "textforms/NumberText.h"
 #include "host/AccessibleNames.h"
 #include "host/DialogFonts.h"
 #include "host/ListServices.h"
@@ -34,7 +34,7 @@ constexpr CharacterSet kEncodings[] = {CharacterSet::Automatic, CharacterSet::Ut
 // The remembered header value ticks the box when it reads as a number whose
 // whole value (rounded, halves to even) is 1.
 bool headerTicked(const std::string& stored) {
-    const std::optional<double> value = formula::readNumber(QString::fromStdString(stored).toStdU16String());
+    const std::optional<double> value = textforms::readNumber(QString::fromStdString(stored).toStdU16String());
     return value && std::nearbyint(*value) == 1.0;
 }
 

@@ -1,7 +1,7 @@
 // Cell texts of workbooks; see WorkbookCells.h.
 #include "statement/WorkbookCells.h"
 
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 
 #include <array>
 #include <charconv>
@@ -171,7 +171,7 @@ std::string unescapeWorkbookText(std::string_view text) {
             unsigned code = 0;
             const auto [end, error] = std::from_chars(text.data() + i + 2, text.data() + i + 6, code, 16);
             if (error == std::errc() && end == text.data() + i + 6) {
-                out += formula::toUtf8(std::u16string(1, static_cast<char16_t>(code)));
+                out += textforms::toUtf8(std::u16string(1, static_cast<char16_t>(code)));
                 i += 6;
                 continue;
             }

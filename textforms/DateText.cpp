@@ -1,13 +1,13 @@
 // Date reader and writer (see DateText.h for the accepted spellings).
-#include "formula/DateText.h"
+#include "textforms/DateText.h"
 
-#include "formula/RegionalSettings.h"
+#include "textforms/RegionalSettings.h"
 
 #include <cmath>
 #include <cstdint>
 #include <string>
 
-namespace brevantor::formula {
+namespace brevantor::textforms {
 
 namespace {
 
@@ -165,4 +165,4 @@ std::u16string dateText(double dayNumber) {
     return std::u16string(out.begin(), out.end());
 }
 
-}  // namespace brevantor::formula
+}  // namespace brevantor::textforms

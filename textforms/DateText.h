@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace brevantor::formula {
+namespace brevantor::textforms {
 
 /// Smallest and largest day numbers a date may take: 0100-01-01 and
 /// 9999-12-31 23:59:59.
@@ -50,4 +50,4 @@ double dayNumberOf(int year, int month, int day);
 /// from 1899-12-30 as day 0 (no range check).
 void calendarDateOf(std::int64_t wholeDayNumber, int& year, int& month, int& day);
 
-}  // namespace brevantor::formula
+}  // namespace brevantor::textforms

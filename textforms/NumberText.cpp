@@ -1,12 +1,12 @@
 // Number reader and writer (see NumberText.h for the accepted spellings).
-#include "formula/NumberText.h"
+#include "textforms/NumberText.h"
 
-#include "formula/RegionalSettings.h"
+#include "textforms/RegionalSettings.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace brevantor::formula {
+namespace brevantor::textforms {
 
 namespace {
 
@@ -154,4 +154,4 @@ std::u16string numberText(double value) {
     return std::u16string(out.begin(), out.end());
 }
 
-}  // namespace brevantor::formula
+}  // namespace brevantor::textforms

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace brevantor::formula {
+namespace brevantor::textforms {
 
 /// Reads a number text. Accepted spellings (regional settings: decimal ".",
 /// grouping ",", currency "¥" or "￥"):
@@ -33,4 +33,4 @@ std::optional<double> readNumber(std::u16string_view text);
 /// readNumber reads every such text back to the value rounded to 15 digits.
 std::u16string numberText(double value);
 
-}  // namespace brevantor::formula
+}  // namespace brevantor::textforms

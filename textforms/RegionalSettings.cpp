@@ -1,7 +1,7 @@
 // The one set of regional settings of the system.
-#include "formula/RegionalSettings.h"
+#include "textforms/RegionalSettings.h"
 
-namespace brevantor::formula {
+namespace brevantor::textforms {
 
 const RegionalSettings& regionalSettings() {
     static constexpr RegionalSettings settings{
@@ -10,4 +10,4 @@ const RegionalSettings& regionalSettings() {
     return settings;
 }
 
-}  // namespace brevantor::formula
+}  // namespace brevantor::textforms

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-namespace brevantor::formula {
+namespace brevantor::textforms {
 
 struct RegionalSettings {
     std::u16string_view shortDateForm;      // "yyyy-M-d": 2003-6-1
@@ -21,4 +21,4 @@ struct RegionalSettings {
 /// The settings in force for the whole system.
 const RegionalSettings& regionalSettings();
 
-}  // namespace brevantor::formula
+}  // namespace brevantor::textforms

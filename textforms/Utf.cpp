@@ -1,7 +1,7 @@
 // UTF-8 <-> UTF-16 conversion with U+FFFD for everything malformed.
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 
-namespace brevantor::formula {
+namespace brevantor::textforms {
 
 namespace {
 
@@ -100,4 +100,4 @@ std::string toUtf8(std::u16string_view utf16) {
     return out;
 }
 
-}  // namespace brevantor::formula
+}  // namespace brevantor::textforms

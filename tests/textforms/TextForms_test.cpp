@@ -1,14 +1,20 @@
-// The number and date readers and writers, and the text form of every value
-// kind: what each accepts, and that every text form reads back to its value.
-#include "TestSupport.h"
+// The number and date readers and writers and the UTF conversions: what each
+// accepts, and that every text form reads back to its value.
+#include "textforms/DateText.h"
+#include "textforms/NumberText.h"
+#include "textforms/Utf.h"
 
-#include "formula/DateText.h"
-#include "formula/NumberText.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <string>
 
-namespace brevantor::formula {
+namespace brevantor::textforms {
+
+inline void PrintTo(const std::u16string& text, std::ostream* os) { *os << '"' << toUtf8(text) << '"'; }
+
 namespace {
 
 TEST(NumberText, WritesFifteenDigitsWithoutTrailingZeros) {
@@ -90,19 +96,6 @@ TEST(DateText, WrittenDatesReadBack) {
     }
 }
 
-TEST(ValueText, EveryKindHasItsTextForm) {
-    EXPECT_EQ(valueText(FormulaValue::number(2.5)), u"2.5");
-    EXPECT_EQ(valueText(FormulaValue::integer(-2)), u"-2");
-    EXPECT_EQ(valueText(FormulaValue::text(u"支票")), u"支票");
-    EXPECT_EQ(valueText(FormulaValue::boolean(true)), u"True");
-    EXPECT_EQ(valueText(FormulaValue::boolean(false)), u"False");
-    EXPECT_EQ(valueText(FormulaValue::date(37791.5)), u"2003-6-19 12:00:00");
-    EXPECT_EQ(typeName(FormulaValue::integer(1).kind()), "Integer");
-    EXPECT_EQ(typeName(FormulaValue::date(1).kind()), "Date");
-    EXPECT_TRUE(FormulaValue::error().isError());
-    EXPECT_EQ(ErrorMarker::code, 10);
-}
-
 TEST(Utf, InvalidInputBecomesReplacementCharacter) {
     EXPECT_EQ(toUtf16("a\xE9" "b"), u"a\uFFFDb");
     EXPECT_EQ(toUtf16("\xE6\x94\xAF\xE7\xA5\xA8"), u"支票");
@@ -115,4 +108,4 @@ TEST(Utf, InvalidInputBecomesReplacementCharacter) {
 }
 
 }  // namespace
-}  // namespace brevantor::formula
+}  // namespace brevantor::textforms
