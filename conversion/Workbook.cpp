@@ -1,12 +1,10 @@
 // The refusals of the workbook readers.
-#include "statement/Workbook.h"
+#include "conversion/Workbook.h"
 
-#include "statement/StatementError.h"
-
-namespace brevantor::statement {
+namespace brevantor::conversion {
 
 WorkbookError::WorkbookError(std::string description)
-    : core::RuntimeError(kStatementErrorNumber, kStatementErrorSource, std::move(description)) {}
+    : ConversionError(std::move(description)) {}
 
 void throwDamagedWorkbook(const std::string& path) {
     throw WorkbookError("文件" + path + "不是有效的Excel工作簿,或者已经损坏,无法打开!");
@@ -26,4 +24,4 @@ void throwTooManyWorkbookRows(const std::string& path, const std::string& sheet)
                         "行,无法打开!");
 }
 
-}  // namespace brevantor::statement
+}  // namespace brevantor::conversion

@@ -4,14 +4,14 @@
 // 1-based row number, so that rows Excel shows empty keep their places.
 #pragma once
 
-#include "core/RuntimeError.h"
+#include "conversion/ConversionError.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-namespace brevantor::statement {
+namespace brevantor::conversion {
 
 inline constexpr std::uint32_t kMostWorkbookRows = 1048576;   // Excel's own limit
 inline constexpr std::uint32_t kMostWorkbookColumns = 16384;  // A … XFD
@@ -22,8 +22,8 @@ struct WorkbookLimits {
     std::uint64_t mostExpandedBytes = std::uint64_t(1) << 30;
 };
 
-/// A refused workbook: a run-time error of the reader like the others.
-class WorkbookError : public core::RuntimeError {
+/// A refused workbook: a refused conversion like the others.
+class WorkbookError : public ConversionError {
 public:
     explicit WorkbookError(std::string description);
 };
@@ -37,4 +37,4 @@ public:
 /// texts (UTF-8) from column A to its last cell that is not empty.
 using WorkbookRowSink = std::function<void(std::uint32_t row, const std::vector<std::string>& cells)>;
 
-}  // namespace brevantor::statement
+}  // namespace brevantor::conversion

@@ -1,5 +1,5 @@
 // Cell texts of workbooks; see WorkbookCells.h.
-#include "statement/WorkbookCells.h"
+#include "conversion/WorkbookCells.h"
 
 #include "textforms/Utf.h"
 
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace brevantor::statement {
+namespace brevantor::conversion {
 
 namespace {
 
@@ -181,4 +181,4 @@ std::string unescapeWorkbookText(std::string_view text) {
     return out;
 }
 
-}  // namespace brevantor::statement
+}  // namespace brevantor::conversion

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace brevantor::statement {
+namespace brevantor::conversion {
 
 /// What a number format shows of a cell's number.
 enum class NumberShown {
@@ -48,4 +48,4 @@ std::optional<std::string> shownIsoDate(std::string_view iso);
 /// characters in strings; "_x005F_" escapes an underscore.
 std::string unescapeWorkbookText(std::string_view text);
 
-}  // namespace brevantor::statement
+}  // namespace brevantor::conversion

@@ -1,9 +1,9 @@
 // The conversion of a workbook to comma-separated text; see WorkbookReader.h.
-#include "statement/WorkbookReader.h"
+#include "conversion/WorkbookReader.h"
 
 #include "statement/StatementSchema.h"
-#include "statement/XlsWorkbook.h"
-#include "statement/XlsxWorkbook.h"
+#include "conversion/XlsWorkbook.h"
+#include "conversion/XlsxWorkbook.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <variant>
 
-namespace brevantor::statement {
+namespace brevantor::conversion {
 
 namespace {
 
@@ -119,7 +119,7 @@ public:
             file_ = std::fopen(temporary_.c_str(), "wbx");
             if (!file_ && errno != EEXIST) break;
         }
-        if (!file_) throw WorkbookError(cannotWriteMessage(directory));
+        if (!file_) throw WorkbookError(statement::cannotWriteMessage(directory));
         directory_ = directory;
     }
     ~PendingTextFile() {
@@ -131,7 +131,7 @@ public:
     }
     void write(const std::string& bytes) {
         if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-            throw WorkbookError(cannotWriteMessage(directory_));
+            throw WorkbookError(statement::cannotWriteMessage(directory_));
     }
     void commit() {
         bool ok = std::fflush(file_) == 0;
@@ -140,7 +140,7 @@ public:
         file_ = nullptr;
         std::error_code error;
         if (ok) fs::rename(temporary_, target_, error);
-        if (!ok || error) throw WorkbookError(cannotWriteMessage(directory_));
+        if (!ok || error) throw WorkbookError(statement::cannotWriteMessage(directory_));
         committed_ = true;
     }
 
@@ -197,4 +197,4 @@ std::string convertWorkbook(const std::string& directory, const std::string& fil
     return textName;
 }
 
-}  // namespace brevantor::statement
+}  // namespace brevantor::conversion

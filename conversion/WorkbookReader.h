@@ -15,13 +15,13 @@
 // converted.
 #pragma once
 
-#include "statement/Workbook.h"
+#include "conversion/Workbook.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace brevantor::statement {
+namespace brevantor::conversion {
 
 /// Whether a file name ends in ".xlsx" or ".xls" (letter case ignored).
 bool isWorkbookFileName(std::string_view fileName);
@@ -41,4 +41,4 @@ std::vector<std::string> workbookSheetNames(const std::string& path, const Workb
 std::string convertWorkbook(const std::string& directory, const std::string& fileName, const std::string& sheet,
                             const WorkbookLimits& limits = {});
 
-}  // namespace brevantor::statement
+}  // namespace brevantor::conversion

@@ -1,11 +1,11 @@
 // The .xls reader; see XlsWorkbook.h.
-#include "statement/XlsWorkbook.h"
+#include "conversion/XlsWorkbook.h"
 
-#include "statement/WorkbookCells.h"
+#include "conversion/WorkbookCells.h"
 
 #include <freexl.h>
 
-namespace brevantor::statement {
+namespace brevantor::conversion {
 
 namespace {
 
@@ -87,4 +87,4 @@ void XlsWorkbook::readSheet(std::size_t index, const WorkbookRowSink& sink) {
     }
 }
 
-}  // namespace brevantor::statement
+}  // namespace brevantor::conversion

@@ -4,12 +4,12 @@
 // the system's form; a password-protected workbook is refused.
 #pragma once
 
-#include "statement/Workbook.h"
+#include "conversion/Workbook.h"
 
 #include <string>
 #include <vector>
 
-namespace brevantor::statement {
+namespace brevantor::conversion {
 
 class XlsWorkbook {
 public:
@@ -28,4 +28,4 @@ private:
     std::vector<std::string> names_;
 };
 
-}  // namespace brevantor::statement
+}  // namespace brevantor::conversion

@@ -2,9 +2,9 @@
 // package's relationships (_rels/.rels names the workbook part, its own
 // relationships name the sheets, the shared strings and the styles), not by
 // fixed names, since writers other than Excel name them as they like.
-#include "statement/XlsxWorkbook.h"
+#include "conversion/XlsxWorkbook.h"
 
-#include "statement/WorkbookCells.h"
+#include "conversion/WorkbookCells.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,7 +17,7 @@
 #include <map>
 #include <optional>
 
-namespace brevantor::statement {
+namespace brevantor::conversion {
 
 namespace {
 
@@ -420,4 +420,4 @@ std::vector<std::string> XlsxWorkbook::sheetNames() const {
 
 void XlsxWorkbook::readSheet(std::size_t index, const WorkbookRowSink& sink) { state_->readSheet(index, sink); }
 
-}  // namespace brevantor::statement
+}  // namespace brevantor::conversion

@@ -12,13 +12,13 @@
 // an encrypted entry makes it password-protected.
 #pragma once
 
-#include "statement/Workbook.h"
+#include "conversion/Workbook.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace brevantor::statement {
+namespace brevantor::conversion {
 
 class XlsxWorkbook {
 public:
@@ -40,4 +40,4 @@ private:
     std::unique_ptr<State> state_;
 };
 
-}  // namespace brevantor::statement
+}  // namespace brevantor::conversion

@@ -1,5 +1,5 @@
 // The open-file flow and the file grid fill; see OpenStatementFlow.h.
-#include "statement/OpenStatementFlow.h"
+#include "openfile/OpenStatementFlow.h"
 
 #include "grid/GridModel.h"
 #include "host/QtMessageService.h"
@@ -10,7 +10,7 @@
 
 #include <limits>
 
-namespace brevantor::statement {
+namespace brevantor::openfile {
 
 std::pair<std::string, std::string> splitStatementPath(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -47,7 +47,7 @@ QString chooseStatementFile(QWidget* parent, const QString& startDirectory) {
 
 }  // namespace
 
-void OpenStatementFile(QWidget* parent, OpenFileCaller caller, const OpenTypeServices& services,
+void OpenStatementFile(QWidget* parent, const OpenTypeServices& services,
                        const std::function<void(const std::string&, const std::string&)>& loadStatementFile,
                        const std::function<void()>& afterOpen, const QString& startDirectory) {
     const std::string chosen = trimBlanks(chooseStatementFile(parent, startDirectory).toStdString());
@@ -55,7 +55,7 @@ void OpenStatementFile(QWidget* parent, OpenFileCaller caller, const OpenTypeSer
     try {
         const auto [directory, fileName] = splitStatementPath(chosen);
         QString tag;
-        std::string prepared;  // a workbook is loaded as the text it became
+        std::string prepared;  // a converted file is loaded as the text it became
         {
             OpenTypeDialog options(services, parent);
             core::KeyedRecord dict;
@@ -68,7 +68,7 @@ void OpenStatementFile(QWidget* parent, OpenFileCaller caller, const OpenTypeSer
             options.unload();
         }
         if (tag == "True") loadStatementFile(directory, prepared);
-        if (caller == OpenFileCaller::ImportDialog && afterOpen) afterOpen();
+        if (afterOpen) afterOpen();
     } catch (const std::exception& failure) {
         if (services.messages) services.messages->reportError(core::toRuntimeError(failure, "OpenStatementFile"));
     }
@@ -97,8 +97,7 @@ QString StatementGridSource::text(int column, int row) const {
     return QString();
 }
 
-void showStatementInFileGrid(grid::GridModel& fileGrid, grid::GridModel& resultGrid,
-                             std::shared_ptr<const StatementTable> table) {
+void showStatementInFileGrid(grid::GridModel& fileGrid, std::shared_ptr<const StatementTable> table) {
     grid::GridBulkUpdate bulk(fileGrid);
     const int columns = table->columnCount();
     auto source = std::make_shared<StatementGridSource>(table);
@@ -113,7 +112,6 @@ void showStatementInFileGrid(grid::GridModel& fileGrid, grid::GridModel& resultG
     // a million-row file needs no copy.
     fileGrid.showSource(source);
     fileGrid.setBlockLocked(1, 1, fileGrid.maxCols(), fileGrid.maxRows(), true);
-    resultGrid.setMaxRows(0);
 }
 
-}  // namespace brevantor::statement
+}  // namespace brevantor::openfile

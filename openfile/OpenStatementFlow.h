@@ -1,12 +1,12 @@
-// The open-file flow of the import dialog and of the formula editor: pick a
-// text file in the file dialog "dlgFile", ask for its layout in dlgOpenType,
-// and hand it to the caller's LoadStatementFile. Also the grid steps of the
-// import dialog's LoadStatementFile: showing a loaded StatementTable in the
-// file grid.
+// The open-file flow: pick a statement file in the file dialog "dlgFile",
+// ask for its layout in dlgOpenType, and hand the file it prepared to the
+// caller, which loads it. Also the grid steps of showing a loaded
+// StatementTable in a file grid. The flow does not know who runs it: what a
+// caller empties or updates around it is the caller's own.
 #pragma once
 
 #include "grid/GridColumnSource.h"
-#include "statement/OpenTypeDialog.h"
+#include "openfile/OpenTypeDialog.h"
 
 #include <QString>
 
@@ -22,14 +22,12 @@ class GridModel;
 }
 
 namespace brevantor::statement {
-
 class StatementTable;
+}
 
-// Which open-file button runs the flow.
-enum class OpenFileCaller {
-    ImportDialog,   // 打开文件(&O) of dlgImport: runs afterOpen in the end
-    FormulaEditor,  // 打开文件 of dlgFormula
-};
+namespace brevantor::openfile {
+
+using statement::StatementTable;
 
 // The statement file's directory (up to and including the last "/") and name.
 std::pair<std::string, std::string> splitStatementPath(const std::string& path);
@@ -42,10 +40,11 @@ QString statementFileFilter();
 // starting in startDirectory when given); a cancelled dialog or an empty name
 // ends the flow without a message. Then shows dlgOpenType for the file and,
 // when its tag is "True", calls loadStatementFile(directory, file name) with
-// the file it prepared (a workbook's text file for a workbook). The
-// import dialog's afterOpen (UpdateImportButtons) runs whether or not a file
-// was loaded. A failure from here on goes to ReportError.
-void OpenStatementFile(QWidget* parent, OpenFileCaller caller, const OpenTypeServices& services,
+// the file it prepared (the text file it became for a file that becomes a
+// text table). afterOpen, when given, runs once dlgOpenType has closed,
+// whether or not a file was loaded. A failure from here on goes to
+// ReportError.
+void OpenStatementFile(QWidget* parent, const OpenTypeServices& services,
                        const std::function<void(const std::string& directory, const std::string& fileName)>&
                            loadStatementFile,
                        const std::function<void()>& afterOpen = {}, const QString& startDirectory = QString());
@@ -63,11 +62,9 @@ private:
     std::shared_ptr<const StatementTable> table_;
 };
 
-// The grid steps of the import dialog's LoadStatementFile: MaxCols n and
-// MaxRows the row count, captions "F" + p in row 0 with width 12, every value
-// as black text, every cell locked, and the result grid emptied (MaxRows 0).
-// The caller hides the grid's view meanwhile.
-void showStatementInFileGrid(grid::GridModel& fileGrid, grid::GridModel& resultGrid,
-                             std::shared_ptr<const StatementTable> table);
+// The grid steps of showing a loaded statement: MaxCols n and MaxRows the row
+// count, captions "F" + p in row 0 with width 12, every value as black text,
+// every cell locked. The caller hides the grid's view meanwhile.
+void showStatementInFileGrid(grid::GridModel& fileGrid, std::shared_ptr<const StatementTable> table);
 
-}  // namespace brevantor::statement
+}  // namespace brevantor::openfile

@@ -1,5 +1,5 @@
 // The open options dialog: form, load, layout rule, OK, Cancel and unload.
-#include "statement/OpenTypeDialog.h"
+#include "openfile/OpenTypeDialog.h"
 
 #include "textforms/NumberText.h"
 #include "host/AccessibleNames.h"
@@ -18,7 +18,10 @@
 #include <cmath>
 #include <optional>
 
-namespace brevantor::statement {
+namespace brevantor::openfile {
+
+using statement::CharacterSet;
+
 namespace {
 
 const char* const kFormatKey = "CN_Tessiver_Format";
@@ -61,7 +64,7 @@ std::string OpenTypeDialog::headerLine(bool header) {
 const QStringList& OpenTypeDialog::encodingEntries() {
     static const QStringList entries = [] {
         QStringList names;
-        for (CharacterSet characterSet : kEncodings) names << QString::fromStdString(characterSetName(characterSet));
+        for (statement::CharacterSet characterSet : kEncodings) names << QString::fromStdString(characterSetName(characterSet));
         return names;
     }();
     return entries;
@@ -177,25 +180,29 @@ void OpenTypeDialog::buildReadingFrame() {
 void OpenTypeDialog::setDict(const core::KeyedRecord& dict) {
     dict_ = dict;
     const core::Variant name = dict_.get(QStringLiteral("FileName"));
-    workbook_ = name.type() == core::Variant::Type::Text && isWorkbookFileName(name.asText().toStdString());
+    kind_ = name.type() == core::Variant::Type::Text && services_.kinds
+                ? services_.kinds->kindOfFile(dictText("Path"), name.asText().toStdString())
+                : nullptr;
     cboSheet->clear();
-    sheetFailure_.clear();
-    if (workbook_) {
+    tableFailure_.clear();
+    if (kind_) {
         try {
-            for (const std::string& sheet : services_.workbookSheets(dictText("Path") + dictText("FileName")))
-                cboSheet->addItem(QString::fromStdString(sheet));
+            for (const std::string& table : kind_->tables(dictText("Path") + dictText("FileName")))
+                cboSheet->addItem(QString::fromStdString(table));
         } catch (const std::exception& failure) {
-            sheetFailure_ = core::toRuntimeError(failure, "dlgOpenType").description();
+            tableFailure_ = core::toRuntimeError(failure, "dlgOpenType").description();
         }
     }
-    lblSheet->setEnabled(workbook_);
-    cboSheet->setEnabled(workbook_);
-    // A workbook becomes comma-separated UTF-8 text: layout and encoding are
-    // not the user's to choose for it.
-    Label1->setEnabled(!workbook_);
-    cboFormat->setEnabled(!workbook_);
-    lblEncoding->setEnabled(!workbook_);
-    cboEncoding->setEnabled(!workbook_);
+    lblSheet->setEnabled(kind_ != nullptr);
+    cboSheet->setEnabled(kind_ != nullptr);
+    // A converted file becomes comma-separated UTF-8 text: the options its
+    // kind decides are not the user's to choose for it.
+    const bool layoutDecided = kind_ && kind_->decided().layout;
+    const bool encodingDecided = kind_ && kind_->decided().encoding;
+    Label1->setEnabled(!layoutDecided);
+    cboFormat->setEnabled(!layoutDecided);
+    lblEncoding->setEnabled(!encodingDecided);
+    cboEncoding->setEnabled(!encodingDecided);
     applyLayoutRule();
 }
 
@@ -220,7 +227,7 @@ void OpenTypeDialog::load() {
 }
 
 void OpenTypeDialog::applyLayoutRule() {
-    const bool custom = cboFormat->currentText() == QString::fromUtf8(kCustomEntry) && !workbook_;
+    const bool custom = cboFormat->currentText() == QString::fromUtf8(kCustomEntry) && !(kind_ && kind_->decided().layout);
     lblDelimiter->setEnabled(custom);
     txtDelimiter->setEnabled(custom);
 }
@@ -229,8 +236,8 @@ void OpenTypeDialog::onOk() {
     try {
         const QString entry = host::SelectedListText(cboFormat);
         const bool custom = entry == QString::fromUtf8(kCustomEntry);
-        if (workbook_) {
-            onWorkbookOk();
+        if (kind_) {
+            onConvertedOk();
             return;
         }
         if (custom && txtDelimiter->text().isEmpty()) {
@@ -238,9 +245,9 @@ void OpenTypeDialog::onOk() {
             txtDelimiter->setFocus();
             return;
         }
-        const std::optional<ReadingOptions> reading = readingOptions();
+        const std::optional<statement::ReadingOptions> reading = readingOptions();
         if (!reading) {
-            services_.messages->showMessage(kSkipLinesRefusal, core::kWarningOk, core::kMessageTitle);
+            services_.messages->showMessage(statement::kSkipLinesRefusal, core::kWarningOk, core::kMessageTitle);
             txtSkipLines->setFocus();
             txtSkipLines->selectAll();
             return;
@@ -260,16 +267,16 @@ void OpenTypeDialog::onOk() {
     }
 }
 
-// OK for a workbook: the lines to skip checked as for a text file, the
-// chosen sheet converted into the text file beside the workbook, and that
-// file prepared as comma-separated text in UTF-8.
-void OpenTypeDialog::onWorkbookOk() {
+// OK for a file that becomes a text table: the lines to skip checked as for a
+// text file, the chosen table converted into the text file beside it, and
+// that file prepared as comma-separated text in UTF-8.
+void OpenTypeDialog::onConvertedOk() {
     auto warn = [this](const std::string& prompt) {
         services_.messages->showMessage(prompt, core::kWarningOk, core::kMessageTitle);
     };
-    std::optional<ReadingOptions> reading = readingOptions();
+    std::optional<statement::ReadingOptions> reading = readingOptions();
     if (!reading) {
-        warn(kSkipLinesRefusal);
+        warn(statement::kSkipLinesRefusal);
         txtSkipLines->setFocus();
         txtSkipLines->selectAll();
         return;
@@ -277,11 +284,11 @@ void OpenTypeDialog::onWorkbookOk() {
     reading->characterSet = CharacterSet::Automatic;
     const std::string path = dictText("Path");
     const std::string fileName = dictText("FileName");
-    if (!sheetFailure_.empty()) return warn(sheetFailure_);
+    if (!tableFailure_.empty()) return warn(tableFailure_);
     std::string textName;
     try {
-        textName = services_.convertWorkbook(path, fileName, cboSheet->currentText().toStdString());
-    } catch (const WorkbookError& refusal) {
+        textName = kind_->convert(path, fileName, cboSheet->currentText().toStdString());
+    } catch (const conversion::ConversionError& refusal) {
         return warn(refusal.description());
     }
     if (!services_.prepare(path, textName, headerLine(chkHeader->isChecked()), "Format=CSVDelimited", *reading))
@@ -296,10 +303,10 @@ void OpenTypeDialog::onWorkbookOk() {
 
 // The reading options as the controls stand; nothing when the number of
 // lines is not a whole number from 0 to 1000.
-std::optional<ReadingOptions> OpenTypeDialog::readingOptions() {
-    const std::optional<int> skip = parseSkipLines(txtSkipLines->text().toStdString());
+std::optional<statement::ReadingOptions> OpenTypeDialog::readingOptions() {
+    const std::optional<int> skip = statement::parseSkipLines(txtSkipLines->text().toStdString());
     if (!skip) return std::nullopt;
-    ReadingOptions reading;
+    statement::ReadingOptions reading;
     reading.skipLines = *skip;
     const int index = static_cast<int>(encodingEntries().indexOf(host::SelectedListText(cboEncoding)));
     if (index > 0) reading.characterSet = kEncodings[index];
@@ -358,4 +365,4 @@ void OpenTypeDialog::report(const std::exception& failure) {
     if (services_.messages) services_.messages->reportError(core::toRuntimeError(failure, "dlgOpenType"));
 }
 
-}  // namespace brevantor::statement
+}  // namespace brevantor::openfile

@@ -3,15 +3,15 @@
 // titles), prepares the file's "Schema.ini" on OK and closes only when that
 // succeeded, and remembers its three choices for the next time. Below the
 // layout, in a frame of their own, the reading options: the lines before the
-// header and the file's encoding, remembered as well, and for an Excel
-// workbook the worksheet to read. A workbook is converted on OK into the
-// comma-separated text file beside it, which is then prepared as 逗号分隔
-// whatever layout the list shows (the list and the encoding are disabled
-// meanwhile, and what they remember stays as it was).
+// header and the file's encoding, remembered as well, and for a file that
+// becomes a text table (an Excel workbook) the table to read. Such a file is
+// converted on OK into the comma-separated text file beside it, which is then
+// prepared as 逗号分隔 whatever layout the list shows (the controls its kind
+// decides are disabled meanwhile, and what they remember stays as it was).
 #pragma once
 
 #include "core/KeyedRecord.h"
-#include "statement/OpenTypeServices.h"
+#include "openfile/OpenTypeServices.h"
 
 #include <QDialog>
 #include <QString>
@@ -27,7 +27,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace brevantor::statement {
+namespace brevantor::openfile {
 
 class OpenTypeDialog : public QDialog {
     Q_OBJECT
@@ -52,7 +52,7 @@ public:
     void setDict(const core::KeyedRecord& dict);
 
     // The file that OK prepared and the caller loads: the dict's file, or
-    // for a workbook the text file it became.
+    // for a file that becomes a text table the text file it became.
     const std::string& preparedFileName() const { return preparedFileName_; }
 
     // "True" after a successful OK, "False" after Cancel, "" otherwise.
@@ -76,8 +76,8 @@ private:
     void onCancel();
     void storeOptions(const QString& separator);
     void buildReadingFrame();
-    std::optional<ReadingOptions> readingOptions();
-    void onWorkbookOk();
+    std::optional<statement::ReadingOptions> readingOptions();
+    void onConvertedOk();
     std::string dictText(const char* name) const;
     void report(const std::exception& failure);
 
@@ -85,8 +85,8 @@ private:
     core::KeyedRecord dict_;
     QString tag_;
     bool unloaded_ = false;
-    bool workbook_ = false;          // the dict names an Excel workbook
-    std::string sheetFailure_;       // why its sheets could not be listed, shown on OK
+    const conversion::TextTableKind* kind_ = nullptr;  // the dict's file becomes a text table
+    std::string tableFailure_;       // why its tables could not be listed, shown on OK
     std::string preparedFileName_;
 
     QGroupBox* frame_ = nullptr;
@@ -107,4 +107,4 @@ private:
     QComboBox* cboSheet = nullptr;
 };
 
-}  // namespace brevantor::statement
+}  // namespace brevantor::openfile

@@ -1,18 +1,19 @@
 // What the open options dialog needs from the component around it: the
 // message service, the remembered options and the preparation of
-// "Schema.ini". A plain struct, so that the formula editor can pass it on and
-// tests can hand in their own pieces.
+// "Schema.ini", and the file kinds that become a text table. A plain struct,
+// so that the formula editor can pass it on and tests can hand in their own
+// pieces.
 #pragma once
 
 #include "core/MessageService.h"
+#include "conversion/TextTableKinds.h"
 #include "statement/ReadingOptions.h"
-#include "statement/WorkbookReader.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-namespace brevantor::statement {
+namespace brevantor::openfile {
 
 struct OpenTypeServices {
     core::MessageService* messages = nullptr;
@@ -24,17 +25,11 @@ struct OpenTypeServices {
     // reading options): shows its own messages and tells whether it
     // succeeded.
     std::function<bool(const std::string& directory, const std::string& fileName, const std::string& headerLine,
-                       const std::string& formatLine, const ReadingOptions& reading)>
+                       const std::string& formatLine, const statement::ReadingOptions& reading)>
         prepare;
-    // The worksheets of a workbook, and its conversion into the text file
-    // beside it (the sheet's name, empty for the first), which returns the
-    // text file's name; both throw WorkbookError.
-    std::function<std::vector<std::string>(const std::string& path)> workbookSheets =
-        [](const std::string& path) { return workbookSheetNames(path); };
-    std::function<std::string(const std::string& directory, const std::string& fileName, const std::string& sheet)>
-        convertWorkbook = [](const std::string& directory, const std::string& fileName, const std::string& sheet) {
-            return statement::convertWorkbook(directory, fileName, sheet);
-        };
+    // The kinds of file that are converted into the text beside them (a
+    // workbook from one of its worksheets) before they are prepared.
+    const conversion::TextTableKinds* kinds = &conversion::TextTableKinds::standard();
 };
 
-}  // namespace brevantor::statement
+}  // namespace brevantor::openfile

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace brevantor::statement::testing {
+namespace brevantor::conversion::testing {
 
 using Parts = std::map<std::string, std::string>;
 
@@ -86,4 +86,4 @@ inline bool writeArchive(const std::string& path, const Parts& parts, const char
     return zip_close(archive) == 0;
 }
 
-}  // namespace brevantor::statement::testing
+}  // namespace brevantor::conversion::testing

@@ -2,11 +2,11 @@
 // each kind as Excel shows them, merged ranges, a chosen sheet, the whole
 // road into a table, and the refusals (damaged, zip bomb, encrypted, too
 // many rows), each leaving nothing behind.
-#include "statement/WorkbookReader.h"
+#include "conversion/WorkbookReader.h"
 
 #include "statement/StatementReader.h"
 #include "statement/StatementSchema.h"
-#include "statement/WorkbookCells.h"
+#include "conversion/WorkbookCells.h"
 #include "StatementTestSupport.h"
 #include "WorkbookFixtures.h"
 
@@ -14,7 +14,13 @@
 
 #include <fstream>
 
-namespace brevantor::statement {
+namespace brevantor::conversion {
+// The reader's test helpers, and the reader, which reads what a conversion wrote.
+namespace testing {
+using namespace statement::testing;
+}
+using namespace statement;
+
 namespace {
 
 using testing::Rows;
@@ -110,8 +116,8 @@ TEST_F(Workbooks, ChosenSheetAndTheRoadOnToATable) {
     // prepares it: comma-separated, header, two lines skipped.
     convertWorkbook(path(), "june.XLSX", "");
     testing::RecordingMessages messages;
-    EXPECT_EQ(PrepareStatementSchema(path(), "june.csv", "ColNameHeader=True", "Format=CSVDelimited",
-                                     ReadingOptions{2, CharacterSet::Automatic}, messages),
+    EXPECT_EQ(statement::PrepareStatementSchema(path(), "june.csv", "ColNameHeader=True", "Format=CSVDelimited",
+                                     statement::ReadingOptions{2, statement::CharacterSet::Automatic}, messages),
               4);  // the header's columns; fields beyond them are not read
     const StatementTable table = readStatementFile(path(), "june.csv");
     EXPECT_EQ(testing::namesOf(table), (std::vector<std::string>{"日期", "摘要", "金额", "备注"}));
@@ -212,9 +218,9 @@ TEST(WorkbookCellTexts, NumberFormatsDatesAndNumbers) {
 }
 
 }  // namespace
-}  // namespace brevantor::statement
+}  // namespace brevantor::conversion
 
-namespace brevantor::statement {
+namespace brevantor::conversion {
 namespace {
 
 // A zip bomb that hides its size: the archive declares 100 bytes for a sheet
@@ -245,9 +251,9 @@ TEST_F(Workbooks, BombThatDeclaresASmallSize) {
 }
 
 }  // namespace
-}  // namespace brevantor::statement
+}  // namespace brevantor::conversion
 
-namespace brevantor::statement {
+namespace brevantor::conversion {
 namespace {
 
 // The binary workbook of Excel 97-2003 (made by
@@ -268,4 +274,4 @@ TEST_F(Workbooks, ExcelNinetySevenWorkbook) {
 }
 
 }  // namespace
-}  // namespace brevantor::statement
+}  // namespace brevantor::conversion
