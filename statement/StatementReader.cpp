@@ -107,43 +107,60 @@ DecodedText decodeChosen(std::FILE* file, std::size_t sizeHint, CharacterSet cha
     return decodeInCharacterSet(bytes, characterSet, path);
 }
 
-// The decoding of a file on disk, its bytes kept where keepBytes allows and
-// they are UTF-8; throws when it cannot be read.
-FileText decodeFile(const std::string& path, CharacterSet characterSet, bool keepBytes) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) throwStatementError(path + "是一个目录,不是文本文件,无法打开!");
-    std::uint64_t size = 0;
-    std::FILE* file = openRegularFile(path, &size);
-    if (!file) throwStatementError("无法打开文件" + path + "!");
-    if (size >= std::numeric_limits<std::uint32_t>::max()) {
-        std::fclose(file);
-        throwTooLarge(path);
-    }
-    std::optional<DecodedText> decoded;
-    try {
-        if (keepBytes) {
-            KeptFile kept = keepUtf8File(file, static_cast<std::size_t>(size));
-            if (kept.kept) {
-                std::fclose(file);
-                return {{}, std::move(kept.kept)};
-            }
-            // Not kept: decoded from the start as any other file.
-            if (!kept.read || std::fseek(file, 0, SEEK_SET) != 0)
-                throwStatementError("无法读入文件" + path + "!");  // closed below
-            std::clearerr(file);
+// A statement file opened once for the whole read: its descriptor and its
+// size at the open go to the read in pieces, and the read in turn decodes it
+// from its start, again on an error to count lines.
+class OpenedFile {
+public:
+    // Throws the file's own failures: a directory, cannot be opened, too large.
+    explicit OpenedFile(const std::string& path) : path_(path) {
+        std::error_code error;
+        if (std::filesystem::is_directory(path, error))
+            throwStatementError(path + "是一个目录,不是文本文件,无法打开!");
+        file_ = openRegularFile(path, &size_);
+        if (!file_) throwStatementError("无法打开文件" + path + "!");
+        if (size_ >= std::numeric_limits<std::uint32_t>::max()) {
+            std::fclose(file_);
+            throwTooLarge(path);
         }
-        if (characterSet == CharacterSet::Automatic)
-            decoded = decodeStatementFile(file, static_cast<std::size_t>(size));
-        else
-            decoded = decodeChosen(file, static_cast<std::size_t>(size), characterSet, path);
-    } catch (...) {
-        std::fclose(file);
-        throw;
     }
-    std::fclose(file);
-    if (!decoded) throwStatementError("无法读入文件" + path + "!");
-    return {std::move(*decoded), std::nullopt};
-}
+    ~OpenedFile() { std::fclose(file_); }
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+
+    int descriptor() const { return ::fileno(file_); }
+    std::uint64_t size() const { return size_; }
+
+    // The decoding from the file's start, its bytes kept where keepBytes
+    // allows and they are UTF-8; throws when it cannot be read.
+    FileText decode(CharacterSet characterSet, bool keepBytes) {
+        rewind();
+        if (keepBytes) {
+            KeptFile kept = keepUtf8File(file_, static_cast<std::size_t>(size_));
+            if (kept.kept) return {{}, std::move(kept.kept)};
+            // Not kept: decoded from the start as any other file.
+            if (!kept.read) throwStatementError("无法读入文件" + path_ + "!");
+            rewind();
+        }
+        std::optional<DecodedText> decoded;
+        if (characterSet == CharacterSet::Automatic)
+            decoded = decodeStatementFile(file_, static_cast<std::size_t>(size_));
+        else
+            decoded = decodeChosen(file_, static_cast<std::size_t>(size_), characterSet, path_);
+        if (!decoded) throwStatementError("无法读入文件" + path_ + "!");
+        return {std::move(*decoded), std::nullopt};
+    }
+
+private:
+    void rewind() {
+        if (std::fseek(file_, 0, SEEK_SET) != 0) throwStatementError("无法读入文件" + path_ + "!");
+        std::clearerr(file_);
+    }
+
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    std::uint64_t size_ = 0;
+};
 
 DelimitedDialect dialectOf(const StatementLayout& layout) { return {layout.separator, true}; }
 
@@ -275,9 +292,15 @@ FileText decodeBytes(std::string_view bytes, const StatementLayout& layout, cons
 
 // The file's own failures (a directory, cannot be opened, too large, a read
 // error) come before those of its section; the section decides the
-// encoding, so it is read first and its failure held back.
-template <class Read>
-auto readFileUnderLayout(const std::string& directory, const std::string& fileName, const Read& read) {
+// encoding, so it is read first and its failure held back. "Schema.ini" is
+// read and the file opened once: the read in pieces (inPieces, given the
+// opened file under its layout) goes first, and where it leaves the file to
+// the read in turn (std::nullopt), that reads the same opened file. What the
+// read in pieces throws (out of memory above all) is no reason to read in
+// turn and goes to the caller.
+template <class Read, class InPieces>
+auto readFileUnderLayout(const std::string& directory, const std::string& fileName, const InPieces& inPieces,
+                         const Read& read) -> decltype(read(DecodeText(), StatementLayout(), std::string())) {
     const std::string path = directory + fileName;
     std::optional<StatementLayout> layout;
     std::exception_ptr layoutFailure;
@@ -286,14 +309,17 @@ auto readFileUnderLayout(const std::string& directory, const std::string& fileNa
     } catch (...) {
         layoutFailure = std::current_exception();
     }
+    OpenedFile opened(path);
+    if (layout)
+        if (auto result = inPieces(opened.descriptor(), opened.size(), *layout)) return std::move(*result);
     const CharacterSet characterSet = layout ? layout->reading.characterSet : CharacterSet::Automatic;
     const bool keepBytes = layout && keepsBytes(*layout, characterSet);
-    FileText first = decodeFile(path, characterSet, keepBytes);
+    FileText first = opened.decode(characterSet, keepBytes);
     if (layoutFailure) std::rethrow_exception(layoutFailure);
     bool firstCall = true;
     return read(
         [&] {
-            if (!firstCall) return decodeFile(path, characterSet, keepBytes);
+            if (!firstCall) return opened.decode(characterSet, keepBytes);
             firstCall = false;
             return std::move(first);
         },
@@ -320,18 +346,27 @@ std::vector<std::u16string> discoverStatementColumns(std::string_view bytes, con
 }
 
 StatementTable readStatementFile(const std::string& directory, const std::string& fileName, PieceSplit split) {
-    if (split.pieces > 1)
-        if (std::optional<StatementTable> table = readFileInPieces(directory, fileName, split))
-            return std::move(*table);
-    return readFileUnderLayout(directory, fileName, readText);
+    return readStatementFile(directory, fileName,
+                             [split](int fd, std::uint64_t size, const StatementLayout& layout) {
+                                 return split.pieces > 1 ? readOpenedFileInPieces(fd, size, layout, split)
+                                                         : std::optional<StatementTable>();
+                             });
+}
+
+StatementTable readStatementFile(const std::string& directory, const std::string& fileName,
+                                 const TableInPieces& inPieces) {
+    return readFileUnderLayout(directory, fileName, inPieces, readText);
 }
 
 std::vector<std::u16string> discoverStatementFileColumns(const std::string& directory, const std::string& fileName,
                                                          PieceSplit split) {
-    if (split.pieces > 1)
-        if (std::optional<std::vector<std::u16string>> names = discoverFileColumnsInPieces(directory, fileName, split))
-            return std::move(*names);
-    return readFileUnderLayout(directory, fileName, discoverColumns);
+    return readFileUnderLayout(
+        directory, fileName,
+        [split](int fd, std::uint64_t size, const StatementLayout& layout) {
+            return split.pieces > 1 ? discoverOpenedFileColumnsInPieces(fd, size, layout, split)
+                                    : std::optional<std::vector<std::u16string>>();
+        },
+        discoverColumns);
 }
 
 }  // namespace brevantor::statement
