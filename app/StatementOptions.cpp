@@ -1,4 +1,4 @@
-// Statement paths, format lines and collected messages for the commands.
+// Statement paths, layouts and collected messages for the commands.
 #include "StatementOptions.h"
 
 #include "statement/SchemaFile.h"
@@ -30,17 +30,19 @@ std::string lowerAscii(std::string text) {
 
 }  // namespace
 
-std::optional<FormatChoice> formatLineOf(const std::string& format) {
+std::optional<FormatChoice> formatOf(const std::string& format) {
+    using statement::FieldLayout;
     const std::string name = lowerAscii(format);
-    if (name == "csv") return FormatChoice{"Format=CSVDelimited", {}};
-    if (name == "tab") return FormatChoice{"Format=TabDelimited", {}};
-    if (name == "fixed") return FormatChoice{"Format=FixedLength", {}};
+    if (name == "csv") return FormatChoice{statement::layoutOf(FieldLayout::CsvDelimited, false), {}};
+    if (name == "tab") return FormatChoice{statement::layoutOf(FieldLayout::TabDelimited, false), {}};
+    if (name == "fixed") return FormatChoice{statement::layoutOf(FieldLayout::FixedLength, false), {}};
     const std::string prefix = "delimited:";
     if (name.rfind(prefix, 0) != 0) return std::nullopt;
     const std::string separator = format.substr(prefix.size());
     if (separator.empty()) return FormatChoice{std::nullopt, "请输入自定义分隔符!"};
-    if (textforms::toUtf16(separator).size() != 1) return std::nullopt;  // the box holds one character
-    return FormatChoice{"Format=Delimited(" + separator + ")", {}};
+    const std::u16string character = textforms::toUtf16(separator);
+    if (character.size() != 1) return std::nullopt;  // the box holds one character
+    return FormatChoice{statement::layoutOf(FieldLayout::Delimited, false, character[0]), {}};
 }
 
 void requirePreparedStatement(const std::string& path) {
@@ -63,19 +65,21 @@ void CollectedMessages::reportError(const core::RuntimeError& error) {
 
 std::optional<int> prepareStatement(Context& ctx, const std::string& path, const std::string& format, bool header,
                                     const statement::ReadingOptions& reading) {
-    const auto choice = formatLineOf(format);
+    const auto choice = formatOf(format);
     if (!choice) {
         usageError(ctx, "--format must be csv, tab, fixed or delimited:C with one character C");
         return std::nullopt;
     }
-    if (!choice->line) {
+    if (!choice->fields) {
         fail(ctx, choice->refusal);
         return std::nullopt;
     }
     const auto [directory, fileName] = splitStatementPath(path);
     CollectedMessages messages;
-    const auto columns = statement::PrepareStatementSchema(
-        directory, fileName, header ? "ColNameHeader=True" : "ColNameHeader=False", *choice->line, reading, messages);
+    statement::StatementLayout layout = *choice->fields;
+    layout.header = header;
+    layout.reading = reading;
+    const auto columns = statement::PrepareStatementSchema(directory, fileName, layout, messages);
     if (!columns) fail(ctx, messages.first);
     return columns;
 }

@@ -363,9 +363,9 @@ openfile::OpenTypeServices ImportDialog::openTypeServices() {
     services.saveOption = [this](const std::string& key, const std::string& value) {
         host::SaveOption(host_, QString::fromStdString(key), QString::fromStdString(value), "");
     };
-    services.prepare = [this](const std::string& directory, const std::string& fileName, const std::string& header,
-                              const std::string& format, const statement::ReadingOptions& reading) {
-        return statement::PrepareStatementSchema(directory, fileName, header, format, reading, messages_).has_value();
+    services.prepare = [this](const std::string& directory, const std::string& fileName,
+                              const statement::StatementLayout& layout) {
+        return statement::PrepareStatementSchema(directory, fileName, layout, messages_).has_value();
     };
     return services;
 }
