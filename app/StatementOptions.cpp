@@ -3,6 +3,7 @@
 
 #include "statement/SchemaFile.h"
 #include "statement/SchemaIni.h"
+#include "statement/ReaderError.h"
 #include "statement/StatementError.h"
 #include "statement/StatementSchema.h"
 #include "Cli.h"
@@ -49,9 +50,9 @@ void requirePreparedStatement(const std::string& path) {
     const auto [directory, fileName] = splitStatementPath(path);
     const auto ini = statement::readWholeFile(statement::schemaPathOf(directory));
     if (ini && statement::findSchemaSection(*ini, fileName)) return;
-    statement::throwStatementError("Schema.ini 中没有文件" + fileName +
-                                   "的打开方式，请先运行：brevantor file prepare " + path +
-                                   " --format csv|tab|fixed|delimited:C [--header]");
+    statement::throwReaderError(statement::ReaderErrorKind::NoLayout,
+                                "Schema.ini 中没有文件" + fileName + "的打开方式，请先运行：brevantor file prepare " +
+                                    path + " --format csv|tab|fixed|delimited:C [--header]");
 }
 
 int CollectedMessages::showMessage(const std::string& prompt, int, const std::string&) {
