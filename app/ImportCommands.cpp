@@ -19,6 +19,7 @@
 #include "host/HostContext.h"
 #include "host/Messages.h"
 #include "host/Periods.h"
+#include "importrun/ImportSession.h"
 #include "importrun/PostResults.h"
 #include "importrun/ResultGrid.h"
 #include "importrun/ResultTotals.h"
@@ -254,6 +255,13 @@ void addImport(CLI::App& app, Context& ctx) {
             const importrun::RaggedLines& ragged = road.raggedLines();
             if (!ragged.rows.empty() && options->ragged != "allow") {
                 printJson(raggedJson(ragged));
+                ctx.exitStatus = kFailed;
+                return;
+            }
+            // A file without data lines is no posting: the server would
+            // record a posting of no lines.
+            if (grid.maxRows() == 0) {
+                printJson({{"ok", false}, {"message", importrun::kNoDataLinesWarning}, {"check", "empty"}});
                 ctx.exitStatus = kFailed;
                 return;
             }

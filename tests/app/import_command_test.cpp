@@ -108,6 +108,37 @@ TEST_F(ImportCommand, SummaryTotalsAreTheSumsOfTheShownAmounts) {
     EXPECT_NE(credit, 0);
 }
 
+// A file without data lines is refused as the dialog refuses to compute it,
+// for a real posting and a dry run alike, whatever --duplicates says, and
+// no posting of no lines is recorded.
+TEST_F(ImportCommand, AFileWithoutDataLinesIsRefusedAndRecordsNoPosting) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> options;
+    } cases[] = {
+        {"empty", "", {}},
+        {"blank lines", "\r\n\r\n\n", {}},
+        {"only a header", "日期,摘要,账号,户名,币种,结算,金额\r\n", {"--header"}},
+    };
+    const nlohmann::json refusal = {{"ok", false}, {"message", "文件中没有任何数据！"}, {"check", "empty"}};
+    for (const auto& c : cases) {
+        std::vector<std::string> args = importArgs(statement(std::string(c.name) + ".csv", c.text));
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        for (const std::vector<std::string>& more :
+             {std::vector<std::string>{}, {"--dry-run"}, {"--duplicates", "skip"}, {"--duplicates", "post"}}) {
+            std::vector<std::string> withMore = args;
+            withMore.insert(withMore.end(), more.begin(), more.end());
+            const Result r = run(withMore);
+            EXPECT_EQ(r.status, 1) << c.name;
+            EXPECT_EQ(r.output, refusal) << c.name;
+        }
+    }
+    const Result postings = run({"posting", "list"});
+    ASSERT_EQ(postings.status, 0);
+    EXPECT_TRUE(postings.output["postings"].empty()) << postings.output.dump();
+}
+
 TEST_F(ImportCommand, DryRunAndRefusalsOfTheRoad) {
     const std::string path = statement("june.csv", std::string(kGoodLine) + kGoodLine);
     std::vector<std::string> args = importArgs(path);
