@@ -181,6 +181,27 @@ TEST_F(StatementImportTest, WithoutAnAccountNothingIsCheckedUntilThePostingRefus
     EXPECT_EQ(outcome.message, "没有选择银行账户！");
 }
 
+// The dialog's road over a debit beyond the column's twelve digits: the
+// computation fills every line, the cell left empty, and 引入 refuses the
+// line for its amount, the grid's cursor on it.
+TEST_F(StatementImportTest, TheDialogsRoadRefusesAnAmountNoCellHolds) {
+    prepare("2003-06-01,a,,1,100,0\n2003-06-02,b,,2,1234567890123.00,0\n2003-06-03,c,,3,7,0\n");
+    road.load(directory(), "s.csv", settings);
+    core::RecordSet rows = schemeRows();
+    road.compute(rows, "s");
+    EXPECT_EQ(gridLines(grid), (QStringList{"2003-6-1|a||1|100.00|0.00", "2003-6-2|b||2||0.00",
+                                            "2003-6-3|c||3|7.00|0.00"}));
+    EXPECT_TRUE(road.findPosted(kJune).empty());
+    const PostingOutcome outcome = road.PostResults(kJune);
+    ASSERT_EQ(outcome.status, PostingOutcome::Status::Refused);
+    EXPECT_EQ(outcome.refusal.check, importrun::LineRefusal::Check::AmountOutOfRange);
+    EXPECT_EQ(outcome.refusal.value, "1234567890123.00");
+    ASSERT_EQ(fake.messages.shown.size(), 1u);
+    EXPECT_EQ(fake.messages.shown[0].first, "第 2 行数据不正确，不能引入！\r\n\r\n借方金额超出范围！");
+    EXPECT_EQ(grid.activeRow(), 2);
+    EXPECT_EQ(fake.state.appendCalls, 0);
+}
+
 // A file that a run finds not to be UTF-8 goes the whole road, with the same
 // scheme rows: its lines and its ragged rows are the whole road's.
 TEST_F(StatementImportTest, AFileARunHandsBackIsComputedWhole) {
