@@ -18,7 +18,7 @@
 #include "importrun/ResultTotals.h"
 #include "importrun/StatementImport.h"
 #include "schemes/SchemeManagerDialog.h"
-#include "statement/OpenStatementFlow.h"
+#include "openfile/OpenStatementFlow.h"
 #include "statement/StatementSchema.h"
 #include "statement/StatementTable.h"
 #include "suiteapi/BankStatementServer.h"
@@ -359,8 +359,8 @@ void ImportDialog::ReloadSchemeList() {
     host::SelectListItem(lst, selected, true);
 }
 
-statement::OpenTypeServices ImportDialog::openTypeServices() {
-    statement::OpenTypeServices services;
+openfile::OpenTypeServices ImportDialog::openTypeServices() {
+    openfile::OpenTypeServices services;
     services.messages = &messages_;
     services.getOption = [this](const std::string& key) {
         return host::GetOption(host_, QString::fromStdString(key), "", "").toStdString();
@@ -408,8 +408,8 @@ void ImportDialog::onOpenFile() {
             // Only where the file dialog starts; it opens in the current directory instead.
         }
     }
-    statement::OpenStatementFile(
-        this, statement::OpenFileCaller::ImportDialog, openTypeServices(),
+    openfile::OpenStatementFile(
+        this, openTypeServices(),
         [this](const std::string& directory, const std::string& fileName) { LoadStatementFile(directory, fileName); },
         [this] { UpdateImportButtons(); }, startDirectory);
 }
@@ -421,7 +421,8 @@ void ImportDialog::LoadStatementFile(const std::string& directory, const std::st
         // The location is remembered only once the grid shows the new file.
         import_->load(directory, fileName, userSettingsOf(host_),
                       [this](const std::shared_ptr<statement::StatementTable>& table) {
-                          statement::showStatementInFileGrid(*fileModel_, *resultModel_, table);
+                          openfile::showStatementInFileGrid(*fileModel_, table);
+                          resultModel_->setMaxRows(0);  // the results were of the file before
                           markRaggedRows(*fileModel_, *table);
                       });
         if (!import_->raggedLines().rows.empty()) updateSummary();
