@@ -16,9 +16,7 @@ namespace {
 std::string inQuotes(const std::string& text) { return "“" + text + "”"; }
 
 // "选项 --account" or "参数 NAME": options start with a dash, positionals do not.
-std::string named(const std::string& name) {
-    return (name.rfind('-', 0) == 0 ? "选项 " : "参数 ") + name;
-}
+std::string named(const std::string& name) { return (name.rfind('-', 0) == 0 ? "选项 " : "参数 ") + name; }
 
 // What a value of the option is in words, from CLI11's name of its type.
 std::string kindOfValue(const CLI::App* command, const std::string& name) {
@@ -88,8 +86,9 @@ std::string describe(const CLI::App* program, const CLI::App* command, const CLI
     } else if (dynamic_cast<const CLI::ArgumentMismatch*>(&failure)) {
         static const std::regex missing("(\\S+): \\d+ required \\S+ missing");
         if (std::regex_match(text, parts, missing)) return named(parts[1]) + " 缺少值。";
-        static const std::regex count("(?:Expected (?:exactly|at least) \\d+ arguments to (\\S+), got \\d+|"
-                                      "(\\S+): At (?:least|Most) \\d+ required but received \\d+)");
+        static const std::regex count(
+            "(?:Expected (?:exactly|at least) \\d+ arguments to (\\S+), got \\d+|"
+            "(\\S+): At (?:least|Most) \\d+ required but received \\d+)");
         if (std::regex_match(text, parts, count))
             return named(parts[1].matched ? parts[1].str() : parts[2].str()) + " 的值的个数不对。";
         static const std::regex flag("(\\S+) was given a disallowed flag override");
