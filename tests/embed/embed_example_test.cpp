@@ -110,8 +110,13 @@ TEST(InstallRules, InstallTheLibraryItsHeaderAndAPkgConfigFile) {
     for (const auto& entry : fs::recursive_directory_iterator(prefix))
         if (!entry.is_directory()) installed.push_back(fs::relative(entry.path(), prefix));
     std::sort(installed.begin(), installed.end());
-    const std::vector<fs::path> expected = {"bin/brevantor", "include/brevantor.h", "lib/libbrevantor.so",
-                                            "lib/pkgconfig/brevantor.pc"};
+    const std::vector<fs::path> expected = {"bin/brevantor",
+                                            "include/brevantor.h",
+                                            "lib/libbrevantor.so",
+                                            "lib/pkgconfig/brevantor.pc",
+                                            "share/doc/brevantor/README.md",
+                                            "share/doc/brevantor/changelog.gz",
+                                            "share/doc/brevantor/copyright"};
     EXPECT_EQ(installed, expected);
 
     // pkg-config finds the prefix the files went to, and a host compiles
