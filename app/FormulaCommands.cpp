@@ -71,8 +71,9 @@ void runBatch(Context& ctx) {
             request["formula"].is_string())
             row = request.contains("row") ? rowFromJson(request["row"]) : std::optional<VectorRow>(VectorRow());
         if (!row) {
-            const std::string message = "line " + std::to_string(lineNumber) +
-                                        ": expected {\"formula\":TEXT,\"row\":[texts and nulls]}";
+            const std::string message = "第 " + std::to_string(lineNumber) +
+                                        " 行无效：应为 {\"formula\":公式,\"row\":[文本和 null]}。请运行 brevantor "
+                                        "formula eval --help 查看用法。";
             printJson({{"ok", false}, {"message", message}});
             std::cerr << "brevantor: " << message << '\n';
             bad = true;
