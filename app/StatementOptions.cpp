@@ -1,11 +1,11 @@
 // Statement paths, format lines and collected messages for the commands.
 #include "StatementOptions.h"
 
+#include "Cli.h"
 #include "statement/SchemaFile.h"
 #include "statement/SchemaIni.h"
 #include "statement/StatementError.h"
 #include "statement/StatementSchema.h"
-#include "Cli.h"
 
 #include "formula/Utf.h"
 
@@ -30,17 +30,20 @@ std::string lowerAscii(std::string text) {
 
 }  // namespace
 
-std::optional<FormatChoice> formatLineOf(const std::string& format) {
+std::optional<std::string> formatLineOf(const std::string& format) {
     const std::string name = lowerAscii(format);
-    if (name == "csv") return FormatChoice{"Format=CSVDelimited", {}};
-    if (name == "tab") return FormatChoice{"Format=TabDelimited", {}};
-    if (name == "fixed") return FormatChoice{"Format=FixedLength", {}};
+    if (name == "csv") return "Format=CSVDelimited";
+    if (name == "tab") return "Format=TabDelimited";
+    if (name == "fixed") return "Format=FixedLength";
     const std::string prefix = "delimited:";
     if (name.rfind(prefix, 0) != 0) return std::nullopt;
     const std::string separator = format.substr(prefix.size());
-    if (separator.empty()) return FormatChoice{std::nullopt, "请输入自定义分隔符!"};
     if (formula::toUtf16(separator).size() != 1) return std::nullopt;  // the box holds one character
-    return FormatChoice{"Format=Delimited(" + separator + ")", {}};
+    return "Format=Delimited(" + separator + ")";
+}
+
+std::string formatRefusal(const std::string& format) {
+    return "值“" + format + "”无效，应为 csv、tab、fixed 或 delimited:C（C 为一个字符）。";
 }
 
 void requirePreparedStatement(const std::string& path) {
@@ -63,19 +66,15 @@ void CollectedMessages::reportError(const core::RuntimeError& error) {
 
 std::optional<int> prepareStatement(Context& ctx, const std::string& path, const std::string& format, bool header,
                                     const statement::ReadingOptions& reading) {
-    const auto choice = formatLineOf(format);
-    if (!choice) {
-        usageError(ctx, "--format must be csv, tab, fixed or delimited:C with one character C");
-        return std::nullopt;
-    }
-    if (!choice->line) {
-        fail(ctx, choice->refusal);
+    const auto line = formatLineOf(format);
+    if (!line) {
+        usageError(ctx, "选项 --format：" + formatRefusal(format));
         return std::nullopt;
     }
     const auto [directory, fileName] = splitStatementPath(path);
     CollectedMessages messages;
     const auto columns = statement::PrepareStatementSchema(
-        directory, fileName, header ? "ColNameHeader=True" : "ColNameHeader=False", *choice->line, reading, messages);
+        directory, fileName, header ? "ColNameHeader=True" : "ColNameHeader=False", *line, reading, messages);
     if (!columns) fail(ctx, messages.first);
     return columns;
 }

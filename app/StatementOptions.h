@@ -17,13 +17,13 @@ namespace brevantor::cli {
 // that messages name a real directory.
 std::pair<std::string, std::string> splitStatementPath(const std::string& path);
 
-// The format line for --format; an empty custom separator is the dialog's own
-// refusal (line empty, refusal its message). Nothing for a wrong --format.
-struct FormatChoice {
-    std::optional<std::string> line;
-    std::string refusal;
-};
-std::optional<FormatChoice> formatLineOf(const std::string& format);
+// The format line for --format: csv, tab, fixed or delimited:C with one
+// character C. Nothing for any other --format, an empty separator included:
+// the dialog refuses that with a message, the command line as wrong usage.
+std::optional<std::string> formatLineOf(const std::string& format);
+
+// What is wrong with a --format that has no format line, naming it.
+std::string formatRefusal(const std::string& format);
 
 // Keeps the first message or failure that would have been shown.
 class CollectedMessages : public core::MessageService {
