@@ -7,7 +7,7 @@
 #include "statement/StatementError.h"
 #include "statement/StatementSchema.h"
 
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 
 #include <filesystem>
 
@@ -38,7 +38,7 @@ std::optional<std::string> formatLineOf(const std::string& format) {
     const std::string prefix = "delimited:";
     if (name.rfind(prefix, 0) != 0) return std::nullopt;
     const std::string separator = format.substr(prefix.size());
-    if (formula::toUtf16(separator).size() != 1) return std::nullopt;  // the box holds one character
+    if (textforms::toUtf16(separator).size() != 1) return std::nullopt;  // the box holds one character
     return "Format=Delimited(" + separator + ")";
 }
 
