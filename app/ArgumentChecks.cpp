@@ -55,11 +55,7 @@ CLI::Validator schemeName() {
 
 CLI::Validator statementFormat() {
     return CLI::Validator(
-        [](std::string& value) -> std::string {
-            const auto choice = formatLineOf(value);
-            if (choice && choice->line) return {};
-            return "值" + inQuotes(value) + "无效，应为 csv、tab、fixed 或 delimited:C（C 为一个字符）。";
-        },
+        [](std::string& value) -> std::string { return formatOf(value) ? std::string() : formatRefusal(value); },
         "");
 }
 
