@@ -5,11 +5,13 @@
 #include "schemes/FormulaDialog.h"
 #include "schemes/NameDialog.h"
 
+#include "core/TextViews.h"
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
 #include "host/AccessibleNames.h"
 #include "host/DialogFonts.h"
 #include "host/QtMessageService.h"
+#include "suiteapi/TargetFields.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -22,7 +24,7 @@ namespace brevantor::schemes {
 
 namespace {
 
-constexpr int kGridRows = 7;                          // six target fields and one row to spare
+constexpr int kGridRows = static_cast<int>(suiteapi::kTargetFieldCount) + 1;  // the target fields, one row to spare
 constexpr grid::GridColour kFieldColour = 13103070;    // red 222, green 239, blue 199
 constexpr grid::GridColour kFormulaColour = 15725818;  // red 250, green 244, blue 239
 
@@ -36,12 +38,6 @@ QPushButton* makeButton(const char* caption, const char* name, int left, QWidget
 }
 
 }  // namespace
-
-const QStringList& SchemeManagerDialog::targetFields() {
-    static const QStringList fields = {QStringLiteral("日期"), QStringLiteral("结算方式"), QStringLiteral("结算号"),
-                                       QStringLiteral("摘要"), QStringLiteral("借方金额"), QStringLiteral("贷方金额")};
-    return fields;
-}
 
 SchemeManagerDialog::SchemeManagerDialog(SchemeServices services, QWidget* parent)
     : QDialog(parent), services_(std::move(services)) {
@@ -115,7 +111,10 @@ void SchemeManagerDialog::load() {
     grid_->setBlockLocked(1, 1, 2, grid_->maxRows(), true);
     grid_->setColumnBackColour(1, kFieldColour);
     grid_->setColumnBackColour(2, kFormulaColour);
-    for (int row = 1; row <= targetFields().size(); ++row) grid_->setCellText(1, row, targetFields()[row - 1]);
+    // The target fields in the order of a scheme's rows.
+    for (std::size_t i = 0; i < suiteapi::kSchemeOrder.size(); ++i)
+        grid_->setCellText(1, static_cast<int>(i) + 1,
+                           core::qText(suiteapi::targetField(suiteapi::kSchemeOrder[i]).caption));
     try {
         LoadSchemeList();
     } catch (const std::exception& failure) {
