@@ -7,6 +7,7 @@
 #include "statement/StatementSchema.h"
 #include "Cli.h"
 
+#include "core/SplitPath.h"
 #include "formula/Utf.h"
 
 #include <filesystem>
@@ -14,8 +15,8 @@
 namespace brevantor::cli {
 
 std::pair<std::string, std::string> splitStatementPath(const std::string& path) {
-    const std::filesystem::path absolute = std::filesystem::absolute(path);
-    return {absolute.parent_path().string() + "/", absolute.filename().string()};
+    auto [directory, fileName] = core::SplitPath(std::filesystem::absolute(path).string());
+    return {std::move(directory), std::move(fileName)};
 }
 
 namespace {

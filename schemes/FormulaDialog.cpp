@@ -2,12 +2,12 @@
 // lists, OK with its refusals, Cancel, the preview and the examples page.
 #include "schemes/FormulaDialog.h"
 
-#include "schemes/Blanks.h"
 #include "schemes/ExampleDialog.h"
 #include "schemes/FormulaCheck.h"
 #include "schemes/FormulaPreview.h"
 #include "schemes/FormulaTextBox.h"
 
+#include "core/SpaceTrim.h"
 #include "formula/Utf.h"
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
@@ -167,8 +167,8 @@ void FormulaDialog::firstLoad() {
         if (!services_.userSettings) return;
         const std::string path = services_.userSettings->loadUserSetting("CM", "Oskavel", "Path", "");
         const std::string fileName = services_.userSettings->loadUserSetting("CM", "Oskavel", "FileName", "");
-        if (trimBlanks(QString::fromStdString(path)).isEmpty() ||
-            trimBlanks(QString::fromStdString(fileName)).isEmpty())
+        if (core::trimSpaces(QString::fromStdString(path)).isEmpty() ||
+            core::trimSpaces(QString::fromStdString(fileName)).isEmpty())
             return;
         try {
             LoadStatementFile(path, fileName);
@@ -228,9 +228,9 @@ void FormulaDialog::setFieldName(const QString& name) {
     txtFormula->setAccessibleName(name.isEmpty() ? item : item + QStringLiteral("：") + name);
 }
 
-void FormulaDialog::setFormulaText(const QString& text) { txtFormula->setPlainText(trimBlanks(text)); }
+void FormulaDialog::setFormulaText(const QString& text) { txtFormula->setPlainText(core::trimSpaces(text).toString()); }
 
-QString FormulaDialog::formulaText() const { return trimBlanks(txtFormula->toPlainText()); }
+QString FormulaDialog::formulaText() const { return core::trimSpaces(txtFormula->toPlainText()).toString(); }
 
 formula::FormulaResult FormulaDialog::CheckFormula(const QString& formula) {
     return schemes::CheckFormula(formula, table_.get(), evaluator_);
@@ -298,7 +298,7 @@ void FormulaDialog::closeEvent(QCloseEvent* event) {
 void FormulaDialog::onPreview() {
     std::shared_ptr<void> wait = services_.busy();
     const QString formula = txtFormula->toPlainText();
-    if (trimBlanks(formula).isEmpty()) {
+    if (core::trimSpaces(formula).isEmpty()) {
         warn(QStringLiteral("没有公式!"));
         return;
     }

@@ -42,6 +42,10 @@ TEST(SplitPath, SplitsAtTheLastSlash) {
         const core::PathParts parts = core::SplitPath(QString::fromUtf8(c.path));
         EXPECT_EQ(parts.directory, QString::fromUtf8(c.directory)) << c.path;
         EXPECT_EQ(parts.fileName, QString::fromUtf8(c.file)) << c.path;
+        // A UTF-8 path splits the same way.
+        const core::BasicPathParts<std::string> bytes = core::SplitPath(std::string(c.path));
+        EXPECT_EQ(bytes.directory, c.directory) << c.path;
+        EXPECT_EQ(bytes.fileName, c.file) << c.path;
     }
 }
 
