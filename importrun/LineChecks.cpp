@@ -244,7 +244,7 @@ std::optional<LineRefusal> ResultLines::check(int i, const grid::GridCellNumber&
     return std::nullopt;
 }
 
-LineCheckResult ResultLines::checkEvery(const PostingProgress& progress) {
+LineCheckResult ResultLines::checkEvery(const core::Progress& progress) {
     Reading& reading = *reading_;
     const LineCells& cells = reading.cells;
     reading.allChecked = false;
@@ -286,12 +286,12 @@ LineCheckResult ResultLines::checkEvery(const PostingProgress& progress) {
     return result;
 }
 
-LineCheckResult checkResultLines(ResultLines& lines, const PostingProgress& progress) {
+LineCheckResult checkResultLines(ResultLines& lines, const core::Progress& progress) {
     return lines.checkEvery(progress);
 }
 
 LineCheckResult checkResultLines(grid::GridModel& grid, core::RecordSet& settlementTypes, const PeriodRange& period,
-                                 const PostingProgress& progress) {
+                                 const core::Progress& progress) {
     ResultLines lines(grid, settlementTypes, period);
     return checkResultLines(lines, progress);
 }

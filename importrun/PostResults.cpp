@@ -30,7 +30,7 @@ QString duplicatedMessage(const std::vector<suiteapi::PostedMatch>& duplicates) 
 }
 
 PostingOutcome postResultLines(host::HostContext& host, grid::GridModel& grid, const PostingTarget& target,
-                               const PostingProgress& progress) {
+                               const core::Progress& progress) {
     PostingOutcome outcome;
     try {
         host.GetSystemProfile()->Refresh();
@@ -103,7 +103,7 @@ PostingOutcome postResultLines(host::HostContext& host, grid::GridModel& grid, c
 }
 
 PostingOutcome PostResults(host::HostContext& host, grid::GridModel& grid, const PostingTarget& target,
-                           const PostingProgress& progress) {
+                           const core::Progress& progress) {
     host::WaitCursor wait(host.waitCounter());
     const PostingOutcome outcome = postResultLines(host, grid, target, progress);
     if (outcome.status == PostingOutcome::Status::Refused) {

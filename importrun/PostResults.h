@@ -7,6 +7,7 @@
 // message boxes.
 #pragma once
 
+#include "core/Progress.h"
 #include "grid/GridModel.h"
 #include "host/HostContext.h"
 #include "importrun/LineChecks.h"
@@ -59,14 +60,14 @@ struct PostingOutcome {
 // An outside failure (the suite's objects, Append, an amount beyond the
 // currency range) goes to ReportError and gives Failed; nothing else is shown.
 PostingOutcome postResultLines(host::HostContext& host, grid::GridModel& resultGrid, const PostingTarget& target,
-                               const PostingProgress& progress = {});
+                               const core::Progress& progress = {});
 
 // The import dialog's posting: postResultLines under a wait cursor, then the
 // outcome shown through host's message service: the warning naming the
 // failing line (the grid's cursor goes to that line, and the wait cursor ends
 // before the warning), or the completion message.
 PostingOutcome PostResults(host::HostContext& host, grid::GridModel& resultGrid, const PostingTarget& target,
-                           const PostingProgress& progress = {});
+                           const core::Progress& progress = {});
 
 // The warning of a refused line: "第 i 行数据不正确，不能引入！", CR LF twice, the reason.
 QString refusedLineMessage(int line, const QString& reason);

@@ -10,6 +10,7 @@
 #include "grid/GridView.h"
 #include "host/AccessibleNames.h"
 #include "host/DialogFonts.h"
+#include "host/FormControls.h"
 #include "host/QtMessageService.h"
 #include "suiteapi/TargetFields.h"
 
@@ -28,13 +29,10 @@ constexpr int kGridRows = static_cast<int>(suiteapi::kTargetFieldCount) + 1;  //
 constexpr grid::GridColour kFieldColour = 13103070;    // red 222, green 239, blue 199
 constexpr grid::GridColour kFormulaColour = 15725818;  // red 250, green 244, blue 239
 
-QPushButton* makeButton(const char* caption, const char* name, int left, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(host::twipsRect(left, 4080, 1380, 360));
-    // No button answers Enter: Enter in the grid defines a formula.
-    button->setAutoDefault(false);
-    return button;
+// A button of the row along the bottom; none answers Enter (host::makeButton):
+// Enter in the grid defines a formula.
+QPushButton* makeBottomButton(QWidget* parent, const char* name, const char* caption, int left) {
+    return host::makeButton(parent, name, caption, host::twipsRect(left, 4080, 1380, 360));
 }
 
 }  // namespace
@@ -72,11 +70,11 @@ void SchemeManagerDialog::buildForm() {
     spd->verticalHeader()->setDefaultSectionSize(spd->fontMetrics().height() + 8);  // seven rows in view
     spd->installEventFilter(this);
 
-    cmdInsert = makeButton("新增方案(&N)", "cmdInsert", 120, this);
-    cmdDelete = makeButton("删除方案(&D)", "cmdDelete", 1650, this);
-    cmdSaveAs = makeButton("方案另存为...", "cmdSaveAs", 3180, this);
-    cmdFormula = makeButton("定义公式", "cmdFormula", 4710, this);
-    cmdCancel = makeButton("关闭(&C)", "cmdCancel", 6405, this);
+    cmdInsert = makeBottomButton(this, "cmdInsert", "新增方案(&N)", 120);
+    cmdDelete = makeBottomButton(this, "cmdDelete", "删除方案(&D)", 1650);
+    cmdSaveAs = makeBottomButton(this, "cmdSaveAs", "方案另存为...", 3180);
+    cmdFormula = makeBottomButton(this, "cmdFormula", "定义公式", 4710);
+    cmdCancel = makeBottomButton(this, "cmdCancel", "关闭(&C)", 6405);
 
     host::nameByCaption(lst, Frame1->title());
     host::nameByCaption(spd, Frame2->title());
