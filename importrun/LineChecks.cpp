@@ -150,8 +150,8 @@ struct CheckedValues {
 // the last line read is viewed in, and the values of the lines once every
 // one of them passed.
 struct ResultLines::Reading {
-    Reading(grid::GridModel& grid, core::RecordSet& settlementTypes, const PeriodRange& range)
-        : grid(grid), cells(grid), typeIds(settlementTypes), period(range) {}
+    Reading(grid::GridModel& resultGrid, core::RecordSet& settlementTypes, const PeriodRange& range)
+        : grid(resultGrid), cells(resultGrid), typeIds(settlementTypes), period(range) {}
     grid::GridModel& grid;
     const LineCells cells;
     const SettlementTypeIds typeIds;

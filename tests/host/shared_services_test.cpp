@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         LastPeriodCase{"SuiteIsLater", 2003, 6, core::Variant::int32(12), 2003, 9, true, 2003, 9},
         LastPeriodCase{"SuiteInALaterYear", 2003, 12, core::Variant::int32(12), 2004, 1, true, 2004, 1},
         LastPeriodCase{"ThirteenPeriods", 2003, 12, core::Variant::int32(13), 2003, 1, true, 2003, 13}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(GetLastPeriod, AFailureIsReportedAndKeepsWhatWasSetBefore) {
     FakeHost fake;
