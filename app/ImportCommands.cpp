@@ -118,6 +118,12 @@ void computeGrid(ImportHost& host, statement::StatementTable& table, const std::
     importrun::ComputeResults(records, name, table, grid, std::ref(bar));
 }
 
+// The file's lines with more fields than its columns.
+struct RaggedLines {
+    int columns = 0;
+    std::vector<statement::RaggedRow> rows;
+};
+
 // The result grid of the statement file at path under the scheme. The road
 // is decided before the file is read: an ordinary file under a scheme that
 // exists is computed a run of lines at a time as it is read, without holding
@@ -125,12 +131,6 @@ void computeGrid(ImportHost& host, statement::StatementTable& table, const std::
 // order (the file's, then a scheme that does not exist, then the
 // computation's). A run that finds the file not ordinary after all hands it
 // to the whole-file road.
-// The file's lines with more fields than its columns.
-struct RaggedLines {
-    int columns = 0;
-    std::vector<statement::RaggedRow> rows;
-};
-
 void computeStatement(ImportHost& host, const std::string& path, const std::string& scheme, grid::GridModel& grid,
                       RaggedLines& ragged) {
     requirePreparedStatement(path);

@@ -7,7 +7,7 @@
 #include "component/brevantor.h"
 
 #include "component/ShowForm.h"
-#include "component/SuiteAttachment.h"
+#include "component/detail/SuiteAttachment.h"
 
 #include <QApplication>
 #include <QSettings>

@@ -3,8 +3,8 @@
 #include "schemes/FormulaDialog.h"
 
 #include "schemes/ExampleDialog.h"
-#include "schemes/FormulaCheck.h"
-#include "schemes/FormulaPreview.h"
+#include "schemes/detail/FormulaCheck.h"
+#include "schemes/detail/FormulaPreview.h"
 #include "schemes/FormulaTextBox.h"
 
 #include "core/SpaceTrim.h"

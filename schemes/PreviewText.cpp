@@ -1,6 +1,6 @@
 // Preview texts by target field: the form each field is previewed in comes
 // from the target field table.
-#include "schemes/PreviewText.h"
+#include "schemes/detail/PreviewText.h"
 
 #include "core/CurrencyAmount.h"
 #include "core/RuntimeError.h"

@@ -4,7 +4,7 @@
 #include "core/TextViews.h"
 #include "suite/AccountData.h"
 #include "suite/ProfileData.h"
-#include "suite/SchemeData.h"
+#include "suite/detail/SchemeData.h"
 #include "suite/Store.h"
 #include "suiteapi/TargetFields.h"
 

@@ -1,8 +1,8 @@
 // Import schemes in the store.
-#include "suite/SchemeData.h"
+#include "suite/detail/SchemeData.h"
 
 #include "core/TextViews.h"
-#include "suite/SuiteError.h"
+#include "suite/detail/SuiteError.h"
 #include "suiteapi/TargetFields.h"
 
 #include <utility>

@@ -3,8 +3,8 @@
 // one operation draws on one BusyWait budget.
 #include "suite/Store.h"
 
-#include "suite/StoreSchema.h"
-#include "suite/SuiteError.h"
+#include "suite/detail/StoreSchema.h"
+#include "suite/detail/SuiteError.h"
 
 #include <QAtomicInteger>
 #include <QDir>

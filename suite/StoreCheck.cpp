@@ -1,5 +1,5 @@
 // Checking a store's integrity.
-#include "suite/StoreCheck.h"
+#include "suite/detail/StoreCheck.h"
 
 #include "suiteapi/TargetFields.h"
 

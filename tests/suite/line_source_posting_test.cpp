@@ -7,9 +7,9 @@
 #include "SuiteFixture.h"
 
 #include "suite/DemoData.h"
-#include "suite/CheckedLine.h"
-#include "suite/SuiteError.h"
-#include "suite/UnmatchedLineSource.h"
+#include "suite/detail/CheckedLine.h"
+#include "suite/detail/SuiteError.h"
+#include "suite/detail/UnmatchedLineSource.h"
 #include "suiteapi/BankNoteReview.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"

@@ -12,7 +12,7 @@
 
 #include "suite/DemoData.h"
 #include "suite/LineData.h"
-#include "suite/SuiteError.h"
+#include "suite/detail/SuiteError.h"
 #include "suiteapi/BankNoteReview.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"

@@ -7,7 +7,7 @@
 #include "suite/Store.h"
 #include "suite/StoreDialect.h"
 #include "suite/StoreUrl.h"
-#include "suite/SuiteError.h"
+#include "suite/detail/SuiteError.h"
 
 #include <QDir>
 #include <QFile>
