@@ -10,7 +10,7 @@
 //   with or without --format; --header and --skip-lines with --format csv)
 #include "Cli.h"
 #include "ReadingChoices.h"
-#include "WorkbookChoice.h"
+#include "TextTableChoice.h"
 #include "StatementOptions.h"
 #include "SuiteAccess.h"
 
@@ -290,10 +290,10 @@ void addImport(CLI::App& app, Context& ctx) {
     cmd->callback([&ctx, options] {
         runCommand(ctx, [&] {
             std::string path = options->path;
-            if (isWorkbookRequest(path, options->sheet)) {
+            if (isConversionRequest(path, options->sheet)) {
                 const auto reading = readingOptionsOf(ctx, options->reading);
                 if (!reading) return;
-                const auto text = convertWorkbookOf(ctx, path, options->sheet, options->format, *reading);
+                const auto text = convertToTextOf(ctx, path, options->sheet, options->format, *reading);
                 if (!text || !prepareStatement(ctx, *text, "csv", options->header, *reading)) return;
                 path = *text;
             } else if (!options->format.empty()) {

@@ -5,7 +5,7 @@
 #include "grid/GridModelFastEntry.h"
 
 #include "core/CurrencyAmount.h"
-#include "formula/DateText.h"
+#include "textforms/DateText.h"
 
 #include <algorithm>
 #include <cassert>
@@ -381,7 +381,7 @@ GridModel::ColumnFill GridModel::setColumnDays(int col, int firstRow, std::span<
         std::vector<QString> texts;
         texts.reserve(dayNumbers.size());
         for (const double day : dayNumbers)
-            texts.push_back(formula::isDayNumberInRange(day) ? QString::fromStdU16String(formula::dateText(day))
+            texts.push_back(textforms::isDayNumberInRange(day) ? QString::fromStdU16String(textforms::dateText(day))
                                                              : QString());
         return fillColumn(col, firstRow, std::span<const QString>(texts));
     }

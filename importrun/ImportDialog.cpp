@@ -21,7 +21,7 @@
 #include "importrun/ResultGrid.h"
 #include "importrun/ResultTotals.h"
 #include "schemes/SchemeManagerDialog.h"
-#include "statement/OpenStatementFlow.h"
+#include "openfile/OpenStatementFlow.h"
 #include "statement/StatementLoad.h"
 #include "statement/StatementSchema.h"
 #include "statement/StatementTable.h"
@@ -285,8 +285,8 @@ void ImportDialog::ReloadSchemeList() {
     host::SelectListItem(lst, selected, true);
 }
 
-statement::OpenTypeServices ImportDialog::openTypeServices() {
-    statement::OpenTypeServices services;
+openfile::OpenTypeServices ImportDialog::openTypeServices() {
+    openfile::OpenTypeServices services;
     services.messages = &messages_;
     services.getOption = [this](const std::string& key) {
         return host::GetOption(host_, QString::fromStdString(key), "", "").toStdString();
@@ -334,8 +334,8 @@ void ImportDialog::onOpenFile() {
             // Only where the file dialog starts; it opens in the current directory instead.
         }
     }
-    statement::OpenStatementFile(
-        this, statement::OpenFileCaller::ImportDialog, openTypeServices(),
+    openfile::OpenStatementFile(
+        this, openTypeServices(),
         [this](const std::string& directory, const std::string& fileName) { LoadStatementFile(directory, fileName); },
         [this] { UpdateImportButtons(); }, startDirectory);
 }
@@ -347,7 +347,8 @@ void ImportDialog::LoadStatementFile(const std::string& directory, const std::st
         // The location is remembered only once the grid shows the new file.
         statement::LoadStatementFile(directory, fileName, table_, userSettingsOf(host_),
                                      [this](const std::shared_ptr<statement::StatementTable>& table) {
-                                         statement::showStatementInFileGrid(*fileModel_, *resultModel_, table);
+                                         openfile::showStatementInFileGrid(*fileModel_, table);
+                                         resultModel_->setMaxRows(0);  // the results were of the file before
                                          markRaggedRows(*fileModel_, *table);
                                      });
         if (table_ && !table_->raggedRows().empty()) updateSummary();

@@ -7,7 +7,7 @@
 #include "core/RecordSet.h"
 #include "importrun/ImportSession.h"
 #include "importrun/PostResults.h"
-#include "statement/OpenTypeDialog.h"
+#include "openfile/OpenTypeDialog.h"
 
 #include <QDialog>
 #include <QString>
@@ -101,7 +101,7 @@ private:
     // list, empty when there are none.
     std::vector<suiteapi::PostedMatch> markPostedLines();
     void report(const std::exception& failure);
-    statement::OpenTypeServices openTypeServices();
+    openfile::OpenTypeServices openTypeServices();
     std::int32_t selectedItemData(const QComboBox* list, const char* what) const;
 
     host::HostContext& host_;

@@ -6,7 +6,7 @@
 #include "core/SpaceTrim.h"
 #include "core/TextViews.h"
 #include "core/VariantConversions.h"
-#include "formula/DateText.h"
+#include "textforms/DateText.h"
 #include "grid/GridCellServices.h"
 #include "importrun/ResultGrid.h"
 
@@ -86,7 +86,7 @@ private:
     mutable QString scratch_;
 };
 
-QString dayText(double dayNumber) { return QString::fromStdU16String(formula::dateText(dayNumber)); }
+QString dayText(double dayNumber) { return QString::fromStdU16String(textforms::dateText(dayNumber)); }
 
 // The first FItemID of each settlement type name, as a walk from the first
 // row would find it, looked up by a view of the name.

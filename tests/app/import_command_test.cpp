@@ -2,7 +2,7 @@
 // and on statements with a bad line, against a store of its own. A refused
 // posting must leave the store exactly as it was.
 #include "ProgramFixture.h"
-#include "../statement/WorkbookFixtures.h"
+#include "../conversion/WorkbookFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -187,8 +187,8 @@ TEST_F(ImportCommand, ExcelWorkbook) {
     }
     sheet += "</sheetData>";
     const std::string workbook = (dir_ / "june.xlsx").string();
-    ASSERT_TRUE(brevantor::statement::testing::writeArchive(
-        workbook, brevantor::statement::testing::workbookParts({{"封面", "<sheetData/>"}, {"明细", sheet}})));
+    ASSERT_TRUE(brevantor::conversion::testing::writeArchive(
+        workbook, brevantor::conversion::testing::workbookParts({{"封面", "<sheetData/>"}, {"明细", sheet}})));
 
     Result r = run({"file", "prepare", workbook, "--format", "csv", "--header", "--skip-lines", "1", "--sheet", "明细"});
     EXPECT_EQ(r.status, 0);

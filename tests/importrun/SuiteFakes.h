@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/MessageService.h"
-#include "formula/DateText.h"
+#include "textforms/DateText.h"
 #include "host/HostContext.h"
 #include "suiteapi/BankNoteReview.h"
 #include "suiteapi/BankStatementServer.h"
@@ -67,12 +67,12 @@ private:
 class FakeCMData : public suiteapi::CMData {
 public:
     core::Date IEPeriodToDate(std::int32_t year, std::int32_t period) override {
-        return {formula::dayNumberOf(year, period, 1)};
+        return {textforms::dayNumberOf(year, period, 1)};
     }
     core::Date IEPeriodToDate(std::int32_t year, std::int32_t period, std::int16_t) override {
         const int nextYear = period == 12 ? year + 1 : year;
         const int nextPeriod = period == 12 ? 1 : period + 1;
-        return {formula::dayNumberOf(nextYear, nextPeriod, 1) - 1};
+        return {textforms::dayNumberOf(nextYear, nextPeriod, 1) - 1};
     }
 };
 

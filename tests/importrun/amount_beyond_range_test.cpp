@@ -3,7 +3,7 @@
 // and the line checks refuse the line with the amount's reason instead of
 // posting -1.
 #include "core/RecordSet.h"
-#include "formula/DateText.h"
+#include "textforms/DateText.h"
 #include "grid/GridModel.h"
 #include "importrun/ComputeResults.h"
 #include "importrun/LineChecks.h"
@@ -41,7 +41,7 @@ protected:
     }
     std::optional<importrun::LineRefusal> check() {
         core::RecordSet types(QStringList{"FItemID", "FName"});
-        const importrun::PeriodRange june{formula::dayNumberOf(2003, 6, 1), formula::dayNumberOf(2003, 6, 30),
+        const importrun::PeriodRange june{textforms::dayNumberOf(2003, 6, 1), textforms::dayNumberOf(2003, 6, 30),
                                           "2003年6期"};
         return importrun::checkResultLines(grid, types, june).refusal;
     }
