@@ -219,12 +219,16 @@ std::optional<LineRefusal> ResultLines::check(int i, const grid::GridCellNumber&
                            QStringLiteral("结算方式不存在！"));
         settleTypeId = *found;
     }
-    // An amount beyond the currency range shows as "-1"; the grid's mark
-    // tells it from a real -1.
+    // An amount no cell holds shows as "-1" (beyond the currency range) or
+    // not at all (beyond the column's digits); the grid's mark tells it from
+    // a real -1 or an empty cell, and keeps the value's own text.
     for (const int col : {kDebitColumn, kCreditColumn}) {
         if (!reading_->grid.isMarked(col, i)) continue;
-        return refusal(cells, i, Check::AmountOutOfRange, col, kCreditColumn,
-                       col == kDebitColumn ? QStringLiteral("借方金额超出范围！") : QStringLiteral("贷方金额超出范围！"));
+        LineRefusal refused =
+            refusal(cells, i, Check::AmountOutOfRange, col, kCreditColumn,
+                    col == kDebitColumn ? QStringLiteral("借方金额超出范围！") : QStringLiteral("贷方金额超出范围！"));
+        if (QString text = reading_->grid.markText(col, i); !text.isEmpty()) refused.value = std::move(text);
+        return refused;
     }
     const std::int64_t debit = LineCells::amount(amountOf(kDebitColumn));
     const std::int64_t credit = LineCells::amount(amountOf(kCreditColumn));

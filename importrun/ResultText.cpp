@@ -232,6 +232,12 @@ bool amountOutOfRange(const formula::CompiledValue& value) {
     return number && !core::currencyFromDouble(*number);
 }
 
+std::u16string amountValueText(const formula::CompiledValue& value) {
+    formula::TextArena arena(256);
+    bool inArena = false;
+    return std::u16string(formula::compiled::textOf(value, arena, inArena));
+}
+
 bool isBlankFormula(std::u16string_view formula) {
     return formula.find_first_not_of(u' ') == std::u16string_view::npos;
 }

@@ -1,7 +1,8 @@
 // Small stand-ins for the suite's services, enough for the import run: a
 // profile that counts refreshes, June-style period dates, a settlement-type
-// list, a bank-statement server (and its review) that records what it was
-// handed, and a message service that keeps what would have been shown.
+// list that counts its reads, a bank-statement server (and its review) that
+// records what it was handed, and a message service that keeps what would
+// have been shown.
 #pragma once
 
 #include "core/MessageService.h"
@@ -26,6 +27,7 @@ namespace brevantor::fakes {
 
 struct FakeSuiteState {
     int refreshes = 0;
+    int settlementLists = 0;  // GetList calls: one for each setup of the line checks
     int appendCalls = 0;
     std::int32_t appendedAccount = 0, appendedYear = 0, appendedPeriod = 0;
     QString appendedUser;
@@ -80,6 +82,7 @@ class FakeSettTypes : public suiteapi::SettTypeInfo {
 public:
     explicit FakeSettTypes(FakeSuiteState& s) : s_(s) {}
     core::RecordSet GetList(const QString&) override {
+        ++s_.settlementLists;
         core::RecordSet set(QStringList{"FName", "FItemID"});
         for (const auto& [name, id] : s_.settlementTypes) set.appendRow({core::Variant::text(name), core::Variant::int32(id)});
         return set;
