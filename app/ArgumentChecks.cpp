@@ -3,7 +3,7 @@
 
 #include "StatementOptions.h"
 
-#include "schemes/Blanks.h"
+#include "core/SpaceTrim.h"
 
 #include <QString>
 
@@ -47,7 +47,7 @@ CLI::Validator positiveWhole() {
 CLI::Validator schemeName() {
     return CLI::Validator(
         [](std::string& value) -> std::string {
-            value = schemes::trimBlanks(QString::fromStdString(value)).toStdString();
+            value = core::trimSpaces(QString::fromStdString(value)).toString().toStdString();
             return value.empty() ? "没有输入方案名！" : std::string();
         },
         "");

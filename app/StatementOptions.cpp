@@ -8,6 +8,7 @@
 #include "statement/StatementError.h"
 #include "statement/StatementSchema.h"
 
+#include "core/SplitPath.h"
 #include "textforms/Utf.h"
 
 #include <filesystem>
@@ -15,8 +16,8 @@
 namespace brevantor::cli {
 
 std::pair<std::string, std::string> splitStatementPath(const std::string& path) {
-    const std::filesystem::path absolute = std::filesystem::absolute(path);
-    return {absolute.parent_path().string() + "/", absolute.filename().string()};
+    auto [directory, fileName] = core::SplitPath(std::filesystem::absolute(path).string());
+    return {std::move(directory), std::move(fileName)};
 }
 
 namespace {

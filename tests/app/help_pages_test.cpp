@@ -119,9 +119,9 @@ TEST_P(HelpPages, AreChineseAndNameTheCommand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, HelpPages, ::testing::ValuesIn(kCommands),
-                         [](const ::testing::TestParamInfo<std::vector<std::string>>& info) {
+                         [](const ::testing::TestParamInfo<std::vector<std::string>>& testCase) {
                              std::string name = "program";
-                             for (const auto& word : info.param) name += "_" + word;
+                             for (const auto& word : testCase.param) name += "_" + word;
                              for (char& c : name)
                                  if (c == '-') c = '_';
                              return name;

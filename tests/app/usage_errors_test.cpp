@@ -395,6 +395,6 @@ TEST_P(UsageErrors, PrintOneJsonDocumentAndExitTwo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, UsageErrors, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<UsageCase>& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
