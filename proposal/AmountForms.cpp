@@ -38,20 +38,12 @@ std::u16string iif(const std::u16string& test, const std::u16string& yes, const 
     return u"iif(" + test + u"," + yes + u"," + no + u")";
 }
 
-// x without its first `c` (x when there is none); x is repeated, so it is
-// kept short by the callers.
+// x without its first `c` (x when there is none): x & c always holds one,
+// so its position is found on every row.
 std::u16string withoutFirst(const std::u16string& x, char16_t c) {
-    const std::u16string at = u"instr(1," + x + u"," + quoted(std::u16string(1, c)) + u")";
-    return u"left(" + x + u"," + iif(at + u">0", at + u"-1", u"len(" + x + u")") + u")&mid(" + x + u"," +
-           iif(at + u">0", at + u"+1", u"len(" + x + u")+1") + u",255)";
-}
-
-// x with its first `from` written as `to`.
-std::u16string replacedFirst(const std::u16string& x, char16_t from, char16_t to) {
-    const std::u16string at = u"instr(1," + x + u"," + quoted(std::u16string(1, from)) + u")";
-    return u"left(" + x + u"," + iif(at + u">0", at + u"-1", u"len(" + x + u")") + u")&" +
-           iif(at + u">0", quoted(std::u16string(1, to)), u"''") + u"&mid(" + x + u"," +
-           iif(at + u">0", at + u"+1", u"len(" + x + u")+1") + u",255)";
+    const std::u16string at = u"instr(1," + x + u"&" + quoted(std::u16string(1, c)) + u"," +
+                              quoted(std::u16string(1, c)) + u")";
+    return u"left(" + x + u"," + at + u"-1)&mid(" + x + u"," + at + u"+1,255)";
 }
 
 }  // namespace
@@ -90,8 +82,14 @@ std::optional<AmountCell> readAmountCell(std::u16string_view text, DecimalMark m
 
 std::u16string readableAmount(const std::u16string& text, DecimalMark mark) {
     if (mark == DecimalMark::Dot) return text;
-    // "1.234.567,89": the grouping dots taken out, the decimal comma made a point.
-    return replacedFirst(withoutFirst(withoutFirst(text, u'.'), u'.'), u',', u'.');
+    // "1.234.567,89": the whole part before the comma without its grouping
+    // dots (two at most: below a thousand million), a point, the decimals.
+    // A text without a comma ends in a point, which the grid reads as no
+    // number, as it reads "" and "-".
+    const std::u16string comma = u"instr(1," + text + u"&',',',')";
+    const std::u16string whole = u"left(" + text + u"," + comma + u"-1)";
+    const std::u16string decimals = u"mid(" + text + u"," + comma + u"+1,255)";
+    return withoutFirst(withoutFirst(whole, u'.'), u'.') + u"&'.'&" + decimals;
 }
 
 AmountFormulas amountFormulas(const std::u16string& cell, DecimalMark mark, OutMark outMark,

@@ -337,6 +337,7 @@ void readRow(const ColumnPlan& plan, const CellOf& cell, RowReading& out) {
         const auto date = readDateAs(cell(plan.dateColumn), *plan.dateForm);
         out.statementLine = date.has_value();
         if (date) out.day = dayNumberOfDate(*date);
+        else out.dateInOtherForm = !dateFormsOf(cell(plan.dateColumn)).empty();
     } else {
         out.statementLine = true;
     }

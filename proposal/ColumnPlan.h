@@ -77,6 +77,7 @@ ColumnPlan planColumns(const RowSample& sample);
 /// plan's form does not read the row.
 struct RowReading {
     bool statementLine = false;
+    bool dateInOtherForm = false;  // no statement line, yet its date cell reads as a date
     std::optional<double> day;
     std::optional<std::u16string_view> summary;  // a view of the row's cell
     std::optional<std::u16string> settleType, settleNumber;

@@ -115,6 +115,12 @@ CheckOutcome checkEveryRow(const statement::StatementTable& table, const ColumnP
                 const std::size_t number = row + 1;
                 readRow(plan, [&](int column) { return s.cells->cell(row, column); }, s.reading);
                 if (!s.reading.statementLine) s.leftOut.push_back(number);
+                // A date in another form: leaving the row out would lose a
+                // line, reading it would need another formula.
+                if (s.reading.dateInOtherForm) {
+                    noteWrong(s.firstWrong[kDate], number);
+                    for (auto& c : s.conditionFirstWrong) noteWrong(c, number);
+                }
                 for (std::size_t k = 0; k < out.size(); ++k) {
                     const formula::CompiledValue& value = out[k].cells[place];
                     if (fieldOf[k] < 0) {

@@ -20,7 +20,7 @@ const Words& wordsOf(HeaderRole role) {
                 u"datum", u"value date", u"valuta", u"wertstellung"};
         return kWords1;
     case HeaderRole::Summary:
-        static const Words kWords2 = {u"摘要", u"用途", u"交易摘要", u"附言", u"交易类型", u"摘要说明", u"description", u"details",
+        static const Words kWords2 = {u"摘要", u"用途", u"交易摘要", u"附言", u"交易类型", u"摘要说明", u"商品名称", u"description", u"details",
                 u"transaction details", u"narrative", u"particulars", u"memo", u"verwendungszweck",
                 u"buchungstext"};
         return kWords2;
@@ -40,7 +40,7 @@ const Words& wordsOf(HeaderRole role) {
                 u"credit amount", u"deposit", u"deposits", u"money in", u"paid in", u"haben", u"gutschrift"};
         return kWords6;
     case HeaderRole::Amount:
-        static const Words kWords7 = {u"交易金额", u"金额", u"发生额", u"金额(元)", u"amount", u"transaction amount", u"betrag",
+        static const Words kWords7 = {u"交易金额", u"金额", u"发生额", u"金额(元)", u"金额（元）", u"amount", u"transaction amount", u"betrag",
                 u"umsatz", u"betrag (eur)"};
         return kWords7;
     case HeaderRole::Balance:
