@@ -24,7 +24,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 
 namespace brevantor::cli {
 
@@ -58,13 +57,16 @@ nlohmann::ordered_json proposalJson(const proposal::SchemeProposal& p, const std
             {"condition", u8(p.condition)}, {"columns", columns}, {"unsure", unsure}, {"leftOut", p.leftOut}};
 }
 
+// The file's bytes, read once into a buffer of the file's size.
 std::optional<std::string> bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(bytes).str();
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) return std::nullopt;
+    return bytes;
 }
 
 bool schemeExists(SuiteAccess& access, const std::string& name) {

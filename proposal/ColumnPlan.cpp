@@ -122,11 +122,11 @@ std::optional<AmountColumn> amountColumnOf(const std::vector<const std::vector<s
 }
 
 // The settlement type and number of a cell holding both ("支票-5").
-std::pair<std::u16string, std::u16string> splitSettlement(std::u16string_view cell, char16_t separator) {
+std::pair<std::u16string_view, std::u16string_view> splitSettlement(std::u16string_view cell, char16_t separator) {
     const std::u16string_view t = trimBlanks(cell);
     const std::size_t at = t.find(separator);
-    if (at == std::u16string_view::npos) return {std::u16string(t), {}};
-    return {std::u16string(trimBlanks(t.substr(0, at))), std::u16string(trimBlanks(t.substr(at + 1)))};
+    if (at == std::u16string_view::npos) return {t, {}};
+    return {trimBlanks(t.substr(0, at)), trimBlanks(t.substr(at + 1))};
 }
 
 bool hasDigit(std::u16string_view s) {
@@ -344,13 +344,12 @@ void readRow(const ColumnPlan& plan, const CellOf& cell, RowReading& out) {
     if (!out.statementLine) return;
     if (plan.summaryColumn >= 0) out.summary = cell(plan.summaryColumn).substr(0, 255);
     if (plan.settleCombinedColumn >= 0) {
-        auto [type, number] = splitSettlement(cell(plan.settleCombinedColumn), plan.settleSeparator);
-        out.settleType = std::move(type);
-        out.settleNumber = std::move(number);
+        const auto [type, number] = splitSettlement(cell(plan.settleCombinedColumn), plan.settleSeparator);
+        out.settleType = type;
+        out.settleNumber = number;
     } else {
-        if (plan.settleTypeColumn >= 0) out.settleType = std::u16string(trimBlanks(cell(plan.settleTypeColumn)));
-        if (plan.settleNumberColumn >= 0)
-            out.settleNumber = std::u16string(trimBlanks(cell(plan.settleNumberColumn)));
+        if (plan.settleTypeColumn >= 0) out.settleType = trimBlanks(cell(plan.settleTypeColumn));
+        if (plan.settleNumberColumn >= 0) out.settleNumber = trimBlanks(cell(plan.settleNumberColumn));
     }
     const AmountPlan& a = plan.amounts;
     const auto amountOf = [&](int column) -> std::optional<AmountCell> {

@@ -80,7 +80,7 @@ struct RowReading {
     bool dateInOtherForm = false;  // no statement line, yet its date cell reads as a date
     std::optional<double> day;
     std::optional<std::u16string_view> summary;  // a view of the row's cell
-    std::optional<std::u16string> settleType, settleNumber;
+    std::optional<std::u16string_view> settleType, settleNumber;  // views of the row's cells
     std::optional<std::int64_t> debit, credit;  // ten-thousandths
 };
 

@@ -21,15 +21,25 @@ constexpr std::size_t kBlockRows = std::size_t(1) << 16;
 // buffer per column where the table keeps bytes.
 class CellReader {
 public:
-    CellReader(const statement::StatementTable& table) : table_(table), buffers_(table.columnCount()) {}
+    explicit CellReader(const statement::StatementTable& table)
+        : table_(table), buffers_(static_cast<std::size_t>(table.columnCount())),
+          views_(buffers_.size()), rowOf_(buffers_.size(), kNoRow) {}
 
+    /// The cell as UTF-16, decoded once per row however often it is asked for.
     std::u16string_view cell(std::size_t row, int column) {
         if (column < 0 || column >= table_.columnCount()) return {};
-        const formula::FieldText field = table_.fieldText(row, column);
-        std::u16string& buffer = buffers_[static_cast<std::size_t>(column)];
+        const auto c = static_cast<std::size_t>(column);
+        if (rowOf_[c] == row) return views_[c];
+        rowOf_[c] = row;
+        return views_[c] = decode(table_.fieldText(row, column), buffers_[c]);
+    }
+
+private:
+    static constexpr std::size_t kNoRow = ~std::size_t(0);
+
+    static std::u16string_view decode(const formula::FieldText& field, std::u16string& buffer) {
         switch (field.form) {
-        case formula::FieldText::Form::Wide:
-            return {static_cast<const char16_t*>(field.data), field.size};
+        case formula::FieldText::Form::Wide: return {static_cast<const char16_t*>(field.data), field.size};
         case formula::FieldText::Form::Ascii: {
             const auto* bytes = static_cast<const unsigned char*>(field.data);
             buffer.assign(bytes, bytes + field.size);
@@ -43,9 +53,10 @@ public:
         return {};
     }
 
-private:
     const statement::StatementTable& table_;
     std::vector<std::u16string> buffers_;
+    std::vector<std::u16string_view> views_;
+    std::vector<std::size_t> rowOf_;
 };
 
 struct SliceState {

@@ -39,8 +39,17 @@ SchemeProposal proposeScheme(std::string_view bytes, const std::string& label) {
     const ColumnPlan plan = planColumns(sample);
 
     std::array<std::u16string, kFieldCount> formulas = fieldFormulas(plan);
+    // The best condition candidate is checked with the fields; the others
+    // only when it is needed and fails.
     const std::vector<std::u16string> conditions = conditionCandidates(plan, sample);
-    const CheckOutcome outcome = checkEveryRow(table, plan, formulas, conditions);
+    const std::vector<std::u16string> firstCondition(conditions.begin(),
+                                                     conditions.begin() + std::min<std::size_t>(conditions.size(), 1));
+    CheckOutcome outcome = checkEveryRow(table, plan, formulas, firstCondition);
+    if (!outcome.leftOut.empty() && conditions.size() > 1 &&
+        (firstCondition.empty() || outcome.conditionFirstWrong.front() != 0)) {
+        const CheckOutcome others = checkEveryRow(table, plan, {}, conditions);
+        outcome.conditionFirstWrong = others.conditionFirstWrong;
+    }
 
     proposal.unsure = plan.unsure;
     for (int f = 0; f < kFieldCount; ++f) {
@@ -51,7 +60,7 @@ SchemeProposal proposeScheme(std::string_view bytes, const std::string& label) {
     }
     proposal.formulas = formulas;
     if (!outcome.leftOut.empty()) {
-        for (std::size_t c = 0; c < conditions.size(); ++c)
+        for (std::size_t c = 0; c < outcome.conditionFirstWrong.size(); ++c)
             if (!outcome.conditionFirstWrong[c]) {
                 proposal.condition = conditions[c];
                 break;
