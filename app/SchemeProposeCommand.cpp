@@ -69,12 +69,17 @@ std::optional<std::string> bytesOf(const std::string& path) {
     return bytes;
 }
 
-bool schemeExists(SuiteAccess& access, const std::string& name) {
+// The stored name of a scheme the server would take for NAME (letter case
+// ignored, as it refuses a new one), so that the refusal comes before the
+// file is prepared.
+std::optional<QString> existingScheme(SuiteAccess& access, const std::string& name) {
     auto info = access.registry.create<suiteapi::ImportInfo>(suiteapi::progid::kImportInfo);
     core::RecordSet rows = info->GetImportSet(access.props);
-    for (rows.moveFirst(); !rows.atEnd(); rows.moveNext())
-        if (rows.field("FDesignname").asText() == qs(name)) return true;
-    return false;
+    for (rows.moveFirst(); !rows.atEnd(); rows.moveNext()) {
+        const QString stored = rows.field("FDesignname").asText();
+        if (stored.compare(qs(name), Qt::CaseInsensitive) == 0) return stored;
+    }
+    return std::nullopt;
 }
 
 void propose(Context& ctx, const ProposeOptions& options) {
@@ -96,8 +101,8 @@ void propose(Context& ctx, const ProposeOptions& options) {
 
     runCommand(ctx, [&] {
         SuiteAccess access(ctx);
-        if (schemeExists(access, options.name))
-            return fail(ctx, "引入方案“" + options.name + "”已经存在！");
+        if (const auto stored = existingScheme(access, options.name))
+            return fail(ctx, "引入方案“" + ss(*stored) + "”已经存在！");
         statement::ReadingOptions reading;
         reading.skipLines = p.options.skipLines;
         reading.characterSet = p.options.characterSet;
