@@ -13,10 +13,10 @@
 #include "Cli.h"
 #include "StatementOptions.h"
 #include "SuiteAccess.h"
-#include "WorkbookChoice.h"
+#include "TextTableChoice.h"
 
 #include "core/RuntimeError.h"
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 #include "proposal/SchemeProposal.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
@@ -33,7 +33,7 @@ struct ProposeOptions {
     std::string path, name, sheet;
 };
 
-std::string u8(std::u16string_view text) { return formula::toUtf8(text); }
+std::string u8(std::u16string_view text) { return textforms::toUtf8(text); }
 
 nlohmann::ordered_json proposalJson(const proposal::SchemeProposal& p, const std::string& file,
                                     const std::string& sheet) {
@@ -84,8 +84,8 @@ std::optional<QString> existingScheme(SuiteAccess& access, const std::string& na
 
 void propose(Context& ctx, const ProposeOptions& options) {
     std::string file = options.path;
-    if (isWorkbookRequest(options.path, options.sheet)) {
-        const auto text = convertWorkbookOf(ctx, options.path, options.sheet, "csv", {});
+    if (isConversionRequest(options.path, options.sheet)) {
+        const auto text = convertToTextOf(ctx, options.path, options.sheet, "csv", {});
         if (!text) return;
         file = *text;
     }

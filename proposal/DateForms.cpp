@@ -1,7 +1,7 @@
 // Reading the date forms of bank statements, and their formulas.
 #include "proposal/DateForms.h"
 
-#include "formula/DateText.h"
+#include "textforms/DateText.h"
 #include "proposal/FormulaTexts.h"
 
 #include <array>
@@ -38,9 +38,9 @@ bool isTimeText(std::u16string_view s) {
 
 std::optional<CalendarDate> checked(int year, int month, int day) {
     if (year < 1990 || year > 2100 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
-    const double number = formula::dayNumberOf(year, month, day);
+    const double number = textforms::dayNumberOf(year, month, day);
     int y = 0, m = 0, d = 0;
-    formula::calendarDateOf(static_cast<std::int64_t>(number), y, m, d);
+    textforms::calendarDateOf(static_cast<std::int64_t>(number), y, m, d);
     if (y != year || m != month || d != day) return std::nullopt;
     return CalendarDate{year, month, day};
 }
@@ -198,6 +198,6 @@ std::u16string dateFormula(int c, const DateForm& form) {
     return {};
 }
 
-double dayNumberOfDate(const CalendarDate& date) { return formula::dayNumberOf(date.year, date.month, date.day); }
+double dayNumberOfDate(const CalendarDate& date) { return textforms::dayNumberOf(date.year, date.month, date.day); }
 
 }  // namespace brevantor::proposal

@@ -4,7 +4,7 @@
 
 #include "core/ThreadPool.h"
 #include "formula/CompiledColumn.h"
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 #include "proposal/GridReading.h"
 
 #include <algorithm>
@@ -47,7 +47,7 @@ private:
         }
         case formula::FieldText::Form::Utf8:
             buffer.resize(field.size);
-            buffer.resize(formula::decodeUtf8({static_cast<const char*>(field.data), field.size}, buffer.data()));
+            buffer.resize(textforms::decodeUtf8({static_cast<const char*>(field.data), field.size}, buffer.data()));
             return buffer;
         }
         return {};

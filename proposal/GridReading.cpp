@@ -3,8 +3,8 @@
 
 #include "core/CurrencyAmount.h"
 #include "formula/CompiledOperations.h"
-#include "formula/DateText.h"
-#include "formula/NumberText.h"
+#include "textforms/DateText.h"
+#include "textforms/NumberText.h"
 
 namespace brevantor::proposal {
 
@@ -12,7 +12,7 @@ using formula::ValueKind;
 
 double gridDay(const formula::CompiledValue& value) {
     if (value.kind == ValueKind::Date) return value.number;
-    if (value.kind == ValueKind::String) return formula::readDate(value.text).value_or(0.0);
+    if (value.kind == ValueKind::String) return textforms::readDate(value.text).value_or(0.0);
     return 0.0;
 }
 
@@ -23,7 +23,7 @@ std::optional<std::int64_t> gridAmount(const formula::CompiledValue& value) {
     case ValueKind::Double: number = value.number; break;
     case ValueKind::Integer: number = value.integer; break;
     case ValueKind::Boolean: number = value.boolean ? -1.0 : 0.0; break;
-    case ValueKind::String: number = formula::readNumber(value.text); break;
+    case ValueKind::String: number = textforms::readNumber(value.text); break;
     case ValueKind::Date: break;
     }
     if (!number) return 0;

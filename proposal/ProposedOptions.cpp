@@ -1,7 +1,7 @@
 // The texts and the reading layout of proposed open options.
 #include "proposal/ProposedOptions.h"
 
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 
 namespace brevantor::proposal {
 
@@ -11,7 +11,7 @@ std::string formatText(const ProposedOptions& options) {
     case FieldLayout::CsvDelimited: return "csv";
     case FieldLayout::TabDelimited: return "tab";
     case FieldLayout::FixedLength: return "fixed";
-    case FieldLayout::Delimited: return "delimited:" + formula::toUtf8(std::u16string(1, options.separator));
+    case FieldLayout::Delimited: return "delimited:" + textforms::toUtf8(std::u16string(1, options.separator));
     }
     return "csv";
 }

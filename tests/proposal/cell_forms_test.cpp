@@ -2,11 +2,11 @@
 // take for a date or an amount), and the formulas built for them, evaluated
 // by the component's evaluator, giving what the form reads and never failing
 // on a row that holds something else.
-#include "formula/DateText.h"
+#include "textforms/DateText.h"
 #include "formula/FormulaEvaluator.h"
 #include "formula/FormulaRow.h"
-#include "formula/NumberText.h"
-#include "formula/Utf.h"
+#include "textforms/NumberText.h"
+#include "textforms/Utf.h"
 #include "proposal/AmountForms.h"
 #include "proposal/DateForms.h"
 
@@ -39,7 +39,7 @@ class DateFormCase : public ::testing::TestWithParam<DateCase> {};
 formula::FormulaValue evaluate(const std::u16string& formula, const std::u16string& cell) {
     const formula::VectorRow row({cell});
     const formula::FormulaResult r = formula::EvaluateFormula(formula, row);
-    EXPECT_FALSE(r.failed()) << "on \"" << formula::toUtf8(cell) << "\"";
+    EXPECT_FALSE(r.failed()) << "on \"" << textforms::toUtf8(cell) << "\"";
     return r.value;
 }
 
@@ -53,7 +53,7 @@ TEST_P(DateFormCase, ReadsAndItsFormulaGivesTheSameDay) {
     EXPECT_EQ(*date, *c.date);
     const formula::FormulaValue v = evaluate(proposal::dateFormula(0, c.form), c.text);
     ASSERT_EQ(v.kind(), formula::ValueKind::String);
-    EXPECT_EQ(formula::readDate(v.asText()), proposal::dayNumberOfDate(*c.date));
+    EXPECT_EQ(textforms::readDate(v.asText()), proposal::dayNumberOfDate(*c.date));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,8 +99,8 @@ TEST(DateForms, FormulasNeverFailOnRowsThatHoldNoDate) {
                                 DateForm{DateShape::DayMonthShortYear, u'.'}, DateForm{DateShape::DayMonthName, u' '}})
         for (const std::u16string cell : {u"", u"合计", u"-", u"/", u"本页小计 12", u"交易日期"}) {
             const formula::FormulaValue v = evaluate(proposal::dateFormula(0, form), cell);
-            EXPECT_FALSE(v.kind() == formula::ValueKind::String && formula::readDate(v.asText()))
-                << formula::toUtf8(cell);
+            EXPECT_FALSE(v.kind() == formula::ValueKind::String && textforms::readDate(v.asText()))
+                << textforms::toUtf8(cell);
         }
 }
 
@@ -159,7 +159,7 @@ namespace {
 // The amount the result grid reads from a formula's text.
 std::int64_t gridUnits(const formula::FormulaValue& v) {
     if (v.kind() != formula::ValueKind::String) return -1;
-    const auto number = formula::readNumber(v.asText());
+    const auto number = textforms::readNumber(v.asText());
     return number ? static_cast<std::int64_t>(*number * 10000 + (*number < 0 ? -0.5 : 0.5)) : 0;
 }
 

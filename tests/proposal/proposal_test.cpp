@@ -4,7 +4,7 @@
 // condition and are listed, however the rows are cut between threads.
 #include "LayoutCorpus.h"
 
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 #include "proposal/SchemeProposal.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ namespace {
 
 std::string reasonFor(const SchemeProposal& p, std::u16string_view field) {
     for (const auto& u : p.unsure)
-        if (u.field == field) return formula::toUtf8(u.reason);
+        if (u.field == field) return textforms::toUtf8(u.reason);
     return {};
 }
 

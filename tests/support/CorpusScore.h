@@ -11,7 +11,7 @@
 
 #include "core/RecordSet.h"
 #include "formula/FormulaEvaluator.h"
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 #include "grid/GridModel.h"
 #include "importrun/ComputeResults.h"
 #include "importrun/ResultGrid.h"
@@ -93,7 +93,7 @@ inline LayoutScore scoreLayout(const CorpusLayout& layout) {
             if (isUnsure(p, proposal::fieldNameOf(f)) && p.formulas[static_cast<std::size_t>(f)].empty()) continue;
             if (score.firstWrong.empty())
                 score.firstWrong = "line " + std::to_string(i + 1) + " " +
-                                   formula::toUtf8(proposal::fieldNameOf(f)) + ": \"" + shown + "\" for \"" +
+                                   textforms::toUtf8(proposal::fieldNameOf(f)) + ": \"" + shown + "\" for \"" +
                                    truth[f] + "\"";
             ++score.wrong;
         }
