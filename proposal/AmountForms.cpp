@@ -10,8 +10,10 @@ namespace {
 
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-// digits := d+ | d{1,3} (G d{3})+, then D d d, and nothing after.
-std::optional<std::int64_t> readMagnitude(std::u16string_view s, char16_t group, char16_t decimal) {
+// digits := d+ | d{1,3} (G d{3})+, then nothing or D and one or two
+// digits, and nothing after.
+std::optional<std::int64_t> readMagnitude(std::u16string_view s, char16_t group, char16_t decimal,
+                                          bool& decimals) {
     std::int64_t whole = 0;
     std::size_t pos = 0, run = 0, groups = 0, digits = 0;
     bool grouped = false;
@@ -29,9 +31,12 @@ std::optional<std::int64_t> readMagnitude(std::u16string_view s, char16_t group,
         ++pos;
     }
     if (digits == 0 || (grouped && run != 3)) return std::nullopt;
-    if (pos + 3 != s.size() || s[pos] != decimal || !isDigit(s[pos + 1]) || !isDigit(s[pos + 2]))
+    decimals = pos < s.size();
+    if (!decimals) return whole * 10000;
+    const std::size_t n = s.size() - pos - 1;
+    if (s[pos] != decimal || n < 1 || n > 2 || !isDigit(s[pos + 1]) || (n == 2 && !isDigit(s[pos + 2])))
         return std::nullopt;
-    return whole * 10000 + (s[pos + 1] - u'0') * 1000 + (s[pos + 2] - u'0') * 100;
+    return whole * 10000 + (s[pos + 1] - u'0') * 1000 + (n == 2 ? (s[pos + 2] - u'0') * 100 : 0);
 }
 
 std::u16string iif(const std::u16string& test, const std::u16string& yes, const std::u16string& no) {
@@ -74,7 +79,8 @@ std::optional<AmountCell> readAmountCell(std::u16string_view text, DecimalMark m
         cell.currencySign = true;
         s.remove_prefix(1);
     }
-    const auto units = mark == DecimalMark::Dot ? readMagnitude(s, u',', u'.') : readMagnitude(s, u'.', u',');
+    const auto units = mark == DecimalMark::Dot ? readMagnitude(s, u',', u'.', cell.decimals)
+                                                : readMagnitude(s, u'.', u',', cell.decimals);
     if (!units || (cell.parentheses && (cell.minus || !cell.suffix.empty()))) return std::nullopt;
     cell.units = *units;
     return cell;

@@ -2,8 +2,9 @@
 // "1.234,50"), a currency sign, an empty amount written as nothing, "-" or
 // "----", and the marks of money paid out: a leading "-", parentheses, a
 // "DR" suffix (a "CR" suffix for money received). A cell is read only when
-// it is wholly such an amount with two decimals, so that a document number
-// or a count is never taken for one. And the formula texts that turn such a
+// it is wholly such an amount, with at most two decimals; a column of whole
+// numbers is taken for amounts only where its header says so (ColumnPlan),
+// so that a document number or a count is never taken for one. And the formula texts that turn such a
 // column into a text the result grid reads as the amount.
 #pragma once
 
@@ -23,6 +24,7 @@ struct AmountCell {
     bool parentheses = false;   // "(1,234.50)"
     std::u16string suffix;      // "DR", "CR", "Dr", "Cr" or empty
     bool currencySign = false;  // "¥" or "￥"
+    bool decimals = false;      // one or two decimals written
 };
 
 /// The cell read as an amount with the decimal mark, blanks around ignored.

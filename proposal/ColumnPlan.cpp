@@ -67,6 +67,14 @@ void chooseDate(const RowSample& sample, ColumnPlan& plan) {
         plan.unsure.push_back({u"日期", u"没有一列的内容都是日期"});
         return;
     }
+    // A form that also reads a time says nothing more where the plain one
+    // reads every row.
+    const auto plain = [&](const DateForm& f) {
+        return f.shape == DateShape::YearFirstWithTime &&
+               std::find(bestForms.begin(), bestForms.end(), DateForm{DateShape::YearFirst, f.separator}) !=
+                   bestForms.end();
+    };
+    bestForms.erase(std::remove_if(bestForms.begin(), bestForms.end(), plain), bestForms.end());
     plan.dateForm = bestForms.front();
     plan.dateFormDecided = bestForms.size() == 1;
     if (!plan.dateFormDecided)
@@ -98,12 +106,15 @@ struct AmountColumn {
     bool unmarked() const { return !minus && !parentheses && suffixes.empty(); }
 };
 
-std::optional<AmountColumn> amountColumnOf(const std::vector<const std::vector<std::u16string>*>& rows, int c) {
+// A column of amounts: every cell one, some with decimals unless the header
+// names amounts.
+std::optional<AmountColumn> amountColumnOf(const std::vector<const std::vector<std::u16string>*>& rows, int c,
+                                           bool namedForAmounts) {
     for (DecimalMark mark : {DecimalMark::Dot, DecimalMark::Comma}) {
         AmountColumn a;
         a.column = c;
         a.mark = mark;
-        bool all = true;
+        bool all = true, decimals = false;
         for (const auto* row : rows) {
             const auto cell = readAmountCell(cellAt(*row, c), mark);
             if (!cell) {
@@ -112,11 +123,12 @@ std::optional<AmountColumn> amountColumnOf(const std::vector<const std::vector<s
             }
             if (cell->empty) continue;
             a.anyValue = true;
+            decimals |= cell->decimals;
             a.minus |= cell->minus;
             a.parentheses |= cell->parentheses;
             if (!cell->suffix.empty()) ++a.suffixes[cell->suffix];
         }
-        if (all && a.anyValue) return a;
+        if (all && a.anyValue && (decimals || namedForAmounts)) return a;
     }
     return std::nullopt;
 }
@@ -220,7 +232,10 @@ void chooseAmounts(const RowSample& sample, const std::vector<const std::vector<
     for (int c = 0; c < columnCount(sample); ++c) {
         if (std::find(taken.begin(), taken.end(), c) != taken.end()) continue;
         if (rankOf(sample, c, HeaderRole::Balance) != kNoRank) continue;
-        if (const auto a = amountColumnOf(rows, c)) amounts.push_back(*a);
+        const bool named = rankOf(sample, c, HeaderRole::Debit) != kNoRank ||
+                           rankOf(sample, c, HeaderRole::Credit) != kNoRank ||
+                           rankOf(sample, c, HeaderRole::Amount) != kNoRank;
+        if (const auto a = amountColumnOf(rows, c, named)) amounts.push_back(*a);
     }
     AmountPlan& plan_ = plan.amounts;
     // A flag column beside one unmarked amount column.

@@ -64,7 +64,7 @@ std::optional<CalendarDate> readYearFirst(std::u16string_view s, char16_t separa
     const auto day = digitsAt(s, pos, 1, 2);
     if (!day) return std::nullopt;
     if (chinese && (pos >= s.size() || s[pos++] != u'日')) return std::nullopt;
-    if (!restIs(s, pos, withTime)) return std::nullopt;
+    if (!restIs(s, pos, false) && !(withTime && restIs(s, pos, true))) return std::nullopt;
     return checked(*year, *month, *day);
 }
 

@@ -15,7 +15,7 @@ namespace brevantor::proposal {
 
 enum class DateShape {
     YearFirst,          // 2023-05-02, 2023/5/2, 2023.05.02, 2023年05月02日
-    YearFirstWithTime,  // the same followed by a blank and a time
+    YearFirstWithTime,  // the same, some or all followed by a blank and a time
     EightDigits,        // 20230502, optionally followed by a blank and a time
     DayMonthYear,       // 02/05/2023 (the separator of the form)
     MonthDayYear,       // 05/02/2023
