@@ -10,6 +10,7 @@
 //   (refused, before anything is written, when a scheme of that name exists).
 #include "SchemeProposeCommand.h"
 
+#include "ArgumentChecks.h"
 #include "Cli.h"
 #include "StatementOptions.h"
 #include "SuiteAccess.h"
@@ -123,9 +124,9 @@ void propose(Context& ctx, const ProposeOptions& options) {
 
 void addSchemeProposeCommand(CLI::App& group, Context& ctx) {
     auto options = std::make_shared<ProposeOptions>();
-    auto* cmd = group.add_subcommand("propose", "propose a scheme from a statement file");
-    cmd->add_option("FILE", options->path, "statement file")->required();
-    cmd->add_option("--name", options->name, "save the scheme under this name and prepare the file");
+    auto* cmd = group.add_subcommand("propose", "按对账单文件生成方案");
+    cmd->add_option("FILE", options->path, "对账单文件")->required();
+    cmd->add_option("--name", options->name, "以此名保存方案，并按生成的打开方式准备文件")->transform(schemeName());
     addSheetOption(*cmd, options->sheet);
     cmd->callback([&ctx, options] { propose(ctx, *options); });
 }

@@ -75,7 +75,7 @@ void StatementImport::computeFile(const std::string& directory, const std::strin
     }
     if (!settings) throw core::RuntimeError(429, "Brevantor", "无法创建用户设置对象");
     load(directory, fileName, *settings);
-    if (!schemeExists) throw core::RuntimeError(5, "Brevantor", "引入方案不存在：" + schemeName.toStdString());
+    if (!schemeExists) throw core::RuntimeError(5, "Brevantor", "引入方案“" + schemeName.toStdString() + "”不存在！");
     setupResultGrid(grid_);
     compute(schemeRecords, schemeName, progress);
 }

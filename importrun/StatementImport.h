@@ -63,7 +63,7 @@ public:
     // under a scheme that exists is computed a run of lines at a time as it
     // is read (progress in bytes); any other is read whole first (progress
     // in rows), which gives every failure in its order: the file's, then
-    // "引入方案不存在：" (run-time error 5), then the computation's. A run
+    // "引入方案“…”不存在！" (run-time error 5), then the computation's. A run
     // that finds the file not ordinary after all hands it to the whole
     // road. Without settings the whole road fails with run-time error 429.
     void computeFile(const std::string& directory, const std::string& fileName, core::UserSettings* settings,
