@@ -128,7 +128,7 @@ const UsageCase kCases[] = {
 
     {"scheme_wrong_command",
      {"scheme", "frobnicate"},
-     "brevantor scheme 没有命令“frobnicate”，可用的命令：list、add、copy、delete、set。请运行 brevantor scheme --help "
+     "brevantor scheme 没有命令“frobnicate”，可用的命令：list、add、copy、delete、set、propose。请运行 brevantor scheme --help "
      "查看用法。"},
     {"scheme_list_wrong_option",
      {"scheme", "list", "--bogus"},
