@@ -211,14 +211,17 @@ void ImportDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void ImportDialog::reject() {
-    // The title-bar close box: hide, the result text stays as it is.
+    // The title-bar close box: hide; the result text says only whether lines
+    // were posted.
     done(Rejected);
 }
 
 void ImportDialog::onClose() {
-    resultText_ = closeResultText(hasImported_);
+    closedByButton_ = true;
     done(Accepted);
 }
+
+QString ImportDialog::resultText() const { return closeResultText(hasImported_, closedByButton_); }
 
 const statement::StatementTable* ImportDialog::statementTable() const { return import_->table().get(); }
 
@@ -405,8 +408,9 @@ void ImportDialog::onImport() {
             host::ShowMessage(host_, postedLinesQuestion(posted), core::kQuestionYesNo) != core::kButtonYes)
             return;
         BusyProgress progress(this, QString::fromUtf8("引入银行对账单"), QString::fromUtf8("正在检查并引入…"));
-        outcome = import_->PostResults(target,
-                                       [&progress](std::size_t done, std::size_t total) { progress.report(done, total); });
+        outcome = import_->PostResults(
+            target, [&progress](std::size_t done, std::size_t total) { progress.report(done, total); },
+            [this](const PostingOutcome&) { hasImported_ = true; });
     } catch (const std::exception& failure) {
         report(failure);
         return;

@@ -64,8 +64,9 @@ public:
     // no account has it.
     void setItemID(std::int32_t id);
 
-    // "True" or "False" after "关闭(&C)", "" otherwise.
-    const QString& resultText() const { return resultText_; }
+    // "True" once lines were posted, however the dialog was closed; else
+    // "False" after "关闭(&C)" and "" after the title-bar close box.
+    QString resultText() const;
     bool hasImported() const { return hasImported_; }
 
     void UpdateImportButtons();
@@ -115,7 +116,7 @@ private:
     core::RecordSet schemeRecords_;
     QString currentUserName_;
     bool hasImported_ = false;
-    QString resultText_;
+    bool closedByButton_ = false;  // "关闭(&C)" (or Esc) ended the dialog
     bool unloaded_ = false;
 
     grid::GridModel* fileModel_ = nullptr;

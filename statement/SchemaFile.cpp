@@ -93,6 +93,18 @@ bool writeSchemaSection(const std::string& directory, std::string_view fileName,
     return replaceFileAtomically(path, replaceSchemaSection(old, fileName, section));
 }
 
+std::optional<std::string> schemaFileBytes(const std::string& directory) {
+    return readWholeFile(schemaPathOf(directory));
+}
+
+bool restoreSchemaFile(const std::string& directory, const std::optional<std::string>& bytes) {
+    const std::string path = schemaPathOf(directory);
+    if (bytes) return replaceFileAtomically(path, *bytes);
+    std::error_code error;
+    fs::remove(path, error);
+    return !error;
+}
+
 StatementLayout readStatementLayout(const std::string& directory, std::string_view fileName) {
     const std::string path = schemaPathOf(directory);
     const auto ini = readWholeFile(path);

@@ -21,6 +21,15 @@ std::string schemaPathOf(const std::string& directory);
 /// file is then unchanged.
 bool writeSchemaSection(const std::string& directory, std::string_view fileName, std::string_view section);
 
+/// The bytes of directory's "Schema.ini" as they are now, or std::nullopt
+/// when there is none (or it cannot be read); what restoreSchemaFile puts back.
+std::optional<std::string> schemaFileBytes(const std::string& directory);
+
+/// Puts directory's "Schema.ini" back as schemaFileBytes found it: the same
+/// bytes, replaced atomically, or no file when there was none. Returns false
+/// when that cannot be done.
+bool restoreSchemaFile(const std::string& directory, const std::optional<std::string>& bytes);
+
 /// The layout of fileName from its section of directory's "Schema.ini".
 /// Throws core::RuntimeError when there is no such section or it cannot be
 /// understood.

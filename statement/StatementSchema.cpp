@@ -1,6 +1,9 @@
 // The two passes of PrepareStatementSchema. Each write replaces only the
 // prepared file's section of "Schema.ini", atomically, so the sections of
 // other files in the directory survive and a failed write leaves the old file.
+// A preparation that fails after its first write puts the old file back byte
+// for byte: the section still describes the file as it was last read, which
+// the grid shows and the formula editor opens again.
 #include "statement/StatementSchema.h"
 
 #include "statement/SchemaFile.h"
@@ -24,9 +27,14 @@ std::optional<int> PrepareStatementSchema(const std::string& directory, const st
     try {
         if (!isSectionName(fileName) || !isWritableLayout(layout)) return warn(kCannotOpenFile);
 
+        const std::optional<std::string> before = schemaFileBytes(directory);
         // Step 1: the section without columns.
         if (!writeSchemaSection(directory, fileName, renderSchemaSection(fileName, layout, {})))
             return warn(cannotWriteMessage(directory));
+        auto restoreAndWarn = [&](const std::string& prompt) {
+            restoreSchemaFile(directory, before);
+            return warn(prompt);
+        };
 
         // Step 2: the first pass reads the file under what was just written
         // and learns its columns; no row is kept.
@@ -34,14 +42,14 @@ std::optional<int> PrepareStatementSchema(const std::string& directory, const st
         try {
             names = discoverStatementFileColumns(directory, fileName);
         } catch (const InvalidTextError& refusal) {
-            return warn(refusal.description());
+            return restoreAndWarn(refusal.description());
         } catch (const std::exception&) {
-            return warn(kCannotOpenFile);
+            return restoreAndWarn(kCannotOpenFile);
         }
 
         // Step 3: the section again, with one col line per column.
         if (!writeSchemaSection(directory, fileName, renderSchemaSection(fileName, layout, names)))
-            return warn(cannotWriteMessage(directory));
+            return restoreAndWarn(cannotWriteMessage(directory));
         return static_cast<int>(names.size());
     } catch (const std::exception& e) {
         return warn(e.what());

@@ -111,6 +111,8 @@ private slots:
     void linesAlreadyPostedAreMarkedAndAskedAbout();
     void raggedRowsAreMarkedInTheFileGrid();
     void closingInThreeWays();
+    void hostToldOfAPostingHoweverClosed_data();
+    void hostToldOfAPostingHoweverClosed();
     void tessiverReturnsTheResultText();
     void entryPoints();
     void qtTextsInChineseAndTheFileFilter();
@@ -756,6 +758,48 @@ void tst_Import::closingInThreeWays() {
         QCOMPARE(dialog.resultText(), QString());
         QVERIFY(!dialog.isVisible());
     }
+}
+
+// Once lines are posted the host reads "True", whether 关闭(&C) was pressed
+// through the accessibility interface while the completion box was still
+// open (a modal box does not stop a screen reader's action), or the
+// title-bar close box ended the dialog afterwards.
+void tst_Import::hostToldOfAPostingHoweverClosed_data() {
+    QTest::addColumn<bool>("closeOverTheCompletionBox");
+    QTest::newRow("close button over the completion box") << true;
+    QTest::newRow("title-bar close box afterwards") << false;
+}
+
+void tst_Import::hostToldOfAPostingHoweverClosed() {
+    QFETCH(bool, closeOverTheCompletionBox);
+    Suite suite;
+    addScheme(suite.data, "工行", "f0", "f2", "f3");
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-30,手续费,0,2\n");
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.setItemID(101);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
+    openThroughDialogs(dialog, path);
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    auto* close = child<QPushButton>(&dialog, "cmdCancel");
+    auto completion = uitest::whenModal<QMessageBox>([close, closeOverTheCompletionBox](QMessageBox* box) {
+        if (closeOverTheCompletionBox) {
+            QAccessibleInterface* button = QAccessible::queryAccessibleInterface(close);
+            button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            // The press is an animated click: it lands while the box is open.
+            QTRY_VERIFY(!close->isDown() && !close->window()->isVisible());
+        }
+        box->buttons().value(0)->click();
+    });
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdImport"), Qt::LeftButton);
+    QVERIFY(*completion);
+    QCOMPARE(suite.data.posted.size(), std::size_t{1});
+    if (!closeOverTheCompletionBox) dialog.close();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.resultText(), QString("True"));
 }
 
 void tst_Import::tessiverReturnsTheResultText() {
