@@ -97,6 +97,10 @@ private:
     void onDelete();
     void onImport();
     void onClose();
+    // "下一个标记" and F8: the result grid's cursor to the next marked line.
+    void onNextMark();
+    // Another account or period: the marks of lines already posted again.
+    void onTargetChanged();
     void updateSummary();
     // The posting the account and period lists choose.
     PostingTarget postingTarget() const;
@@ -138,6 +142,7 @@ private:
     grid::GridView* spdResult = nullptr;
     QLabel* lblSummary = nullptr;
     QPushButton* cmdDesign = nullptr;
+    QPushButton* cmdNextMark = nullptr;
     QPushButton* cmdOpenFile = nullptr;
     QPushButton* cmdRefresh = nullptr;
     QPushButton* cmdDelete = nullptr;

@@ -22,9 +22,12 @@ QString postedLineNote(const suiteapi::PostedMatch& match) {
 
 void markPostedLines(grid::GridModel& grid, const std::vector<suiteapi::PostedMatch>& matches) {
     grid::GridBulkUpdate bulk(grid);
-    grid.clearRowNotes();
-    for (const suiteapi::PostedMatch& match : matches)
-        grid.setRowNote(static_cast<int>(match.place) + 1, {postedLineNote(match), kPostedLineColour});
+    grid.clearRowNotes(kPostedLineNote);
+    for (const suiteapi::PostedMatch& match : matches) {
+        const int row = static_cast<int>(match.place) + 1;
+        if (grid.rowNote(row)) continue;
+        grid.setRowNote(row, {postedLineNote(match), kPostedLineColour, kPostedLineNote});
+    }
 }
 
 QString totalsLineWithPostedLines(const QString& totalsLine, std::size_t postedLines) {

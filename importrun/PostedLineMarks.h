@@ -21,6 +21,9 @@ namespace brevantor::importrun {
 // The background of a line already posted: light red.
 inline constexpr grid::GridColour kPostedLineColour = 0xC0C0FF;
 
+// The kind of such a note among the result grid's row notes.
+inline constexpr int kPostedLineNote = 1;
+
 // Whether lines can be looked for among target's posted lines: an account
 // is chosen and the suite has Ferrowind.BankNoteReview.
 bool canFindPosted(host::HostContext& host, const PostingTarget& target);
@@ -31,7 +34,8 @@ bool canFindPosted(host::HostContext& host, const PostingTarget& target);
 std::vector<suiteapi::PostedMatch> findPostedResultLines(host::HostContext& host, CheckedLines& checked,
                                                          const PostingTarget& target);
 
-// Marks exactly the lines of matches, each with its tooltip; earlier marks go.
+// Marks exactly the lines of matches, each with its tooltip; earlier marks of
+// posted lines go. A line marked for a failed formula keeps that mark.
 void markPostedLines(grid::GridModel& resultGrid, const std::vector<suiteapi::PostedMatch>& matches);
 
 // The tooltip of a marked line: "此行已经在第 P 次引入（T）中引入过".

@@ -11,6 +11,7 @@
 #include "host/ListServices.h"
 #include "host/Messages.h"
 #include "host/QtMessageService.h"
+#include "importrun/FailedFormulaMarks.h"
 #include "importrun/ImportDialog.h"
 #include "importrun/PostedLineMarks.h"
 #include "importrun/RaggedRowMarks.h"
@@ -110,6 +111,8 @@ private slots:
     void noProgressOverAMessage();
     void linesAlreadyPostedAreMarkedAndAskedAbout();
     void raggedRowsAreMarkedInTheFileGrid();
+    void postedMarksFollowTheAccountAndF8GoesToThem();
+    void failedFormulasAreMarkedAtRefresh();
     void closingInThreeWays();
     void hostToldOfAPostingHoweverClosed_data();
     void hostToldOfAPostingHoweverClosed();
@@ -131,7 +134,8 @@ void tst_Import::formAsDesigned() {
         const char* caption;
         QRect place;
     } buttons[] = {
-        {"cmdDesign", "定义引入方案(&F)", {8, 426, 102, 20}}, {"cmdOpenFile", "打开文件(&O)", {187, 426, 89, 20}},
+        {"cmdDesign", "定义引入方案(&F)", {8, 426, 102, 20}}, {"cmdNextMark", "下一个标记", {114, 426, 69, 20}},
+        {"cmdOpenFile", "打开文件(&O)", {187, 426, 89, 20}},
         {"cmdRefresh", "刷新计算结果(&R)", {287, 426, 102, 20}}, {"cmdDelete", "删除行(&D)", {401, 426, 67, 20}},
         {"cmdImport", "引入(&I)", {479, 425, 67, 20}},          {"cmdCancel", "关闭(&C)", {557, 426, 67, 20}},
     };
@@ -707,6 +711,112 @@ void tst_Import::linesAlreadyPostedAreMarkedAndAskedAbout() {
              QString::fromUtf8("有 2 行数据已经引入过（第一行是第 1 行，在第 1 次引入（2003-06-30T09:00:00+08:00）中引入），"
                                "是否仍然引入全部数据？"));
     QCOMPARE(question->icon, QMessageBox::Question);
+}
+
+// The marks of lines already posted are those of the account chosen: another
+// account takes them away, the first brings them back. Each marked cell
+// says its note to a screen reader, and F8 (or 下一个标记) goes from mark
+// to mark, round the grid.
+void tst_Import::postedMarksFollowTheAccountAndF8GoesToThem() {
+    Suite suite;
+    addScheme(suite.data, "工行", "f0", "f2", "f3");
+    QTemporaryDir dir;
+    const QString path =
+        writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-2,房租,0,80\n2003-6-30,手续费,0,2\n");
+    {
+        importrun::ImportDialog first(suite.host);
+        first.load();
+        first.setItemID(101);
+        child<QListWidget>(&first, "lst")->setCurrentRow(0);
+        first.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        openThroughDialogs(first, path);
+        QTest::mouseClick(child<QPushButton>(&first, "cmdRefresh"), Qt::LeftButton);
+        first.resultGrid().setActiveCell(1, 2);
+        child<QPushButton>(&first, "cmdDelete")->click();  // 房租 stays new
+        auto done = uitest::answerMessage();
+        QTest::mouseClick(child<QPushButton>(&first, "cmdImport"), Qt::LeftButton);
+        QVERIFY(done->seen);
+    }
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.setItemID(101);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
+    openThroughDialogs(dialog, path);
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    grid::GridModel& grid = dialog.resultGrid();
+    auto* summary = child<QLabel>(&dialog, "lblSummary");
+    auto* next = child<QPushButton>(&dialog, "cmdNextMark");
+    QCOMPARE(grid.rowNoteCount(), std::size_t{2});
+    QVERIFY(summary->text().endsWith(QString::fromUtf8("    其中 2 行已经引入过")));
+    QVERIFY(next->isEnabled());
+
+    auto* account = child<QComboBox>(&dialog, "cmbAcct");
+    account->setCurrentIndex(account->findData(102));
+    QCOMPARE(grid.rowNoteCount(), std::size_t{0});
+    QVERIFY(!summary->text().contains(QString::fromUtf8("已经引入过")));
+    QVERIFY(!next->isEnabled());
+    account->setCurrentIndex(account->findData(101));
+    QCOMPARE(grid.rowNoteCount(), std::size_t{2});
+
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(child<grid::GridView>(&dialog, "spdResult"));
+    QVERIFY(table && table->tableInterface());
+    QAccessibleInterface* marked = table->tableInterface()->cellAt(2, 3);
+    QVERIFY(marked);
+    QCOMPARE(marked->text(QAccessible::Description), grid.rowNote(3)->text);
+    QVERIFY(grid.rowNote(3)->text.startsWith(QString::fromUtf8("此行已经在第 1 次引入")));
+    QVERIFY(table->tableInterface()->cellAt(1, 3)->text(QAccessible::Description).isEmpty());
+
+    grid.setActiveCell(2, 1);
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const int steps[] = {3, 1, 3};
+    for (const int row : steps) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_F8);
+        QCOMPARE(grid.activeRow(), row);
+    }
+    next->click();
+    QCOMPARE(grid.activeRow(), 1);
+    QCOMPARE(grid.activeCol(), 2);
+}
+
+// A formula that fails on a line marks that line at 刷新 in a colour of its
+// own, naming the field and the value the formula read, and the totals line
+// counts such lines; the marks of lines already posted leave it alone.
+void tst_Import::failedFormulasAreMarkedAtRefresh() {
+    Suite suite;
+    addScheme(suite.data, "工行", "f0", "cdbl(f2)", "cdbl(f3)");
+    QTemporaryDir dir;
+    const QString path =
+        writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-2,利息,abc,0\n2003-6-3,房租,0,\n");
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.setItemID(101);
+    child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    openThroughDialogs(dialog, path);
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    grid::GridModel& grid = dialog.resultGrid();
+    QCOMPARE(grid.rowNoteCount(importrun::kFailedFormulaNote), std::size_t{2});
+    QVERIFY(!grid.rowNote(1));
+    QCOMPARE(grid.data(grid.index(1, 0), Qt::ToolTipRole).toString(),
+             QString::fromUtf8("此行的“借方金额”公式计算失败：f2 为“abc”"));
+    QCOMPARE(grid.data(grid.index(2, 4), Qt::ToolTipRole).toString(),
+             QString::fromUtf8("此行的“贷方金额”公式计算失败：f3 为空"));
+    QCOMPARE(grid.data(grid.index(1, 5), Qt::BackgroundRole).value<QColor>(),
+             grid::gridColourToQColor(importrun::kFailedFormulaColour));
+    QVERIFY(child<QLabel>(&dialog, "lblSummary")->text().endsWith(QString::fromUtf8("    其中 2 行的公式计算失败")));
+    // Another period looks for posted lines again; the failure marks stay.
+    auto* period = child<QComboBox>(&dialog, "cboPeriod");
+    QVERIFY(period->count() > 1);
+    period->setCurrentIndex(1);
+    QCOMPARE(grid.rowNoteCount(importrun::kFailedFormulaNote), std::size_t{2});
+    // Deleting the failed lines leaves nothing marked.
+    grid.deleteRows(2, 2);
+    QCOMPARE(grid.rowNoteCount(), std::size_t{0});
 }
 
 // A file read under yesterday's columns with a line of more fields: the row
