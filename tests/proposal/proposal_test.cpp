@@ -4,8 +4,10 @@
 // condition and are listed, however the rows are cut between threads.
 #include "LayoutCorpus.h"
 
-#include "textforms/Utf.h"
+#include "formula/FormulaEvaluator.h"
+#include "formula/FormulaRow.h"
 #include "proposal/SchemeProposal.h"
+#include "textforms/Utf.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +140,17 @@ TEST(ProposalCheck, RowsThatAreNoLinesGetAConditionAndAreListed) {
     file += "合计,,\"59,000.00\",\r\n";
     expected.push_back(++row);
     const SchemeProposal first = proposal::proposeScheme(file, "pages.csv");
-    EXPECT_EQ(first.condition, u"mid(trim(F0),1,1)&mid(trim(F0),2,1)&mid(trim(F0),5,1)&mid(trim(F0),8,1)='20--'");
+    EXPECT_EQ(first.condition,
+              u"cstr(instr(1,'0123456789',left(trim(F0)&'x',1))>0)&mid(trim(F0),5,1)&mid(trim(F0),8,1)='True--'");
+    // It names what a date is, not this file's year and month: it holds for
+    // the bank's next files.
+    for (const auto& [date, holds] : {std::pair{u"1999-12-31", true}, std::pair{u"2031-01-09", true},
+                                      std::pair{u"交易日期", false}, std::pair{u"", false}}) {
+        const formula::VectorRow row({std::u16string(date), u"利息", std::nullopt, u"1.00"});
+        const formula::FormulaResult r = formula::EvaluateFormula(first.condition, row);
+        ASSERT_FALSE(r.failed());
+        EXPECT_EQ(r.value.asBoolean(), holds) << textforms::toUtf8(date);
+    }
     EXPECT_EQ(first.leftOut, expected);
     EXPECT_TRUE(first.unsure.empty() || reasonFor(first, u"行条件").empty());
     const SchemeProposal again = proposal::proposeScheme(file, "pages.csv");
