@@ -17,10 +17,10 @@
 #include "TextTableChoice.h"
 
 #include "core/RuntimeError.h"
-#include "textforms/Utf.h"
 #include "proposal/SchemeProposal.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
+#include "textforms/Utf.h"
 
 #include <fstream>
 #include <iterator>
