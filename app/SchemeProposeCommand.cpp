@@ -18,12 +18,12 @@
 
 #include "core/RuntimeError.h"
 #include "proposal/SchemeProposal.h"
+#include "statement/RegularFile.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
 #include "textforms/Utf.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <memory>
 
 namespace brevantor::cli {
@@ -58,15 +58,19 @@ nlohmann::ordered_json proposalJson(const proposal::SchemeProposal& p, const std
             {"condition", u8(p.condition)}, {"columns", columns}, {"unsure", unsure}, {"leftOut", p.leftOut}};
 }
 
-// The file's bytes, read once into a buffer of the file's size.
+// The file's bytes, read once into a buffer of the file's size; nothing for
+// a file that cannot be read or is no regular file (a directory, a FIFO, a
+// device), as the reader refuses them.
 std::optional<std::string> bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return std::nullopt;
+    std::uint64_t size = 0;
+    std::FILE* file = statement::openRegularFile(path, &size);
+    if (!file) return std::nullopt;
     std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) return std::nullopt;
+    const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    bytes.resize(read);
     return bytes;
 }
 

@@ -174,8 +174,7 @@ ProposedOptions sniffLayout(std::string_view bytes) {
         return options;
     }
     // Fixed width: the preamble is the lines before the first line of three
-    // words or more that the lines after it keep to.
-    options.fields = statement::FieldLayout::FixedLength;
+    // words or more. A file without one stays comma-separated.
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::size_t words = 0;
         bool inWord = false;
@@ -184,6 +183,7 @@ ProposedOptions sniffLayout(std::string_view bytes) {
             inWord = c != u' ';
         }
         if (words >= 3) {
+            options.fields = statement::FieldLayout::FixedLength;
             options.skipLines = static_cast<int>(std::min<std::size_t>(i, statement::kMostSkippedLines));
             std::u16string_view first = lines[i];
             std::vector<std::u16string> cells;

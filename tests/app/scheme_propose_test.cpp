@@ -65,10 +65,13 @@ TEST_F(SchemePropose, RefusesAnExistingNameBeforeWritingAnything) {
     EXPECT_FALSE(std::filesystem::exists(dir_ / "Schema.ini"));
 }
 
-TEST_F(SchemePropose, AFileThatCannotBeOpenedIsRefused) {
-    const Result r = run({"scheme", "propose", (dir_ / "none.csv").string()});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.output["message"], "无法打开文件!");
+TEST_F(SchemePropose, WhatIsNoFileIsRefused) {
+    std::filesystem::create_directory(dir_ / "folder.csv");
+    for (const auto& path : {dir_ / "none.csv", dir_ / "folder.csv"}) {
+        const Result r = run({"scheme", "propose", path.string()});
+        EXPECT_EQ(r.status, 1) << path;
+        EXPECT_EQ(r.output["message"], "无法打开文件!") << path;
+    }
 }
 
 }  // namespace

@@ -81,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         SniffCase{"utf16_with_mark",
                   "\xFF\xFE" + brevantor::testing::corpus::recode("x,y,z\r\nx,y,z\r\n", "UTF-16LE"), "csv", "auto",
                   false, 0},
+        SniffCase{"empty", "", "csv", "auto", false, 0},
         SniffCase{"fixed_width", "Bank\r\n\r\nDate        Text   Amount\r\n2023-05-02  fee    1.00\r\n", "fixed",
                   "auto", true, 2}),
     [](const auto& info) { return info.param.name; });
