@@ -122,14 +122,16 @@ SeparatorChoice chooseSeparator(const std::vector<std::u16string>& lines) {
                 most = n;
             }
         if (most <= best.lines) continue;
-        // The lines before the first two lines of that width in a row (or
-        // the only one) are the preamble.
+        // The preamble is the lines before the first line of that width
+        // that the next line follows with at least half as many fields (a
+        // converted workbook leaves out a row's empty fields at its end), or
+        // that is the last.
         std::size_t first = lines.size();
         for (std::size_t i = 0; i < lines.size() && first == lines.size(); ++i) {
             if (counts[i] != width) continue;
             std::size_t next = i + 1;
             while (next < lines.size() && isBlank(lines[next])) ++next;
-            if (next >= lines.size() || counts[next] == width) first = i;
+            if (next >= lines.size() || counts[next] * 2 >= width) first = i;
         }
         best = {sep, width, most, first};
     }
