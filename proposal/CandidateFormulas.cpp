@@ -93,6 +93,19 @@ std::vector<std::u16string> conditionCandidates(const ColumnPlan& plan, const Ro
     const DateForm& form = *plan.dateForm;
     if (form.shape != DateShape::EightDigits)
         candidates.push_back(u"instr(1," + t + u"," + quoted(std::u16string(1, form.separator)) + u")>0");
+    // The same with an amount written, for files whose dated rows include
+    // an opening or closing balance without one.
+    std::u16string amountWritten;
+    const AmountPlan& a = plan.amounts;
+    if (a.model == AmountModel::TwoColumns)
+        amountWritten = trimmedField(a.debitColumn) + u"&" + trimmedField(a.creditColumn) + u"<>''";
+    else if (a.model == AmountModel::Signed || a.model == AmountModel::Flag)
+        amountWritten = trimmedField(a.amountColumn) + u"<>''";
+    if (!amountWritten.empty()) {
+        const std::size_t dated = std::min<std::size_t>(candidates.size(), 2);
+        for (std::size_t c = 0; c < dated; ++c)
+            candidates.push_back(u"cstr(" + candidates[c] + u")&cstr(" + amountWritten + u")='TrueTrue'");
+    }
     return candidates;
 }
 

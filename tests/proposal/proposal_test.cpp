@@ -158,3 +158,33 @@ TEST(ProposalCheck, RowsThatAreNoLinesGetAConditionAndAreListed) {
     EXPECT_EQ(again.formulas, first.formulas);
     EXPECT_EQ(again.leftOut, first.leftOut);
 }
+
+namespace {
+
+// Lines whose 借方金额 column holds money received when `namesSwapped`: the
+// balance grows by it.
+std::string withBalance(bool namesSwapped) {
+    std::string text = "交易日期,摘要,借方金额,贷方金额,余额\r\n";
+    std::int64_t balance = 100000;
+    for (int i = 0; i < 30; ++i) {
+        const std::int64_t out = i % 3 ? 0 : 150 + i, in = i % 3 ? 20 + i : 0;
+        balance += in - out;
+        const std::int64_t first = namesSwapped ? in : out, second = namesSwapped ? out : in;
+        text += "2023-05-" + brevantor::testing::corpus::twoDigits(i % 28 + 1) + ",货款," +
+                (first ? std::to_string(first) + ".00" : "") + "," + (second ? std::to_string(second) + ".00" : "") +
+                "," + std::to_string(balance) + ".00\r\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST(ProposalCheck, TheBalanceDecidesAgainstHeaderWordsThatNameTheWrongSides) {
+    for (const bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "the balance grows by the debit column" : "the balance agrees");
+        const SchemeProposal p = proposal::proposeScheme(withBalance(swapped), "sides.csv");
+        EXPECT_EQ(p.formulas[proposal::kDebit].empty(), swapped);
+        EXPECT_EQ(p.formulas[proposal::kCredit].empty(), swapped);
+        EXPECT_EQ(reasonFor(p, u"借方金额"), swapped ? "余额的增减与借贷方向相反" : "");
+    }
+}
