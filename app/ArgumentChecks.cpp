@@ -56,8 +56,8 @@ CLI::Validator schemeName() {
 CLI::Validator statementFormat() {
     return CLI::Validator(
         [](std::string& value) -> std::string {
-            const auto choice = formatLineOf(value);
-            if (choice && choice->line) return {};
+            const auto choice = formatOf(value);
+            if (choice && choice->fields) return {};
             return "值" + inQuotes(value) + "无效，应为 csv、tab、fixed 或 delimited:C（C 为一个字符）。";
         },
         "");
