@@ -3,8 +3,10 @@
 // dialogs call them.
 //   scheme list | scheme add NAME | scheme copy SOURCE NEW | scheme delete NAME
 //   scheme set NAME FIELD FORMULA
+//   scheme propose FILE [--name NAME] [--sheet S] (SchemeProposeCommand.cpp)
 #include "ArgumentChecks.h"
 #include "Cli.h"
+#include "SchemeProposeCommand.h"
 #include "SuiteAccess.h"
 
 #include "suiteapi/BankStatementServer.h"
@@ -96,6 +98,8 @@ void addSchemeCommands(CLI::App& app, Context& ctx) {
             printJson({{"ok", true}});
         });
     });
+
+    addSchemeProposeCommand(*group, ctx);
 }
 
 }  // namespace brevantor::cli

@@ -18,14 +18,13 @@ namespace brevantor::cli {
 // that messages name a real directory.
 std::pair<std::string, std::string> splitStatementPath(const std::string& path);
 
-// The fields and separator of --format; an empty custom separator is the
-// dialog's own refusal (fields empty, refusal its message). Nothing for a
-// wrong --format.
-struct FormatChoice {
-    std::optional<statement::StatementLayout> fields;
-    std::string refusal;
-};
-std::optional<FormatChoice> formatOf(const std::string& format);
+// The layout of --format: csv, tab, fixed or delimited:C with one character
+// C. Nothing for any other --format, an empty separator included: the dialog
+// refuses that with a message, the command line as wrong usage.
+std::optional<statement::StatementLayout> formatOf(const std::string& format);
+
+// What is wrong with a --format that has no layout, naming it.
+std::string formatRefusal(const std::string& format);
 
 // Keeps the first message or failure that would have been shown.
 class CollectedMessages : public core::MessageService {

@@ -37,7 +37,8 @@ std::vector<Line> splitLines(std::string_view text, std::size_t from) {
     return lines;
 }
 
-std::string_view trimBlanks(std::string_view s) {
+// An INI line's blanks: spaces and tabs.
+std::string_view trimIniBlanks(std::string_view s) {
     const std::size_t first = s.find_first_not_of(" \t");
     if (first == std::string_view::npos) return {};
     return s.substr(first, s.find_last_not_of(" \t") - first + 1);
@@ -45,7 +46,7 @@ std::string_view trimBlanks(std::string_view s) {
 
 // The name of a section line, or std::nullopt for any other line.
 std::optional<std::string_view> sectionNameOf(std::string_view line) {
-    line = trimBlanks(line);
+    line = trimIniBlanks(line);
     if (line.size() < 2 || line.front() != '[' || line.back() != ']') return std::nullopt;
     return line.substr(1, line.size() - 2);
 }
@@ -73,7 +74,7 @@ bool stripTrailingWord(std::string_view& text, std::initializer_list<std::string
     const std::string_view word = text.substr(blank + 1);
     for (std::string_view w : words) {
         if (equalsIgnoringCase(word, w)) {
-            text = trimBlanks(text.substr(0, blank));
+            text = trimIniBlanks(text.substr(0, blank));
             return true;
         }
     }
@@ -88,7 +89,7 @@ DeclaredColumn parseColumnValue(std::string_view value) {
     const std::size_t blank = value.find_last_of(" \t");
     if (blank != std::string_view::npos) {
         const std::string_view number = value.substr(blank + 1);
-        std::string_view before = trimBlanks(value.substr(0, blank));
+        std::string_view before = trimIniBlanks(value.substr(0, blank));
         int width = 0;
         const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), width);
         if (error == std::errc() && end == number.data() + number.size() && width > 0 &&
@@ -249,12 +250,12 @@ std::optional<StatementLayout> parseSchemaSection(const std::vector<std::string>
     StatementLayout layout;
     std::vector<std::pair<int, DeclaredColumn>> columns;
     for (const std::string& raw : lines) {
-        const std::string_view line = trimBlanks(raw);
+        const std::string_view line = trimIniBlanks(raw);
         if (line.empty() || line.front() == ';') continue;  // blank or comment
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) continue;
-        const std::string_view key = trimBlanks(line.substr(0, equals));
-        const std::string_view value = trimBlanks(line.substr(equals + 1));
+        const std::string_view key = trimIniBlanks(line.substr(0, equals));
+        const std::string_view value = trimIniBlanks(line.substr(equals + 1));
         if (equalsIgnoringCase(key, "colnameheader")) {
             const auto header = parseHeaderValue(decodeValue(value));
             if (!header) return std::nullopt;

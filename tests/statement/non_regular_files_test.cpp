@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A device read as a file: /dev/null ends at once, where /dev/zero
         // would fill the memory before the test could fail.
         StatementKind{"LinkToADevice", [](const fs::path& file) { fs::create_symlink("/dev/null", file); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(NonRegularFiles, ASchemaIniThatIsAFifoIsNeitherReadNorWritten) {
     write("s.csv", "1\n");

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "[fixed.txt]\r\nColNameHeader=False\r\nFormat=FixedLength\r\ncol1=F1 char\r\ncol2=F2 char\r\n",
                  {"F1", "F2"},
                  {{"20030501", "00123"}, {"20030502", "00456"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // A "Schema.ini" that its user cannot open for writing is refused like a
 // directory that cannot be written, and stays as it was, even where the

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                                layoutOf(FieldLayout::FixedLength, false, 1),
                                {"F1", "F2"},
                                {{"20030601", "12.50"}, {"20030602", "3.00"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(SkipLeadingLinesMessages, LineNumbersCountThePreamble) {
     try {
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChosenEncoding,
                                                         std::string("\x00\xDC", 2), "UTF-16 LE"},
                                            EncodingCase{"Utf16Be", CharacterSet::Utf16Be, "UTF-16BE", "\xFE\xFF",
                                                         std::string("\xD8\x00", 2), "UTF-16 BE"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ChosenEncodingEdges, CutOffSequencesAtTheEndAreRefused) {
     const auto refusal = [](std::string bytes, CharacterSet characterSet) {

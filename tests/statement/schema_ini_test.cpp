@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Section names are file names: letter case counts.
         ReplaceCase{"OtherCaseIsOtherFile", "[B.CSV]\r\n", "[B.CSV]\r\n" + kNew},
         ReplaceCase{"PreambleKept", "; written by hand\r\n[b.csv]\r\n", "; written by hand\r\n" + kNew}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(FindSection, TakesTheFirstSectionOfTheName) {
     const std::string ini = "[a.csv]\r\nFormat=TabDelimited\r\n[b.csv]\nColNameHeader=True\n[b.csv]\nFormat=X\n";

@@ -3,7 +3,7 @@
 // factory, attaches another store or detaches; and no exception, of whatever
 // kind, crosses the C boundary.
 #include "component/brevantor.h"
-#include "component/ComponentHost.h"
+#include "component/detail/ComponentHost.h"
 #include "host/HostContext.h"
 #include "importrun/ImportDialog.h"
 #include "suite/AccountData.h"
