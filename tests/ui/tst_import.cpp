@@ -107,6 +107,7 @@ private slots:
     void resultDatesShowWhole();
     void fileWithoutRowsIsRefused();
     void postingAndItsRefusals();
+    void amountNoCellHoldsIsALineCheck();
     void noProgressOverAMessage();
     void linesAlreadyPostedAreMarkedAndAskedAbout();
     void raggedRowsAreMarkedInTheFileGrid();
@@ -588,6 +589,43 @@ void tst_Import::postingAndItsRefusals() {
 
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QCOMPARE(dialog.resultText(), QString("True"));
+}
+
+// A debit beyond the result column's twelve digits: 刷新计算结果 shows every
+// line (that cell empty) without an error box, and 引入 refuses the line for
+// its amount, the cursor on it, posting nothing.
+void tst_Import::amountNoCellHoldsIsALineCheck() {
+    Suite suite;
+    addScheme(suite.data, "工行", "f0", "f2", "f3");
+    QTemporaryDir dir;
+    const QString path =
+        writeFile(dir, "june.txt", "2003-6-1,a,100,0\n2003-6-2,b,1234567890123.00,0\n2003-6-3,c,7,0\n");
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.setItemID(101);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
+    openThroughDialogs(dialog, path);
+    // An error box would show inside the click; the watcher for it is let
+    // run out before the posting's box comes.
+    auto error = uitest::answerMessage(QString(), 300);
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    QTest::qWait(400);
+    QVERIFY(!error->seen);
+    grid::GridModel& results = dialog.resultGrid();
+    QCOMPARE(results.maxRows(), 3);
+    QCOMPARE(results.cellText(5, 2), QString());
+    QCOMPARE(results.cellText(1, 3), QString("2003-6-3"));
+    QCOMPARE(results.cellText(5, 3), QString("7.00"));
+    QCOMPARE(results.cellText(6, 3), QString("0.00"));
+
+    auto refused = uitest::answerMessage();
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdImport"), Qt::LeftButton);
+    QVERIFY(refused->seen);
+    QCOMPARE(refused->text, QString::fromUtf8("第 2 行数据不正确，不能引入！\r\n\r\n借方金额超出范围！"));
+    QCOMPARE(results.activeRow(), 2);
+    QVERIFY(suite.data.posted.empty());
 }
 
 // The refusal of a posting stays readable: while its warning is shown, long
