@@ -125,9 +125,9 @@ void computeGrid(ImportHost& host, statement::StatementTable& table, const std::
 // order (the file's, then a scheme that does not exist, then the
 // computation's). A run that finds the file not ordinary after all hands it
 // to the whole-file road.
-// The file's lines with more fields than its columns.
+// The file's lines with more fields than its lines are expected to have.
 struct RaggedLines {
-    int columns = 0;
+    long long columns = 0;  // the expected width
     std::vector<statement::RaggedRow> rows;
 };
 
@@ -142,14 +142,17 @@ void computeStatement(ImportHost& host, const std::string& path, const std::stri
         if (std::optional<importrun::FileRuns> runs = importrun::openFileRuns(directory, fileName)) {
             importrun::setupResultGrid(grid);
             ProgressBar bar("计算");
-            ragged.columns = runs->reader->columnCount();
+            statement::RowWidths widths;
             if (importrun::computeFileResults(*runs, directory, fileName, *settings, records, name, grid,
-                                              std::ref(bar), &ragged.rows) == importrun::RunsOutcome::Computed)
+                                              std::ref(bar), &widths) == importrun::RunsOutcome::Computed) {
+                ragged.columns = widths.expectedWidth(runs->reader->columnCount());
+                ragged.rows = widths.rowsWiderThan(ragged.columns);
                 return;
+            }
         }
     }
     auto table = loadStatement(host, path);
-    ragged.columns = table->columnCount();
+    ragged.columns = table->expectedWidth();
     ragged.rows = table->raggedRows();
     computeGrid(host, *table, scheme, grid);
 }
