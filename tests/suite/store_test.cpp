@@ -72,11 +72,20 @@ TEST_F(StoreOpening, ANewStoreAndItsCompanionsAreForTheOwnerOnly) {
         }
         ::umask(old);
     }
+    // A store that exists keeps its permissions, and its -wal and -shm files
+    // take them, whatever the umask.
     const QString shared = dir.filePath("shared.db");
     { Store store(StoreUrl::parse(shared)); }
-    QFile::setPermissions(shared, ownerOnly | QFile::ReadGroup | QFile::ReadOther);
-    { Store store(StoreUrl::parse(shared)); }
-    EXPECT_EQ(QFile::permissions(shared), ownerOnly | QFile::ReadGroup | QFile::ReadOther);
+    const QFile::Permissions readable = ownerOnly | QFile::ReadGroup | QFile::ReadOther;
+    QFile::setPermissions(shared, readable);
+    const mode_t old = ::umask(077);
+    {
+        Store store(StoreUrl::parse(shared), suite::StoreOpening::ExistingOnly);
+        store.write([&] { store.run("UPDATE brevantor_schema SET version = version"); });
+        for (const QString& file : {shared, shared + "-wal", shared + "-shm"})
+            EXPECT_EQ(QFile::permissions(file), readable) << file.toStdString();
+    }
+    ::umask(old);
 }
 
 // Not there for a use that may not create it: a missing directory or file,
