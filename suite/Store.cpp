@@ -182,7 +182,7 @@ void Store::refuseMissing() const {
 
 void Store::refuseForeignFile() const {
     QFile file(url_.path);
-    if (!file.exists() || file.size() == 0) return;  // created on first use
+    if (!file.exists() || file.size() == 0) return;  // no store yet: made, or refused as missing
     if (!file.open(QIODevice::ReadOnly)) raise(kStoreFailed, "Store", "不能读取存储文件“" + url_.path + "”。");
     static const QByteArray kHeader("SQLite format 3\0", 16);
     if (file.read(16) != kHeader)

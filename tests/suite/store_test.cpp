@@ -1,7 +1,9 @@
-// Opening stores: created on first use at the current schema version, kept
-// across openings, and refused without a change when the file is not a
-// database, not a store, or of a newer schema version (the last two, and
-// reconnecting, on both engines); store URLs and what reaches the connection.
+// Opening stores: created on first use at the current schema version where
+// the opening may create one (else a store that is not there is refused and
+// nothing is made), kept across openings, and refused without a change when
+// the file is not a database, not a store, or of a newer schema version (the
+// last two, and reconnecting, on both engines); store URLs and what reaches
+// the connection.
 #include "SuiteFixture.h"
 
 #include "suite/Store.h"
