@@ -9,8 +9,9 @@ namespace brevantor::statement {
 void RowWidths::append(const RowWidths& later) {
     if (!header_ && rows_ == 0) header_ = later.header_;
     for (const Run& run : later.runs_) {
-        if (!runs_.empty() && runs_.back().fields == run.fields) continue;  // one run across the seam
+        if (run.fields == last_) continue;  // one run across the seam
         runs_.push_back({rows_ + run.firstRow, run.fields});
+        last_ = run.fields;
     }
     rows_ += later.rows_;
 }

@@ -21,7 +21,10 @@ class RowWidths {
 public:
     /// The next row has `fields` fields.
     void addRow(long long fields) {
-        if (runs_.empty() || runs_.back().fields != fields) runs_.push_back({rows_, fields});
+        if (fields != last_) [[unlikely]] {
+            runs_.push_back({rows_, fields});
+            last_ = fields;
+        }
         ++rows_;
     }
     /// The file's header line has `fields` fields (it is no row).
@@ -48,6 +51,7 @@ private:
         long long fields;
     };
     std::vector<Run> runs_;
+    long long last_ = -1;  // the width of the last run (no row has -1 fields)
     std::size_t rows_ = 0;
     std::optional<long long> header_;
 };
