@@ -11,9 +11,10 @@
 //       {"columns":N,"ok":true,"rows":[["…",null,…],…]}
 // Rows are written one at a time, so a million-line file needs no document
 // of its own in memory.
+#include "ArgumentChecks.h"
 #include "Cli.h"
 #include "ReadingChoices.h"
-#include "WorkbookChoice.h"
+#include "TextTableChoice.h"
 #include "StatementOptions.h"
 
 #include "statement/StatementReader.h"
@@ -36,17 +37,19 @@ void addPrepare(CLI::App& group, Context& ctx) {
         std::string sheet;
     };
     auto options = std::make_shared<Options>();
-    auto* prepare = group.add_subcommand("prepare", "write the file's section of Schema.ini (both passes)");
-    prepare->add_option("PATH", options->path, "statement file")->required();
-    prepare->add_option("--format", options->format, "csv, tab, fixed or delimited:C")->required();
-    prepare->add_flag("--header", options->header, "the first line names the columns");
+    auto* prepare = group.add_subcommand("prepare", "写出文件在 Schema.ini 中的一节（两遍）");
+    prepare->add_option("PATH", options->path, "对账单文件")->required();
+    prepare->add_option("--format", options->format, "csv、tab、fixed 或 delimited:C（C 为分隔符）")
+        ->required()
+        ->check(statementFormat());
+    prepare->add_flag("--header", options->header, "第一行是列名");
     addReadingOptions(*prepare, options->reading);
     addSheetOption(*prepare, options->sheet);
     prepare->callback([&ctx, options] {
         const auto reading = readingOptionsOf(ctx, options->reading);
         if (!reading) return;
-        if (isWorkbookRequest(options->path, options->sheet)) {
-            const auto text = convertWorkbookOf(ctx, options->path, options->sheet, options->format, *reading);
+        if (isConversionRequest(options->path, options->sheet)) {
+            const auto text = convertToTextOf(ctx, options->path, options->sheet, options->format, *reading);
             if (!text) return;
             const auto columns = prepareStatement(ctx, *text, "csv", options->header, *reading);
             if (columns) printJson({{"ok", true}, {"columns", *columns}, {"file", *text}});
@@ -60,8 +63,8 @@ void addPrepare(CLI::App& group, Context& ctx) {
 
 void addRead(CLI::App& group, Context& ctx) {
     auto path = std::make_shared<std::string>();
-    auto* read = group.add_subcommand("read", "read the file under its section of Schema.ini");
-    read->add_option("PATH", *path, "statement file")->required();
+    auto* read = group.add_subcommand("read", "按文件在 Schema.ini 中的一节读取文件");
+    read->add_option("PATH", *path, "对账单文件")->required();
     read->callback([&ctx, path] {
         const auto [directory, fileName] = splitStatementPath(*path);
         std::optional<statement::StatementTable> table;
@@ -94,7 +97,7 @@ void addRead(CLI::App& group, Context& ctx) {
 }  // namespace
 
 void addFileCommands(CLI::App& app, Context& ctx) {
-    auto* group = app.add_subcommand("file", "statement files: prepare Schema.ini, read");
+    auto* group = app.add_subcommand("file", "对账单文件：写出 Schema.ini、读取");
     group->require_subcommand(1);
     addPrepare(*group, ctx);
     addRead(*group, ctx);

@@ -8,25 +8,23 @@
 //          [--duplicates post|skip] [--ragged allow]
 //   (a workbook is converted into the text beside it and prepared as csv,
 //   with or without --format; --header and --skip-lines with --format csv)
+#include "ArgumentChecks.h"
 #include "Cli.h"
 #include "ReadingChoices.h"
-#include "WorkbookChoice.h"
+#include "TextTableChoice.h"
 #include "StatementOptions.h"
 #include "SuiteAccess.h"
 
 #include "core/ConsoleMessageService.h"
-#include "core/VariantConversions.h"
 #include "grid/GridModel.h"
 #include "host/HostContext.h"
 #include "host/Messages.h"
 #include "host/Periods.h"
-#include "importrun/ComputeFileResults.h"
-#include "importrun/ComputeResults.h"
+#include "importrun/ImportSession.h"
 #include "importrun/PostResults.h"
 #include "importrun/ResultGrid.h"
 #include "importrun/ResultTotals.h"
-#include "statement/StatementLoad.h"
-#include "statement/StatementSchema.h"
+#include "importrun/StatementImport.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ClientBase.h"
 #include "suiteapi/ProgIds.h"
@@ -36,7 +34,6 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -60,6 +57,9 @@ public:
         if (!shown_ || total < 50000) return;
         const int percent = static_cast<int>(done * 100 / total);
         if (percent == last_) return;
+        // A road that starts again (the whole file after runs of lines)
+        // gets a bar of its own, on a line of its own.
+        if (percent < last_) finish();
         last_ = percent;
         drawn_ = true;
         std::fprintf(stderr, "\r%s [%-40s] %3d%%", label_, std::string(static_cast<std::size_t>(percent * 40 / 100), '#').c_str(), percent);
@@ -85,82 +85,26 @@ struct ImportHost {
         : access(ctx), messages(host::errorReportSink(access.registry), &console), context(access.registry, messages) {}
 };
 
-// The statement file loaded as the import dialog loads it.
-std::unique_ptr<statement::StatementTable> loadStatement(ImportHost& host, const std::string& path) {
-    const auto [directory, fileName] = splitStatementPath(path);
-    std::unique_ptr<statement::StatementTable> table;
-    auto settings = host.access.registry.userSettings();
-    if (!settings) throw core::RuntimeError(429, "Brevantor", "无法创建用户设置对象");
-    statement::LoadStatementFile(directory, fileName, table, *settings);
-    return table;
-}
-
 core::RecordSet schemeRecords(ImportHost& host) {
     return host.context.create<suiteapi::ImportInfo>(suiteapi::progid::kImportInfo)->GetImportSet(host.context.GetPropsString());
 }
 
-// Whether the scheme records hold a scheme of that name.
-bool hasScheme(core::RecordSet& records, const QString& name) {
-    for (records.moveFirst(); !records.atEnd(); records.moveNext())
-        if (core::textOf(records.field(QStringLiteral("FDesignname"))) == name) return true;
-    return false;
-}
-
-// Computes the result grid of the file under the scheme; a scheme of that
-// name must exist.
-void computeGrid(ImportHost& host, statement::StatementTable& table, const std::string& scheme,
-                 grid::GridModel& grid) {
-    core::RecordSet records = schemeRecords(host);
-    const QString name = qs(scheme);
-    if (!hasScheme(records, name)) throw core::RuntimeError(5, "Brevantor", "引入方案不存在：" + scheme);
-    importrun::setupResultGrid(grid);
-    ProgressBar bar("计算");
-    importrun::ComputeResults(records, name, table, grid, std::ref(bar));
-}
-
-// The result grid of the statement file at path under the scheme. The road
-// is decided before the file is read: an ordinary file under a scheme that
-// exists is computed a run of lines at a time as it is read, without holding
-// its text; any other is loaded whole first, which gives every error in its
-// order (the file's, then a scheme that does not exist, then the
-// computation's). A run that finds the file not ordinary after all hands it
-// to the whole-file road.
-// The file's lines with more fields than its lines are expected to have.
-struct RaggedLines {
-    long long columns = 0;  // the expected width
-    std::vector<statement::RaggedRow> rows;
-};
-
-void computeStatement(ImportHost& host, const std::string& path, const std::string& scheme, grid::GridModel& grid,
-                      RaggedLines& ragged) {
+// The result grid of the prepared statement file at path under the scheme,
+// the scheme rows fetched once for either road (StatementImport::computeFile).
+void computeStatement(ImportHost& host, importrun::StatementImport& road, const std::string& path,
+                      const std::string& scheme) {
     requirePreparedStatement(path);
     core::RecordSet records = schemeRecords(host);
-    const QString name = qs(scheme);
     auto settings = host.access.registry.userSettings();
-    if (hasScheme(records, name) && settings) {
-        const auto [directory, fileName] = splitStatementPath(path);
-        if (std::optional<importrun::FileRuns> runs = importrun::openFileRuns(directory, fileName)) {
-            importrun::setupResultGrid(grid);
-            ProgressBar bar("计算");
-            statement::RowWidths widths;
-            if (importrun::computeFileResults(*runs, directory, fileName, *settings, records, name, grid,
-                                              std::ref(bar), &widths) == importrun::RunsOutcome::Computed) {
-                ragged.columns = widths.expectedWidth(runs->reader->columnCount());
-                ragged.rows = widths.rowsWiderThan(ragged.columns);
-                return;
-            }
-        }
-    }
-    auto table = loadStatement(host, path);
-    ragged.columns = table->expectedWidth();
-    ragged.rows = table->raggedRows();
-    computeGrid(host, *table, scheme, grid);
+    const auto [directory, fileName] = splitStatementPath(path);
+    ProgressBar bar("计算");
+    road.computeFile(directory, fileName, settings.get(), records, qs(scheme), std::ref(bar));
 }
 
 // The refusal of a file with lines of more fields than its columns: the
 // first such line, its field count against the columns, and how many there
 // are.
-nlohmann::ordered_json raggedJson(const RaggedLines& ragged) {
+nlohmann::ordered_json raggedJson(const importrun::RaggedLines& ragged) {
     const statement::RaggedRow& first = ragged.rows.front();
     const std::size_t line = first.row + 1;
     const QString message = QString("第 %1 行有 %2 个字段，多于文件的 %3 列，多出的字段不会引入；共有 %4 行如此，"
@@ -194,7 +138,7 @@ nlohmann::ordered_json refusalJson(const importrun::PostingOutcome& outcome) {
     const importrun::LineRefusal& refusal = outcome.refusal;
     std::string field;
     if (refusal.field >= 1 && refusal.field <= importrun::kResultColumnCount)
-        field = ss(QString::fromUtf16(importrun::kResultCaptions[static_cast<std::size_t>(refusal.field - 1)]));
+        field = ss(importrun::resultCaption(refusal.field));
     return {{"ok", false},
             {"line", refusal.line},
             {"message", ss(outcome.message)},
@@ -226,16 +170,17 @@ void addCompute(CLI::App& app, Context& ctx) {
         bool summary = false;
     };
     auto options = std::make_shared<Options>();
-    CLI::App* cmd = app.add_subcommand("compute", "the result lines of a prepared statement file under a scheme");
-    cmd->add_option("PATH", options->path, "the statement file")->required();
-    cmd->add_option("--scheme", options->scheme, "the import scheme")->required();
-    cmd->add_flag("--summary", options->summary, "only the line count and the amount totals");
+    CLI::App* cmd = app.add_subcommand("compute", "按方案计算对账单文件（已写出 Schema.ini）的结果行");
+    cmd->add_option("PATH", options->path, "对账单文件")->required();
+    cmd->add_option("--scheme", options->scheme, "引入方案")->required()->transform(schemeName());
+    cmd->add_flag("--summary", options->summary, "只输出行数和金额合计");
     cmd->callback([&ctx, options] {
         runCommand(ctx, [&] {
             ImportHost host(ctx);
             grid::GridModel grid;
-            RaggedLines ragged;
-            computeStatement(host, options->path, options->scheme, grid, ragged);
+            importrun::StatementImport road(host.context, grid);
+            computeStatement(host, road, options->path, options->scheme);
+            const importrun::RaggedLines& ragged = road.raggedLines();
             if (options->summary) {
                 const importrun::ResultTotals totals = importrun::totalResultLines(grid);
                 printJson({{"ok", true},
@@ -268,35 +213,34 @@ void addImport(CLI::App& app, Context& ctx) {
         std::string sheet;
     };
     auto options = std::make_shared<Options>();
-    CLI::App* cmd = app.add_subcommand("import", "prepare, load, compute, check and post a statement file");
-    cmd->add_option("PATH", options->path, "the statement file")->required();
-    cmd->add_option("--scheme", options->scheme, "the import scheme")->required();
-    cmd->add_option("--account", options->account, "FItemID of the bank account")->required();
-    cmd->add_option("--year", options->year, "year of the period")->required();
-    cmd->add_option("--period", options->period, "period")->required();
-    auto* format = cmd->add_option("--format", options->format, "prepare first: csv, tab, fixed or delimited:C");
-    cmd->add_flag("--header", options->header, "with --format: the first line names the columns")->needs(format);
+    CLI::App* cmd = app.add_subcommand("import", "写出 Schema.ini、读取、计算、检查并引入对账单文件");
+    cmd->add_option("PATH", options->path, "对账单文件")->required();
+    cmd->add_option("--scheme", options->scheme, "引入方案")->required()->transform(schemeName());
+    cmd->add_option("--account", options->account, "银行账户的 FItemID")->required();
+    cmd->add_option("--year", options->year, "期间的年度")->required();
+    cmd->add_option("--period", options->period, "期间")->required();
+    auto* format = cmd->add_option("--format", options->format, "先写出 Schema.ini：csv、tab、fixed 或 delimited:C")
+                       ->check(statementFormat());
+    cmd->add_flag("--header", options->header, "与 --format 一起：第一行是列名")->needs(format);
     const auto [skipLines, encoding] = addReadingOptions(*cmd, options->reading);
     skipLines->needs(format);
     encoding->needs(format);
     addSheetOption(*cmd, options->sheet);
     cmd->add_flag("--dry-run", options->dryRun,
-                  "every check of a real posting, the suite's own included, in a transaction rolled back; nothing kept");
+                  "做真正引入时的每项检查（包括套件自己的），在一个回滚的事务中进行，什么也不保存");
     cmd->add_option("--duplicates", options->duplicates,
-                    "lines the account already holds: post (them too) or skip (only the new lines);"
-                    " without it such lines refuse the import")
-        ->check(CLI::IsMember({"post", "skip"}));
+                    "账户中已有的行：post（也引入它们）或 skip（只引入新的行）；不给出时有这样的行就拒绝引入")
+        ->check(oneOf({"post", "skip"}));
     cmd->add_option("--ragged", options->ragged,
-                    "lines with more fields than the file's columns: allow (post them, the fields beyond the last"
-                    " column not read); without it such lines refuse the import")
-        ->check(CLI::IsMember({"allow"}));
+                    "字段多于文件列数的行：allow（引入它们，最后一列之后的字段不读）；不给出时有这样的行就拒绝引入")
+        ->check(oneOf({"allow"}));
     cmd->callback([&ctx, options] {
         runCommand(ctx, [&] {
             std::string path = options->path;
-            if (isWorkbookRequest(path, options->sheet)) {
+            if (isConversionRequest(path, options->sheet)) {
                 const auto reading = readingOptionsOf(ctx, options->reading);
                 if (!reading) return;
-                const auto text = convertWorkbookOf(ctx, path, options->sheet, options->format, *reading);
+                const auto text = convertToTextOf(ctx, path, options->sheet, options->format, *reading);
                 if (!text || !prepareStatement(ctx, *text, "csv", options->header, *reading)) return;
                 path = *text;
             } else if (!options->format.empty()) {
@@ -306,10 +250,18 @@ void addImport(CLI::App& app, Context& ctx) {
             }
             ImportHost host(ctx);
             grid::GridModel grid;
-            RaggedLines ragged;
-            computeStatement(host, path, options->scheme, grid, ragged);
+            importrun::StatementImport road(host.context, grid);
+            computeStatement(host, road, path, options->scheme);
+            const importrun::RaggedLines& ragged = road.raggedLines();
             if (!ragged.rows.empty() && options->ragged != "allow") {
                 printJson(raggedJson(ragged));
+                ctx.exitStatus = kFailed;
+                return;
+            }
+            // A file without data lines is no posting: the server would
+            // record a posting of no lines.
+            if (grid.maxRows() == 0) {
+                printJson({{"ok", false}, {"message", importrun::kNoDataLinesWarning}, {"check", "empty"}});
                 ctx.exitStatus = kFailed;
                 return;
             }
@@ -325,7 +277,7 @@ void addImport(CLI::App& app, Context& ctx) {
                                 : options->duplicates == "skip" ? importrun::DuplicateLines::Skip
                                                                 : importrun::DuplicateLines::Refuse;
             ProgressBar bar("检查");
-            const importrun::PostingOutcome outcome = importrun::postResultLines(host.context, grid, target, std::ref(bar));
+            const importrun::PostingOutcome outcome = road.post(target, std::ref(bar));
             bar.finish();
             using Status = importrun::PostingOutcome::Status;
             switch (outcome.status) {

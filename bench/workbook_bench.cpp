@@ -8,7 +8,7 @@
 //   taskset -c 1 build/bench/workbook_bench [ROWS [ROUNDS]]   (100000 5)
 #include "statement/StatementReader.h"
 #include "statement/StatementSchema.h"
-#include "statement/WorkbookReader.h"
+#include "conversion/WorkbookReader.h"
 
 #include <xlsxwriter.h>
 
@@ -68,7 +68,8 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace brevantor::statement;
+    using namespace brevantor;
+    using namespace brevantor::conversion;
     const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int rounds = std::max(argc > 2 ? std::atoi(argv[2]) : 5, 1);
     const auto root = std::filesystem::temp_directory_path() / ("brevantor-workbook-bench-" + std::to_string(rows));
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
         }
         void reportError(const brevantor::core::RuntimeError&) override {}
     } messages;
-    if (!PrepareStatementSchema(directory, text, "ColNameHeader=True", "Format=CSVDelimited", messages)) return 1;
+    if (!statement::PrepareStatementSchema(directory, text, statement::layoutOf(statement::FieldLayout::CsvDelimited, true), messages)) return 1;
 
     std::vector<double> converting, reading;
     std::size_t rowsRead = 0;
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
         convertWorkbook(directory, "statement.xlsx", "");
         converting.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         start = Clock::now();
-        rowsRead = readStatementFile(directory, text).rowCount();
+        rowsRead = statement::readStatementFile(directory, text).rowCount();
         reading.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     }
     const double convert = median(converting), read = median(reading);

@@ -6,7 +6,7 @@
 // that the component would write is put in place of it. Beyond "no crash":
 // the written section reads back as written (header, format and column
 // names), and the first section of any other file is left as it was.
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 #include "statement/SchemaIni.h"
 #include "statement/StatementLayout.h"
 
@@ -80,10 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Writing the component's own section and reading it back.
     const auto choice = ini.empty() ? 0u : static_cast<unsigned char>(ini.front()) % 4u;
-    static constexpr std::string_view kFormats[] = {"Format=CSVDelimited", "Format=TabDelimited",
-                                                    "Format=FixedLength", "Format=Delimited(;)"};
-    const std::string header = choice % 2 ? "ColNameHeader=True" : "ColNameHeader=False";
-    const std::string section = renderSchemaSection(fileName, header, kFormats[choice], names);
+    const std::string section =
+        renderSchemaSection(fileName, layoutOf(static_cast<FieldLayout>(choice), choice % 2 == 1, u';'), names);
     const std::string replaced = replaceSchemaSection(ini, fileName, section);
 
     const auto lines = findSchemaSection(replaced, fileName);

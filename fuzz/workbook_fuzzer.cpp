@@ -5,7 +5,7 @@
 //
 // Beyond "no crash": a conversion either writes the text or throws
 // WorkbookError, and a refused one leaves no file beside the workbook.
-#include "statement/WorkbookReader.h"
+#include "conversion/WorkbookReader.h"
 
 #include <unistd.h>
 
@@ -45,7 +45,7 @@ const std::string& scratch() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace brevantor::statement;
+    using namespace brevantor::conversion;
     std::string bytes(reinterpret_cast<const char*>(data), size);
     if (bytes.size() < 4) bytes.resize(4, '\0');
     bytes.replace(0, 4, "PK\x03\x04", 4);

@@ -5,22 +5,22 @@
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
 #include "host/AccessibleNames.h"
+#include "host/BusyProgress.h"
 #include "host/DialogFonts.h"
+#include "host/FormControls.h"
 #include "host/HostContext.h"
 #include "host/ListServices.h"
 #include "host/Messages.h"
 #include "host/Options.h"
 #include "host/Periods.h"
-#include "importrun/ComputeResults.h"
 #include "importrun/ImportChoices.h"
-#include "importrun/PostResults.h"
 #include "importrun/PostedLineMarks.h"
 #include "importrun/RaggedRowMarks.h"
 #include "importrun/ResultGrid.h"
 #include "importrun/ResultTotals.h"
+#include "importrun/StatementImport.h"
 #include "schemes/SchemeManagerDialog.h"
-#include "statement/OpenStatementFlow.h"
-#include "statement/StatementLoad.h"
+#include "openfile/OpenStatementFlow.h"
 #include "statement/StatementSchema.h"
 #include "statement/StatementTable.h"
 #include "suiteapi/BankStatementServer.h"
@@ -33,8 +33,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QProgressDialog>
 #include <QPushButton>
 
 #include <functional>
@@ -42,32 +40,6 @@
 
 namespace brevantor::importrun {
 namespace {
-
-QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, QRect place) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, int left, int top) {
-    auto* label = new QLabel(QString::fromUtf8(caption), parent);
-    label->setObjectName(name);
-    label->setFont(host::songtiFont(9.75));
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    label->move(host::twips(left), host::twips(top));
-    label->adjustSize();
-    return label;
-}
-
-QGroupBox* makeFrame(QWidget* parent, const char* name, const char* caption, QRect place) {
-    auto* frame = new QGroupBox(QString::fromUtf8(caption), parent);
-    frame->setObjectName(name);
-    frame->setGeometry(place);
-    host::makeClassicFrame(frame);
-    return frame;
-}
 
 // Shows the hidden widget again when the scope ends, by either way.
 class ShowAgain {
@@ -81,54 +53,7 @@ private:
     QWidget* widget_;
 };
 
-// A progress dialog that appears only when the work takes more than half a
-// second; the wait cursor shows meanwhile through the host's counter. It has
-// a title of its own, and it never stands over a message box: while one is
-// shown (a refusal, a question, an error) it is hidden and stays so.
-class BusyProgress : public QObject {
-public:
-    BusyProgress(QWidget* parent, const QString& title, const QString& label)
-        : dialog_(label, QString(), 0, 1000, parent) {
-        dialog_.setObjectName("dlgProgress");
-        dialog_.setWindowTitle(title);
-        dialog_.setWindowModality(Qt::WindowModal);
-        dialog_.setCancelButton(nullptr);
-        dialog_.setMinimumDuration(500);
-        dialog_.setAutoClose(true);
-        dialog_.setAutoReset(false);
-        dialog_.setValue(0);
-        qApp->installEventFilter(this);
-    }
-    ~BusyProgress() override { qApp->removeEventFilter(this); }
-    void report(std::size_t done, std::size_t total) {
-        if (done >= total) {
-            // Done: hidden for good, so that it never shows up late over the
-            // message that follows.
-            dialog_.cancel();
-            return;
-        }
-        if (messagesShown_ > 0) return;
-        const int value = static_cast<int>(done * 1000 / total);
-        if (value != dialog_.value()) dialog_.setValue(value);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (qobject_cast<QMessageBox*>(watched)) {
-            if (event->type() == QEvent::Show) {
-                ++messagesShown_;
-                dialog_.cancel();  // hides it and stops its timer to appear
-            } else if (event->type() == QEvent::Hide && messagesShown_ > 0) {
-                --messagesShown_;
-            }
-        }
-        return false;
-    }
-
-private:
-    QProgressDialog dialog_;
-    int messagesShown_ = 0;  // message boxes open now
-};
+using host::BusyProgress;
 
 // The scheme operations of the bank-statement server for the scheme manager,
 // each call on a component created for that call.
@@ -184,18 +109,22 @@ ImportDialog::ImportDialog(host::HostContext& host, QWidget* parent)
 ImportDialog::~ImportDialog() { unload(); }
 
 void ImportDialog::buildForm() {
+    using host::makeButton;
+    using host::makeFrame;
+    using host::makeLabel;
     using host::twipsRect;
+    constexpr double kLabelPoints = 9.75;
     setObjectName("dlgImport");
     setWindowTitle(QString::fromUtf8("从文件引入银行对账单"));
     host::makeFixedForm(this, 9510, 6855);
 
-    lblKm = makeLabel(this, "lblKm", "账户：", 165, 300);
+    lblKm = makeLabel(this, "lblKm", "账户：", QPoint(host::twips(165), host::twips(300)), kLabelPoints);
     cmbAcct = new QComboBox(this);
     cmbAcct->setObjectName("cmbAcct");
     cmbAcct->setFont(host::arialFont(9));
     cmbAcct->setGeometry(twipsRect(720, 240, 5850, 300));
 
-    lblPeriod = makeLabel(this, "lblPeriod", "期间：", 7425, 300);
+    lblPeriod = makeLabel(this, "lblPeriod", "期间：", QPoint(host::twips(7425), host::twips(300)), kLabelPoints);
     cboPeriod = new QComboBox(this);
     cboPeriod->setObjectName("cboPeriod");
     cboPeriod->setFont(host::arialFont(9));
@@ -222,6 +151,7 @@ void ImportDialog::buildForm() {
     resultModel_ = new grid::GridModel(this);
     resultModel_->setObjectName("spdResultModel");
     setupResultGrid(*resultModel_);
+    import_ = std::make_unique<StatementImport>(host_, *resultModel_);
     spdResult = new grid::GridView(Frame3);
     spdResult->setObjectName("spdResult");
     spdResult->setGridModel(resultModel_);
@@ -290,9 +220,15 @@ void ImportDialog::onClose() {
     done(Accepted);
 }
 
+const statement::StatementTable* ImportDialog::statementTable() const { return import_->table().get(); }
+
+std::int64_t ImportDialog::statementRows() const {
+    const statement::StatementTable* table = statementTable();
+    return table ? static_cast<std::int64_t>(table->rowCount()) : 0;
+}
+
 void ImportDialog::UpdateImportButtons() {
-    const ImportButtonStates states = importButtonStates(
-        table_ != nullptr, table_ ? static_cast<std::int64_t>(table_->rowCount()) : 0, resultModel_->maxRows());
+    const ImportButtonStates states = importButtonStates(statementTable() != nullptr, statementRows(), resultModel_->maxRows());
     cmdRefresh->setEnabled(states.refresh);
     cmdDelete->setEnabled(states.remove);
     updateSummary();
@@ -354,8 +290,8 @@ void ImportDialog::ReloadSchemeList() {
     host::SelectListItem(lst, selected, true);
 }
 
-statement::OpenTypeServices ImportDialog::openTypeServices() {
-    statement::OpenTypeServices services;
+openfile::OpenTypeServices ImportDialog::openTypeServices() {
+    openfile::OpenTypeServices services;
     services.messages = &messages_;
     services.getOption = [this](const std::string& key) {
         return host::GetOption(host_, QString::fromStdString(key), "", "").toStdString();
@@ -363,9 +299,9 @@ statement::OpenTypeServices ImportDialog::openTypeServices() {
     services.saveOption = [this](const std::string& key, const std::string& value) {
         host::SaveOption(host_, QString::fromStdString(key), QString::fromStdString(value), "");
     };
-    services.prepare = [this](const std::string& directory, const std::string& fileName, const std::string& header,
-                              const std::string& format, const statement::ReadingOptions& reading) {
-        return statement::PrepareStatementSchema(directory, fileName, header, format, reading, messages_).has_value();
+    services.prepare = [this](const std::string& directory, const std::string& fileName,
+                              const statement::StatementLayout& layout) {
+        return statement::PrepareStatementSchema(directory, fileName, layout, messages_).has_value();
     };
     return services;
 }
@@ -403,8 +339,8 @@ void ImportDialog::onOpenFile() {
             // Only where the file dialog starts; it opens in the current directory instead.
         }
     }
-    statement::OpenStatementFile(
-        this, statement::OpenFileCaller::ImportDialog, openTypeServices(),
+    openfile::OpenStatementFile(
+        this, openTypeServices(),
         [this](const std::string& directory, const std::string& fileName) { LoadStatementFile(directory, fileName); },
         [this] { UpdateImportButtons(); }, startDirectory);
 }
@@ -414,24 +350,23 @@ void ImportDialog::LoadStatementFile(const std::string& directory, const std::st
     ShowAgain visible(spdFile);
     try {
         // The location is remembered only once the grid shows the new file.
-        statement::LoadStatementFile(directory, fileName, table_, userSettingsOf(host_),
-                                     [this](const std::shared_ptr<statement::StatementTable>& table) {
-                                         statement::showStatementInFileGrid(*fileModel_, *resultModel_, table);
-                                         markRaggedRows(*fileModel_, *table);
-                                     });
-        if (table_ && !table_->raggedRows().empty()) updateSummary();
+        import_->load(directory, fileName, userSettingsOf(host_),
+                      [this](const std::shared_ptr<statement::StatementTable>& table) {
+                          openfile::showStatementInFileGrid(*fileModel_, table);
+                          resultModel_->setMaxRows(0);  // the results were of the file before
+                          markRaggedRows(*fileModel_, *table);
+                      });
+        if (!import_->raggedLines().rows.empty()) updateSummary();
         UpdateImportButtons();
     } catch (const std::exception& failure) {
-        table_.reset();
+        import_->releaseTable();
         report(failure);
     }
 }
 
 void ImportDialog::onRefresh() {
     const bool schemeSelected = lst->currentItem() && lst->currentItem()->isSelected();
-    if (const auto refusal = refreshRefusal(table_ != nullptr,
-                                            table_ ? static_cast<std::int64_t>(table_->rowCount()) : 0,
-                                            schemeSelected)) {
+    if (const auto refusal = refreshRefusal(statementTable() != nullptr, statementRows(), schemeSelected)) {
         host::ShowMessage(host_, QString::fromStdString(*refusal), core::kWarningOk, core::kMessageTitle);
         return;
     }
@@ -440,8 +375,8 @@ void ImportDialog::onRefresh() {
         try {
             BusyProgress progress(this, QString::fromUtf8("刷新计算结果"), QString::fromUtf8("正在计算结果…"));
             ShowAgain visible(spdResult);
-            ComputeResults(schemeRecords_, host::SelectedListText(lst), *table_, *resultModel_,
-                           [&progress](std::size_t done, std::size_t total) { progress.report(done, total); });
+            import_->compute(schemeRecords_, host::SelectedListText(lst),
+                             [&progress](std::size_t done, std::size_t total) { progress.report(done, total); });
             UpdateImportButtons();
         } catch (const std::exception& failure) {
             wait.release();
@@ -470,8 +405,8 @@ void ImportDialog::onImport() {
             host::ShowMessage(host_, postedLinesQuestion(posted), core::kQuestionYesNo) != core::kButtonYes)
             return;
         BusyProgress progress(this, QString::fromUtf8("引入银行对账单"), QString::fromUtf8("正在检查并引入…"));
-        outcome = PostResults(host_, *resultModel_, target,
-                              [&progress](std::size_t done, std::size_t total) { progress.report(done, total); });
+        outcome = import_->PostResults(target,
+                                       [&progress](std::size_t done, std::size_t total) { progress.report(done, total); });
     } catch (const std::exception& failure) {
         report(failure);
         return;
@@ -493,7 +428,7 @@ std::int32_t ImportDialog::selectedItemData(const QComboBox* list, const char* w
 void ImportDialog::updateSummary() {
     const QString totals =
         totalsLineWithPostedLines(totalsLineText(totalResultLines(*resultModel_)), resultModel_->rowNoteCount());
-    lblSummary->setText(totalsLineWithRaggedRows(totals, table_ ? table_->raggedRows().size() : 0));
+    lblSummary->setText(totalsLineWithRaggedRows(totals, import_->raggedLines().rows.size()));
 }
 
 PostingTarget ImportDialog::postingTarget() const {
@@ -510,7 +445,7 @@ PostingTarget ImportDialog::postingTarget() const {
 std::vector<suiteapi::PostedMatch> ImportDialog::markPostedLines() {
     std::vector<suiteapi::PostedMatch> posted;
     try {
-        if (cboPeriod->currentIndex() >= 0) posted = findPostedResultLines(host_, *resultModel_, postingTarget());
+        if (cboPeriod->currentIndex() >= 0) posted = import_->findPosted(postingTarget());
     } catch (const std::exception& failure) {
         // The look is an aid: a failure is reported, and the posting's own
         // checks still run.
@@ -531,7 +466,7 @@ void ImportDialog::unload() {
     try {
         accountRecords_ = core::RecordSet();
         schemeRecords_ = core::RecordSet();
-        table_.reset();
+        import_->releaseTable();
     } catch (const std::exception&) {
     }
 }

@@ -1,8 +1,8 @@
-// The logic of the import dialog that needs no window: the periods it
-// offers, the scheme names of the scheme rows, which buttons are enabled,
-// which warning refuses a computation, and the state the dialog keeps for one
-// import (the open statement file, the flag that lines were posted, the
-// result text the host gets back).
+// The rules of the import dialog that need no window: the periods it offers
+// and their item data, the scheme names of the scheme rows, which buttons are
+// enabled, which warning refuses a computation, and the result text the host
+// gets back when the dialog is closed. The dialog keeps its own state
+// (ImportDialog.h); these functions keep none.
 #pragma once
 
 #include <QString>
@@ -44,6 +44,10 @@ struct ImportButtonStates {
     bool remove = false;   // "删除行(&D)": that, and the result grid has lines
 };
 ImportButtonStates importButtonStates(bool hasTable, std::int64_t tableRows, std::int64_t resultRows);
+
+// The warning of a file without data lines: the dialog's refusal to compute
+// it, and the command line's refusal to post it.
+inline constexpr const char* kNoDataLinesWarning = "文件中没有任何数据！";
 
 // The warning that refuses "刷新计算结果(&R)", tested in this order; none when
 // the computation may run.

@@ -3,9 +3,10 @@
 #include "importrun/LineChecks.h"
 
 #include "core/CurrencyAmount.h"
+#include "core/SpaceTrim.h"
 #include "core/TextViews.h"
 #include "core/VariantConversions.h"
-#include "formula/DateText.h"
+#include "textforms/DateText.h"
 #include "grid/GridCellServices.h"
 #include "importrun/ResultGrid.h"
 
@@ -23,15 +24,6 @@ namespace {
 
 constexpr std::size_t kProgressEvery = 8192;
 
-// Trims blanks (U+0020) at both ends, as the line fields are compared.
-QStringView trimBlanks(QStringView text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ') ++begin;
-    while (end > begin && text[end - 1] == u' ') --end;
-    return text.sliced(begin, end - begin);
-}
-
 // Reads the cells of one line as GetGridCellValue gives them, without a
 // Variant or a copy of a text per cell: a million-line posting reads six
 // million cells. Each text is viewed in place (or in its own scratch).
@@ -47,10 +39,10 @@ public:
     // The cell's text form, trimmed of blanks.
     QStringView trimmedText(int row, int col, QString& scratch) const {
         const grid::GridCellValueView value = reader(col).read(row, scratch);
-        if (value.type == core::Variant::Type::Text) return trimBlanks(value.text);
+        if (value.type == core::Variant::Type::Text) return core::trimSpaces(value.text);
         // Not a text cell: its value's text form, as textOf gives it.
         scratch = core::textOf(grid::GetGridCellValue(grid_, row, col));
-        return trimBlanks(scratch);
+        return core::trimSpaces(scratch);
     }
 
     grid::GridCellNumber number(int row, int col) const {
@@ -94,7 +86,7 @@ private:
     mutable QString scratch_;
 };
 
-QString dayText(double dayNumber) { return QString::fromStdU16String(formula::dateText(dayNumber)); }
+QString dayText(double dayNumber) { return QString::fromStdU16String(textforms::dateText(dayNumber)); }
 
 // The first FItemID of each settlement type name, as a walk from the first
 // row would find it, looked up by a view of the name.
@@ -158,8 +150,8 @@ struct CheckedValues {
 // the last line read is viewed in, and the values of the lines once every
 // one of them passed.
 struct ResultLines::Reading {
-    Reading(grid::GridModel& grid, core::RecordSet& settlementTypes, const PeriodRange& range)
-        : grid(grid), cells(grid), typeIds(settlementTypes), period(range) {}
+    Reading(grid::GridModel& resultGrid, core::RecordSet& settlementTypes, const PeriodRange& range)
+        : grid(resultGrid), cells(resultGrid), typeIds(settlementTypes), period(range) {}
     grid::GridModel& grid;
     const LineCells cells;
     const SettlementTypeIds typeIds;
@@ -227,12 +219,16 @@ std::optional<LineRefusal> ResultLines::check(int i, const grid::GridCellNumber&
                            QStringLiteral("结算方式不存在！"));
         settleTypeId = *found;
     }
-    // An amount beyond the currency range shows as "-1"; the grid's mark
-    // tells it from a real -1.
+    // An amount no cell holds shows as "-1" (beyond the currency range) or
+    // not at all (beyond the column's digits); the grid's mark tells it from
+    // a real -1 or an empty cell, and keeps the value's own text.
     for (const int col : {kDebitColumn, kCreditColumn}) {
         if (!reading_->grid.isMarked(col, i)) continue;
-        return refusal(cells, i, Check::AmountOutOfRange, col, kCreditColumn,
-                       col == kDebitColumn ? QStringLiteral("借方金额超出范围！") : QStringLiteral("贷方金额超出范围！"));
+        LineRefusal refused =
+            refusal(cells, i, Check::AmountOutOfRange, col, kCreditColumn,
+                    col == kDebitColumn ? QStringLiteral("借方金额超出范围！") : QStringLiteral("贷方金额超出范围！"));
+        if (QString text = reading_->grid.markText(col, i); !text.isEmpty()) refused.value = std::move(text);
+        return refused;
     }
     const std::int64_t debit = LineCells::amount(amountOf(kDebitColumn));
     const std::int64_t credit = LineCells::amount(amountOf(kCreditColumn));
@@ -252,7 +248,7 @@ std::optional<LineRefusal> ResultLines::check(int i, const grid::GridCellNumber&
     return std::nullopt;
 }
 
-LineCheckResult ResultLines::checkEvery(const PostingProgress& progress) {
+LineCheckResult ResultLines::checkEvery(const core::Progress& progress) {
     Reading& reading = *reading_;
     const LineCells& cells = reading.cells;
     reading.allChecked = false;
@@ -294,12 +290,12 @@ LineCheckResult ResultLines::checkEvery(const PostingProgress& progress) {
     return result;
 }
 
-LineCheckResult checkResultLines(ResultLines& lines, const PostingProgress& progress) {
+LineCheckResult checkResultLines(ResultLines& lines, const core::Progress& progress) {
     return lines.checkEvery(progress);
 }
 
 LineCheckResult checkResultLines(grid::GridModel& grid, core::RecordSet& settlementTypes, const PeriodRange& period,
-                                 const PostingProgress& progress) {
+                                 const core::Progress& progress) {
     ResultLines lines(grid, settlementTypes, period);
     return checkResultLines(lines, progress);
 }

@@ -1,6 +1,6 @@
 // The checks a result line must pass before it is posted, as a plain walk of
 // the result grid: the date inside the period, a known settlement type, no
-// amount that was beyond the currency range, and exactly one non-zero amount.
+// amount that no cell holds, and exactly one non-zero amount.
 // The walk shows nothing and moves no cursor; it
 // gives back the first line that failed, and the import dialog and the
 // command line each act on that in their own way. Once every line passed,
@@ -8,6 +8,7 @@
 // the grid, without a record per line.
 #pragma once
 
+#include "core/Progress.h"
 #include "core/RecordSet.h"
 #include "grid/GridCellServices.h"
 #include "grid/GridModel.h"
@@ -16,14 +17,10 @@
 #include <QString>
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <optional>
 
 namespace brevantor::importrun {
-
-// Called now and then while lines are read back: lines checked, lines in all.
-using PostingProgress = std::function<void(std::size_t done, std::size_t total)>;
 
 // The days a line's date may take: the period's first and last day (day
 // numbers) and the period's label for the message (2003年6期).
@@ -40,13 +37,13 @@ struct LineRefusal {
         SettlementType,  // the settlement type is not one of the suite's
         AmountMissing,   // neither amount is non-zero
         AmountBoth,      // both amounts are non-zero
-        AmountOutOfRange,  // an amount was beyond the currency range (it shows as -1)
+        AmountOutOfRange,  // an amount no cell holds: beyond the currency range (it shows as -1) or the column's digits
     };
     int line = 0;          // the grid row
     Check check = Check::PeriodDate;
     int field = 0;         // the result column whose value failed
     int cursorColumn = 0;  // the column the grid's cursor goes to on that line
-    QString value;         // that field's text as the grid shows it
+    QString value;         // that field's text as the grid shows it; for an amount no cell holds, the value's own text
     QString reason;        // why the line failed, in the system's words
 };
 
@@ -80,8 +77,8 @@ public:
     std::optional<LineRefusal> read(int row, suiteapi::PostingLine& line);
 
 private:
-    friend LineCheckResult checkResultLines(ResultLines& lines, const PostingProgress& progress);
-    LineCheckResult checkEvery(const PostingProgress& progress);
+    friend LineCheckResult checkResultLines(ResultLines& lines, const core::Progress& progress);
+    LineCheckResult checkEvery(const core::Progress& progress);
     // The checks of row i whose date cell reads as dateCell, amountOf(col)
     // giving an amount column's cell when the checks come to it.
     template <class AmountOf>
@@ -94,9 +91,9 @@ private:
 
 // Reads every line of lines back and checks it, up to the first that fails.
 // Nothing else throws than the amounts as ResultLines says.
-LineCheckResult checkResultLines(ResultLines& lines, const PostingProgress& progress = {});
+LineCheckResult checkResultLines(ResultLines& lines, const core::Progress& progress = {});
 // The same for the lines of resultGrid (ResultLines' arguments).
 LineCheckResult checkResultLines(grid::GridModel& resultGrid, core::RecordSet& settlementTypes,
-                                 const PeriodRange& period, const PostingProgress& progress = {});
+                                 const PeriodRange& period, const core::Progress& progress = {});
 
 }  // namespace brevantor::importrun

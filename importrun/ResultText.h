@@ -1,8 +1,8 @@
 // The text each result column gets from a field's evaluation: the fallbacks
 // for a blank formula and a failed evaluation, and the conversion of a value
-// (a date or date text for the date column, the first 255 characters of the
-// text form for the three text columns, a currency amount for the two amount
-// columns).
+// by the kind of the column's target field (a date or date text for a date,
+// the first 255 characters of the text form for a text, a currency amount
+// for an amount).
 #pragma once
 
 #include "formula/CompiledValue.h"
@@ -15,8 +15,8 @@
 
 namespace brevantor::importrun {
 
-// The text of result column `column` (1..6); `result` is empty for a blank
-// formula.
+// The text of result column `column` (1..kResultColumnCount); `result` is
+// empty for a blank formula.
 std::u16string resultText(int column, const formula::FormulaResult* result);
 
 // The same text for a compiled result: `value` is nullptr for a blank
@@ -50,6 +50,11 @@ double resultDayNumber(const formula::CompiledValue* value, formula::TextArena& 
 // Whether an amount column's value is numeric but beyond the currency range:
 // its text is then "-1", which must not be taken for an amount of -1.
 bool amountOutOfRange(const formula::CompiledValue& value);
+
+// The text form of an amount column's value, whole, as a refusal names an
+// amount no cell holds: a text as the file has it ("1,234,567,890,123.00"),
+// a number in its shortest form.
+std::u16string amountValueText(const formula::CompiledValue& value);
 
 // Whether a value is numeric (a number, a truth value, or a text that reads
 // as a number), and its number: true is -1, false 0. Dates are not numeric.

@@ -106,8 +106,8 @@ TEST_P(MissingStore, AFileOfNoBytesIsNoStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MissingStore, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
-                         [](const ::testing::TestParamInfo<Engine>& info) {
-                             return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL";
+                         [](const ::testing::TestParamInfo<Engine>& param) {
+                             return param.param == Engine::SQLite ? "SQLite" : "PostgreSQL";
                          });
 
 }  // namespace

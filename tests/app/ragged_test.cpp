@@ -6,7 +6,7 @@
 // a workbook's converted text.
 #include "ProgramFixture.h"
 
-#include "../statement/WorkbookFixtures.h"
+#include "../conversion/WorkbookFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -140,8 +140,8 @@ TEST_F(RaggedFile, WorkbookRowWithAnExtraCell) {
     const std::string sheet = "<sheetData>" + row("1,234.50", "") + row("-5.00", cell("备注")) + row("-6.00", "") +
                               "</sheetData>";
     const std::string workbook = (dir_ / "book.xlsx").string();
-    ASSERT_TRUE(brevantor::statement::testing::writeArchive(
-        workbook, brevantor::statement::testing::workbookParts({{"明细", sheet}})));
+    ASSERT_TRUE(brevantor::conversion::testing::writeArchive(
+        workbook, brevantor::conversion::testing::workbookParts({{"明细", sheet}})));
     std::vector<std::string> args = importOf(workbook);
     for (const char* option : {"--format", "csv"}) args.push_back(option);
     const Result refused = run(args);

@@ -35,7 +35,7 @@ TEST_P(Tokenizer, GivesItsTokensOrMessage) {
     FormulaEvaluator evaluator;
     const TokenizeResult result = evaluator.tokenize(c.formula, c.columns);
     if (c.ok) {
-        ASSERT_TRUE(result.ok) << toUtf8(result.message);
+        ASSERT_TRUE(result.ok) << textforms::toUtf8(result.message);
         ASSERT_EQ(result.tokens.size(), c.tokens.size());
         for (std::size_t i = 0; i < c.tokens.size(); ++i) {
             EXPECT_EQ(result.tokens[i].seq, c.tokens[i].seq) << "token " << i + 1;
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Tokenizer, ::testing::Values(
     fails("MoreOpening", u"((f0)", 1, u"括号不匹配!"),
     fails("MoreClosing", u"(f0))", 1, u"括号不匹配!"),
     fails("LiteralTooLongForToken", u"'" + std::u16string(256, u'a') + u"'", 0, u"")),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(TokenizerState, TableComesBackUnfilteredInSequenceOrderWithNoError) {
     FormulaEvaluator evaluator;

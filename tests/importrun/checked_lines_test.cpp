@@ -6,7 +6,7 @@
 
 #include "core/RecordSet.h"
 #include "core/RuntimeError.h"
-#include "formula/DateText.h"
+#include "textforms/DateText.h"
 #include "grid/GridModel.h"
 #include "importrun/ComputeResults.h"
 #include "importrun/LineChecks.h"
@@ -41,7 +41,7 @@ protected:
         core::RecordSet rows(QStringList{"FID", "FDesignname", "FColumnName", "FFormula"});
         for (int col = 0; col < importrun::kResultColumnCount; ++col)
             rows.appendRow({core::Variant::int32(col + 1), core::Variant::text("s"),
-                            core::Variant::text(QString::fromUtf16(importrun::kResultCaptions[col])),
+                            core::Variant::text(importrun::resultCaption(col + 1)),
                             core::Variant::text(QString("F%1").arg(col))});
         statement::StatementLayout layout;
         layout.fields = statement::FieldLayout::CsvDelimited;
@@ -64,7 +64,7 @@ protected:
 
     grid::GridModel grid;
     core::RecordSet types{QStringList{"FItemID", "FName"}};
-    const importrun::PeriodRange june{formula::dayNumberOf(2003, 6, 1), formula::dayNumberOf(2003, 6, 30),
+    const importrun::PeriodRange june{textforms::dayNumberOf(2003, 6, 1), textforms::dayNumberOf(2003, 6, 30),
                                       "2003年6期"};
 };
 

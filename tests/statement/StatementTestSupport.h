@@ -5,7 +5,8 @@
 
 #include "core/MessageService.h"
 #include "core/UserSettings.h"
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
+#include "statement/SchemaIni.h"
 #include "statement/StatementTable.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -30,7 +32,7 @@ inline Rows rowsOf(const StatementTable& table) {
         std::vector<Cell> row;
         for (int c = 0; c < table.columnCount(); ++c) {
             const auto value = table.value(r, c);
-            row.push_back(value ? Cell(formula::toUtf8(*value)) : std::nullopt);
+            row.push_back(value ? Cell(textforms::toUtf8(*value)) : std::nullopt);
         }
         rows.push_back(std::move(row));
     }
@@ -40,17 +42,27 @@ inline Rows rowsOf(const StatementTable& table) {
 /// A field's text as UTF-16, however the table handed it over.
 inline std::u16string textOf(const formula::FieldText& field) {
     if (field.form == formula::FieldText::Form::Wide) return std::u16string(field.wide());
-    return formula::toUtf16(field.bytes());
+    return textforms::toUtf16(field.bytes());
 }
 
 inline std::vector<std::string> namesOf(const StatementTable& table) {
     std::vector<std::string> names;
-    for (int c = 0; c < table.columnCount(); ++c) names.push_back(formula::toUtf8(table.columnName(c)));
+    for (int c = 0; c < table.columnCount(); ++c) names.push_back(textforms::toUtf8(table.columnName(c)));
     return names;
 }
 
 /// A fresh directory under the system's temporary directory, removed after
 /// the test; path() ends in "/" as the component's directories do.
+/// The layout that a section's header and format lines declare, with the
+/// reading options: the tests name layouts as "Schema.ini" spells them.
+inline StatementLayout layoutFromLines(const std::string& header, const std::string& format,
+                                       const ReadingOptions& reading = {}) {
+    std::optional<StatementLayout> layout = parseSchemaSection({header, format});
+    if (!layout) throw std::invalid_argument("no layout: " + header + " " + format);
+    layout->reading = reading;
+    return *layout;
+}
+
 class ScratchDirectory : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -37,7 +37,7 @@ protected:
     void prepareFresh(const std::string& name, const std::string& bytes) {
         write(name, bytes);
         RecordingMessages messages;
-        ASSERT_TRUE(PrepareStatementSchema(path(), name, "ColNameHeader=False", "Format=CSVDelimited", messages));
+        ASSERT_TRUE(PrepareStatementSchema(path(), name, layoutOf(FieldLayout::CsvDelimited, false), messages));
     }
     // The rows' widths of every run taken together, as the command line
     // takes them; expected receives their expected width.
@@ -174,6 +174,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {{0, 4}, {1, 4}}},
         MeasureCase{"OlderSchemaOfFewerColumnsStillCounts", "1,2,3\r\n1,2,3\r\n", 2, false, {{0, 3}, {1, 3}}},
         MeasureCase{"BlankLinesAreNoRows", "\r\n\r\n\r\n1,2,3\r\n1,2\r\n1,2\r\n", 3, false, {{0, 3}}}),
-    [](const ::testing::TestParamInfo<MeasureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MeasureCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

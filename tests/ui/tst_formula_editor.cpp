@@ -7,7 +7,7 @@
 #include "schemes/ExampleDialog.h"
 #include "schemes/FormulaDialog.h"
 #include "schemes/FormulaTextBox.h"
-#include "statement/OpenTypeDialog.h"
+#include "openfile/OpenTypeDialog.h"
 #include "statement/StatementTable.h"
 #include "SchemeFakes.h"
 #include "UiDriver.h"
@@ -53,9 +53,9 @@ struct Harness {
         s.openType.messages = &messages;
         s.openType.getOption = [](const std::string&) { return std::string(); };
         s.openType.saveOption = [](const std::string&, const std::string&) {};
-        s.openType.prepare = [this](const std::string& d, const std::string& f, const std::string& h,
-                                    const std::string& fm, const statement::ReadingOptions& r) {
-            return statement::PrepareStatementSchema(d, f, h, fm, r, messages).has_value();
+        s.openType.prepare = [this](const std::string& d, const std::string& f,
+                                    const statement::StatementLayout& layout) {
+            return statement::PrepareStatementSchema(d, f, layout, messages).has_value();
         };
         return s;
     }
@@ -479,7 +479,7 @@ void tst_FormulaEditor::openFileLoadsTheChosenFile() {
         startedIn = dialog->directory().absolutePath() + "/";
         uitest::chooseInFileDialog(dialog, other.filePath("july.txt"));
     });
-    uitest::whenModal<statement::OpenTypeDialog>([](statement::OpenTypeDialog* options) {
+    uitest::whenModal<openfile::OpenTypeDialog>([](openfile::OpenTypeDialog* options) {
         auto* format = child<QComboBox>(options, "cboFormat");
         format->setCurrentIndex(3);  // 自定义分隔符
         child<QLineEdit>(options, "txtDelimiter")->setText(";");
