@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false, 0},
         SniffCase{"fixed_width", "Bank\r\n\r\nDate        Text   Amount\r\n2023-05-02  fee    1.00\r\n", "fixed",
                   "auto", true, 2}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(ProposalCheck, ARowPastTheSampleThatAFormulaMisreadsLeavesTheFieldEmpty) {
     // The line at row 4500 writes its debit with a decimal comma, which the

@@ -119,8 +119,8 @@ TEST_P(ReaderErrors, KindLineOffsetAndMessageInMemoryAndFromDisk) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReaderErrors, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
+                         [](const auto& testInfo) {
+                             std::string name = testInfo.param.name;
                              for (char& ch : name)
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;
