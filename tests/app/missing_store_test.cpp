@@ -64,6 +64,7 @@ TEST_P(MissingStore, EveryCommandButInitRefusesItAndMakesNothing) {
         {"suite", "period", "set", "--year", "2003", "--period", "6"},
         {"suite", "period", "dates", "--year", "2003"},
         {"suite", "user", "set", "甲"},
+        {"scheme", "propose", file, "--name", "提议"},
     };
     ASSERT_EQ(run({"file", "prepare", file, "--format", "csv"}).status, 0);
     for (const std::vector<std::string>& command : commands) {
