@@ -80,8 +80,9 @@ const char* brevantor_registry_path(void);
  * PostgreSQL password file, never from the URL). The store must exist (made
  * by "brevantor suite init"): a missing store, or a database without the
  * suite's tables, is refused with BREVANTOR_E_FAIL and the message
- * "存储…不存在，请先运行 brevantor suite init", and nothing is created. Logs this process
- * on as user (NULL or "" means the store's current user) and puts the
+ * "存储…不存在，请先运行 brevantor suite init" (the store's path in place
+ * of …), and nothing is created. Logs this process on as user (NULL or ""
+ * means the store's current user) and puts the
  * properties text that names store and user into the shared properties of
  * the process, where every server call of the component finds it. Replaces
  * an earlier attachment; a failure leaves that one in place.
