@@ -3,7 +3,7 @@
 
 #include "StatementOptions.h"
 
-#include "schemes/Blanks.h"
+#include "core/SpaceTrim.h"
 
 #include <QString>
 
@@ -47,7 +47,7 @@ CLI::Validator positiveWhole() {
 CLI::Validator schemeName() {
     return CLI::Validator(
         [](std::string& value) -> std::string {
-            value = schemes::trimBlanks(QString::fromStdString(value)).toStdString();
+            value = core::trimSpaces(QString::fromStdString(value)).toString().toStdString();
             return value.empty() ? "没有输入方案名！" : std::string();
         },
         "");
@@ -55,11 +55,7 @@ CLI::Validator schemeName() {
 
 CLI::Validator statementFormat() {
     return CLI::Validator(
-        [](std::string& value) -> std::string {
-            const auto choice = formatLineOf(value);
-            if (choice && choice->line) return {};
-            return "值" + inQuotes(value) + "无效，应为 csv、tab、fixed 或 delimited:C（C 为一个字符）。";
-        },
+        [](std::string& value) -> std::string { return formatOf(value) ? std::string() : formatRefusal(value); },
         "");
 }
 

@@ -138,7 +138,7 @@ nlohmann::ordered_json refusalJson(const importrun::PostingOutcome& outcome) {
     const importrun::LineRefusal& refusal = outcome.refusal;
     std::string field;
     if (refusal.field >= 1 && refusal.field <= importrun::kResultColumnCount)
-        field = ss(QString::fromUtf16(importrun::kResultCaptions[static_cast<std::size_t>(refusal.field - 1)]));
+        field = ss(importrun::resultCaption(refusal.field));
     return {{"ok", false},
             {"line", refusal.line},
             {"message", ss(outcome.message)},

@@ -23,7 +23,9 @@ std::string kindOfValue(const CLI::App* command, const std::string& name) {
     const CLI::Option* option = command ? command->get_option_no_throw(name) : nullptr;
     if (!option) return "有效的值";
     const std::string type = option->get_type_name();
-    if (type.rfind("INT", 0) == 0 || type.rfind("UINT", 0) == 0) return "整数";
+    // Out of range or no number at all: the value is no whole number the
+    // option can hold.
+    if (type.rfind("INT", 0) == 0 || type.rfind("UINT", 0) == 0) return "有效的整数";
     if (type.rfind("FLOAT", 0) == 0) return "数";
     return "有效的值";
 }
@@ -86,6 +88,8 @@ std::string describe(const CLI::App* program, const CLI::App* command, const CLI
     } else if (dynamic_cast<const CLI::ArgumentMismatch*>(&failure)) {
         static const std::regex missing("(\\S+): \\d+ required \\S+ missing");
         if (std::regex_match(text, parts, missing)) return named(parts[1]) + " 缺少值。";
+        static const std::regex once("(\\S+): At Most 1 required but received \\d+");
+        if (std::regex_match(text, parts, once)) return named(parts[1]) + " 只能给出一次。";
         static const std::regex count(
             "(?:Expected (?:exactly|at least) \\d+ arguments to (\\S+), got \\d+|"
             "(\\S+): At (?:least|Most) \\d+ required but received \\d+)");

@@ -5,7 +5,9 @@
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
 #include "host/AccessibleNames.h"
+#include "host/BusyProgress.h"
 #include "host/DialogFonts.h"
+#include "host/FormControls.h"
 #include "host/HostContext.h"
 #include "host/ListServices.h"
 #include "host/Messages.h"
@@ -17,6 +19,7 @@
 #include "importrun/ResultGrid.h"
 #include "importrun/ResultTotals.h"
 #include "importrun/StatementImport.h"
+#include "schemes/HostSchemeServer.h"
 #include "schemes/SchemeManagerDialog.h"
 #include "openfile/OpenStatementFlow.h"
 #include "statement/StatementSchema.h"
@@ -31,8 +34,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QProgressDialog>
 #include <QPushButton>
 
 #include <functional>
@@ -40,32 +41,6 @@
 
 namespace brevantor::importrun {
 namespace {
-
-QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, QRect place) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, int left, int top) {
-    auto* label = new QLabel(QString::fromUtf8(caption), parent);
-    label->setObjectName(name);
-    label->setFont(host::songtiFont(9.75));
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    label->move(host::twips(left), host::twips(top));
-    label->adjustSize();
-    return label;
-}
-
-QGroupBox* makeFrame(QWidget* parent, const char* name, const char* caption, QRect place) {
-    auto* frame = new QGroupBox(QString::fromUtf8(caption), parent);
-    frame->setObjectName(name);
-    frame->setGeometry(place);
-    host::makeClassicFrame(frame);
-    return frame;
-}
 
 // Shows the hidden widget again when the scope ends, by either way.
 class ShowAgain {
@@ -79,92 +54,7 @@ private:
     QWidget* widget_;
 };
 
-// A progress dialog that appears only when the work takes more than half a
-// second; the wait cursor shows meanwhile through the host's counter. It has
-// a title of its own, and it never stands over a message box: while one is
-// shown (a refusal, a question, an error) it is hidden and stays so.
-class BusyProgress : public QObject {
-public:
-    BusyProgress(QWidget* parent, const QString& title, const QString& label)
-        : dialog_(label, QString(), 0, 1000, parent) {
-        dialog_.setObjectName("dlgProgress");
-        dialog_.setWindowTitle(title);
-        dialog_.setWindowModality(Qt::WindowModal);
-        dialog_.setCancelButton(nullptr);
-        dialog_.setMinimumDuration(500);
-        dialog_.setAutoClose(true);
-        dialog_.setAutoReset(false);
-        dialog_.setValue(0);
-        qApp->installEventFilter(this);
-    }
-    ~BusyProgress() override { qApp->removeEventFilter(this); }
-    void report(std::size_t done, std::size_t total) {
-        if (done >= total) {
-            // Done: hidden for good, so that it never shows up late over the
-            // message that follows.
-            dialog_.cancel();
-            return;
-        }
-        if (messagesShown_ > 0) return;
-        const int value = static_cast<int>(done * 1000 / total);
-        if (value != dialog_.value()) dialog_.setValue(value);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (qobject_cast<QMessageBox*>(watched)) {
-            if (event->type() == QEvent::Show) {
-                ++messagesShown_;
-                dialog_.cancel();  // hides it and stops its timer to appear
-            } else if (event->type() == QEvent::Hide && messagesShown_ > 0) {
-                --messagesShown_;
-            }
-        }
-        return false;
-    }
-
-private:
-    QProgressDialog dialog_;
-    int messagesShown_ = 0;  // message boxes open now
-};
-
-// The scheme operations of the bank-statement server for the scheme manager,
-// each call on a component created for that call.
-class HostSchemeServer final : public schemes::SchemeServer {
-public:
-    explicit HostSchemeServer(host::HostContext& host) : host_(host) {}
-    std::vector<schemes::SchemeRow> getImportSet() override {
-        core::RecordSet rows =
-            host_.create<suiteapi::ImportInfo>(suiteapi::progid::kImportInfo)->GetImportSet(host_.GetPropsString());
-        std::vector<schemes::SchemeRow> result;
-        result.reserve(rows.rowCount());
-        for (rows.moveFirst(); !rows.atEnd(); rows.moveNext()) {
-            schemes::SchemeRow row;
-            row.id = core::wholeNumberOf(rows.field("FID"));
-            row.designName = core::textOf(rows.field("FDesignname"));
-            row.columnName = core::textOf(rows.field("FColumnName"));
-            row.formula = core::textOf(rows.field("FFormula"));
-            result.push_back(std::move(row));
-        }
-        return result;
-    }
-    void insertImportSet(const QString& name) override {
-        update()->InsertImportSet(host_.GetPropsString(), name);
-    }
-    void saveAsImportSet(const QString& source, const QString& name) override {
-        update()->SaveAsImportSet(host_.GetPropsString(), source, name);
-    }
-    void deleteImportSet(const QString& name) override { update()->DeleteImportSet(host_.GetPropsString(), name); }
-    void updateFormula(const QString& scheme, const QString& field, const QString& formula) override {
-        update()->UpdateFormula(host_.GetPropsString(), scheme, field, formula);
-    }
-
-private:
-    std::shared_ptr<suiteapi::ImportUpdate> update() {
-        return host_.create<suiteapi::ImportUpdate>(suiteapi::progid::kImportUpdate);
-    }
-    host::HostContext& host_;
-};
+using host::BusyProgress;
 
 core::UserSettings& userSettingsOf(host::HostContext& host) {
     core::UserSettings* settings = host.registry().userSettings().get();
@@ -182,18 +72,22 @@ ImportDialog::ImportDialog(host::HostContext& host, QWidget* parent)
 ImportDialog::~ImportDialog() { unload(); }
 
 void ImportDialog::buildForm() {
+    using host::makeButton;
+    using host::makeFrame;
+    using host::makeLabel;
     using host::twipsRect;
+    constexpr double kLabelPoints = 9.75;
     setObjectName("dlgImport");
     setWindowTitle(QString::fromUtf8("从文件引入银行对账单"));
     host::makeFixedForm(this, 9510, 6855);
 
-    lblKm = makeLabel(this, "lblKm", "账户：", 165, 300);
+    lblKm = makeLabel(this, "lblKm", "账户：", QPoint(host::twips(165), host::twips(300)), kLabelPoints);
     cmbAcct = new QComboBox(this);
     cmbAcct->setObjectName("cmbAcct");
     cmbAcct->setFont(host::arialFont(9));
     cmbAcct->setGeometry(twipsRect(720, 240, 5850, 300));
 
-    lblPeriod = makeLabel(this, "lblPeriod", "期间：", 7425, 300);
+    lblPeriod = makeLabel(this, "lblPeriod", "期间：", QPoint(host::twips(7425), host::twips(300)), kLabelPoints);
     cboPeriod = new QComboBox(this);
     cboPeriod->setObjectName("cboPeriod");
     cboPeriod->setFont(host::arialFont(9));
@@ -368,16 +262,16 @@ openfile::OpenTypeServices ImportDialog::openTypeServices() {
     services.saveOption = [this](const std::string& key, const std::string& value) {
         host::SaveOption(host_, QString::fromStdString(key), QString::fromStdString(value), "");
     };
-    services.prepare = [this](const std::string& directory, const std::string& fileName, const std::string& header,
-                              const std::string& format, const statement::ReadingOptions& reading) {
-        return statement::PrepareStatementSchema(directory, fileName, header, format, reading, messages_).has_value();
+    services.prepare = [this](const std::string& directory, const std::string& fileName,
+                              const statement::StatementLayout& layout) {
+        return statement::PrepareStatementSchema(directory, fileName, layout, messages_).has_value();
     };
     return services;
 }
 
 void ImportDialog::onDesign() {
     try {
-        HostSchemeServer server(host_);
+        schemes::HostSchemeServer server(host_);
         schemes::SchemeServices services;
         services.messages = &messages_;
         services.server = &server;

@@ -42,7 +42,7 @@ void StatementImport::load(const std::string& directory, const std::string& file
     dropChecked();
     ragged_ = RaggedLines{};
     statement::LoadStatementFile(directory, fileName, table_, settings, fillGrid);
-    ragged_.columns = table_->columnCount();
+    ragged_.columns = table_->expectedWidth();
     ragged_.rows = table_->raggedRows();
 }
 
@@ -52,7 +52,7 @@ void StatementImport::releaseTable() {
 }
 
 void StatementImport::compute(core::RecordSet& schemeRecords, const QString& schemeName,
-                              const ComputeProgress& progress) {
+                              const core::Progress& progress) {
     dropChecked();
     if (!table_) throw core::RuntimeError(91, "Brevantor", "对象变量未设置：StatementTable");
     ComputeResults(schemeRecords, schemeName, *table_, grid_, progress);
@@ -60,17 +60,20 @@ void StatementImport::compute(core::RecordSet& schemeRecords, const QString& sch
 
 void StatementImport::computeFile(const std::string& directory, const std::string& fileName,
                                   core::UserSettings* settings, core::RecordSet& schemeRecords,
-                                  const QString& schemeName, const ComputeProgress& progress) {
+                                  const QString& schemeName, const core::Progress& progress) {
     dropChecked();
     const bool schemeExists = hasScheme(schemeRecords, schemeName);
     if (schemeExists && settings) {
         if (std::optional<FileRuns> runs = openFileRuns(directory, fileName)) {
             releaseTable();
             setupResultGrid(grid_);
-            ragged_.columns = runs->reader->columnCount();
+            statement::RowWidths widths;
             if (computeFileResults(*runs, directory, fileName, *settings, schemeRecords, schemeName, grid_, progress,
-                                   &ragged_.rows) == RunsOutcome::Computed)
+                                   &widths) == RunsOutcome::Computed) {
+                ragged_.columns = widths.expectedWidth(runs->reader->columnCount());
+                ragged_.rows = widths.rowsWiderThan(ragged_.columns);
                 return;
+            }
         }
     }
     if (!settings) throw core::RuntimeError(429, "Brevantor", "无法创建用户设置对象");
@@ -81,7 +84,7 @@ void StatementImport::computeFile(const std::string& directory, const std::strin
 }
 
 std::vector<suiteapi::PostedMatch> StatementImport::findPosted(const PostingTarget& target,
-                                                               const PostingProgress& progress) {
+                                                               const core::Progress& progress) {
     dropChecked();
     if (!canFindPosted(host_, target)) return {};
     CheckedLines checked = checkLinesFor(host_, grid_, target, progress);
@@ -91,12 +94,12 @@ std::vector<suiteapi::PostedMatch> StatementImport::findPosted(const PostingTarg
     return found;
 }
 
-PostingOutcome StatementImport::post(const PostingTarget& target, const PostingProgress& progress) {
+PostingOutcome StatementImport::post(const PostingTarget& target, const core::Progress& progress) {
     std::optional<CheckedLines> checked = takeChecked(target);
     return postResultLines(host_, grid_, target, progress, checked ? &*checked : nullptr);
 }
 
-PostingOutcome StatementImport::PostResults(const PostingTarget& target, const PostingProgress& progress) {
+PostingOutcome StatementImport::PostResults(const PostingTarget& target, const core::Progress& progress) {
     std::optional<CheckedLines> checked = takeChecked(target);
     return importrun::PostResults(host_, grid_, target, progress, checked ? &*checked : nullptr);
 }

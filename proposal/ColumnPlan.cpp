@@ -5,7 +5,6 @@
 #include "proposal/HeaderWords.h"
 
 #include <algorithm>
-#include <array>
 #include <map>
 
 namespace brevantor::proposal {
@@ -360,11 +359,7 @@ void checkSidesAgainstBalance(const RowSample& sample, ColumnPlan& plan) {
 
 }  // namespace
 
-std::u16string_view fieldNameOf(int field) {
-    static constexpr std::array<std::u16string_view, kFieldCount> kNames = {u"日期", u"摘要", u"结算方式",
-                                                                             u"结算号", u"借方金额", u"贷方金额"};
-    return kNames[static_cast<std::size_t>(field)];
-}
+std::u16string_view fieldNameOf(int field) { return core::kTargetFields[static_cast<std::size_t>(field)].caption; }
 
 ColumnPlan planColumns(const RowSample& sample) {
     ColumnPlan plan;

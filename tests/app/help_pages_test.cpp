@@ -1,6 +1,7 @@
 // The --help page of every command, as a person reads it: exit 0, the usage
 // line naming the whole command, and every argument, option and command
-// described in Chinese, with none of the parser's own English words left.
+// described in Chinese, the descriptions in one column on a terminal, with
+// none of the parser's own English words left.
 #include "ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,22 @@ bool holdsChinese(const std::string& text) {
     return false;
 }
 
+// The columns a terminal gives text: two for the wide characters of Chinese
+// text (U+2E80 on, the full-width forms among them), one for the others.
+std::size_t columnsOf(const std::string& utf8) {
+    std::size_t columns = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        columns += c >= 0x2E80 ? 2 : 1;
+        i += length;
+    }
+    return columns;
+}
+
 std::string pathOf(const std::vector<std::string>& command) {
     std::string path = "brevantor";
     for (const auto& word : command) path += " " + word;
@@ -82,6 +99,7 @@ TEST_P(HelpPages, AreChineseAndNameTheCommand) {
     std::istringstream lines(run.output);
     std::vector<std::string> all;
     for (std::string line; std::getline(lines, line);) all.push_back(line);
+    std::vector<std::size_t> descriptionColumns;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const std::string& line = all[i];
         if (line.rfind("  ", 0) != 0 || line.rfind("   ", 0) == 0) continue;
@@ -91,14 +109,19 @@ TEST_P(HelpPages, AreChineseAndNameTheCommand) {
                                         : i + 1 < all.size() && all[i + 1].rfind("   ", 0) == 0 ? all[i + 1]
                                                                                                 : std::string();
         const bool described = holdsChinese(description);
+        // Descriptions beside their names all start in one column.
+        if (gap != std::string::npos)
+            descriptionColumns.push_back(columnsOf(line.substr(0, line.find_first_not_of(' ', gap))));
         EXPECT_TRUE(described) << "row without a Chinese description: " << line;
     }
+    ASSERT_FALSE(descriptionColumns.empty()) << run.output;
+    for (std::size_t columns : descriptionColumns) EXPECT_EQ(columns, descriptionColumns.front()) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, HelpPages, ::testing::ValuesIn(kCommands),
-                         [](const ::testing::TestParamInfo<std::vector<std::string>>& info) {
+                         [](const ::testing::TestParamInfo<std::vector<std::string>>& testCase) {
                              std::string name = "program";
-                             for (const auto& word : info.param) name += "_" + word;
+                             for (const auto& word : testCase.param) name += "_" + word;
                              for (char& c : name)
                                  if (c == '-') c = '_';
                              return name;

@@ -70,7 +70,7 @@ const UsageCase kCases[] = {
      "缺少选项 --name。请运行 brevantor suite account add --help 查看用法。"},
     {"suite_account_add_wrong_value",
      {"suite", "account", "add", "--id", "seven", "--number", "1", "--name", "x"},
-     "选项 --id 的值“seven”不是整数。请运行 brevantor suite account add --help 查看用法。"},
+     "选项 --id 的值“seven”不是有效的整数。请运行 brevantor suite account add --help 查看用法。"},
     {"suite_account_list_wrong_option",
      {"suite", "account", "list", "--bogus"},
      "没有选项“--bogus”。请运行 brevantor suite account list --help 查看用法。"},
@@ -88,7 +88,7 @@ const UsageCase kCases[] = {
      "缺少选项 --name。请运行 brevantor suite settlement-type add --help 查看用法。"},
     {"suite_settlement_type_add_wrong_value",
      {"suite", "settlement-type", "add", "--id", "one", "--name", "x"},
-     "选项 --id 的值“one”不是整数。请运行 brevantor suite settlement-type add --help 查看用法。"},
+     "选项 --id 的值“one”不是有效的整数。请运行 brevantor suite settlement-type add --help 查看用法。"},
     {"suite_settlement_type_list_wrong_option",
      {"suite", "settlement-type", "list", "--bogus"},
      "没有选项“--bogus”。请运行 brevantor suite settlement-type list --help 查看用法。"},
@@ -185,7 +185,7 @@ const UsageCase kCases[] = {
      "选项 --account 缺少值。请运行 brevantor lines list --help 查看用法。"},
     {"lines_list_wrong_value",
      {"lines", "list", "--year", "twenty"},
-     "选项 --year 的值“twenty”不是整数。请运行 brevantor lines list --help 查看用法。"},
+     "选项 --year 的值“twenty”不是有效的整数。请运行 brevantor lines list --help 查看用法。"},
 
     {"formula_wrong_command",
      {"formula", "frobnicate"},
@@ -298,7 +298,7 @@ const UsageCase kCases[] = {
      "选项 --account 缺少值。请运行 brevantor posting list --help 查看用法。"},
     {"posting_list_wrong_value",
      {"posting", "list", "--year", "two"},
-     "选项 --year 的值“two”不是整数。请运行 brevantor posting list --help 查看用法。"},
+     "选项 --year 的值“two”不是有效的整数。请运行 brevantor posting list --help 查看用法。"},
     {"posting_undo_wrong_option",
      {"posting", "undo", "1", "--bogus"},
      "没有选项“--bogus”。请运行 brevantor posting undo --help 查看用法。"},
@@ -307,7 +307,7 @@ const UsageCase kCases[] = {
      "缺少参数 ID。请运行 brevantor posting undo --help 查看用法。"},
     {"posting_undo_wrong_value",
      {"posting", "undo", "first"},
-     "参数 ID 的值“first”不是整数。请运行 brevantor posting undo --help 查看用法。"},
+     "参数 ID 的值“first”不是有效的整数。请运行 brevantor posting undo --help 查看用法。"},
     {"suite_period_dates_wrong_option",
      {"suite", "period", "dates", "--bogus"},
      "没有选项“--bogus”。请运行 brevantor suite period dates --help 查看用法。"},
@@ -316,13 +316,13 @@ const UsageCase kCases[] = {
      "选项 --period 要与 --first 一起给出。请运行 brevantor suite period dates --help 查看用法。"},
     {"suite_period_dates_wrong_value",
      {"suite", "period", "dates", "--year", "twenty"},
-     "选项 --year 的值“twenty”不是整数。请运行 brevantor suite period dates --help 查看用法。"},
+     "选项 --year 的值“twenty”不是有效的整数。请运行 brevantor suite period dates --help 查看用法。"},
 
     {"gui_wrong_option", {"gui", "--bogus"}, "没有选项“--bogus”。请运行 brevantor gui --help 查看用法。"},
     {"gui_missing_argument", {"gui", "--account"}, "选项 --account 缺少值。请运行 brevantor gui --help 查看用法。"},
     {"gui_wrong_value",
      {"gui", "--account", "first"},
-     "选项 --account 的值“first”不是整数。请运行 brevantor gui --help 查看用法。"},
+     "选项 --account 的值“first”不是有效的整数。请运行 brevantor gui --help 查看用法。"},
 
     // Anything beside --version is wrong usage, not ignored.
     {"program_version_with_wrong_option",
@@ -344,6 +344,12 @@ const UsageCase kCases[] = {
      {"file", "prepare", "x.csv", "--format", "delimited:"},
      "选项 --format：值“delimited:”无效，应为 csv、tab、fixed 或 delimited:C（C 为一个字符）。请运行 brevantor file "
      "prepare --help 查看用法。"},
+    {"lines_list_option_twice",
+     {"lines", "list", "--year", "2003", "--year", "2004"},
+     "选项 --year 只能给出一次。请运行 brevantor lines list --help 查看用法。"},
+    {"gui_number_beyond_range",
+     {"gui", "--account", "99999999999"},
+     "选项 --account 的值“99999999999”不是有效的整数。请运行 brevantor gui --help 查看用法。"},
     // A scheme name of spaces only is no name, as in the name prompt.
     {"scheme_add_blank_name",
      {"scheme", "add", "  "},
@@ -389,6 +395,6 @@ TEST_P(UsageErrors, PrintOneJsonDocumentAndExitTwo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, UsageErrors, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<UsageCase>& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

@@ -142,7 +142,7 @@ TEST(InstallRules, InstallTheLibraryItsHeaderAndAPkgConfigFile) {
     std::ofstream(host) << "#include <brevantor.h>\n#include <stdio.h>\n"
                            "int main(void) { printf(\"%d\\n\", brevantor_can_unload_now()); return 0; }\n";
     const brevantor::testing::ShellRun linked =
-        shell(brevantor::testing::shellQuoted(BREVANTOR_C_COMPILER) + " -o " +
+        shell(brevantor::testing::shellQuoted(BREVANTOR_C_COMPILER) + " " BREVANTOR_HOST_FLAGS " -o " +
               brevantor::testing::shellQuoted((prefix / "host").string()) + " " +
               brevantor::testing::shellQuoted(host.string()) + " $(" + pkgConfig + " --cflags --libs brevantor)");
     ASSERT_EQ(linked.status, 0) << linked.output;

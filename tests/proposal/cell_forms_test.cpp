@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"december", u"31 Dec 2023", {DateShape::DayMonthName, u' '}, CalendarDate{2023, 12, 31}},
         DateCase{"year_out_of_grid", u"1899-12-30", {DateShape::YearFirst, u'-'}, std::nullopt},
         DateCase{"t_separated_time", u"2023-05-02T10:11", {DateShape::YearFirstWithTime, u'-'}, std::nullopt}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(DateForms, DayAndMonthBothReadWhereNeitherIsAboveTwelve) {
     const auto forms = proposal::dateFormsOf(u"05/02/2023");
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AmountCase{"bad_grouping", u"1,2345.00", DecimalMark::Dot, std::nullopt, false, false, false, u""},
                       AmountCase{"two_decimals", u"2023.05", DecimalMark::Dot, 20230500, false, false, false, u""},
                       AmountCase{"text", u"货款", DecimalMark::Dot, std::nullopt, false, false, false, u""}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 namespace {
 
@@ -202,4 +202,4 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"comma_in", u"0,05", DecimalMark::Comma, OutMark::Minus, 0, 500},
                       SplitCase{"comma_empty", u"", DecimalMark::Comma, OutMark::Minus, 0, 0},
                       SplitCase{"comma_suffix", u"12.345,67 DR", DecimalMark::Comma, OutMark::Suffix, 123456700, 0}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });

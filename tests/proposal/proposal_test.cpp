@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         SniffCase{"empty", "", "csv", "auto", false, 0},
         SniffCase{"fixed_width", "Bank\r\n\r\nDate        Text   Amount\r\n2023-05-02  fee    1.00\r\n", "fixed",
                   "auto", true, 2}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(ProposalCheck, ARowPastTheSampleThatAFormulaMisreadsLeavesTheFieldEmpty) {
     // The line at row 4500 writes its debit with a decimal comma, which the
@@ -147,8 +147,8 @@ TEST(ProposalCheck, RowsThatAreNoLinesGetAConditionAndAreListed) {
     // the bank's next files.
     for (const auto& [date, holds] : {std::pair{u"1999-12-31", true}, std::pair{u"2031-01-09", true},
                                       std::pair{u"交易日期", false}, std::pair{u"", false}}) {
-        const formula::VectorRow row({std::u16string(date), u"利息", std::nullopt, u"1.00"});
-        const formula::FormulaResult r = formula::EvaluateFormula(first.condition, row);
+        const formula::VectorRow dated({std::u16string(date), u"利息", std::nullopt, u"1.00"});
+        const formula::FormulaResult r = formula::EvaluateFormula(first.condition, dated);
         ASSERT_FALSE(r.failed());
         EXPECT_EQ(r.value.asBoolean(), holds) << textforms::toUtf8(date);
     }

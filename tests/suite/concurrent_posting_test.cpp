@@ -8,9 +8,9 @@
 
 #include "suite/DemoData.h"
 #include "suite/LineData.h"
-#include "suite/SchemeData.h"
-#include "suite/StoreCheck.h"
-#include "suite/SuiteError.h"
+#include "suite/detail/SchemeData.h"
+#include "suite/detail/StoreCheck.h"
+#include "suite/detail/SuiteError.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
 
@@ -32,7 +32,7 @@ struct Suite {
     QString props;
     explicit Suite(const QString& url) {
         suite->registerWith(registry);
-        props = suite->logOn(url);
+        props = suite->logOn(url, {}, StoreOpening::CreateIfMissing);
     }
 };
 

@@ -8,8 +8,8 @@
 #include "SuiteFixture.h"
 
 #include "suite/DemoData.h"
-#include "suite/StoreCheck.h"
-#include "suite/SuiteError.h"
+#include "suite/detail/StoreCheck.h"
+#include "suite/detail/SuiteError.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
 
@@ -43,7 +43,7 @@ class Desk {
 public:
     explicit Desk(const QString& url) {
         suite_->registerWith(registry_);
-        props_ = suite_->logOn(url);
+        props_ = suite_->logOn(url, {}, StoreOpening::CreateIfMissing);
         addDemoData(store());
     }
     Store& store() { return suite_->processSession().store; }
