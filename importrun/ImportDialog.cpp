@@ -6,6 +6,7 @@
 #include "grid/GridView.h"
 #include "host/AccessibleNames.h"
 #include "host/BusyProgress.h"
+#include "host/ChoiceBox.h"
 #include "host/DialogFonts.h"
 #include "host/FormControls.h"
 #include "host/HostContext.h"
@@ -389,14 +390,23 @@ void ImportDialog::onImport() {
     if (!cmdImport->isEnabled()) return;
     PostingOutcome outcome;
     try {
-        const PostingTarget target = postingTarget();
-        // Lines already posted are marked and posted again only when the
-        // cashier says so.
+        PostingTarget target = postingTarget();
+        // Lines already posted are marked, and the cashier chooses: only the
+        // new lines, all of them again, or nothing (the default).
         const std::vector<suiteapi::PostedMatch> posted = markPostedLines();
         updateSummary();
-        if (!posted.empty() &&
-            host::ShowMessage(host_, postedLinesQuestion(posted), core::kQuestionYesNo) != core::kButtonYes)
-            return;
+        if (!posted.empty()) {
+            const auto lines = static_cast<std::size_t>(resultModel_->maxRows());
+            const int answer = host::askChoice(this, postedLinesQuestion(posted, lines),
+                                               {{QString::fromUtf8(kPostNewCaption), posted.size() < lines},
+                                                {QString::fromUtf8(kPostAllCaption)},
+                                                {QString::fromUtf8(kCancelCaption)}},
+                                               static_cast<int>(PostedLinesAnswer::Cancel),
+                                               static_cast<int>(PostedLinesAnswer::Cancel));
+            const std::optional<DuplicateLines> duplicates = duplicateLinesFor(static_cast<PostedLinesAnswer>(answer));
+            if (!duplicates) return;
+            target.duplicates = *duplicates;
+        }
         BusyProgress progress(this, QString::fromUtf8("引入银行对账单"), QString::fromUtf8("正在检查并引入…"));
         outcome = import_->PostResults(
             target, [&progress](std::size_t done, std::size_t total) { progress.report(done, total); },

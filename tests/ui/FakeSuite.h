@@ -140,10 +140,20 @@ class Review final : public BankNoteReview {
 public:
     explicit Review(FakeSuiteData& d) : d_(d) {}
     std::vector<PostedMatch> AppendChecked(const QString&, std::int32_t account, std::int32_t, std::int32_t,
-                                           const QString&, KeyedRecordList& lines, PostedLines, bool keep) override {
+                                           const QString&, KeyedRecordList& lines, PostedLines mode,
+                                           bool keep) override {
         std::vector<PostedMatch> found = FindPosted({}, account, lines);
+        if (mode == PostedLines::Refuse && !found.empty()) return found;
         if (keep) {
-            d_.posted.push_back(lines);
+            KeyedRecordList kept = lines;
+            if (mode == PostedLines::Skip) {
+                kept = KeyedRecordList();
+                std::vector<bool> skipped(lines.count(), false);
+                for (const PostedMatch& match : found) skipped[match.place] = true;
+                for (std::size_t i = 0; i < lines.count(); ++i)
+                    if (!skipped[i]) kept.add(lines.item(i));
+            }
+            d_.posted.push_back(kept);
             d_.postedAccounts.push_back(account);
         }
         return found;

@@ -42,6 +42,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <ctime>
 #include <memory>
 
 using namespace brevantor;
@@ -92,7 +93,12 @@ void openThroughDialogs(importrun::ImportDialog& dialog, const QString& path) {
 class tst_Import : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        // Times are shown in local time: the tests' local time is China's.
+        qputenv("TZ", "CST-8");
+        tzset();
+    }
     void formAsDesigned();
     void failedLoadEnablesNothingThatCannotWork();
     void accessibleNames();
@@ -110,6 +116,7 @@ private slots:
     void postingAndItsRefusals();
     void amountNoCellHoldsIsALineCheck();
     void noProgressOverAMessage();
+    void linesAlreadyPostedAreMarkedAndAskedAbout_data();
     void linesAlreadyPostedAreMarkedAndAskedAbout();
     void raggedRowsAreMarkedInTheFileGrid_data();
     void raggedRowsAreMarkedInTheFileGrid();
@@ -676,10 +683,22 @@ void tst_Import::noProgressOverAMessage() {
     dialog.close();
 }
 
-// The same file a second time: its lines are marked with the posting they
-// went in with, the totals line counts them, and 引入 asks first; No, the
-// default, posts nothing.
+// The same file a second time, with one line more: the lines posted before
+// are marked with the posting they went in with (its time in local time),
+// the totals line counts them, and 引入 asks with three answers and the
+// counts: 取消, the default, posts nothing; 只引入新的行 posts the new line
+// only; 全部引入 posts every line again.
+void tst_Import::linesAlreadyPostedAreMarkedAndAskedAbout_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("postedAgain");  // lines of the second posting, -1 for none
+    QTest::newRow("cancel, the default") << QString() << -1;
+    QTest::newRow("only the new lines") << QString::fromUtf8("只引入新的行(&N)") << 1;
+    QTest::newRow("all of them") << QString::fromUtf8("全部引入(&A)") << 3;
+}
+
 void tst_Import::linesAlreadyPostedAreMarkedAndAskedAbout() {
+    QFETCH(QString, answer);
+    QFETCH(int, postedAgain);
     Suite suite;
     addScheme(suite.data, "工行", "f0", "f2", "f3");
     QTemporaryDir dir;
@@ -702,54 +721,58 @@ void tst_Import::linesAlreadyPostedAreMarkedAndAskedAbout() {
         QTest::mouseClick(child<QPushButton>(&first, "cmdImport"), Qt::LeftButton);
         QCOMPARE(done->text, QString::fromUtf8("引入数据完毕，共引入了 2 条银行对账单数据！"));
     }
+    writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-30,手续费,0,2\n2003-6-30,利息,0,1.5\n");
     importrun::ImportDialog second(suite.host);
     openAndCompute(second);
     grid::GridModel& grid = second.resultGrid();
     QCOMPARE(grid.rowNoteCount(), std::size_t{2});
     QCOMPARE(grid.data(grid.index(0, 3), Qt::ToolTipRole).toString(),
-             QString::fromUtf8("此行已经在第 1 次引入（2003-06-30T09:00:00+08:00）中引入过"));
+             QString::fromUtf8("此行已经在第 1 次引入（2003-06-30 09:00:00）中引入过"));
     QCOMPARE(grid.data(grid.index(1, 0), Qt::BackgroundRole).value<QColor>(),
              grid::gridColourToQColor(importrun::kPostedLineColour));
     QVERIFY(child<QLabel>(&second, "lblSummary")->text().endsWith(QString::fromUtf8("    其中 2 行已经引入过")));
 
-    auto* import = child<QPushButton>(&second, "cmdImport");
-    QString defaultButton;
-    auto asked = uitest::whenModal<QMessageBox>([&defaultButton](QMessageBox* box) {
-        defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
-        box->defaultButton()->click();
-    });
-    QTest::mouseClick(import, Qt::LeftButton);
-    QVERIFY(*asked);
-    QCOMPARE(defaultButton, QString::fromUtf8("否(&N)"));
-    QCOMPARE(suite.data.posted.size(), std::size_t{1});
-    QVERIFY(import->isEnabled());
-
-    // Yes posts them all again.
     auto question = std::make_shared<uitest::SeenMessage>();
     auto completion = std::make_shared<uitest::SeenMessage>();
-    uitest::whenModal<QMessageBox>([question, completion](QMessageBox* box) {
+    QStringList captions;
+    QString defaultButton;
+    uitest::whenModal<QMessageBox>([&, question, completion](QMessageBox* box) {
         question->text = box->text();
         question->icon = box->icon();
         question->seen = true;
-        uitest::whenModal<QMessageBox>(
-            [completion](QMessageBox* done) {
-                completion->text = done->text();
-                completion->seen = true;
-                done->buttons().value(0)->click();
-            },
-            box);
+        for (QAbstractButton* button : box->buttons()) captions.append(button->text());
+        defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        if (postedAgain >= 0)
+            uitest::whenModal<QMessageBox>(
+                [completion](QMessageBox* done) {
+                    completion->text = done->text();
+                    completion->seen = true;
+                    done->buttons().value(0)->click();
+                },
+                box);
+        QAbstractButton* pressed = box->defaultButton();
         for (QAbstractButton* button : box->buttons())
-            if (button->text() == QString::fromUtf8("是(&Y)")) button->click();
+            if (button->text() == answer) pressed = button;
+        pressed->click();
     });
-    QTest::mouseClick(import, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&second, "cmdImport"), Qt::LeftButton);
     QVERIFY(question->seen);
-    QTRY_VERIFY(completion->seen);
-    QCOMPARE(completion->text, QString::fromUtf8("引入数据完毕，共引入了 2 条银行对账单数据！"));
-    QCOMPARE(suite.data.posted.size(), std::size_t{2});
-    QCOMPARE(question->text,
-             QString::fromUtf8("有 2 行数据已经引入过（第一行是第 1 行，在第 1 次引入（2003-06-30T09:00:00+08:00）中引入），"
-                               "是否仍然引入全部数据？"));
     QCOMPARE(question->icon, QMessageBox::Question);
+    QCOMPARE(question->text, QString::fromUtf8("共 3 行数据，其中 2 行已经引入过，最前面的是第 1 行（第 1 次引入，2003-06-30 09:00:00）。"
+                                               "\n\n只引入新的 1 行，还是全部引入 3 行？"));
+    QCOMPARE(captions, (QStringList{QString::fromUtf8("只引入新的行(&N)"), QString::fromUtf8("全部引入(&A)"),
+                                    QString::fromUtf8("取消")}));
+    QCOMPARE(defaultButton, QString::fromUtf8("取消"));
+    if (postedAgain < 0) {
+        QCOMPARE(suite.data.posted.size(), std::size_t{1});
+        QVERIFY(child<QPushButton>(&second, "cmdImport")->isEnabled());
+        QVERIFY(!second.hasImported());
+        return;
+    }
+    QTRY_VERIFY(completion->seen);
+    QCOMPARE(completion->text, QString::fromUtf8("引入数据完毕，共引入了 %1 条银行对账单数据！").arg(postedAgain));
+    QCOMPARE(suite.data.posted.size(), std::size_t{2});
+    QCOMPARE(suite.data.posted[1].count(), static_cast<std::size_t>(postedAgain));
 }
 
 // The marks of lines already posted are those of the account chosen: another
