@@ -192,9 +192,11 @@ void tst_Import::failedLoadEnablesNothingThatCannotWork() {
     QVERIFY(child<QPushButton>(&dialog, "cmdCancel")->isEnabled());
 }
 
-// The two drop-down lists are announced by their labels (账户, 期间), not by
-// their current entries, which stay their values; the scheme list and the
-// grids by their frames.
+// The two drop-down lists are announced by their entries, as a screen reader
+// hears a drop-down list, with their labels (账户, 期间) as the description
+// and the labelled-by relation; the scheme list and the grids by their
+// frames. Down on the account list changes the entry heard, and the popup's
+// entries say which one is selected.
 void tst_Import::accessibleNames() {
     Suite suite;
     importrun::ImportDialog dialog(suite.host);
@@ -206,11 +208,26 @@ void tst_Import::accessibleNames() {
                                             {"lst", QString::fromUtf8("方案名")},
                                             {"spdFile", QString::fromUtf8("银行对账单文件内容")},
                                             {"spdResult", QString::fromUtf8("计算结果")}});
-    auto* account = QAccessible::queryAccessibleInterface(child<QComboBox>(&dialog, "cmbAcct"));
-    QCOMPARE(account->text(QAccessible::Value), QString::fromUtf8("1002.01 工商银行基本户"));
+    auto* box = child<QComboBox>(&dialog, "cmbAcct");
+    QAccessibleInterface* account = QAccessible::queryAccessibleInterface(box);
+    QCOMPARE(account->text(QAccessible::Name), QString::fromUtf8("1002.01 工商银行基本户"));
     QCOMPARE(account->role(), QAccessible::ComboBox);
-    QCOMPARE(child<QLabel>(&dialog, "lblKm")->buddy(), child<QWidget>(&dialog, "cmbAcct"));
+    const auto labels = account->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.front().first->object(), child<QObject>(&dialog, "lblKm"));
     QCOMPARE(child<QLabel>(&dialog, "lblPeriod")->buddy(), child<QWidget>(&dialog, "cboPeriod"));
+
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(account->text(QAccessible::Name), QString::fromUtf8("1002.02 建设银行一般户"));
+    QAccessibleInterface* popup = account->child(0);
+    QVERIFY(popup);
+    QStringList selected;
+    for (int i = 0; i < popup->childCount(); ++i)
+        if (popup->child(i)->state().selected) selected.append(popup->child(i)->text(QAccessible::Name));
+    QCOMPARE(selected, QStringList{QString::fromUtf8("1002.02 建设银行一般户")});
 }
 
 // A scheme chosen as a screen reader chooses it, by the list entry's Toggle
