@@ -434,7 +434,7 @@ void ImportDialog::updateSummary() {
         totalsLineWithPostedLines(totalsLineText(totalResultLines(*resultModel_)),
                                   resultModel_->rowNoteCount(kPostedLineNote)),
         resultModel_->rowNoteCount(kFailedFormulaNote));
-    lblSummary->setText(totalsLineWithRaggedRows(totals, import_->raggedLines().rows.size()));
+    host::setFittingText(lblSummary, totalsLineWithRaggedRows(totals, import_->raggedLines().rows.size()));
     cmdNextMark->setEnabled(resultModel_->rowNoteCount() > 0);
 }
 

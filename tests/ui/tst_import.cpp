@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeDatabase>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
@@ -128,6 +129,7 @@ private slots:
     void tessiverReturnsTheResultText();
     void entryPoints();
     void qtTextsInChineseAndTheFileFilter();
+    void totalsLineAndRowHeaderFit();
 };
 
 void tst_Import::formAsDesigned() {
@@ -1054,6 +1056,37 @@ void tst_Import::qtTextsInChineseAndTheFileFilter() {
     QCOMPARE(seen->buttons, QStringList({QString::fromUtf8("取消"), QString::fromUtf8("打开(&O)")}));
     QMessageBox box(QMessageBox::Warning, QString(), QString(), QMessageBox::Ok | QMessageBox::Cancel);
     QCOMPARE(box.button(QMessageBox::Ok)->text(), QString::fromUtf8("确定"));
+    // The file dialog's type names and dates follow the locale.
+    QCOMPARE(QLocale().name(), QString("zh_CN"));
+    const QString csv = QMimeDatabase().mimeTypeForName("text/csv").comment();
+    QVERIFY2(csv.contains(QString::fromUtf8("文档")), qPrintable(csv));
+}
+
+// The totals line of large figures and every warning shows whole, from its
+// start, within its width; the row header has room for the row numbers of
+// the largest sheet.
+void tst_Import::totalsLineAndRowHeaderFit() {
+    Suite suite;
+    addScheme(suite.data, "工行", "f0", "cdbl(f2)", "cdbl(f3)");
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "june.txt",
+                                   "2003-6-1,货款,99999999999.99,0\n2003-6-2,利息,abc,0\n2003-6-3,房租,0,99999999999.99\n");
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.setItemID(101);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
+    openThroughDialogs(dialog, path);
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    auto* summary = child<QLabel>(&dialog, "lblSummary");
+    QVERIFY2(summary->text().startsWith(QString::fromUtf8("共 3 行")), qPrintable(summary->text()));
+    QVERIFY(summary->text().endsWith(QString::fromUtf8("其中 1 行的公式计算失败")));
+    QVERIFY(QFontMetrics(summary->font()).horizontalAdvance(summary->text()) <= summary->contentsRect().width());
+    for (const char* name : {"spdFile", "spdResult"}) {
+        QHeaderView* rows = child<grid::GridView>(&dialog, name)->verticalHeader();
+        QVERIFY2(rows->width() > rows->fontMetrics().horizontalAdvance(QStringLiteral("1048576")), name);
+    }
 }
 
 void tst_Import::entryPoints() {
