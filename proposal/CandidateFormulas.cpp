@@ -1,6 +1,7 @@
 // Building the field formulas and the condition candidates from the plan.
 #include "proposal/CandidateFormulas.h"
 
+#include "formula/BuiltinFunctions.h"
 #include "proposal/FormulaTexts.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ std::vector<std::u16string> conditionCandidates(const ColumnPlan& plan, const Ro
     for (const auto& row : sample.cells) {
         const std::u16string_view cell =
             plan.dateColumn < static_cast<int>(row.size()) ? std::u16string_view(row[plan.dateColumn]) : u"";
-        if (readDateAs(cell, *plan.dateForm)) dates.emplace_back(trimBlanks(cell));
+        if (readDateAs(cell, *plan.dateForm)) dates.emplace_back(formula::builtinTrim(cell));
     }
     if (!dates.empty()) {
         std::size_t shortest = dates.front().size();
