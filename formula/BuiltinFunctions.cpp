@@ -10,7 +10,7 @@
 #include "formula/BuiltinFunctions.h"
 
 #include "formula/TokenTable.h"
-#include "formula/ValueConversions.h"
+#include "formula/detail/ValueConversions.h"
 
 namespace brevantor::formula {
 

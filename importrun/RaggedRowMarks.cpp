@@ -1,5 +1,5 @@
 // Marking the rows of a file grid that had more fields than the columns.
-#include "importrun/RaggedRowMarks.h"
+#include "importrun/detail/RaggedRowMarks.h"
 
 namespace brevantor::importrun {
 

@@ -3,7 +3,7 @@
 
 #include "formula/BuiltinFunctions.h"
 #include "proposal/DateForms.h"
-#include "proposal/FormulaTexts.h"
+#include "proposal/detail/FormulaTexts.h"
 
 namespace brevantor::proposal {
 

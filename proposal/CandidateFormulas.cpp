@@ -1,8 +1,8 @@
 // Building the field formulas and the condition candidates from the plan.
-#include "proposal/CandidateFormulas.h"
+#include "proposal/detail/CandidateFormulas.h"
 
 #include "formula/BuiltinFunctions.h"
-#include "proposal/FormulaTexts.h"
+#include "proposal/detail/FormulaTexts.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "proposal/ColumnPlan.h"
 
 #include "formula/BuiltinFunctions.h"
-#include "proposal/HeaderWords.h"
+#include "proposal/detail/HeaderWords.h"
 
 #include <algorithm>
 #include <map>

@@ -3,7 +3,7 @@
 
 #include "formula/BuiltinFunctions.h"
 #include "textforms/DateText.h"
-#include "proposal/FormulaTexts.h"
+#include "proposal/detail/FormulaTexts.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 // The header words of Chinese, English and German bank exports.
-#include "proposal/HeaderWords.h"
+#include "proposal/detail/HeaderWords.h"
 
 #include "formula/BuiltinFunctions.h"
 #include "proposal/DateForms.h"

@@ -1,5 +1,5 @@
 // Guessing encoding, separator, preamble and header from a file's first lines.
-#include "proposal/LayoutSniff.h"
+#include "proposal/detail/LayoutSniff.h"
 
 #include "core/RuntimeError.h"
 #include "formula/BuiltinFunctions.h"
