@@ -16,7 +16,8 @@ std::string cannotWriteMessage(const std::string& directory) {
 }
 
 std::optional<int> PrepareStatementSchema(const std::string& directory, const std::string& fileName,
-                                          const StatementLayout& layout, core::MessageService& messages) {
+                                          const StatementLayout& layout, core::MessageService& messages,
+                                          std::optional<ReaderError>* cause) {
     auto warn = [&](const std::string& prompt) {
         messages.showMessage(prompt, core::kWarningOk, core::kMessageTitle);
         return std::nullopt;
@@ -34,7 +35,11 @@ std::optional<int> PrepareStatementSchema(const std::string& directory, const st
         try {
             names = discoverStatementFileColumns(directory, fileName);
         } catch (const InvalidTextError& refusal) {
+            if (cause) cause->emplace(refusal);
             return warn(refusal.description());
+        } catch (const ReaderError& refusal) {
+            if (cause) cause->emplace(refusal);
+            return warn(kCannotOpenFile);
         } catch (const std::exception&) {
             return warn(kCannotOpenFile);
         }
