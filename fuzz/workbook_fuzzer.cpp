@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bytes.replace(0, 4, "PK\x03\x04", 4);
     const std::string& directory = scratch();
     std::error_code error;
-    std::filesystem::remove(directory + "f.csv", error);
+    std::filesystem::remove(directory + "f.xlsx.csv", error);
     {
         std::FILE* file = std::fopen((directory + "f.xlsx").c_str(), "wb");
         require(file != nullptr);
@@ -62,10 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.mostExpandedBytes = 1 << 20;
     bool converted = false;
     try {
-        require(convertWorkbook(directory, "f.xlsx", "", limits) == "f.csv");
+        require(convertWorkbook(directory, "f.xlsx", "", limits) == "f.xlsx.csv");
         converted = true;
     } catch (const WorkbookError&) {}
-    require(std::filesystem::exists(directory + "f.csv") == converted);
+    require(std::filesystem::exists(directory + "f.xlsx.csv") == converted);
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory)) ++entries;
     require(entries == (converted ? 2u : 1u));  // no temporary file left

@@ -15,6 +15,10 @@ std::string cannotWriteMessage(const std::string& directory) {
     return "目录" + directory + "不能写,请把文件拷贝到本地再打开!";
 }
 
+std::string diskFullMessage(const std::string& directory) {
+    return "目录" + directory + "所在的磁盘已满,请腾出空间后再打开!";
+}
+
 std::optional<int> PrepareStatementSchema(const std::string& directory, const std::string& fileName,
                                           const std::string& headerLine, const std::string& formatLine,
                                           core::MessageService& messages) {

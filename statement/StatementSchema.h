@@ -17,6 +17,10 @@ inline constexpr const char* kCannotOpenFile = "无法打开文件!";
 /// The message shown when "Schema.ini" cannot be written in directory.
 std::string cannotWriteMessage(const std::string& directory);
 
+/// The message shown when a file cannot be written in directory because its
+/// disk (or the user's share of it) is full.
+std::string diskFullMessage(const std::string& directory);
+
 /// Prepares directory + fileName (directory ends in "/"; headerLine is
 /// "ColNameHeader=True" or "ColNameHeader=False", formatLine "Format=…").
 /// Shows its own warnings through messages (title "岚杉提示") and returns the

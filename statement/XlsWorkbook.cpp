@@ -5,6 +5,8 @@
 
 #include <freexl.h>
 
+#include <filesystem>
+
 namespace brevantor::statement {
 
 namespace {
@@ -58,6 +60,9 @@ XlsWorkbook::XlsWorkbook(const std::string& path) : path_(path) {
         if (freexl_get_worksheet_name(handle_, i, &name) != FREEXL_OK) throwDamagedWorkbook(path);
         names_.emplace_back(name ? name : "");
     }
+    std::error_code error;
+    size_ = std::filesystem::file_size(path, error);
+    if (error) size_ = 0;
     guard.armed = false;
 }
 
@@ -80,6 +85,8 @@ void XlsWorkbook::readSheet(std::size_t index, const WorkbookRowSink& sink) {
             if (freexl_get_cell_value(handle_, r, c, &value) != FREEXL_OK) throwDamagedWorkbook(path_);
             std::string text = cellText(value);
             if (text.empty()) continue;
+            if (c >= kMostStatementColumns)
+                throwTooWideWorkbookRow(path_, names_.at(index), workbookCellName(c + 1u, r + 1));
             cells.resize(c + 1u);
             cells[c] = std::move(text);
         }

@@ -193,7 +193,7 @@ TEST_F(ImportCommand, ExcelWorkbook) {
     Result r = run({"file", "prepare", workbook, "--format", "csv", "--header", "--skip-lines", "1", "--sheet", "明细"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.output["columns"], 2);  // the header's two columns
-    EXPECT_EQ(r.output["file"], (dir_ / "june.csv").string());
+    EXPECT_EQ(r.output["file"], (dir_ / "june.xlsx.csv").string());
     r = run({"file", "prepare", workbook, "--format", "csv", "--skip-lines", "2", "--sheet", "明细"});
     EXPECT_EQ(r.output["columns"], 7);
 
@@ -215,5 +215,5 @@ TEST_F(ImportCommand, ExcelWorkbook) {
     r = run({"file", "prepare", broken, "--format", "csv"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.output["message"], "文件" + broken + "不是有效的Excel工作簿,或者已经损坏,无法打开!");
-    EXPECT_FALSE(fs::exists(dir_ / "broken.csv"));
+    EXPECT_FALSE(fs::exists(dir_ / "broken.xlsx.csv"));
 }
