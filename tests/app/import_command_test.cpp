@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -216,4 +217,29 @@ TEST_F(ImportCommand, ExcelWorkbook) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.output["message"], "文件" + broken + "不是有效的Excel工作簿,或者已经损坏,无法打开!");
     EXPECT_FALSE(fs::exists(dir_ / "broken.xlsx.csv"));
+}
+
+// A workbook whose reader crashes, on each road that reads it: the program
+// answers with the damaged workbook's refusal, exit status 1 and one JSON
+// line, and the import goes no further.
+TEST_F(ImportCommand, WorkbookWhoseReaderCrashes) {
+    const std::string workbook = (dir_ / "june.xlsx").string();
+    ASSERT_TRUE(brevantor::statement::testing::writeArchive(
+        workbook, brevantor::statement::testing::workbookParts({{"明细", "<sheetData><row><c><v>1</v></c></row></sheetData>"}})));
+    const std::string refused = "文件" + workbook + "不是有效的Excel工作簿,或者已经损坏,无法打开!";
+    ::setenv("BREVANTOR_TEST_CONVERTER_CRASH", "1", 1);
+    const std::vector<std::vector<std::string>> roads = {{"file", "prepare", workbook, "--format", "csv"},
+                                                         importArgs(workbook)};
+    for (const auto& args : roads) {
+        SCOPED_TRACE(args[0]);
+        const brevantor::testing::ShellRun ran = brevantor::testing::finishShell(start(args));
+        EXPECT_EQ(ran.status, 1);
+        ASSERT_EQ(std::count(ran.output.begin(), ran.output.end(), '\n'), 1) << ran.output;
+        const nlohmann::json line = nlohmann::json::parse(ran.output);
+        EXPECT_EQ(line["ok"], false);
+        EXPECT_EQ(line["message"], refused);
+    }
+    ::unsetenv("BREVANTOR_TEST_CONVERTER_CRASH");
+    EXPECT_EQ(postedLines(), 0u);
+    EXPECT_FALSE(fs::exists(dir_ / "june.xlsx.csv"));
 }
