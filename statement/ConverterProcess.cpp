@@ -124,8 +124,9 @@ std::string runWorkbookConverter(const std::vector<std::string>& arguments, cons
     }
     if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
-        const long long seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec;
-        if (signal == SIGXCPU || (signal == SIGKILL && seconds >= static_cast<long long>(limits.mostSeconds)))
+        const double seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        if (signal == SIGXCPU || (signal == SIGKILL && seconds >= 0.9 * limits.mostSeconds))
             throwWorkbookTimeExceeded(path, limits);
     }
     throwDamagedWorkbook(path);

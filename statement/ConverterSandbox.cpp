@@ -31,8 +31,8 @@ constexpr bool kAddressSanitizer = false;
 constexpr bool kAddressSanitizer = false;
 #endif
 
-bool limit(int resource, rlim_t value) {
-    const rlimit bound{value, value};
+bool limit(int resource, rlim_t value, rlim_t hard = 0) {
+    const rlimit bound{value, hard ? hard : value};
     return ::setrlimit(resource, &bound) == 0;
 }
 
@@ -108,7 +108,8 @@ bool enterConverterSandbox(const WorkbookLimits& limits, std::uint64_t textBytes
         for (int fd = 4; fd < 1024; ++fd) ::close(fd);
     }
     bool ok = limit(RLIMIT_CORE, 0);
-    ok = limit(RLIMIT_CPU, limits.mostSeconds) && ok;
+    // SIGXCPU at the bound, which ends the process; a second later SIGKILL.
+    ok = limit(RLIMIT_CPU, limits.mostSeconds, limits.mostSeconds + 1) && ok;
     // A little more than the text's own bound, which the writer counts
     // itself: the kernel's bound is the second line of defence.
     ok = limit(RLIMIT_FSIZE, static_cast<rlim_t>(textBytes + (std::uint64_t(4) << 20))) && ok;

@@ -5,9 +5,10 @@
 // descriptor 3 ("convert PATH"), and answers on its standard output: "O"
 // and the sheet names, each ended by NUL, or "E" and the refusal's message.
 //
-// BREVANTOR_TEST_CONVERTER_CRASH=1 in its environment makes it crash where
-// it would read the workbook, so that tests can watch a reader's crash end
-// as a refusal.
+// BREVANTOR_TEST_CONVERTER_FAULT in its environment makes it fail where it
+// would read the workbook, as a hostile workbook could make a reader fail,
+// so that tests can watch each end as a refusal: "crash" (a segmentation
+// fault), "spin" (a loop without end) or "hog" (memory without end).
 #include "statement/ConverterSandbox.h"
 #include "statement/WorkbookConversion.h"
 
@@ -16,9 +17,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -34,6 +37,18 @@ void answer(char kind, const std::string& text) {
         if (wrote <= 0) return;
         at += wrote;
         left -= static_cast<std::size_t>(wrote);
+    }
+}
+
+void failForTest(const std::string& fault) {
+    if (fault == "crash") std::raise(SIGSEGV);
+    if (fault == "spin") {
+        volatile unsigned long turns = 0;
+        for (;;) turns = turns + 1;
+    }
+    if (fault == "hog") {
+        std::vector<std::unique_ptr<char[]>> held;
+        for (;;) held.emplace_back(new char[16 << 20]);
     }
 }
 
@@ -62,8 +77,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        if (const char* crash = std::getenv("BREVANTOR_TEST_CONVERTER_CRASH"); crash && std::string(crash) == "1")
-            std::raise(SIGSEGV);
+        if (const char* fault = std::getenv("BREVANTOR_TEST_CONVERTER_FAULT")) failForTest(fault);
         if (mode == "sheets") {
             std::string names;
             for (const std::string& name : readWorkbookSheetNames(path, limits)) names += name + '\0';

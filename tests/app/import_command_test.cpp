@@ -227,7 +227,7 @@ TEST_F(ImportCommand, WorkbookWhoseReaderCrashes) {
     ASSERT_TRUE(brevantor::statement::testing::writeArchive(
         workbook, brevantor::statement::testing::workbookParts({{"明细", "<sheetData><row><c><v>1</v></c></row></sheetData>"}})));
     const std::string refused = "文件" + workbook + "不是有效的Excel工作簿,或者已经损坏,无法打开!";
-    ::setenv("BREVANTOR_TEST_CONVERTER_CRASH", "1", 1);
+    ::setenv("BREVANTOR_TEST_CONVERTER_FAULT", "crash", 1);
     const std::vector<std::vector<std::string>> roads = {{"file", "prepare", workbook, "--format", "csv"},
                                                          importArgs(workbook)};
     for (const auto& args : roads) {
@@ -239,7 +239,7 @@ TEST_F(ImportCommand, WorkbookWhoseReaderCrashes) {
         EXPECT_EQ(line["ok"], false);
         EXPECT_EQ(line["message"], refused);
     }
-    ::unsetenv("BREVANTOR_TEST_CONVERTER_CRASH");
+    ::unsetenv("BREVANTOR_TEST_CONVERTER_FAULT");
     EXPECT_EQ(postedLines(), 0u);
     EXPECT_FALSE(fs::exists(dir_ / "june.xlsx.csv"));
 }

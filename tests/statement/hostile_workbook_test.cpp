@@ -6,13 +6,17 @@
 // users than the workbook is.
 #include "statement/WorkbookReader.h"
 
+#include "statement/WorkbookConversion.h"
+
 #include "StatementTestSupport.h"
 #include "WorkbookFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace brevantor::statement {
 namespace {
@@ -151,22 +155,54 @@ TEST_F(HostileWorkbooks, DamagedBinaryWorkbooks) {
     }
 }
 
-// A reader that crashes, forced through the converting process's test hook.
-TEST_F(HostileWorkbooks, ReaderThatCrashes) {
+// A reader that fails as a hostile workbook can make it fail, forced
+// through the converting process's test hook: each end is the refusal of
+// its cause, on both calls that read a workbook, and nothing is left.
+TEST_F(HostileWorkbooks, ReaderThatCrashesRunsAwayOrHoardsMemory) {
     ASSERT_TRUE(testing::writeArchive(root_ / "june.xlsx", sheetOf("<sheetData><row><c><v>1</v></c></row></sheetData>")));
-    ::setenv("BREVANTOR_TEST_CONVERTER_CRASH", "1", 1);
-    const std::string refused = refusal("june.xlsx");
-    std::string listed;
-    try {
-        workbookSheetNames(path() + "june.xlsx");
-    } catch (const WorkbookError& e) {
-        listed = e.description();
+    WorkbookLimits limits;
+    limits.mostSeconds = 1;
+    limits.mostMemoryBytes = 256 << 20;
+    struct Fault {
+        const char* name;
+        std::string refusal;
+    };
+    std::vector<Fault> faults = {{"crash", damaged("june.xlsx")},
+                                 {"spin", "工作簿" + path() + "june.xlsx展开时超过了1秒,无法打开!"}};
+#if !defined(__SANITIZE_ADDRESS__)
+    // Under the address sanitizer the process has no address-space bound.
+    faults.push_back({"hog", "工作簿" + path() + "june.xlsx展开后超过了256MB的内存,无法打开!"});
+#endif
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        ::setenv("BREVANTOR_TEST_CONVERTER_FAULT", fault.name, 1);
+        const std::string refused = refusal("june.xlsx", limits);
+        std::string listed;
+        try {
+            workbookSheetNames(path() + "june.xlsx", limits);
+        } catch (const WorkbookError& e) {
+            listed = e.description();
+        }
+        ::unsetenv("BREVANTOR_TEST_CONVERTER_FAULT");
+        EXPECT_EQ(refused, fault.refusal);
+        EXPECT_EQ(listed, fault.refusal);
+        EXPECT_EQ(files(), (std::vector<std::string>{"june.xlsx"}));
     }
-    ::unsetenv("BREVANTOR_TEST_CONVERTER_CRASH");
-    EXPECT_EQ(refused, damaged("june.xlsx"));
-    EXPECT_EQ(listed, damaged("june.xlsx"));
-    EXPECT_EQ(files(), (std::vector<std::string>{"june.xlsx"}));
-    EXPECT_EQ(refusal("june.xlsx"), "converted");
+    EXPECT_EQ(refusal("june.xlsx", limits), "converted");
+}
+
+// A full disk is said to be one.
+TEST_F(HostileWorkbooks, FullDisk) {
+    ASSERT_TRUE(testing::writeArchive(root_ / "june.xlsx", sheetOf("<sheetData><row><c><v>1</v></c></row></sheetData>")));
+    const int full = ::open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    try {
+        writeWorkbookText(path() + "june.xlsx", "", {}, full, path());
+        ADD_FAILURE() << "written";
+    } catch (const WorkbookError& e) {
+        EXPECT_EQ(e.description(), "目录" + path() + "所在的磁盘已满,请腾出空间后再打开!");
+    }
+    ::close(full);
 }
 
 TEST_F(HostileWorkbooks, TheFilesAroundAreLeftAlone) {
