@@ -13,7 +13,7 @@
 // of its own in memory.
 #include "Cli.h"
 #include "ReadingChoices.h"
-#include "WorkbookChoice.h"
+#include "TextTableChoice.h"
 #include "StatementOptions.h"
 
 #include "statement/StatementReader.h"
@@ -45,8 +45,8 @@ void addPrepare(CLI::App& group, Context& ctx) {
     prepare->callback([&ctx, options] {
         const auto reading = readingOptionsOf(ctx, options->reading);
         if (!reading) return;
-        if (isWorkbookRequest(options->path, options->sheet)) {
-            const auto text = convertWorkbookOf(ctx, options->path, options->sheet, options->format, *reading);
+        if (isConversionRequest(options->path, options->sheet)) {
+            const auto text = convertToTextOf(ctx, options->path, options->sheet, options->format, *reading);
             if (!text) return;
             const auto columns = prepareStatement(ctx, *text, "csv", options->header, *reading);
             if (columns) printJson({{"ok", true}, {"columns", *columns}, {"file", *text}});

@@ -8,7 +8,7 @@
 #include "Cli.h"
 
 #include "formula/FormulaEvaluator.h"
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 #include "statement/StatementReader.h"
 #include "statement/StatementRow.h"
 #include "StatementOptions.h"
@@ -41,17 +41,17 @@ std::optional<VectorRow> rowFromJson(const nlohmann::ordered_json& array) {
     std::vector<std::optional<std::u16string>> fields;
     for (const auto& item : array) {
         if (item.is_null()) fields.emplace_back(std::nullopt);
-        else if (item.is_string()) fields.emplace_back(formula::toUtf16(item.get<std::string>()));
+        else if (item.is_string()) fields.emplace_back(textforms::toUtf16(item.get<std::string>()));
         else return std::nullopt;
     }
     return VectorRow(std::move(fields));
 }
 
 nlohmann::ordered_json resultJson(const FormulaResult& result) {
-    if (result.failed()) return {{"ok", false}, {"message", formula::toUtf8(result.message)}};
+    if (result.failed()) return {{"ok", false}, {"message", textforms::toUtf8(result.message)}};
     return {{"ok", true},
             {"kind", std::string(formula::typeName(result.value.kind()))},
-            {"text", formula::toUtf8(formula::valueText(result.value))}};
+            {"text", textforms::toUtf8(formula::valueText(result.value))}};
 }
 
 void runBatch(Context& ctx) {
@@ -77,7 +77,7 @@ void runBatch(Context& ctx) {
             bad = true;
             continue;
         }
-        printJson(resultJson(evaluator.EvaluateFormula(formula::toUtf16(request["formula"].get<std::string>()), *row)));
+        printJson(resultJson(evaluator.EvaluateFormula(textforms::toUtf16(request["formula"].get<std::string>()), *row)));
     }
     if (bad) ctx.exitStatus = kUsage;
 }
@@ -96,7 +96,7 @@ void evalOnFileRow(Context& ctx, const FormulaOptions& options) {
         }
         const statement::StatementRow row(table, index);
         FormulaEvaluator evaluator;
-        printJson(resultJson(evaluator.EvaluateFormula(formula::toUtf16(*options.text), row)));
+        printJson(resultJson(evaluator.EvaluateFormula(textforms::toUtf16(*options.text), row)));
     } catch (const std::exception& failure) {
         fail(ctx, failure.what());
     }
@@ -134,7 +134,7 @@ void runEval(Context& ctx, const FormulaOptions& options) {
         row = std::move(*fromJson);
     }
     FormulaEvaluator evaluator;
-    printJson(resultJson(evaluator.EvaluateFormula(formula::toUtf16(*options.text), row)));
+    printJson(resultJson(evaluator.EvaluateFormula(textforms::toUtf16(*options.text), row)));
 }
 
 void runTokens(Context& ctx, const FormulaOptions& options) {
@@ -143,14 +143,14 @@ void runTokens(Context& ctx, const FormulaOptions& options) {
         return;
     }
     FormulaEvaluator evaluator;
-    const auto result = evaluator.tokenize(formula::toUtf16(options.text.value_or("")), options.columns);
+    const auto result = evaluator.tokenize(textforms::toUtf16(options.text.value_or("")), options.columns);
     if (!result.ok) {
-        printJson({{"ok", false}, {"message", formula::toUtf8(result.message)}});
+        printJson({{"ok", false}, {"message", textforms::toUtf8(result.message)}});
         return;
     }
     nlohmann::ordered_json tokens = nlohmann::ordered_json::array();
     for (const auto& t : result.tokens)
-        tokens.push_back({{"seq", t.seq}, {"category", t.category}, {"value", formula::toUtf8(t.value)}, {"level", t.level}});
+        tokens.push_back({{"seq", t.seq}, {"category", t.category}, {"value", textforms::toUtf8(t.value)}, {"level", t.level}});
     printJson({{"ok", true}, {"tokens", tokens}});
 }
 

@@ -10,23 +10,20 @@
 //   with or without --format; --header and --skip-lines with --format csv)
 #include "Cli.h"
 #include "ReadingChoices.h"
-#include "WorkbookChoice.h"
+#include "TextTableChoice.h"
 #include "StatementOptions.h"
 #include "SuiteAccess.h"
 
 #include "core/ConsoleMessageService.h"
-#include "core/VariantConversions.h"
 #include "grid/GridModel.h"
 #include "host/HostContext.h"
 #include "host/Messages.h"
 #include "host/Periods.h"
-#include "importrun/ComputeFileResults.h"
-#include "importrun/ComputeResults.h"
+#include "importrun/ImportSession.h"
 #include "importrun/PostResults.h"
 #include "importrun/ResultGrid.h"
 #include "importrun/ResultTotals.h"
-#include "statement/StatementLoad.h"
-#include "statement/StatementSchema.h"
+#include "importrun/StatementImport.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ClientBase.h"
 #include "suiteapi/ProgIds.h"
@@ -36,7 +33,6 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -60,6 +56,9 @@ public:
         if (!shown_ || total < 50000) return;
         const int percent = static_cast<int>(done * 100 / total);
         if (percent == last_) return;
+        // A road that starts again (the whole file after runs of lines)
+        // gets a bar of its own, on a line of its own.
+        if (percent < last_) finish();
         last_ = percent;
         drawn_ = true;
         std::fprintf(stderr, "\r%s [%-40s] %3d%%", label_, std::string(static_cast<std::size_t>(percent * 40 / 100), '#').c_str(), percent);
@@ -85,79 +84,26 @@ struct ImportHost {
         : access(ctx), messages(host::errorReportSink(access.registry), &console), context(access.registry, messages) {}
 };
 
-// The statement file loaded as the import dialog loads it.
-std::unique_ptr<statement::StatementTable> loadStatement(ImportHost& host, const std::string& path) {
-    const auto [directory, fileName] = splitStatementPath(path);
-    std::unique_ptr<statement::StatementTable> table;
-    auto settings = host.access.registry.userSettings();
-    if (!settings) throw core::RuntimeError(429, "Brevantor", "无法创建用户设置对象");
-    statement::LoadStatementFile(directory, fileName, table, *settings);
-    return table;
-}
-
 core::RecordSet schemeRecords(ImportHost& host) {
     return host.context.create<suiteapi::ImportInfo>(suiteapi::progid::kImportInfo)->GetImportSet(host.context.GetPropsString());
 }
 
-// Whether the scheme records hold a scheme of that name.
-bool hasScheme(core::RecordSet& records, const QString& name) {
-    for (records.moveFirst(); !records.atEnd(); records.moveNext())
-        if (core::textOf(records.field(QStringLiteral("FDesignname"))) == name) return true;
-    return false;
-}
-
-// Computes the result grid of the file under the scheme; a scheme of that
-// name must exist.
-void computeGrid(ImportHost& host, statement::StatementTable& table, const std::string& scheme,
-                 grid::GridModel& grid) {
-    core::RecordSet records = schemeRecords(host);
-    const QString name = qs(scheme);
-    if (!hasScheme(records, name)) throw core::RuntimeError(5, "Brevantor", "引入方案不存在：" + scheme);
-    importrun::setupResultGrid(grid);
-    ProgressBar bar("计算");
-    importrun::ComputeResults(records, name, table, grid, std::ref(bar));
-}
-
-// The result grid of the statement file at path under the scheme. The road
-// is decided before the file is read: an ordinary file under a scheme that
-// exists is computed a run of lines at a time as it is read, without holding
-// its text; any other is loaded whole first, which gives every error in its
-// order (the file's, then a scheme that does not exist, then the
-// computation's). A run that finds the file not ordinary after all hands it
-// to the whole-file road.
-// The file's lines with more fields than its columns.
-struct RaggedLines {
-    int columns = 0;
-    std::vector<statement::RaggedRow> rows;
-};
-
-void computeStatement(ImportHost& host, const std::string& path, const std::string& scheme, grid::GridModel& grid,
-                      RaggedLines& ragged) {
+// The result grid of the prepared statement file at path under the scheme,
+// the scheme rows fetched once for either road (StatementImport::computeFile).
+void computeStatement(ImportHost& host, importrun::StatementImport& road, const std::string& path,
+                      const std::string& scheme) {
     requirePreparedStatement(path);
     core::RecordSet records = schemeRecords(host);
-    const QString name = qs(scheme);
     auto settings = host.access.registry.userSettings();
-    if (hasScheme(records, name) && settings) {
-        const auto [directory, fileName] = splitStatementPath(path);
-        if (std::optional<importrun::FileRuns> runs = importrun::openFileRuns(directory, fileName)) {
-            importrun::setupResultGrid(grid);
-            ProgressBar bar("计算");
-            ragged.columns = runs->reader->columnCount();
-            if (importrun::computeFileResults(*runs, directory, fileName, *settings, records, name, grid,
-                                              std::ref(bar), &ragged.rows) == importrun::RunsOutcome::Computed)
-                return;
-        }
-    }
-    auto table = loadStatement(host, path);
-    ragged.columns = table->columnCount();
-    ragged.rows = table->raggedRows();
-    computeGrid(host, *table, scheme, grid);
+    const auto [directory, fileName] = splitStatementPath(path);
+    ProgressBar bar("计算");
+    road.computeFile(directory, fileName, settings.get(), records, qs(scheme), std::ref(bar));
 }
 
 // The refusal of a file with lines of more fields than its columns: the
 // first such line, its field count against the columns, and how many there
 // are.
-nlohmann::ordered_json raggedJson(const RaggedLines& ragged) {
+nlohmann::ordered_json raggedJson(const importrun::RaggedLines& ragged) {
     const statement::RaggedRow& first = ragged.rows.front();
     const std::size_t line = first.row + 1;
     const QString message = QString("第 %1 行有 %2 个字段，多于文件的 %3 列，多出的字段不会引入；共有 %4 行如此，"
@@ -231,8 +177,9 @@ void addCompute(CLI::App& app, Context& ctx) {
         runCommand(ctx, [&] {
             ImportHost host(ctx);
             grid::GridModel grid;
-            RaggedLines ragged;
-            computeStatement(host, options->path, options->scheme, grid, ragged);
+            importrun::StatementImport road(host.context, grid);
+            computeStatement(host, road, options->path, options->scheme);
+            const importrun::RaggedLines& ragged = road.raggedLines();
             if (options->summary) {
                 const importrun::ResultTotals totals = importrun::totalResultLines(grid);
                 printJson({{"ok", true},
@@ -290,10 +237,10 @@ void addImport(CLI::App& app, Context& ctx) {
     cmd->callback([&ctx, options] {
         runCommand(ctx, [&] {
             std::string path = options->path;
-            if (isWorkbookRequest(path, options->sheet)) {
+            if (isConversionRequest(path, options->sheet)) {
                 const auto reading = readingOptionsOf(ctx, options->reading);
                 if (!reading) return;
-                const auto text = convertWorkbookOf(ctx, path, options->sheet, options->format, *reading);
+                const auto text = convertToTextOf(ctx, path, options->sheet, options->format, *reading);
                 if (!text || !prepareStatement(ctx, *text, "csv", options->header, *reading)) return;
                 path = *text;
             } else if (!options->format.empty()) {
@@ -303,10 +250,18 @@ void addImport(CLI::App& app, Context& ctx) {
             }
             ImportHost host(ctx);
             grid::GridModel grid;
-            RaggedLines ragged;
-            computeStatement(host, path, options->scheme, grid, ragged);
+            importrun::StatementImport road(host.context, grid);
+            computeStatement(host, road, path, options->scheme);
+            const importrun::RaggedLines& ragged = road.raggedLines();
             if (!ragged.rows.empty() && options->ragged != "allow") {
                 printJson(raggedJson(ragged));
+                ctx.exitStatus = kFailed;
+                return;
+            }
+            // A file without data lines is no posting: the server would
+            // record a posting of no lines.
+            if (grid.maxRows() == 0) {
+                printJson({{"ok", false}, {"message", importrun::kNoDataLinesWarning}, {"check", "empty"}});
                 ctx.exitStatus = kFailed;
                 return;
             }
@@ -322,7 +277,7 @@ void addImport(CLI::App& app, Context& ctx) {
                                 : options->duplicates == "skip" ? importrun::DuplicateLines::Skip
                                                                 : importrun::DuplicateLines::Refuse;
             ProgressBar bar("检查");
-            const importrun::PostingOutcome outcome = importrun::postResultLines(host.context, grid, target, std::ref(bar));
+            const importrun::PostingOutcome outcome = road.post(target, std::ref(bar));
             bar.finish();
             using Status = importrun::PostingOutcome::Status;
             switch (outcome.status) {

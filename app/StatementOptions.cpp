@@ -7,7 +7,7 @@
 #include "statement/StatementSchema.h"
 #include "Cli.h"
 
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 
 #include <filesystem>
 
@@ -39,7 +39,7 @@ std::optional<FormatChoice> formatLineOf(const std::string& format) {
     if (name.rfind(prefix, 0) != 0) return std::nullopt;
     const std::string separator = format.substr(prefix.size());
     if (separator.empty()) return FormatChoice{std::nullopt, "请输入自定义分隔符!"};
-    if (formula::toUtf16(separator).size() != 1) return std::nullopt;  // the box holds one character
+    if (textforms::toUtf16(separator).size() != 1) return std::nullopt;  // the box holds one character
     return FormatChoice{"Format=Delimited(" + separator + ")", {}};
 }
 

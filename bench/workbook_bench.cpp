@@ -13,7 +13,7 @@
 // timed against "unzip -p" of the same sheet (bench/README.md).
 #include "statement/StatementReader.h"
 #include "statement/StatementSchema.h"
-#include "statement/WorkbookReader.h"
+#include "conversion/WorkbookReader.h"
 
 #include <xlsxwriter.h>
 
@@ -73,7 +73,8 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace brevantor::statement;
+    using namespace brevantor;
+    using namespace brevantor::conversion;
     if (argc == 3 && std::string(argv[1]) == "once") {
         const std::string directory = std::string(argv[2]) + "/";
         std::filesystem::create_directories(directory);
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
         }
         void reportError(const brevantor::core::RuntimeError&) override {}
     } messages;
-    if (!PrepareStatementSchema(directory, text, "ColNameHeader=True", "Format=CSVDelimited", messages)) return 1;
+    if (!statement::PrepareStatementSchema(directory, text, "ColNameHeader=True", "Format=CSVDelimited", messages)) return 1;
 
     std::vector<double> converting, reading;
     std::size_t rowsRead = 0;
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
         convertWorkbook(directory, "statement.xlsx", "");
         converting.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         start = Clock::now();
-        rowsRead = readStatementFile(directory, text).rowCount();
+        rowsRead = statement::readStatementFile(directory, text).rowCount();
         reading.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     }
     const double convert = median(converting), read = median(reading);

@@ -20,7 +20,7 @@
 
 #include "formula/CompiledFormula.h"
 #include "formula/FieldText.h"
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 
 #include <algorithm>
 #include <concepts>
@@ -194,7 +194,7 @@ private:
             }
             case FieldText::Form::Utf8: {
                 char16_t* units = widened.allocate(field.size);
-                return {units, decodeUtf8(field.bytes(), units)};
+                return {units, textforms::decodeUtf8(field.bytes(), units)};
             }
         }
         return {};

@@ -11,6 +11,7 @@
 #include "formula/BuiltinFunctions.h"
 #include "formula/CompiledValue.h"
 #include "formula/PrecedenceTable.h"
+#include "textforms/FastReaders.h"
 
 #include <algorithm>
 #include <bit>
@@ -118,19 +119,6 @@ inline void joinAll(const CompiledValue* registers, const std::int32_t* parts, s
     }
     out.setText({joined, total}, true);
 }
-
-/// readNumber with a fast path for plain decimals ("-1234.56": an optional
-/// "-", digits, an optional point and digits, 15 digits at most), which are
-/// read exactly as the digits over a power of ten, one correctly rounded
-/// division, so the nearest double as readNumber gives it.
-std::optional<double> readNumberFast(std::u16string_view text);
-/// The same; `plain` tells whether the text was such a plain decimal, whose
-/// number then comes back from its text form as itself.
-std::optional<double> readNumberFast(std::u16string_view text, bool& plain);
-/// The same with the number in `out` and whether there is one as the result,
-/// which stays in registers (an optional<double> came back through memory in
-/// pieces and stalled the load reading it).
-bool readNumberInto(std::u16string_view text, double& out, bool& plain);
 
 /// L op R for two numbers, op an arithmetic or comparison operator; false
 /// when the result is not a finite number (or op is neither).
@@ -275,7 +263,7 @@ inline bool toNumberOf(const CompiledValue& value, CompiledValue& out) {
     if (value.kind == ValueKind::String) {
         bool plain = false;
         double n = 0;
-        if (!readNumberInto(value.text, n, plain)) return false;
+        if (!textforms::readNumberInto(value.text, n, plain)) return false;
         out.setNumber(n, plain);
         return true;
     }
@@ -303,12 +291,6 @@ bool throughToken(const CompiledValue& value, CompiledValue& out);
 /// readNumber(numberText(v)), without the texts: what a number becomes
 /// through a token.
 double numberThroughText(double value);
-
-/// readDate with a fast path for the spelling "2003-06-19" (four digits, the
-/// date separator or '/' or '.', two digits, the same separator, two
-/// digits), which is read under readDate's rules for it (a year from 100 on,
-/// a day of the calendar); every other text goes to readDate.
-std::optional<double> readDateFast(std::u16string_view text);
 
 /// The type message "'R'和'L'的类型不匹配!" in the arena.
 std::u16string_view typeMismatchMessage(const CompiledValue& right, const CompiledValue& left, TextArena& arena);

@@ -1,7 +1,7 @@
 // Parser of the filter and sort expressions (grammar in FilterExpression.h).
 #include "formula/FilterExpression.h"
 
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 
 #include <charconv>
 
@@ -21,7 +21,7 @@ public:
     explicit ExpressionScanner(std::u16string_view text) : text_(text) {}
 
     [[noreturn]] void error(const char* what) const {
-        throw RecordTableError(std::string("bad expression \"") + toUtf8(text_) + "\": " + what);
+        throw RecordTableError(std::string("bad expression \"") + textforms::toUtf8(text_) + "\": " + what);
     }
     void skipBlanks() {
         while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;

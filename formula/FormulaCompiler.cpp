@@ -12,9 +12,9 @@
 
 #include "formula/BuiltinFunctions.h"
 #include "formula/CompiledOperations.h"
-#include "formula/DateText.h"
+#include "textforms/DateText.h"
 #include "formula/FormulaEvaluator.h"
-#include "formula/NumberText.h"
+#include "textforms/NumberText.h"
 #include "formula/TokenTable.h"
 #include "formula/ValueConversions.h"
 
@@ -324,11 +324,11 @@ private:
         switch (cat) {
             case category::kWholeLiteral:
             case category::kNumber: {
-                const double number = readNumber(text).value_or(0.0);
+                const double number = textforms::readNumber(text).value_or(0.0);
                 return CompiledValue::ofNumber(number, sameBits(compiled::numberThroughText(number), number));
             }
             case category::kBoolean: return CompiledValue::ofBoolean(lowerAscii(text) == u"true");
-            case category::kDate: return CompiledValue::ofDate(readDate(text).value_or(dayNumberOf(1900, 1, 1)));
+            case category::kDate: return CompiledValue::ofDate(textforms::readDate(text).value_or(textforms::dayNumberOf(1900, 1, 1)));
             default: return CompiledValue::ofText(p_.texts.emplace_back(text), false);
         }
     }

@@ -1,8 +1,8 @@
 // Type names and text forms of formula values.
 #include "formula/FormulaValue.h"
 
-#include "formula/DateText.h"
-#include "formula/NumberText.h"
+#include "textforms/DateText.h"
+#include "textforms/NumberText.h"
 
 namespace brevantor::formula {
 
@@ -20,7 +20,7 @@ std::string_view typeName(ValueKind kind) {
 
 std::u16string valueText(const FormulaValue& value) {
     switch (value.kind()) {
-        case ValueKind::Double: return numberText(value.asNumber());
+        case ValueKind::Double: return textforms::numberText(value.asNumber());
         case ValueKind::Integer: {
             const std::string digits = std::to_string(value.asInteger());
             return std::u16string(digits.begin(), digits.end());
@@ -28,8 +28,8 @@ std::u16string valueText(const FormulaValue& value) {
         case ValueKind::String: return value.asText();
         case ValueKind::Boolean: return value.asBoolean() ? u"True" : u"False";
         case ValueKind::Date:
-            return isDayNumberInRange(value.asDayNumber()) ? dateText(value.asDayNumber())
-                                                           : numberText(value.asDayNumber());
+            return textforms::isDayNumberInRange(value.asDayNumber()) ? textforms::dateText(value.asDayNumber())
+                                                           : textforms::numberText(value.asDayNumber());
         case ValueKind::Error: return u"";
     }
     return u"";

@@ -6,8 +6,8 @@
 // category 1002 like every number; dividing by false or 0 fails.
 #include "formula/Operators.h"
 
-#include "formula/DateText.h"
-#include "formula/NumberText.h"
+#include "textforms/DateText.h"
+#include "textforms/NumberText.h"
 
 #include <cmath>
 #include <cstdint>
@@ -84,8 +84,8 @@ FormulaValue applyOperator(Symbol op, FormulaValue left, FormulaValue right) {
         case ValueKind::String: {
             if (op == Symbol::Plus) return joinTexts(std::move(left), right);
             if (isComparison(op)) return compare(op, left.asText(), right.asText());  // code-unit order
-            const auto l = readNumber(left.asText());
-            const auto r = readNumber(right.asText());
+            const auto l = textforms::readNumber(left.asText());
+            const auto r = textforms::readNumber(right.asText());
             if (!l || !r) return FormulaValue::error();
             return numberOperation(op, *l, *r);
         }
@@ -94,7 +94,7 @@ FormulaValue applyOperator(Symbol op, FormulaValue left, FormulaValue right) {
             const double r = right.asDayNumber();
             if (op == Symbol::Plus) {
                 const double sum = l + r;
-                return isDayNumberInRange(sum) ? FormulaValue::date(sum) : FormulaValue::error();
+                return textforms::isDayNumberInRange(sum) ? FormulaValue::date(sum) : FormulaValue::error();
             }
             return numberOperation(op, l, r);  // "-" gives the days between, "*" "/" numbers
         }

@@ -1,8 +1,8 @@
 // RecordTable: shared row store, cursors with filter, sort and lazy views.
 #include "formula/RecordTable.h"
 
-#include "formula/NumberText.h"
-#include "formula/Utf.h"
+#include "textforms/NumberText.h"
+#include "textforms/Utf.h"
 #include "formula/ValueConversions.h"
 
 #include <algorithm>
@@ -95,20 +95,20 @@ std::optional<int> compareWithLiteral(const Cell& cell, const std::variant<doubl
     const std::u16string* text = std::get_if<std::u16string>(&literal);
     if (const auto* i = std::get_if<std::int32_t>(&cell)) {
         if (number) return threeWay(static_cast<double>(*i), *number);
-        const auto n = readNumber(*text);
+        const auto n = textforms::readNumber(*text);
         if (!n) return std::nullopt;
         return threeWay(static_cast<double>(*i), *n);
     }
     if (const auto* s = std::get_if<std::u16string>(&cell)) {
         if (text) return threeWay(std::u16string_view(*s), std::u16string_view(*text));
-        const auto n = readNumber(*s);
+        const auto n = textforms::readNumber(*s);
         if (!n) return std::nullopt;
         return threeWay(*n, *number);
     }
     if (const auto* v = std::get_if<FormulaValue>(&cell)) {
         if (number && isNumericKind(v->kind())) return threeWay(*toNumber(*v), *number);
         const std::u16string own = valueText(*v);
-        return threeWay(own, text ? *text : numberText(*number));
+        return threeWay(own, text ? *text : textforms::numberText(*number));
     }
     return std::nullopt;
 }
@@ -143,7 +143,7 @@ RecordTable::RecordTable() : store_(std::make_shared<Store>()) {}
 
 void RecordTable::declareField(std::u16string name, FieldKind kind, int maxLength) {
     if (!store_->rows.empty()) throw RecordTableError("fields are declared before the first row");
-    if (fieldIndex(name) >= 0) throw RecordTableError("field declared twice: " + toUtf8(name));
+    if (fieldIndex(name) >= 0) throw RecordTableError("field declared twice: " + textforms::toUtf8(name));
     store_->fields.push_back({std::move(name), kind, maxLength});
     store_->indexes.emplace_back();
 }
@@ -163,7 +163,7 @@ int RecordTable::fieldIndex(std::u16string_view name) const {
 
 int RecordTable::requireField(std::u16string_view name) const {
     const int position = fieldIndex(name);
-    if (position < 0) throw RecordTableError("no field named " + toUtf8(name));
+    if (position < 0) throw RecordTableError("no field named " + textforms::toUtf8(name));
     return position;
 }
 

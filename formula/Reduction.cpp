@@ -5,8 +5,8 @@
 // over the token there and put back afterwards ("update" mode).
 #include "formula/FormulaEvaluator.h"
 
-#include "formula/DateText.h"
-#include "formula/NumberText.h"
+#include "textforms/DateText.h"
+#include "textforms/NumberText.h"
 #include "formula/Operators.h"
 #include "formula/ValueConversions.h"
 
@@ -61,9 +61,9 @@ std::u16string_view FormulaEvaluator::LookupPrecedence(std::u16string_view stack
 FormulaValue FormulaEvaluator::operandOf(std::int32_t category, const std::u16string& text) const {
     switch (category) {
         case category::kWholeLiteral:
-        case category::kNumber: return FormulaValue::number(readNumber(text).value_or(0.0));
+        case category::kNumber: return FormulaValue::number(textforms::readNumber(text).value_or(0.0));
         case category::kBoolean: return FormulaValue::boolean(lowerAscii(text) == u"true");
-        case category::kDate: return FormulaValue::date(readDate(text).value_or(dayNumberOf(1900, 1, 1)));
+        case category::kDate: return FormulaValue::date(textforms::readDate(text).value_or(textforms::dayNumberOf(1900, 1, 1)));
         default: return FormulaValue::text(text);
     }
 }

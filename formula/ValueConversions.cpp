@@ -1,8 +1,8 @@
 // Conversions between the kinds of formula values.
 #include "formula/ValueConversions.h"
 
-#include "formula/DateText.h"
-#include "formula/NumberText.h"
+#include "textforms/DateText.h"
+#include "textforms/NumberText.h"
 
 #include <cmath>
 
@@ -20,7 +20,7 @@ std::optional<double> toNumber(const FormulaValue& value) {
     switch (value.kind()) {
         case ValueKind::Double: return value.asNumber();
         case ValueKind::Integer: return static_cast<double>(value.asInteger());
-        case ValueKind::String: return readNumber(value.asText());
+        case ValueKind::String: return textforms::readNumber(value.asText());
         case ValueKind::Boolean: return value.asBoolean() ? -1.0 : 0.0;
         case ValueKind::Date: return value.asDayNumber();
         case ValueKind::Error: return std::nullopt;
@@ -56,9 +56,9 @@ std::optional<bool> toBoolean(const FormulaValue& value) {
 }
 
 std::optional<double> toDate(const FormulaValue& value) {
-    if (value.kind() == ValueKind::String) return readDate(value.asText());
+    if (value.kind() == ValueKind::String) return textforms::readDate(value.asText());
     const auto number = toNumber(value);
-    if (!number || !isDayNumberInRange(*number)) return std::nullopt;
+    if (!number || !textforms::isDayNumberInRange(*number)) return std::nullopt;
     return *number;
 }
 

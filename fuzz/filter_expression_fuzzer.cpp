@@ -11,7 +11,7 @@
 #include "formula/FilterExpression.h"
 #include "formula/RecordTable.h"
 #include "formula/TokenTable.h"
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 
 #include <cstddef>
 #include <cstdint>

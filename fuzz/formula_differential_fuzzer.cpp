@@ -8,7 +8,7 @@
 #include "formula/CompiledFormula.h"
 #include "formula/FormulaEvaluator.h"
 #include "formula/FormulaResult.h"
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 
 #include <cmath>
 #include <cstdint>

@@ -9,10 +9,10 @@
 // crosses a pass), a reused
 // evaluator gives the same result as a fresh one (all state is cleared at the
 // start), and tokenizing gives tokens with sequence numbers 1, 2, 3 ….
-#include "formula/DateText.h"
+#include "textforms/DateText.h"
 #include "formula/FormulaEvaluator.h"
-#include "formula/NumberText.h"
-#include "formula/Utf.h"
+#include "textforms/NumberText.h"
+#include "textforms/Utf.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 // that the component would write is put in place of it. Beyond "no crash":
 // the written section reads back as written (header, format and column
 // names), and the first section of any other file is left as it was.
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 #include "statement/SchemaIni.h"
 #include "statement/StatementLayout.h"
 

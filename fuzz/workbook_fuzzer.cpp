@@ -8,8 +8,8 @@
 // Beyond "no crash": a conversion either writes the text or throws
 // WorkbookError; both roads end alike, with the same text or the same
 // message; a refused one leaves no file beside the workbook.
-#include "statement/WorkbookConversion.h"
-#include "statement/WorkbookReader.h"
+#include "conversion/WorkbookConversion.h"
+#include "conversion/WorkbookReader.h"
 
 #include <fcntl.h>
 #include <unistd.h>

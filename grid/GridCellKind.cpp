@@ -3,8 +3,8 @@
 
 #include "core/CurrencyAmount.h"
 #include "core/TextViews.h"
-#include "formula/DateText.h"
-#include "formula/NumberText.h"
+#include "textforms/DateText.h"
+#include "textforms/NumberText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -72,14 +72,14 @@ QString scaledText(std::int64_t scaled, int decimals) {
 // yyyy-M-d, which fits the date column's width.
 QString dayText(const GridCellKind& kind, std::int64_t day) {
     const QChar sep = kind.dateSeparator;
-    if (day < formula::kFirstDayNumber || day > static_cast<std::int64_t>(formula::kLastDayNumber)) {
+    if (day < textforms::kFirstDayNumber || day > static_cast<std::int64_t>(textforms::kLastDayNumber)) {
         // Years before 100 and after 9999, as the calendar of QDate counts them.
         const QDate date = kDayZero.addDays(day);
         return QString::number(date.year()).rightJustified(4, u'0') + sep + QString::number(date.month()) + sep +
                QString::number(date.day());
     }
     int year = 0, month = 0, dayOfMonth = 0;
-    formula::calendarDateOf(day, year, month, dayOfMonth);
+    textforms::calendarDateOf(day, year, month, dayOfMonth);
     char16_t buffer[16];
     char16_t* const end = buffer + std::size(buffer);
     char16_t* p = digitsBefore(end, static_cast<std::uint64_t>(dayOfMonth));
@@ -92,7 +92,7 @@ QString dayText(const GridCellKind& kind, std::int64_t day) {
 
 GridValueEntry enterNumber(const GridCellKind& kind, QStringView text) {
     if (text.isEmpty()) return {};
-    const std::optional<double> value = formula::readNumber(core::u16View(text));
+    const std::optional<double> value = textforms::readNumber(core::u16View(text));
     if (!value) return {GridEntryStatus::NotOfKind, std::nullopt};
     const std::optional<std::int64_t> scaled = scaleHalfEven(*value, kind.decimals);
     if (!scaled || *scaled < kind.minScaled || *scaled > kind.maxScaled)
@@ -102,7 +102,7 @@ GridValueEntry enterNumber(const GridCellKind& kind, QStringView text) {
 
 GridValueEntry enterDate(const GridCellKind& kind, QStringView text) {
     if (text.isEmpty()) return {};
-    const std::optional<double> days = formula::readDate(core::u16View(text));
+    const std::optional<double> days = textforms::readDate(core::u16View(text));
     return enterGridDay(kind, days.value_or(std::numeric_limits<double>::quiet_NaN()));
 }
 

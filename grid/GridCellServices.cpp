@@ -4,9 +4,9 @@
 #include "core/CurrencyAmount.h"
 #include "core/RuntimeError.h"
 #include "core/TextViews.h"
-#include "formula/CompiledOperations.h"
-#include "formula/DateText.h"
-#include "formula/NumberText.h"
+#include "textforms/DateText.h"
+#include "textforms/FastReaders.h"
+#include "textforms/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +35,7 @@ std::optional<double> numericValue(const core::Variant& value) {
     case core::Variant::Type::Double: return value.asDouble();
     case core::Variant::Type::Currency: return static_cast<double>(value.asCurrency().tenThousandths) / 10000.0;
     case core::Variant::Type::Boolean: return value.asBoolean() ? -1.0 : 0.0;
-    case core::Variant::Type::Text: return formula::readNumber(core::u16View(value.asText()));
+    case core::Variant::Type::Text: return textforms::readNumber(core::u16View(value.asText()));
     case core::Variant::Type::Null:
     case core::Variant::Type::Date: return std::nullopt;
     }
@@ -76,8 +76,8 @@ bool readValueDirectly(const GridCellKind& kind, std::int64_t value, double& num
     static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
     if (kind.type == GridCellType::Date) {
         const QChar sep = kind.dateSeparator;
-        if ((sep != u'-' && sep != u'/' && sep != u'.') || value < formula::kFirstDayNumber ||
-            value > static_cast<std::int64_t>(formula::kLastDayNumber))
+        if ((sep != u'-' && sep != u'/' && sep != u'.') || value < textforms::kFirstDayNumber ||
+            value > static_cast<std::int64_t>(textforms::kLastDayNumber))
             return false;
         number = static_cast<double>(value);
         return true;
@@ -96,14 +96,14 @@ QString gridTextForm(const core::Variant& value) {
     case core::Variant::Type::Null: return QString();
     case core::Variant::Type::Int16: return QString::number(value.asInt16());
     case core::Variant::Type::Int32: return QString::number(value.asInt32());
-    case core::Variant::Type::Double: return fromU16(formula::numberText(value.asDouble()));
+    case core::Variant::Type::Double: return fromU16(textforms::numberText(value.asDouble()));
     case core::Variant::Type::Currency: return currencyText(value.asCurrency());
     case core::Variant::Type::Boolean: return value.asBoolean() ? QStringLiteral("True") : QStringLiteral("False");
     case core::Variant::Type::Text: return value.asText();
     case core::Variant::Type::Date: {
         const double days = value.asDate().days;
-        return formula::isDayNumberInRange(days) ? fromU16(formula::dateText(days))
-                                                 : fromU16(formula::numberText(days));
+        return textforms::isDayNumberInRange(days) ? fromU16(textforms::dateText(days))
+                                                 : fromU16(textforms::numberText(days));
     }
     }
     return QString();
@@ -180,11 +180,11 @@ GridCellValueView GridColumnReader::valueOf(int row, bool held, std::optional<st
     // fast paths take the shown forms ("2003-06-19", "-1234.50") exactly as
     // readDate and readNumber read them.
     const std::u16string_view text = core::u16View(view);
-    const auto readNumber = [&] { return known ? direct : formula::compiled::readNumberFast(text); };
+    const auto readNumber = [&] { return known ? direct : textforms::readNumberFast(text); };
     switch (type) {
     case GridCellType::Date:
         value.type = core::Variant::Type::Date;
-        value.number = (known ? direct : formula::compiled::readDateFast(text)).value_or(0.0);
+        value.number = (known ? direct : textforms::readDateFast(text)).value_or(0.0);
         return value;
     case GridCellType::Number: {
         const std::optional<double> number = readNumber();

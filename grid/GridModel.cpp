@@ -5,7 +5,7 @@
 #include "grid/GridModelFastEntry.h"
 
 #include "core/CurrencyAmount.h"
-#include "formula/DateText.h"
+#include "textforms/DateText.h"
 
 #include <algorithm>
 #include <cassert>
@@ -36,6 +36,7 @@ struct GridModel::Column {
     std::vector<GridColour> foreColours;  // by row - 1; only as far as a colour was set
     std::vector<bool> locks;              // by row - 1; only as far as a lock was set
     std::vector<bool> marks;              // by row - 1; only as far as a mark was set
+    std::map<int, QString> markTexts;     // by row: the texts of marks set with one
     GridCellKind kind;
     QString caption;
     bool hasCaption = false;
@@ -72,6 +73,7 @@ void GridModel::setMaxRows(int rows) {
         if (column->foreColours.size() > kept) column->foreColours.resize(kept);
         if (column->locks.size() > kept) column->locks.resize(kept);
         if (column->marks.size() > kept) column->marks.resize(kept);
+        column->markTexts.erase(column->markTexts.upper_bound(rows), column->markTexts.end());
     }
     rowNotes_.erase(rowNotes_.upper_bound(rows), rowNotes_.end());
     sourceRows_ = std::min(sourceRows_, rows);  // dropped rows never come back from the source
@@ -141,6 +143,7 @@ GridEntryStatus GridModel::setCellText(int col, int row, QStringView text) {
     Column& c = column(col);
     detachSource(c);
     if (static_cast<std::size_t>(row - 1) < c.marks.size()) c.marks[static_cast<std::size_t>(row - 1)] = false;
+    c.markTexts.erase(row);
     GridEntryStatus status = GridEntryStatus::Held;
     if (c.kind.type == GridCellType::Text) {
         // Text cells take the text as it is: no copy on the way in.
@@ -316,6 +319,9 @@ void GridModel::prepareFill(Column& c, int firstRow, std::size_t count) {
     if (const auto first = static_cast<std::size_t>(std::max(firstRow - 1, 0)); first < c.marks.size())
         std::fill(c.marks.begin() + static_cast<std::ptrdiff_t>(first),
                   c.marks.begin() + static_cast<std::ptrdiff_t>(std::min(c.marks.size(), first + count)), false);
+    if (!c.markTexts.empty())
+        c.markTexts.erase(c.markTexts.lower_bound(firstRow),
+                          c.markTexts.lower_bound(firstRow + static_cast<int>(std::min<std::size_t>(count, INT32_MAX))));
 }
 
 void GridModel::columnFilled(int col, int firstRow, std::size_t count, int written) {
@@ -381,7 +387,7 @@ GridModel::ColumnFill GridModel::setColumnDays(int col, int firstRow, std::span<
         std::vector<QString> texts;
         texts.reserve(dayNumbers.size());
         for (const double day : dayNumbers)
-            texts.push_back(formula::isDayNumberInRange(day) ? QString::fromStdU16String(formula::dateText(day))
+            texts.push_back(textforms::isDayNumberInRange(day) ? QString::fromStdU16String(textforms::dateText(day))
                                                              : QString());
         return fillColumn(col, firstRow, std::span<const QString>(texts));
     }
@@ -430,6 +436,7 @@ void GridModel::showSource(std::shared_ptr<const GridColumnSource> source) {
         column->cells.clear(column->kind);
         column->foreColours.clear();
         column->marks.clear();
+        column->markTexts.clear();
         if (column->locks.size() > static_cast<std::size_t>(rows)) column->locks.resize(static_cast<std::size_t>(rows));
     }
     rowNotes_.clear();
@@ -466,6 +473,7 @@ void GridModel::clear() {
         column->cells.clear(column->kind);
         column->foreColours.clear();
         column->marks.clear();
+        column->markTexts.clear();
         column->sourceColumn = -1;
     }
     source_.reset();
@@ -591,8 +599,21 @@ bool GridModel::isMarked(int col, int row) const {
     return index < marks.size() && marks[index];
 }
 
+QString GridModel::markText(int col, int row) const {
+    if (!isMarked(col, row)) return {};
+    const std::map<int, QString>& texts = column(col).markTexts;
+    const auto found = texts.find(row);
+    return found == texts.end() ? QString() : found->second;
+}
+
+void GridModel::markWithText(int col, int row, QString text) {
+    setMarked(col, row, true);
+    if (isCell(col, row)) column(col).markTexts[row] = std::move(text);
+}
+
 void GridModel::setMarked(int col, int row, bool marked) {
     if (!isCell(col, row)) return;
+    column(col).markTexts.erase(row);
     std::vector<bool>& marks = column(col).marks;
     const auto index = static_cast<std::size_t>(row - 1);
     if (index >= marks.size()) {
@@ -667,6 +688,13 @@ void GridModel::deleteRows(int row, int count) {
         eraseFrom(column->foreColours);
         eraseFrom(column->locks);
         eraseFrom(column->marks);
+        // Texts of deleted rows' marks go; those below move up with their rows.
+        std::map<int, QString> texts;
+        for (auto& [marked, text] : column->markTexts) {
+            if (marked < row) texts.emplace(marked, std::move(text));
+            else if (marked >= row + count) texts.emplace(marked - count, std::move(text));
+        }
+        column->markTexts = std::move(texts);
     }
     // Notes of deleted rows go; those below move up with their rows.
     std::map<int, RowNote> notes;

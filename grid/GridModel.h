@@ -187,11 +187,17 @@ public:
 
     // --- marks ----------------------------------------------------------------
     // A mark its writer puts on a cell whose text alone does not say what the
-    // cell stands for (an amount beyond the currency range, shown as "-1").
-    // Writing the cell again (setCellText, setColumnTexts) drops it, as do
-    // clear() and shrinking; deleteRows moves it with its row.
+    // cell stands for (an amount beyond the currency range, shown as "-1",
+    // or one beyond the column's digits, left empty), with the text of what
+    // it stands for when its writer gives one. Writing the cell again
+    // (setCellText, setColumnTexts) drops it, as do clear() and shrinking;
+    // deleteRows moves it with its row.
     bool isMarked(int col, int row) const;
     void setMarked(int col, int row, bool marked);
+    void markWithText(int col, int row, QString text);
+    // The text of a marked cell's mark; "" for a cell without a mark or
+    // whose mark has no text.
+    QString markText(int col, int row) const;
 
     // --- current cell and active cell ----------------------------------------
     // The current cell is where cell-wise operations point (the grid control's

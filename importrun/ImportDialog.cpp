@@ -11,16 +11,14 @@
 #include "host/Messages.h"
 #include "host/Options.h"
 #include "host/Periods.h"
-#include "importrun/ComputeResults.h"
 #include "importrun/ImportChoices.h"
-#include "importrun/PostResults.h"
 #include "importrun/PostedLineMarks.h"
 #include "importrun/RaggedRowMarks.h"
 #include "importrun/ResultGrid.h"
 #include "importrun/ResultTotals.h"
+#include "importrun/StatementImport.h"
 #include "schemes/SchemeManagerDialog.h"
-#include "statement/OpenStatementFlow.h"
-#include "statement/StatementLoad.h"
+#include "openfile/OpenStatementFlow.h"
 #include "statement/StatementSchema.h"
 #include "statement/StatementTable.h"
 #include "suiteapi/BankStatementServer.h"
@@ -222,6 +220,7 @@ void ImportDialog::buildForm() {
     resultModel_ = new grid::GridModel(this);
     resultModel_->setObjectName("spdResultModel");
     setupResultGrid(*resultModel_);
+    import_ = std::make_unique<StatementImport>(host_, *resultModel_);
     spdResult = new grid::GridView(Frame3);
     spdResult->setObjectName("spdResult");
     spdResult->setGridModel(resultModel_);
@@ -290,9 +289,15 @@ void ImportDialog::onClose() {
     done(Accepted);
 }
 
+const statement::StatementTable* ImportDialog::statementTable() const { return import_->table().get(); }
+
+std::int64_t ImportDialog::statementRows() const {
+    const statement::StatementTable* table = statementTable();
+    return table ? static_cast<std::int64_t>(table->rowCount()) : 0;
+}
+
 void ImportDialog::UpdateImportButtons() {
-    const ImportButtonStates states = importButtonStates(
-        table_ != nullptr, table_ ? static_cast<std::int64_t>(table_->rowCount()) : 0, resultModel_->maxRows());
+    const ImportButtonStates states = importButtonStates(statementTable() != nullptr, statementRows(), resultModel_->maxRows());
     cmdRefresh->setEnabled(states.refresh);
     cmdDelete->setEnabled(states.remove);
     updateSummary();
@@ -354,8 +359,8 @@ void ImportDialog::ReloadSchemeList() {
     host::SelectListItem(lst, selected, true);
 }
 
-statement::OpenTypeServices ImportDialog::openTypeServices() {
-    statement::OpenTypeServices services;
+openfile::OpenTypeServices ImportDialog::openTypeServices() {
+    openfile::OpenTypeServices services;
     services.messages = &messages_;
     services.getOption = [this](const std::string& key) {
         return host::GetOption(host_, QString::fromStdString(key), "", "").toStdString();
@@ -403,8 +408,8 @@ void ImportDialog::onOpenFile() {
             // Only where the file dialog starts; it opens in the current directory instead.
         }
     }
-    statement::OpenStatementFile(
-        this, statement::OpenFileCaller::ImportDialog, openTypeServices(),
+    openfile::OpenStatementFile(
+        this, openTypeServices(),
         [this](const std::string& directory, const std::string& fileName) { LoadStatementFile(directory, fileName); },
         [this] { UpdateImportButtons(); }, startDirectory);
 }
@@ -414,24 +419,23 @@ void ImportDialog::LoadStatementFile(const std::string& directory, const std::st
     ShowAgain visible(spdFile);
     try {
         // The location is remembered only once the grid shows the new file.
-        statement::LoadStatementFile(directory, fileName, table_, userSettingsOf(host_),
-                                     [this](const std::shared_ptr<statement::StatementTable>& table) {
-                                         statement::showStatementInFileGrid(*fileModel_, *resultModel_, table);
-                                         markRaggedRows(*fileModel_, *table);
-                                     });
-        if (table_ && !table_->raggedRows().empty()) updateSummary();
+        import_->load(directory, fileName, userSettingsOf(host_),
+                      [this](const std::shared_ptr<statement::StatementTable>& table) {
+                          openfile::showStatementInFileGrid(*fileModel_, table);
+                          resultModel_->setMaxRows(0);  // the results were of the file before
+                          markRaggedRows(*fileModel_, *table);
+                      });
+        if (!import_->raggedLines().rows.empty()) updateSummary();
         UpdateImportButtons();
     } catch (const std::exception& failure) {
-        table_.reset();
+        import_->releaseTable();
         report(failure);
     }
 }
 
 void ImportDialog::onRefresh() {
     const bool schemeSelected = lst->currentItem() && lst->currentItem()->isSelected();
-    if (const auto refusal = refreshRefusal(table_ != nullptr,
-                                            table_ ? static_cast<std::int64_t>(table_->rowCount()) : 0,
-                                            schemeSelected)) {
+    if (const auto refusal = refreshRefusal(statementTable() != nullptr, statementRows(), schemeSelected)) {
         host::ShowMessage(host_, QString::fromStdString(*refusal), core::kWarningOk, core::kMessageTitle);
         return;
     }
@@ -440,8 +444,8 @@ void ImportDialog::onRefresh() {
         try {
             BusyProgress progress(this, QString::fromUtf8("刷新计算结果"), QString::fromUtf8("正在计算结果…"));
             ShowAgain visible(spdResult);
-            ComputeResults(schemeRecords_, host::SelectedListText(lst), *table_, *resultModel_,
-                           [&progress](std::size_t done, std::size_t total) { progress.report(done, total); });
+            import_->compute(schemeRecords_, host::SelectedListText(lst),
+                             [&progress](std::size_t done, std::size_t total) { progress.report(done, total); });
             UpdateImportButtons();
         } catch (const std::exception& failure) {
             wait.release();
@@ -470,8 +474,8 @@ void ImportDialog::onImport() {
             host::ShowMessage(host_, postedLinesQuestion(posted), core::kQuestionYesNo) != core::kButtonYes)
             return;
         BusyProgress progress(this, QString::fromUtf8("引入银行对账单"), QString::fromUtf8("正在检查并引入…"));
-        outcome = PostResults(host_, *resultModel_, target,
-                              [&progress](std::size_t done, std::size_t total) { progress.report(done, total); });
+        outcome = import_->PostResults(target,
+                                       [&progress](std::size_t done, std::size_t total) { progress.report(done, total); });
     } catch (const std::exception& failure) {
         report(failure);
         return;
@@ -493,7 +497,7 @@ std::int32_t ImportDialog::selectedItemData(const QComboBox* list, const char* w
 void ImportDialog::updateSummary() {
     const QString totals =
         totalsLineWithPostedLines(totalsLineText(totalResultLines(*resultModel_)), resultModel_->rowNoteCount());
-    lblSummary->setText(totalsLineWithRaggedRows(totals, table_ ? table_->raggedRows().size() : 0));
+    lblSummary->setText(totalsLineWithRaggedRows(totals, import_->raggedLines().rows.size()));
 }
 
 PostingTarget ImportDialog::postingTarget() const {
@@ -510,7 +514,7 @@ PostingTarget ImportDialog::postingTarget() const {
 std::vector<suiteapi::PostedMatch> ImportDialog::markPostedLines() {
     std::vector<suiteapi::PostedMatch> posted;
     try {
-        if (cboPeriod->currentIndex() >= 0) posted = findPostedResultLines(host_, *resultModel_, postingTarget());
+        if (cboPeriod->currentIndex() >= 0) posted = import_->findPosted(postingTarget());
     } catch (const std::exception& failure) {
         // The look is an aid: a failure is reported, and the posting's own
         // checks still run.
@@ -531,7 +535,7 @@ void ImportDialog::unload() {
     try {
         accountRecords_ = core::RecordSet();
         schemeRecords_ = core::RecordSet();
-        table_.reset();
+        import_->releaseTable();
     } catch (const std::exception&) {
     }
 }

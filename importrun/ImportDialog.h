@@ -7,7 +7,7 @@
 #include "core/RecordSet.h"
 #include "importrun/ImportSession.h"
 #include "importrun/PostResults.h"
-#include "statement/OpenTypeDialog.h"
+#include "openfile/OpenTypeDialog.h"
 
 #include <QDialog>
 #include <QString>
@@ -42,6 +42,8 @@ class StatementTable;
 
 namespace brevantor::importrun {
 
+class StatementImport;
+
 class ImportDialog : public QDialog {
     Q_OBJECT
 public:
@@ -74,7 +76,7 @@ public:
     void LoadStatementFile(const std::string& directory, const std::string& fileName);
 
     // The statement file the dialog holds, or none.
-    const statement::StatementTable* statementTable() const { return table_.get(); }
+    const statement::StatementTable* statementTable() const;
     grid::GridModel& fileGrid() { return *fileModel_; }
     grid::GridModel& resultGrid() { return *resultModel_; }
 
@@ -101,16 +103,16 @@ private:
     // list, empty when there are none.
     std::vector<suiteapi::PostedMatch> markPostedLines();
     void report(const std::exception& failure);
-    statement::OpenTypeServices openTypeServices();
+    openfile::OpenTypeServices openTypeServices();
     std::int32_t selectedItemData(const QComboBox* list, const char* what) const;
+    // The rows of the statement file held, 0 without one.
+    std::int64_t statementRows() const;
 
     host::HostContext& host_;
     core::MessageService& messages_;
 
     core::RecordSet accountRecords_;
     core::RecordSet schemeRecords_;
-    // Shared with the file grid, which shows its values without a copy.
-    std::shared_ptr<statement::StatementTable> table_;
     QString currentUserName_;
     bool hasImported_ = false;
     QString resultText_;
@@ -118,6 +120,10 @@ private:
 
     grid::GridModel* fileModel_ = nullptr;
     grid::GridModel* resultModel_ = nullptr;
+    // The road of the file: its table (shared with the file grid, which
+    // shows its values without a copy), the computation into resultModel_,
+    // the checks, the look for posted lines and the posting.
+    std::unique_ptr<StatementImport> import_;
 
     QLabel* lblKm = nullptr;
     QComboBox* cmbAcct = nullptr;

@@ -57,7 +57,7 @@ ImportButtonStates importButtonStates(bool hasTable, std::int64_t tableRows, std
 
 std::optional<std::string> refreshRefusal(bool hasTable, std::int64_t tableRows, bool schemeSelected) {
     if (!hasTable) return "没有打开文件！";
-    if (tableRows == 0) return "文件中没有任何数据！";
+    if (tableRows == 0) return kNoDataLinesWarning;
     if (!schemeSelected) return "没有选择引入方案！";
     return std::nullopt;
 }

@@ -45,6 +45,10 @@ struct ImportButtonStates {
 };
 ImportButtonStates importButtonStates(bool hasTable, std::int64_t tableRows, std::int64_t resultRows);
 
+// The warning of a file without data lines: the dialog's refusal to compute
+// it, and the command line's refusal to post it.
+inline constexpr const char* kNoDataLinesWarning = "文件中没有任何数据！";
+
 // The warning that refuses "刷新计算结果(&R)", tested in this order; none when
 // the computation may run.
 std::optional<std::string> refreshRefusal(bool hasTable, std::int64_t tableRows, bool schemeSelected);

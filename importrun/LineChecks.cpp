@@ -5,7 +5,7 @@
 #include "core/CurrencyAmount.h"
 #include "core/TextViews.h"
 #include "core/VariantConversions.h"
-#include "formula/DateText.h"
+#include "textforms/DateText.h"
 #include "grid/GridCellServices.h"
 #include "importrun/ResultGrid.h"
 
@@ -94,7 +94,7 @@ private:
     mutable QString scratch_;
 };
 
-QString dayText(double dayNumber) { return QString::fromStdU16String(formula::dateText(dayNumber)); }
+QString dayText(double dayNumber) { return QString::fromStdU16String(textforms::dateText(dayNumber)); }
 
 // The first FItemID of each settlement type name, as a walk from the first
 // row would find it, looked up by a view of the name.
@@ -227,12 +227,16 @@ std::optional<LineRefusal> ResultLines::check(int i, const grid::GridCellNumber&
                            QStringLiteral("结算方式不存在！"));
         settleTypeId = *found;
     }
-    // An amount beyond the currency range shows as "-1"; the grid's mark
-    // tells it from a real -1.
+    // An amount no cell holds shows as "-1" (beyond the currency range) or
+    // not at all (beyond the column's digits); the grid's mark tells it from
+    // a real -1 or an empty cell, and keeps the value's own text.
     for (const int col : {kDebitColumn, kCreditColumn}) {
         if (!reading_->grid.isMarked(col, i)) continue;
-        return refusal(cells, i, Check::AmountOutOfRange, col, kCreditColumn,
-                       col == kDebitColumn ? QStringLiteral("借方金额超出范围！") : QStringLiteral("贷方金额超出范围！"));
+        LineRefusal refused =
+            refusal(cells, i, Check::AmountOutOfRange, col, kCreditColumn,
+                    col == kDebitColumn ? QStringLiteral("借方金额超出范围！") : QStringLiteral("贷方金额超出范围！"));
+        if (QString text = reading_->grid.markText(col, i); !text.isEmpty()) refused.value = std::move(text);
+        return refused;
     }
     const std::int64_t debit = LineCells::amount(amountOf(kDebitColumn));
     const std::int64_t credit = LineCells::amount(amountOf(kCreditColumn));

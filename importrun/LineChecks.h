@@ -1,6 +1,6 @@
 // The checks a result line must pass before it is posted, as a plain walk of
 // the result grid: the date inside the period, a known settlement type, no
-// amount that was beyond the currency range, and exactly one non-zero amount.
+// amount that no cell holds, and exactly one non-zero amount.
 // The walk shows nothing and moves no cursor; it
 // gives back the first line that failed, and the import dialog and the
 // command line each act on that in their own way. Once every line passed,
@@ -40,13 +40,13 @@ struct LineRefusal {
         SettlementType,  // the settlement type is not one of the suite's
         AmountMissing,   // neither amount is non-zero
         AmountBoth,      // both amounts are non-zero
-        AmountOutOfRange,  // an amount was beyond the currency range (it shows as -1)
+        AmountOutOfRange,  // an amount no cell holds: beyond the currency range (it shows as -1) or the column's digits
     };
     int line = 0;          // the grid row
     Check check = Check::PeriodDate;
     int field = 0;         // the result column whose value failed
     int cursorColumn = 0;  // the column the grid's cursor goes to on that line
-    QString value;         // that field's text as the grid shows it
+    QString value;         // that field's text as the grid shows it; for an amount no cell holds, the value's own text
     QString reason;        // why the line failed, in the system's words
 };
 

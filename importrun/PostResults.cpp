@@ -7,7 +7,6 @@
 #include "suiteapi/BankNoteReview.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
-#include "suiteapi/SettTypeInfo.h"
 
 namespace brevantor::importrun {
 
@@ -29,25 +28,22 @@ QString duplicatedMessage(const std::vector<suiteapi::PostedMatch>& duplicates) 
         .arg(duplicates.size());
 }
 
-PostingOutcome postResultLines(host::HostContext& host, grid::GridModel& grid, const PostingTarget& target,
-                               const PostingProgress& progress) {
+namespace {
+
+// The posting of postResultLines, over the lines kept checked for target
+// when there are such, else over lines checked here.
+PostingOutcome postLines(host::HostContext& host, grid::GridModel& grid, const PostingTarget& target,
+                         CheckedLines* kept, const PostingProgress& progress) {
     PostingOutcome outcome;
     try {
         host.GetSystemProfile()->Refresh();
-        core::RecordSet types =
-            host.create<suiteapi::SettTypeInfo>(suiteapi::progid::kSettTypeInfo)->GetList(host.GetPropsString());
-        if (!target.accountItemId) throw core::RuntimeError(5, "Brevantor", "没有选择银行账户！");
-        const std::shared_ptr<suiteapi::CMData> cmData = host.GetCMData();
-        PeriodRange period;
-        period.firstDay = cmData->IEPeriodToDate(target.year, target.period).days;
-        period.lastDay = cmData->IEPeriodToDate(target.year, target.period, 31).days;
-        period.periodLabel = target.periodLabel;
-
-        ResultLines lines(grid, types, period);
-        const LineCheckResult checked = checkResultLines(lines, progress);
-        if (checked.refusal) {
+        CheckedLines own;
+        if (!kept || !kept->lines) own = checkLinesFor(host, grid, target, progress);
+        CheckedLines& checked = own.lines ? own : *kept;
+        ResultLines& lines = *checked.lines;
+        if (checked.result.refusal) {
             outcome.status = PostingOutcome::Status::Refused;
-            outcome.refusal = std::move(*checked.refusal);
+            outcome.refusal = *checked.result.refusal;
             outcome.message = refusedLineMessage(outcome.refusal.line, outcome.refusal.reason);
             return outcome;
         }
@@ -102,10 +98,17 @@ PostingOutcome postResultLines(host::HostContext& host, grid::GridModel& grid, c
     return outcome;
 }
 
+}  // namespace
+
+PostingOutcome postResultLines(host::HostContext& host, grid::GridModel& grid, const PostingTarget& target,
+                               const PostingProgress& progress, CheckedLines* checked) {
+    return postLines(host, grid, target, checked, progress);
+}
+
 PostingOutcome PostResults(host::HostContext& host, grid::GridModel& grid, const PostingTarget& target,
-                           const PostingProgress& progress) {
+                           const PostingProgress& progress, CheckedLines* checked) {
     host::WaitCursor wait(host.waitCounter());
-    const PostingOutcome outcome = postResultLines(host, grid, target, progress);
+    const PostingOutcome outcome = postLines(host, grid, target, checked, progress);
     if (outcome.status == PostingOutcome::Status::Refused) {
         wait.release();
         grid.setActiveCell(outcome.refusal.cursorColumn, outcome.refusal.line);

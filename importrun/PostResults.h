@@ -9,7 +9,9 @@
 
 #include "grid/GridModel.h"
 #include "host/HostContext.h"
+#include "importrun/CheckedLines.h"
 #include "importrun/LineChecks.h"
+#include "importrun/PostingTarget.h"
 #include "suiteapi/BankNoteReview.h"
 
 #include <QString>
@@ -20,24 +22,6 @@
 #include <vector>
 
 namespace brevantor::importrun {
-
-// What to do with lines the account already holds.
-enum class DuplicateLines {
-    Post,    // post them again, unlooked for (the dialog asks before it posts)
-    Refuse,  // post nothing when there are any
-    Skip,    // post only the new lines
-};
-
-// What the import dialog (or the command line) chose.
-struct PostingTarget {
-    std::optional<std::int32_t> accountItemId;  // none: no account selected (a failure)
-    std::int32_t year = 0;
-    std::int32_t period = 0;
-    QString periodLabel;  // 2003年6期
-    QString userName;     // the logged-on user, read when the dialog loaded
-    bool checkOnly = false;  // every check, the server's included, but nothing kept (a dry run)
-    DuplicateLines duplicates = DuplicateLines::Post;
-};
 
 struct PostingOutcome {
     enum class Status {
@@ -58,15 +42,18 @@ struct PostingOutcome {
 // Checks and posts the lines of resultGrid for target and says how it went.
 // An outside failure (the suite's objects, Append, an amount beyond the
 // currency range) goes to ReportError and gives Failed; nothing else is shown.
+// With checked (lines checkLinesFor checked for this target, the grid
+// unchanged since), the posting takes those lines and their checks' outcome
+// instead of checking every line again.
 PostingOutcome postResultLines(host::HostContext& host, grid::GridModel& resultGrid, const PostingTarget& target,
-                               const PostingProgress& progress = {});
+                               const PostingProgress& progress = {}, CheckedLines* checked = nullptr);
 
 // The import dialog's posting: postResultLines under a wait cursor, then the
 // outcome shown through host's message service: the warning naming the
 // failing line (the grid's cursor goes to that line, and the wait cursor ends
 // before the warning), or the completion message.
 PostingOutcome PostResults(host::HostContext& host, grid::GridModel& resultGrid, const PostingTarget& target,
-                           const PostingProgress& progress = {});
+                           const PostingProgress& progress = {}, CheckedLines* checked = nullptr);
 
 // The warning of a refused line: "第 i 行数据不正确，不能引入！", CR LF twice, the reason.
 QString refusedLineMessage(int line, const QString& reason);

@@ -2,24 +2,18 @@
 #include "importrun/PostedLineMarks.h"
 
 #include "suiteapi/ProgIds.h"
-#include "suiteapi/SettTypeInfo.h"
 
 namespace brevantor::importrun {
 
-std::vector<suiteapi::PostedMatch> findPostedResultLines(host::HostContext& host, grid::GridModel& grid,
+bool canFindPosted(host::HostContext& host, const PostingTarget& target) {
+    return target.accountItemId && host.registry().isRegistered(suiteapi::progid::kBankNoteReview);
+}
+
+std::vector<suiteapi::PostedMatch> findPostedResultLines(host::HostContext& host, CheckedLines& checked,
                                                          const PostingTarget& target) {
-    if (!target.accountItemId || !host.registry().isRegistered(suiteapi::progid::kBankNoteReview)) return {};
-    core::RecordSet types =
-        host.create<suiteapi::SettTypeInfo>(suiteapi::progid::kSettTypeInfo)->GetList(host.GetPropsString());
-    const std::shared_ptr<suiteapi::CMData> cmData = host.GetCMData();
-    PeriodRange period;
-    period.firstDay = cmData->IEPeriodToDate(target.year, target.period).days;
-    period.lastDay = cmData->IEPeriodToDate(target.year, target.period, 31).days;
-    period.periodLabel = target.periodLabel;
-    ResultLines lines(grid, types, period);
-    if (checkResultLines(lines).refusal) return {};
+    if (!canFindPosted(host, target) || !checked.lines || checked.result.refusal) return {};
     return host.create<suiteapi::BankNoteReview>(suiteapi::progid::kBankNoteReview)
-        ->FindPostedFrom(host.GetPropsString(), *target.accountItemId, lines);
+        ->FindPostedFrom(host.GetPropsString(), *target.accountItemId, *checked.lines);
 }
 
 QString postedLineNote(const suiteapi::PostedMatch& match) {

@@ -7,7 +7,8 @@
 
 #include "grid/GridModel.h"
 #include "host/HostContext.h"
-#include "importrun/PostResults.h"
+#include "importrun/CheckedLines.h"
+#include "importrun/PostingTarget.h"
 #include "suiteapi/BankNoteReview.h"
 
 #include <QString>
@@ -20,11 +21,14 @@ namespace brevantor::importrun {
 // The background of a line already posted: light red.
 inline constexpr grid::GridColour kPostedLineColour = 0xC0C0FF;
 
-// The lines of resultGrid (place = grid row - 1) already posted into
-// target's account. None when no account is chosen, when a line fails its
-// checks (the posting then refuses it anyway) or when the suite has no
-// Ferrowind.BankNoteReview. Outside failures throw.
-std::vector<suiteapi::PostedMatch> findPostedResultLines(host::HostContext& host, grid::GridModel& resultGrid,
+// Whether lines can be looked for among target's posted lines: an account
+// is chosen and the suite has Ferrowind.BankNoteReview.
+bool canFindPosted(host::HostContext& host, const PostingTarget& target);
+
+// The lines of checked (place = grid row - 1) already posted into target's
+// account; none when a line failed its checks (the posting then refuses it
+// anyway). Outside failures throw.
+std::vector<suiteapi::PostedMatch> findPostedResultLines(host::HostContext& host, CheckedLines& checked,
                                                          const PostingTarget& target);
 
 // Marks exactly the lines of matches, each with its tooltip; earlier marks go.

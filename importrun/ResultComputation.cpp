@@ -58,7 +58,22 @@ void ResultComputation::addLines(const statement::StatementTable& table, std::si
         if (!earlier) break;
         rejected = std::move(earlier);
     }
+    // The computation ends at the refused cell, as if the lines had been
+    // written one cell after another: the cells after it stay blank.
+    blankAfter(rejected->col, rejected->line, firstLine + static_cast<int>(count) - 1);
     throw grid::numberOutOfRangeError(rejected->col, rejected->line, rejected->text);
+}
+
+void ResultComputation::blankAfter(int col, int line, int lastLine) {
+    for (int c = 1; c <= kResultColumnCount; ++c) {
+        const int from = c >= col ? line : line + 1;
+        if (from > lastLine) continue;
+        const auto rows = static_cast<std::size_t>(lastLine - from + 1);
+        if (lines_[static_cast<std::size_t>(c - 1)].form == LineForm::Text)
+            grid_.setColumnTexts(c, from, std::vector<QStringView>(rows));
+        else
+            grid_.setColumnEntries(c, from, std::vector<grid::GridValueEntry>(rows));
+    }
 }
 
 std::optional<ResultComputation::Rejection> ResultComputation::fillLines(const statement::StatementTable& table,
@@ -146,20 +161,20 @@ std::optional<ResultComputation::Rejection> ResultComputation::writeColumn(int c
     switch (lines.form) {
     case LineForm::Amount: {
         const auto amounts = std::span<const std::optional<std::int64_t>>(lines.amounts).first(count);
-        const grid::GridModel::ColumnFill fill =
-            grid_.setColumnEntries(col, firstLine, std::span<const grid::GridValueEntry>(lines.entries).first(count));
-        // An amount beyond the currency range shows as "-1" like a real
-        // -1: the grid remembers which it was, for the line checks.
+        const auto entries = std::span<const grid::GridValueEntry>(lines.entries).first(count);
+        grid_.setColumnEntries(col, firstLine, entries);
+        // An amount no cell of the column holds is no failure of the
+        // computation but of its line: one beyond the column's digits is left
+        // empty, one beyond the currency range shows as "-1" like a real -1.
+        // The grid remembers which cells they were, with the value's text,
+        // for the line checks.
         if (compiled_[static_cast<std::size_t>(col - 1)]) {
             const std::vector<formula::CompiledValue>& values = values_[static_cast<std::size_t>(col - 1)].cells;
             for (std::size_t i = 0; i < count; ++i)
-                if (amounts[i] == kBeyondRangeAmount && amountOutOfRange(values[i]))
-                    grid_.setMarked(col, firstLine + static_cast<int>(i), true);
-        }
-        if (fill.firstRejectedStatus == grid::GridEntryStatus::OutOfRange) {
-            const int bad = fill.firstRejectedRow;
-            const std::int64_t amount = amounts[static_cast<std::size_t>(bad - firstLine)].value_or(0);
-            return Rejection{col, bad, QString::fromStdU16String(core::currencyText(amount))};
+                if (entries[i].status == grid::GridEntryStatus::OutOfRange ||
+                    (amounts[i] == kBeyondRangeAmount && amountOutOfRange(values[i])))
+                    grid_.markWithText(col, firstLine + static_cast<int>(i),
+                                       QString::fromStdU16String(amountValueText(values[i])));
         }
         return std::nullopt;
     }

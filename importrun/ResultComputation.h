@@ -41,11 +41,14 @@ public:
                       grid::GridModel& resultGrid);
 
     // Writes the lines of rows [first, first + count) of table into grid rows
-    // firstLine, firstLine + 1, … (1-based), which the grid must have. A
-    // number its column cannot hold throws grid::numberOutOfRangeError for
-    // the first such cell in line order (the lowest line, then the lowest
-    // column), whatever the rows' cutting into blocks; the lines before it
-    // are then complete.
+    // firstLine, firstLine + 1, … (1-based), which the grid must have. An
+    // amount no cell of its column holds is marked in the grid with its
+    // value's text (GridModel::markWithText) and refused by the line checks.
+    // A number that a text column of a number kind cannot hold throws
+    // grid::numberOutOfRangeError for the first such cell in line order (the
+    // lowest line, then the lowest column), whatever the rows' cutting into
+    // blocks; the lines before it are then complete, that line's cells before
+    // it written, and every cell after it blank.
     void addLines(const statement::StatementTable& table, std::size_t first, std::size_t count, int firstLine,
                   unsigned threads);
 
@@ -85,6 +88,10 @@ private:
     // Writes one column's lines; gives the column's first refused number
     // cell.
     std::optional<Rejection> writeColumn(int col, int firstLine, std::size_t count);
+
+    // Empties the cells after (col, line) through lastLine: the rest of that
+    // line from col on, and every line after it.
+    void blankAfter(int col, int line, int lastLine);
 
     grid::GridModel& grid_;
     std::array<std::optional<formula::CompiledFormula>, kResultColumnCount> compiled_;

@@ -4,8 +4,8 @@
 #include "core/CurrencyAmount.h"
 #include "core/TextViews.h"
 #include "formula/CompiledOperations.h"
-#include "formula/DateText.h"
-#include "formula/NumberText.h"
+#include "textforms/DateText.h"
+#include "textforms/NumberText.h"
 #include "grid/GridModelFastEntry.h"
 #include "importrun/ResultGrid.h"
 
@@ -21,12 +21,12 @@ constexpr std::size_t kMaxTextLength = 255;
 
 // The zero date written as a date: the grid cannot show it (it lies before
 // 1990), so the cell stays empty and reads back as the zero date.
-std::u16string zeroDateText() { return formula::dateText(0); }
+std::u16string zeroDateText() { return textforms::dateText(0); }
 
 std::u16string dateColumnText(const formula::FormulaValue& value) {
     using formula::ValueKind;
     if (value.kind() == ValueKind::Date) return formula::valueText(value);
-    if (value.kind() == ValueKind::String && formula::readDate(value.asText())) return value.asText();
+    if (value.kind() == ValueKind::String && textforms::readDate(value.asText())) return value.asText();
     return zeroDateText();
 }
 
@@ -127,7 +127,7 @@ std::u16string_view compiledAmountText(const formula::CompiledValue& value, form
             }
             return amountCellText(*plain, arena, shownBy, shownAsIs);
         }
-        number = formula::readNumber(value.text);
+        number = textforms::readNumber(value.text);
         break;
     case ValueKind::Date:
     case ValueKind::Error: break;
@@ -152,7 +152,7 @@ std::u16string_view resultText(int column, const formula::CompiledValue* value, 
             return formula::compiled::textOf(*value, arena, inArena);
         }
         if (value->kind == ValueKind::String) {
-            if (const auto day = formula::compiled::readDateFast(value->text)) {
+            if (const auto day = textforms::readDateFast(value->text)) {
                 if (shownAsIs && shownBy)
                     *shownAsIs = grid::isShownDateText(
                         *shownBy, QStringView(value->text.data(), static_cast<qsizetype>(value->text.size())), *day);
@@ -191,7 +191,7 @@ std::optional<std::int64_t> resultAmount(const formula::CompiledValue* value) {
     case ValueKind::Boolean: number = value->boolean ? -1.0 : 0.0; break;
     case ValueKind::String:
         if (const auto plain = plainAmount(value->text)) return *plain;
-        number = formula::readNumber(value->text);
+        number = textforms::readNumber(value->text);
         break;
     case ValueKind::Date: break;
     }
@@ -204,20 +204,20 @@ double resultDayNumber(const formula::CompiledValue* value, formula::TextArena& 
     if (!value) return 0;  // the zero date's text
     if (value->kind == ValueKind::Date) {
         // A whole day in range is written "yyyy-M-d", which reads back as it.
-        if (value->number == std::floor(value->number) && formula::isDayNumberInRange(value->number))
+        if (value->number == std::floor(value->number) && textforms::isDayNumberInRange(value->number))
             return value->number;
         bool inArena = false;
-        return formula::readDate(formula::compiled::textOf(*value, arena, inArena))
+        return textforms::readDate(formula::compiled::textOf(*value, arena, inArena))
             .value_or(std::numeric_limits<double>::quiet_NaN());
     }
     if (value->kind != ValueKind::String) return 0;
-    const std::optional<double> day = formula::compiled::readDateFast(value->text);
+    const std::optional<double> day = textforms::readDateFast(value->text);
     if (!day) return 0;  // the zero date's text
     // readDateFast reads as readDate does, except a ten-character date whose
     // separator is the regional one: readDate decides that one.
     const std::u16string_view t = value->text;
     if (t.size() != 10 || t[4] == u'-' || t[4] == u'/' || t[4] == u'.') return *day;
-    return formula::readDate(t).value_or(std::numeric_limits<double>::quiet_NaN());
+    return textforms::readDate(t).value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
 bool amountOutOfRange(const formula::CompiledValue& value) {
@@ -227,11 +227,17 @@ bool amountOutOfRange(const formula::CompiledValue& value) {
     case ValueKind::Double: number = value.number; break;
     case ValueKind::String:
         if (plainAmount(value.text)) return false;  // at most 14 whole digits: always in range
-        number = formula::readNumber(value.text);
+        number = textforms::readNumber(value.text);
         break;
     default: return false;  // whole numbers and truth values always fit; the rest are not numeric
     }
     return number && !core::currencyFromDouble(*number);
+}
+
+std::u16string amountValueText(const formula::CompiledValue& value) {
+    formula::TextArena arena(256);
+    bool inArena = false;
+    return std::u16string(formula::compiled::textOf(value, arena, inArena));
 }
 
 bool isBlankFormula(std::u16string_view formula) {
@@ -244,7 +250,7 @@ std::optional<double> numericValue(const formula::FormulaValue& value) {
     case ValueKind::Double: return value.asNumber();
     case ValueKind::Integer: return value.asInteger();
     case ValueKind::Boolean: return value.asBoolean() ? -1.0 : 0.0;
-    case ValueKind::String: return formula::readNumber(value.asText());
+    case ValueKind::String: return textforms::readNumber(value.asText());
     case ValueKind::Date:
     case ValueKind::Error: return std::nullopt;
     }

@@ -51,6 +51,11 @@ double resultDayNumber(const formula::CompiledValue* value, formula::TextArena& 
 // its text is then "-1", which must not be taken for an amount of -1.
 bool amountOutOfRange(const formula::CompiledValue& value);
 
+// The text form of an amount column's value, whole, as a refusal names an
+// amount no cell holds: a text as the file has it ("1,234,567,890,123.00"),
+// a number in its shortest form.
+std::u16string amountValueText(const formula::CompiledValue& value);
+
 // Whether a value is numeric (a number, a truth value, or a text that reads
 // as a number), and its number: true is -1, false 0. Dates are not numeric.
 std::optional<double> numericValue(const formula::FormulaValue& value);

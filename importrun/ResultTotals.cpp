@@ -3,7 +3,7 @@
 
 #include "core/CurrencyAmount.h"
 #include "core/TextViews.h"
-#include "formula/NumberText.h"
+#include "textforms/NumberText.h"
 #include "importrun/ResultGrid.h"
 
 #include <algorithm>
@@ -61,7 +61,7 @@ std::int64_t cellAmount(const grid::GridModel& grid, int col, int row, QString& 
     if (p != end && *p == u'.')
         for (++p; p != end && digit(*p) && decimals < 4; ++p, ++decimals) units = units * 10 + (*p - u'0');
     if (p != end || whole == 0) {
-        const auto number = formula::readNumber(core::u16View(text));
+        const auto number = textforms::readNumber(core::u16View(text));
         const auto amount = number ? core::currencyFromDouble(*number) : std::nullopt;
         return amount ? *amount : 0;
     }

@@ -8,14 +8,14 @@
 #include "schemes/FormulaPreview.h"
 #include "schemes/FormulaTextBox.h"
 
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
 #include "host/AccessibleNames.h"
 #include "host/DialogFonts.h"
 #include "host/ListServices.h"
 #include "host/QtMessageService.h"
-#include "statement/OpenStatementFlow.h"
+#include "openfile/OpenStatementFlow.h"
 #include "statement/StatementLoad.h"
 #include "statement/StatementTable.h"
 
@@ -206,7 +206,7 @@ void FormulaDialog::LoadStatementFile(const std::string& directory, const std::s
                 // The field list instead of hiding the grid, then the grid shows
                 // the table's cells as they are, captioned F0, F1, …
                 lstField->clear();
-                fileGrid_->showSource(std::make_shared<statement::StatementGridSource>(table));
+                fileGrid_->showSource(std::make_shared<openfile::StatementGridSource>(table));
                 for (int p = 0; p < table->columnCount(); ++p) {
                     const QString caption = fromU16(statement::StatementTable::captionOf(p));
                     lstField->addItem(caption);
@@ -353,8 +353,8 @@ void FormulaDialog::onOpenFile() {
             // only where the dialog starts: it opens in the current directory instead
         }
     }
-    statement::OpenStatementFile(
-        this, statement::OpenFileCaller::FormulaEditor, services_.openType,
+    openfile::OpenStatementFile(
+        this, services_.openType,
         [this](const std::string& directory, const std::string& fileName) { LoadStatementFile(directory, fileName); },
         {}, startDirectory);
 }

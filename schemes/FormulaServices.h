@@ -6,7 +6,7 @@
 
 #include "core/MessageService.h"
 #include "core/UserSettings.h"
-#include "statement/OpenTypeServices.h"
+#include "openfile/OpenTypeServices.h"
 
 #include <functional>
 #include <memory>
@@ -18,7 +18,7 @@ struct FormulaServices {
     /// LoadUserSetting / StoreUserSetting (application "CM", section "Oskavel").
     core::UserSettings* userSettings = nullptr;
     /// The open options dialog's services, for the open-file flow.
-    statement::OpenTypeServices openType;
+    openfile::OpenTypeServices openType;
     /// Shows the wait cursor until the returned object is destroyed; may be empty.
     std::function<std::shared_ptr<void>()> waitCursor;
 

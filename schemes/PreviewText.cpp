@@ -3,8 +3,8 @@
 
 #include "core/CurrencyAmount.h"
 #include "core/RuntimeError.h"
-#include "formula/DateText.h"
-#include "formula/NumberText.h"
+#include "textforms/DateText.h"
+#include "textforms/NumberText.h"
 
 #include <QDate>
 
@@ -25,7 +25,7 @@ QString fromU16(const std::u16string& text) {
 // The date a value stands for, as a day number; none for values that are no date.
 std::optional<double> dateOf(const formula::FormulaValue& value) {
     if (value.kind() == formula::ValueKind::Date) return value.asDayNumber();
-    if (value.kind() == formula::ValueKind::String) return formula::readDate(value.asText());
+    if (value.kind() == formula::ValueKind::String) return textforms::readDate(value.asText());
     return std::nullopt;
 }
 
@@ -42,7 +42,7 @@ std::optional<double> numberOf(const formula::FormulaValue& value) {
         case formula::ValueKind::Double: return value.asNumber();
         case formula::ValueKind::Integer: return value.asInteger();
         case formula::ValueKind::Boolean: return value.asBoolean() ? -1.0 : 0.0;  // True is -1 as a number
-        case formula::ValueKind::String: return formula::readNumber(value.asText());
+        case formula::ValueKind::String: return textforms::readNumber(value.asText());
         default: return std::nullopt;
     }
 }
@@ -86,7 +86,7 @@ QString previewText(PreviewFormat format, const formula::FormulaValue& value) {
     switch (format) {
         case PreviewFormat::Date: {
             const std::optional<double> day = dateOf(value);
-            return day && formula::isDayNumberInRange(*day) ? dateText(*day) : QStringLiteral("1900-01-01");
+            return day && textforms::isDayNumberInRange(*day) ? dateText(*day) : QStringLiteral("1900-01-01");
         }
         case PreviewFormat::Text: return fromU16(formula::valueText(value)).left(kMaxPreviewTextLength);
         case PreviewFormat::Amount: {

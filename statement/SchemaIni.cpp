@@ -5,7 +5,7 @@
 // the statement files get.
 #include "statement/SchemaIni.h"
 
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 #include "statement/StatementText.h"
 
 #include <charconv>
@@ -120,7 +120,7 @@ std::string renderSchemaSection(std::string_view fileName, std::string_view head
     for (const std::string& line : optionLines) section.append(line).append("\r\n");
     for (std::size_t i = 0; i < columnNames.size(); ++i) {
         section.append("col").append(std::to_string(i + 1)).append("=");
-        section.append(formula::toUtf8(columnNames[i])).append(" char\r\n");
+        section.append(textforms::toUtf8(columnNames[i])).append(" char\r\n");
     }
     return section;
 }

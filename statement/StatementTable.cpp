@@ -28,7 +28,7 @@ void appendCodePoint(std::string& out, char32_t c) {
 }
 
 // UTF-16 written as UTF-8 onto out, a lone surrogate as U+FFFD (as
-// formula::toUtf8 writes it).
+// textforms::toUtf8 writes it).
 void appendWide(std::string& out, std::u16string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];

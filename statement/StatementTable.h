@@ -126,7 +126,7 @@ public:
     std::optional<std::u16string> value(std::size_t row, int column) const;
 
     /// Appends the value at a 0-based row and column to out as UTF-8 (a
-    /// UTF-16 value as formula::toUtf8 writes it); false, appending nothing,
+    /// UTF-16 value as textforms::toUtf8 writes it); false, appending nothing,
     /// for a null value or a place outside the table.
     bool appendUtf8(std::size_t row, int column, std::string& out) const;
 

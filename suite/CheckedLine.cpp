@@ -1,7 +1,7 @@
 // Checking a posted line's values and writing its date as the store keeps it.
 #include "suite/CheckedLine.h"
 
-#include "formula/DateText.h"
+#include "textforms/DateText.h"
 #include "suite/SuiteError.h"
 
 #include <QDate>
@@ -21,7 +21,7 @@ constexpr const char* kSource = "Ferrowind.BankNoteUpdate";
 // Gregorian calendar agrees: written without QDate for a million lines.
 bool isoDay(std::int64_t days, char* out) {
     int y = 0, month = 0, day = 0;
-    formula::calendarDateOf(days, y, month, day);
+    textforms::calendarDateOf(days, y, month, day);
     if (y < 1 || y > 9999) return false;
     const char units[10] = {static_cast<char>('0' + y / 1000),
                             static_cast<char>('0' + y / 100 % 10),

@@ -2,7 +2,7 @@
 // and on statements with a bad line, against a store of its own. A refused
 // posting must leave the store exactly as it was.
 #include "ProgramFixture.h"
-#include "../statement/WorkbookFixtures.h"
+#include "../conversion/WorkbookFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -68,8 +68,19 @@ TEST_F(ImportCommand, RefusedLineLeavesTheStoreAsItWas) {
         {"20030610,x,1,y,CNY,本票-1,5\r\n", "结算方式不存在！", "settlement type", "结算方式", "本票"},
         {"20030610,x,1,y,CNY,网银-1,5\r\n", "结算方式不存在！", "settlement type", "结算方式", "网银"},
         {"20030610,x,1,y,CNY,支票-1,0\r\n", "必须有借方金额或贷方金额！", "amount missing", "借方金额", "0.00"},
+        // Amounts no cell holds, named by the file's own text: beyond the
+        // currency range (shown as -1), beyond the column's twelve digits
+        // (shown empty), in any form.
         {"20030610,x,1,y,CNY,支票-1,1000000000000000\r\n", "借方金额超出范围！", "amount out of range", "借方金额",
-         "-1.00"},  // shown as -1
+         "1000000000000000"},
+        {"20030610,x,1,y,CNY,支票-1,99999999999999999999\r\n", "借方金额超出范围！", "amount out of range",
+         "借方金额", "99999999999999999999"},
+        {"20030610,x,1,y,CNY,支票-1,1234567890123.00\r\n", "借方金额超出范围！", "amount out of range", "借方金额",
+         "1234567890123.00"},
+        {"20030610,x,1,y,CNY,支票-1,\"1,234,567,890,123\"\r\n", "借方金额超出范围！", "amount out of range",
+         "借方金额", "1,234,567,890,123"},
+        {"20030610,x,1,y,CNY,支票-1,-1234567890123\r\n", "贷方金额超出范围！", "amount out of range", "贷方金额",
+         "1234567890123"},
     };
     for (const Case& c : cases) {
         const std::string path = statement("bad.csv", std::string(kGoodLine) + c.badLine + kGoodLine);
@@ -82,6 +93,23 @@ TEST_F(ImportCommand, RefusedLineLeavesTheStoreAsItWas) {
         EXPECT_EQ(r.output["value"], c.value);
         EXPECT_EQ(postedLines(), 1u) << c.reason;
     }
+}
+
+// compute shows a line whose amount no cell holds as the grid shows it (the
+// cell empty) and goes on to the end of the file.
+TEST_F(ImportCommand, ComputeShowsALineWhoseAmountNoCellHolds) {
+    const std::string path =
+        statement("wide.csv", std::string(kGoodLine) + "20030611,x,1,y,CNY,支票-2,1234567890123.00\r\n" + kGoodLine);
+    ASSERT_EQ(run({"file", "prepare", path, "--format", "csv"}).status, 0);
+    const Result r = run({"compute", path, "--scheme", "工行标准"});
+    ASSERT_EQ(r.status, 0) << r.output.dump();
+    ASSERT_EQ(r.output["lines"].size(), 3u);
+    EXPECT_EQ(r.output["lines"][1][4], "");
+    EXPECT_EQ(r.output["lines"][1][5], "0.00");
+    EXPECT_EQ(r.output["lines"][2][4], "100.00");
+    const Result summary = run({"compute", path, "--scheme", "工行标准", "--summary"});
+    EXPECT_EQ(summary.output["rows"], 3);
+    EXPECT_EQ(summary.output["debit"], "200");
 }
 
 // compute --summary gives the line count and the totals of the amounts the
@@ -107,6 +135,37 @@ TEST_F(ImportCommand, SummaryTotalsAreTheSumsOfTheShownAmounts) {
     EXPECT_EQ(tenThousandths(summary.output["credit"].get<std::string>()), credit);
     EXPECT_NE(debit, 0);
     EXPECT_NE(credit, 0);
+}
+
+// A file without data lines is refused as the dialog refuses to compute it,
+// for a real posting and a dry run alike, whatever --duplicates says, and
+// no posting of no lines is recorded.
+TEST_F(ImportCommand, AFileWithoutDataLinesIsRefusedAndRecordsNoPosting) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> options;
+    } cases[] = {
+        {"empty", "", {}},
+        {"blank lines", "\r\n\r\n\n", {}},
+        {"only a header", "日期,摘要,账号,户名,币种,结算,金额\r\n", {"--header"}},
+    };
+    const nlohmann::json refusal = {{"ok", false}, {"message", "文件中没有任何数据！"}, {"check", "empty"}};
+    for (const auto& c : cases) {
+        std::vector<std::string> args = importArgs(statement(std::string(c.name) + ".csv", c.text));
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        for (const std::vector<std::string>& more :
+             {std::vector<std::string>{}, {"--dry-run"}, {"--duplicates", "skip"}, {"--duplicates", "post"}}) {
+            std::vector<std::string> withMore = args;
+            withMore.insert(withMore.end(), more.begin(), more.end());
+            const Result r = run(withMore);
+            EXPECT_EQ(r.status, 1) << c.name;
+            EXPECT_EQ(r.output, refusal) << c.name;
+        }
+    }
+    const Result postings = run({"posting", "list"});
+    ASSERT_EQ(postings.status, 0);
+    EXPECT_TRUE(postings.output["postings"].empty()) << postings.output.dump();
 }
 
 TEST_F(ImportCommand, DryRunAndRefusalsOfTheRoad) {
@@ -188,8 +247,8 @@ TEST_F(ImportCommand, ExcelWorkbook) {
     }
     sheet += "</sheetData>";
     const std::string workbook = (dir_ / "june.xlsx").string();
-    ASSERT_TRUE(brevantor::statement::testing::writeArchive(
-        workbook, brevantor::statement::testing::workbookParts({{"封面", "<sheetData/>"}, {"明细", sheet}})));
+    ASSERT_TRUE(brevantor::conversion::testing::writeArchive(
+        workbook, brevantor::conversion::testing::workbookParts({{"封面", "<sheetData/>"}, {"明细", sheet}})));
 
     Result r = run({"file", "prepare", workbook, "--format", "csv", "--header", "--skip-lines", "1", "--sheet", "明细"});
     EXPECT_EQ(r.status, 0);
@@ -224,8 +283,8 @@ TEST_F(ImportCommand, ExcelWorkbook) {
 // line, and the import goes no further.
 TEST_F(ImportCommand, WorkbookWhoseReaderCrashes) {
     const std::string workbook = (dir_ / "june.xlsx").string();
-    ASSERT_TRUE(brevantor::statement::testing::writeArchive(
-        workbook, brevantor::statement::testing::workbookParts({{"明细", "<sheetData><row><c><v>1</v></c></row></sheetData>"}})));
+    ASSERT_TRUE(brevantor::conversion::testing::writeArchive(
+        workbook, brevantor::conversion::testing::workbookParts({{"明细", "<sheetData><row><c><v>1</v></c></row></sheetData>"}})));
     const std::string refused = "文件" + workbook + "不是有效的Excel工作簿,或者已经损坏,无法打开!";
     ::setenv("BREVANTOR_TEST_CONVERTER_FAULT", "crash", 1);
     const std::vector<std::vector<std::string>> roads = {{"file", "prepare", workbook, "--format", "csv"},

@@ -1,7 +1,7 @@
 // "brevantor compute" gives the same output whatever BREVANTOR_THREADS says:
-// every line of a generated statement, read in runs or whole, and the
-// refusal of an amount no column holds, the same for 1, 2, 3, 7 and 16
-// threads and for settings that are not a positive count (ignored).
+// every line of a generated statement, read in runs or whole, with amounts
+// no cell holds among them or not, the same for 1, 2, 3, 7 and 16 threads
+// and for settings that are not a positive count (ignored).
 #include "ProgramFixture.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ using brevantor::apptest::quoted;
 using ThreadCountCommand = brevantor::apptest::ProgramFixture;
 
 // 70,000 lines: ranges of a few thousand for 16 threads and a rest. Lines
-// `refused` (1-based, 0: none) get an amount no column can hold; with
+// `refused` (1-based, 0: none) get an amount no cell can hold; with
 // `gb18030` one summary is not UTF-8, so the file is read whole.
 std::string generatedStatement(int refusedDebit, int refusedCredit, bool gb18030) {
     static const char* const kAmounts[] = {"100.00", "-0.01", "1234.5", "abc", "", "-88.885", "0",
@@ -37,12 +37,11 @@ TEST_F(ThreadCountCommand, OutputIsTheSameForEveryThreadCount) {
     const struct {
         const char* label;
         std::string text;
-        const char* refusal;  // what the refusal names; null: every line is printed
     } statements[] = {
-        {"read in runs", generatedStatement(0, 0, false), nullptr},
-        {"read whole", generatedStatement(0, 0, true), nullptr},
-        {"refused, read in runs", generatedStatement(61000, 40000, false), "第 40000 行第 6 列"},
-        {"refused, read whole", generatedStatement(9000, 52000, true), "第 9000 行第 5 列"},
+        {"read in runs", generatedStatement(0, 0, false)},
+        {"read whole", generatedStatement(0, 0, true)},
+        {"amounts no cell holds, read in runs", generatedStatement(61000, 40000, false)},
+        {"amounts no cell holds, read whole", generatedStatement(9000, 52000, true)},
     };
     for (const auto& s : statements) {
         const std::string path = statement("s.csv", s.text);
@@ -53,13 +52,8 @@ TEST_F(ThreadCountCommand, OutputIsTheSameForEveryThreadCount) {
                                                 " compute " + quoted(path) + " --scheme 工行标准 2>&1");
         };
         const brevantor::testing::ShellRun one = compute("1");
-        if (s.refusal) {
-            EXPECT_NE(one.status, 0) << s.label;
-            EXPECT_NE(one.output.find(s.refusal), std::string::npos) << s.label << ": " << one.output;
-        } else {
-            EXPECT_EQ(one.status, 0) << s.label;
-            EXPECT_GT(one.output.size(), 70000u * 40) << s.label;
-        }
+        EXPECT_EQ(one.status, 0) << s.label;
+        EXPECT_GT(one.output.size(), 70000u * 40) << s.label;
         for (const char* threads : {"2", "3", "7", "16", "0", "-4", "many", ""}) {
             const brevantor::testing::ShellRun many = compute(threads);
             EXPECT_EQ(many.status, one.status) << s.label << ", BREVANTOR_THREADS=" << threads;

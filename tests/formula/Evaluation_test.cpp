@@ -20,7 +20,7 @@ class Evaluation : public ::testing::TestWithParam<EvalCase> {};
 TEST_P(Evaluation, GivesItsValueOrMessage) {
     const EvalCase& c = GetParam();
     FormulaEvaluator evaluator;
-    EXPECT_TRUE(resultIs(evaluator.EvaluateFormula(c.formula, VectorRow(c.row)), c.expected)) << toUtf8(c.formula);
+    EXPECT_TRUE(resultIs(evaluator.EvaluateFormula(c.formula, VectorRow(c.row)), c.expected)) << textforms::toUtf8(c.formula);
 }
 
 std::string caseName(const ::testing::TestParamInfo<EvalCase>& info) { return info.param.name; }

@@ -149,7 +149,7 @@ TEST(RecordTable, RejectsWhatItCannotDo) {
     const char16_t* bad[] = {u"序号", u"序号=", u"序号=='1'", u"值='open", u"序号=1 and", u"序号=1 xor 序号=2",
                              u"无此字段=1"};
     for (const char16_t* expression : bad)
-        EXPECT_THROW(table.setFilter(expression), RecordTableError) << toUtf8(expression);
+        EXPECT_THROW(table.setFilter(expression), RecordTableError) << textforms::toUtf8(expression);
     EXPECT_THROW(table.setSort(u"序号 desc 值"), RecordTableError);
     EXPECT_THROW(table.setSort(u"无此字段"), RecordTableError);
     EXPECT_THROW(table.appendRow({{u"无此字段", 1}}), RecordTableError);

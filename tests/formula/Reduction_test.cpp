@@ -3,7 +3,7 @@
 // the relation table.
 #include "TestSupport.h"
 
-#include "formula/DateText.h"
+#include "textforms/DateText.h"
 
 namespace brevantor::formula {
 namespace {
@@ -12,12 +12,12 @@ class ReductionTest : public ::testing::Test {
 protected:
     RecordTable tokenize(std::u16string_view formula) {
         auto table = evaluator.TokenizeFormula(formula, row);
-        EXPECT_TRUE(table.has_value()) << toUtf8(evaluator.formulaError());
+        EXPECT_TRUE(table.has_value()) << textforms::toUtf8(evaluator.formulaError());
         return table ? std::move(*table) : makeTokenTable();
     }
     // Overwrites the token with 序号 seq (as a pass would store a value).
     static void store(RecordTable& tokens, std::int32_t seq, std::int32_t category, std::u16string text) {
-        tokens.setFilter(u"序号=" + toUtf16(std::to_string(seq)));
+        tokens.setFilter(u"序号=" + textforms::toUtf16(std::to_string(seq)));
         tokens.write(kCategoryColumn, category);
         tokens.write(kValueColumn, std::move(text));
     }
@@ -74,7 +74,7 @@ TEST_F(ReductionTest, StoredOperandsReadBackByCategory) {
         {category::kBoolean, u"TRUE", FormulaValue::boolean(true)},
         {category::kBoolean, u"yes", FormulaValue::boolean(false)},
         {category::kDate, u"2003-6-19 12:00:00", FormulaValue::date(37791.5)},
-        {category::kDate, u"not a date", FormulaValue::date(dayNumberOf(1900, 1, 1))},
+        {category::kDate, u"not a date", FormulaValue::date(textforms::dayNumberOf(1900, 1, 1))},
         {category::kNumber, u"1E+15", FormulaValue::number(1e15)},
         {category::kNumber, u"abc", FormulaValue::number(0)},
         {category::kText, u"007", FormulaValue::text(u"007")},
@@ -83,7 +83,7 @@ TEST_F(ReductionTest, StoredOperandsReadBackByCategory) {
         RecordTable tokens = tokenize(u"1");
         store(tokens, 1, c.category, c.text);
         RecordTable cursor = tokens.clone();
-        EXPECT_EQ(evaluator.ReduceTokens(cursor, row, 1, 1), c.expected) << toUtf8(c.text);
+        EXPECT_EQ(evaluator.ReduceTokens(cursor, row, 1, 1), c.expected) << textforms::toUtf8(c.text);
     }
 }
 
@@ -124,7 +124,7 @@ TEST(PrecedenceTableTest, RelationsOfTheTable) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(evaluator.LookupPrecedence(c.stack, c.incoming), std::u16string_view(c.relation))
-            << toUtf8(c.stack) << " " << toUtf8(c.incoming);
+            << textforms::toUtf8(c.stack) << " " << textforms::toUtf8(c.incoming);
 }
 
 TEST(FunctionCall, ChecksCommasBeforeReducingArguments) {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "formula/FormulaEvaluator.h"
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 namespace brevantor::formula {
 
-inline void PrintTo(const std::u16string& text, std::ostream* os) { *os << '"' << toUtf8(text) << '"'; }
+inline void PrintTo(const std::u16string& text, std::ostream* os) { *os << '"' << textforms::toUtf8(text) << '"'; }
 
 using Fields = std::vector<std::optional<std::u16string>>;
 
@@ -32,12 +32,12 @@ inline Expected failure(std::u16string message = u"") { return {false, "", std::
 inline ::testing::AssertionResult resultIs(const FormulaResult& result, const Expected& expected) {
     if (result.failed()) {
         if (!expected.ok && result.message == expected.text) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "failed with message \"" << toUtf8(result.message) << '"';
+        return ::testing::AssertionFailure() << "failed with message \"" << textforms::toUtf8(result.message) << '"';
     }
     const std::string kind(typeName(result.value.kind()));
     const std::u16string text = valueText(result.value);
     if (expected.ok && kind == expected.kind && text == expected.text) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "gave " << kind << " \"" << toUtf8(text) << '"';
+    return ::testing::AssertionFailure() << "gave " << kind << " \"" << textforms::toUtf8(text) << '"';
 }
 
 }  // namespace brevantor::formula

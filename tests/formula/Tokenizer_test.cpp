@@ -35,7 +35,7 @@ TEST_P(Tokenizer, GivesItsTokensOrMessage) {
     FormulaEvaluator evaluator;
     const TokenizeResult result = evaluator.tokenize(c.formula, c.columns);
     if (c.ok) {
-        ASSERT_TRUE(result.ok) << toUtf8(result.message);
+        ASSERT_TRUE(result.ok) << textforms::toUtf8(result.message);
         ASSERT_EQ(result.tokens.size(), c.tokens.size());
         for (std::size_t i = 0; i < c.tokens.size(); ++i) {
             EXPECT_EQ(result.tokens[i].seq, c.tokens[i].seq) << "token " << i + 1;

@@ -41,7 +41,7 @@ TEST(BadFormulaBytes, StoredBytesDecodeAndEvaluate) {
     const VectorRow row({u"20030602"});
     FormulaEvaluator evaluator;
     for (const Case& c : cases)
-        EXPECT_TRUE(resultIs(evaluator.EvaluateFormula(toUtf16(fixtureBytes(c.file)), row), c.expected)) << c.file;
+        EXPECT_TRUE(resultIs(evaluator.EvaluateFormula(textforms::toUtf16(fixtureBytes(c.file)), row), c.expected)) << c.file;
 }
 
 struct RangeCase {
@@ -164,7 +164,7 @@ TEST(BadInput, NestingBeyondTheLimitIsRefusedNamingIt) {
     };
     FormulaEvaluator evaluator;
     for (const auto& c : cases) {
-        const std::string shown = toUtf8(c.formula.substr(0, 40));
+        const std::string shown = textforms::toUtf8(c.formula.substr(0, 40));
         EXPECT_TRUE(resultIs(evaluator.EvaluateFormula(c.formula, row), c.expected)) << shown;
         EXPECT_TRUE(resultIs(CompiledFormula::compile(c.formula, 1).evaluate(row), c.expected)) << shown;
     }

@@ -8,11 +8,11 @@
 #include "formula/CompiledColumn.h"
 #include "formula/CompiledFormula.h"
 #include "formula/CompiledOperations.h"
-#include "formula/DateText.h"
+#include "textforms/DateText.h"
 #include "formula/FormulaEvaluator.h"
 #include "formula/FormulaResult.h"
-#include "formula/NumberText.h"
-#include "formula/Utf.h"
+#include "textforms/NumberText.h"
+#include "textforms/Utf.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +62,8 @@ struct ThreadPerTask {
 };
 
 std::string describe(const FormulaResult& r) {
-    if (r.failed()) return "failure \"" + toUtf8(r.message) + "\"";
-    std::string text = toUtf8(valueText(r.value));
+    if (r.failed()) return "failure \"" + textforms::toUtf8(r.message) + "\"";
+    std::string text = textforms::toUtf8(valueText(r.value));
     if (r.value.kind() == ValueKind::Double || r.value.kind() == ValueKind::Date) {
         char buf[40];
         std::snprintf(buf, sizeof buf, " (%.17g)", r.value.kind() == ValueKind::Double ? r.value.asNumber()
@@ -79,9 +79,9 @@ std::string describe(const FormulaResult& r) {
     std::string fields;
     for (int c = 0; c < row.fieldCount(); ++c) {
         const auto f = row.field(c);
-        fields += (c ? ", " : "") + (f ? "\"" + toUtf8(*f) + "\"" : std::string("null"));
+        fields += (c ? ", " : "") + (f ? "\"" + textforms::toUtf8(*f) + "\"" : std::string("null"));
     }
-    return ::testing::AssertionFailure() << "formula \"" << toUtf8(formula) << "\" on [" << fields
+    return ::testing::AssertionFailure() << "formula \"" << textforms::toUtf8(formula) << "\" on [" << fields
                                          << "]: reference " << describe(reference) << ", compiled "
                                          << describe(compiled);
 }
@@ -92,7 +92,7 @@ std::string describe(const FormulaResult& r) {
 // its first Fail or Result.
 ::testing::AssertionResult wellFormed(const std::u16string& formula, const CompiledProgram& p) {
     const auto failure = [&](std::size_t step) {
-        return ::testing::AssertionFailure() << "formula \"" << toUtf8(formula) << "\", step " << step << ": ";
+        return ::testing::AssertionFailure() << "formula \"" << textforms::toUtf8(formula) << "\", step " << step << ": ";
     };
     const std::size_t preset = p.constants.size() + p.columns.size();
     if (p.registerCount < 0 || static_cast<std::size_t>(p.registerCount) < preset)
@@ -236,7 +236,7 @@ std::vector<std::u16string> handWrittenFormulas() {
         "((0-0)*(0-1))", "((0-cdbl(f6))*(0-0))", "(0-(1/3))", "((1/3)+0)", "(cdbl(f6)+cdbl(f6))",
     };
     std::vector<std::u16string> out;
-    for (const char* f : formulas) out.push_back(toUtf16(f));
+    for (const char* f : formulas) out.push_back(textforms::toUtf16(f));
     // Long texts: 255 characters fit a token, 256 do not (as a literal and
     // as a group's value), and texts have no limit inside one reduction.
     out.push_back(u"'" + longText(255) + u"'");
@@ -269,17 +269,17 @@ private:
 
     std::u16string operand() {
         switch (pick(9)) {
-            case 0: return toUtf16(std::to_string(pick(12)));
-            case 1: return toUtf16(std::to_string(pick(100)) + "." + std::to_string(pick(100)));
+            case 0: return textforms::toUtf16(std::to_string(pick(12)));
+            case 1: return textforms::toUtf16(std::to_string(pick(100)) + "." + std::to_string(pick(100)));
             case 2: {
                 static const char* const texts[] = {"", "a", "abc", "-", " x ", "true", "FALSE", "2003-6-19", "12",
                                                     "1.5", "支票-5", "13:05", "0"};
-                return u"'" + toUtf16(texts[pick(std::size(texts))]) + u"'";
+                return u"'" + textforms::toUtf16(texts[pick(std::size(texts))]) + u"'";
             }
             case 3: return u"'" + longText(250 + pick(10)) + u"'";
             case 4:
             case 5:
-            case 6: return (pick(2) ? u"F" : u"f") + toUtf16(std::to_string(pick(8)));  // f7 is out of range
+            case 6: return (pick(2) ? u"F" : u"f") + textforms::toUtf16(std::to_string(pick(8)));  // f7 is out of range
             default: return call(1);
         }
     }
@@ -291,7 +291,7 @@ private:
         const std::size_t f = pick(std::size(names));
         int args = arity[f];
         if (pick(12) == 0) args += pick(2) ? 1 : -1;  // a wrong count now and then
-        std::u16string out = toUtf16(names[f]);
+        std::u16string out = textforms::toUtf16(names[f]);
         if (pick(5) == 0) out[0] = static_cast<char16_t>(out[0] - 32);  // Mid, Left, …
         out += u"(";
         for (int i = 0; i < args; ++i) {
@@ -309,7 +309,7 @@ private:
             case 1: return u"(" + expression(depth - 1) + u")";
             case 2: return call(depth);
             default:
-                return expression(depth - 1) + toUtf16(ops[pick(std::size(ops))]) + expression(depth - 1);
+                return expression(depth - 1) + textforms::toUtf16(ops[pick(std::size(ops))]) + expression(depth - 1);
         }
     }
 
@@ -319,7 +319,7 @@ private:
                                              "len", "cdbl", " ", "\t", ".", "_", "#", "x", "'支票'", "\n"};
         std::u16string out;
         const std::size_t n = 1 + pick(10);
-        for (std::size_t i = 0; i < n; ++i) out += toUtf16(tokens[pick(std::size(tokens))]);
+        for (std::size_t i = 0; i < n; ++i) out += textforms::toUtf16(tokens[pick(std::size(tokens))]);
         return out;
     }
 
@@ -398,7 +398,7 @@ TEST(CompiledFormula, RepeatedWorkIsComputedOnce) {
         {"iif(f0&f1>'a',f0&f1&f2,f0&f1&f3)", StepKind::Join, 3},
     };
     for (const Case& c : cases) {
-        const CompiledFormula compiled = CompiledFormula::compile(toUtf16(c.formula), 7);
+        const CompiledFormula compiled = CompiledFormula::compile(textforms::toUtf16(c.formula), 7);
         const auto& steps = compiled.program().steps;
         EXPECT_EQ(static_cast<std::size_t>(std::count_if(steps.begin(), steps.end(),
                                                          [&](const CompiledStep& s) { return s.kind == c.kind; })),
@@ -422,13 +422,13 @@ TEST(CompiledFormula, RowOfAnotherColumnCountGoesThroughTheReference) {
 TEST(CompiledFormula, BulkResultsAreTheSameOnSeveralThreads) {
     std::vector<Fields> rows;
     for (int i = 0; i < 20000; ++i)
-        rows.push_back({toUtf16(std::to_string(20030601 + i % 30)), toUtf16(" s" + std::to_string(i) + " "),
-                        toUtf16(i % 7 ? "支票-" + std::to_string(i) : "x"), toUtf16(std::to_string(i - 10000) + ".25")});
+        rows.push_back({textforms::toUtf16(std::to_string(20030601 + i % 30)), textforms::toUtf16(" s" + std::to_string(i) + " "),
+                        textforms::toUtf16(i % 7 ? "支票-" + std::to_string(i) : "x"), textforms::toUtf16(std::to_string(i - 10000) + ".25")});
     const MemoryTable table(4, std::move(rows));
     const char* const texts[] = {"mid(F0,1,4)&'-'&mid(F0,5,2)", "trim(F1)", "Left(F2,Instr(1,F2,'-')-1)",
                                  "IIF(cdbl(F3)<0,0-cdbl(F3),0)"};
     std::vector<CompiledFormula> formulas;
-    for (const char* text : texts) formulas.push_back(CompiledFormula::compile(toUtf16(text), 4));
+    for (const char* text : texts) formulas.push_back(CompiledFormula::compile(textforms::toUtf16(text), 4));
     // All four over each slice in turn, the slices on threads at once, with
     // a formula left out between them: its column is not touched.
     const CompiledFormula* const together[] = {&formulas[0], &formulas[1], nullptr, &formulas[2], &formulas[3]};
@@ -473,71 +473,10 @@ TEST(CompiledFormula, NumberThroughTextMatchesTheTexts) {
         numbers.push_back(static_cast<double>(static_cast<std::int64_t>(rng() % 2000000001) - 1000000000) / 100);
     }
     for (double d : numbers) {
-        const double expected = readNumber(numberText(d)).value_or(0.0);
+        const double expected = textforms::readNumber(textforms::numberText(d)).value_or(0.0);
         const double got = compiled::numberThroughText(d);
         ASSERT_TRUE(expected == got && std::signbit(expected) == std::signbit(got))
             << d << ": " << expected << " vs " << got;
-    }
-}
-
-}  // namespace
-}  // namespace brevantor::formula
-
-namespace brevantor::formula {
-namespace {
-
-// The fast number reading against readNumber on plain decimals of every
-// length and on spellings it leaves to readNumber.
-TEST(CompiledFormula, FastNumberReadingMatchesReadNumber) {
-    std::mt19937_64 rng(3);
-    std::vector<std::u16string> texts = {u"", u"-", u".", u"-0", u"0", u"12.", u".5", u"-.5", u" 1", u"1 ", u"+1",
-                                         u"1,234.5", u"1e5", u"007.10", u"123456789012345", u"1234567890123456",
-                                         u"0.000000000000001", u"9999999999.99999", u"99999999999999.99",
-                                         u"1.2.3", u"1..2", u"--1", u"1-", u"-0.0", u"00000000000000000001",
-                                         u"123456789012345678901234567890", u"1.5\u00A0", u"\uFF11"};
-    for (int i = 0; i < 20000; ++i) {
-        std::string s = rng() % 3 ? "" : "-";
-        const int whole = 1 + static_cast<int>(rng() % 16);
-        for (int d = 0; d < whole; ++d) s += static_cast<char>('0' + rng() % 10);
-        if (rng() % 4) {
-            s += '.';
-            for (int d = static_cast<int>(rng() % 12); d > 0; --d) s += static_cast<char>('0' + rng() % 10);
-        }
-        texts.push_back(toUtf16(s));
-    }
-    for (const std::u16string& t : texts) {
-        const auto expected = readNumber(t);
-        const auto got = compiled::readNumberFast(t);
-        ASSERT_EQ(expected.has_value(), got.has_value()) << toUtf8(t);
-        if (expected) {
-            ASSERT_TRUE(*expected == *got && std::signbit(*expected) == std::signbit(*got)) << toUtf8(t);
-        }
-    }
-}
-
-// The fast date reading against readDate: every spelling of the fast shape
-// with each separator, days that exist and days that do not, and texts of
-// other shapes it leaves to readDate.
-TEST(CompiledFormula, FastDateReadingMatchesReadDate) {
-    std::vector<std::u16string> texts = {u"", u"2003-06-19 ", u" 2003-06-19", u"2003-6-19", u"2003-06-19 13:05",
-                                         u"13:05", u"2003年06月19日", u"2003-06/19", u"2003x06x19", u"20030619",
-                                         u"a003-06-19", u"2003-0a-19", u"2003--6-19", u"2003-06-1\u00A0"};
-    for (const char16_t sep : {u'-', u'/', u'.', u'x'})
-        for (const int year : {99, 100, 1899, 1900, 1999, 2000, 2003, 2004, 2100, 9999})
-            for (int month = 0; month <= 13; ++month)
-                for (const int day : {0, 1, 19, 28, 29, 30, 31, 32}) {
-                    char text[40];  // room for any int, as the compiler checks
-                    std::snprintf(text, sizeof text, "%04d%c%02d%c%02d", year, static_cast<char>(sep), month,
-                                  static_cast<char>(sep), day);
-                    texts.push_back(toUtf16(text));
-                }
-    for (const std::u16string& t : texts) {
-        const auto expected = readDate(t);
-        const auto got = compiled::readDateFast(t);
-        ASSERT_EQ(expected.has_value(), got.has_value()) << toUtf8(t);
-        if (expected) {
-            ASSERT_EQ(*expected, *got) << toUtf8(t);
-        }
     }
 }
 

@@ -2,7 +2,7 @@
 // language, named after what went wrong.
 #include "TestSupport.h"
 
-#include "formula/NumberText.h"
+#include "textforms/NumberText.h"
 
 #include <limits>
 
@@ -16,14 +16,14 @@ TEST(Regression, LargestDoublesKeepATextFormThatReadsBack) {
     for (const double x : {kMax, -kMax, 1.797693134862315e308, 1.79769313486231e308, 1e308,
                            std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min()}) {
         SCOPED_TRACE(x);
-        const std::u16string text = numberText(x);
-        const auto back = readNumber(text);
-        ASSERT_TRUE(back.has_value()) << toUtf8(text);
-        EXPECT_EQ(numberText(*back), text);
+        const std::u16string text = textforms::numberText(x);
+        const auto back = textforms::readNumber(text);
+        ASSERT_TRUE(back.has_value()) << textforms::toUtf8(text);
+        EXPECT_EQ(textforms::numberText(*back), text);
     }
-    EXPECT_EQ(numberText(kMax), u"1.79769313486231E+308");
-    EXPECT_EQ(numberText(-kMax), u"-1.79769313486231E+308");
-    EXPECT_EQ(numberText(1.79769313486230e308), u"1.7976931348623E+308");
+    EXPECT_EQ(textforms::numberText(kMax), u"1.79769313486231E+308");
+    EXPECT_EQ(textforms::numberText(-kMax), u"-1.79769313486231E+308");
+    EXPECT_EQ(textforms::numberText(1.79769313486230e308), u"1.7976931348623E+308");
 
     const VectorRow row({u"1.7976931348623157e308"});
     FormulaEvaluator evaluator;

@@ -1,6 +1,7 @@
 // Marks on cells: kept by the cell they were put on, moved with its row by
 // deleteRows, and dropped whenever the cell is written again, the grid
-// cleared or its row dropped.
+// cleared or its row dropped; a mark's text goes with it and never outlives
+// it.
 #include "grid/GridModel.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,42 @@ TEST_F(GridMarks, GoWhenTheCellIsWrittenOrDropped) {
         SetUp();
         c.change(grid);
         EXPECT_EQ(markedRows(), c.left) << c.name;
+    }
+}
+
+TEST_F(GridMarks, TheirTextsMoveWithThemAndGoWithThem) {
+    grid.markWithText(2, 3, "1234567890123.00");
+    grid.markWithText(2, 4, "¥1E+13");
+    EXPECT_EQ(grid.markText(2, 3), "1234567890123.00");
+    EXPECT_EQ(grid.markText(2, 2), "");  // marked without a text
+    EXPECT_EQ(grid.markText(1, 3), "");  // not marked
+    grid.deleteRows(2);
+    EXPECT_EQ(markedRows(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(grid.markText(2, 2), "1234567890123.00");
+    EXPECT_EQ(grid.markText(2, 3), "¥1E+13");
+
+    // A mark's text goes with the mark, and a mark made again without a
+    // text has none.
+    const struct {
+        const char* name;
+        void (*change)(GridModel&);
+    } cases[] = {
+        {"setCellText", [](GridModel& g) { g.setCellText(2, 3, u"5"); }},
+        {"setColumnTexts", [](GridModel& g) {
+             const std::vector<QString> texts{"a", "b"};
+             g.setColumnTexts(2, 2, texts);
+         }},
+        {"shrinking", [](GridModel& g) {
+             g.setMaxRows(1);
+             g.setMaxRows(4);
+         }},
+        {"clear", [](GridModel& g) { g.clear(); }},
+        {"marked again", [](GridModel& g) { g.setMarked(2, 3, true); }},
+    };
+    for (const auto& c : cases) {
+        grid.markWithText(2, 3, "old");
+        c.change(grid);
+        EXPECT_EQ(grid.markText(2, 3), "") << c.name;
     }
 }
 

@@ -9,7 +9,7 @@
 
 #include "core/CurrencyAmount.h"
 #include "core/RuntimeError.h"
-#include "formula/DateText.h"
+#include "textforms/DateText.h"
 #include "grid/GridCellServices.h"
 #include "grid/GridModel.h"
 
@@ -210,14 +210,14 @@ TEST(GridTypedColumn, DaysEnterAsTheirDateTexts) {
     // Date texts (their times included), and one that is no date.
     std::vector<QString> texts = {QStringLiteral("abc")};
     for (const double day : {0.0, 1.0, -1.0, -1.25, 0.5, 37774.0, 37774.5, 37774.99999, 32873.0, 32872.0, 73415.0,
-                             73416.0, formula::kFirstDayNumber, 2958465.0, formula::kLastDayNumber})
-        texts.push_back(QString::fromStdU16String(formula::dateText(day)));
-    for (double day = formula::kFirstDayNumber; day < formula::kLastDayNumber; day += 9973.37)
-        texts.push_back(QString::fromStdU16String(formula::dateText(day)));
+                             73416.0, textforms::kFirstDayNumber, 2958465.0, textforms::kLastDayNumber})
+        texts.push_back(QString::fromStdU16String(textforms::dateText(day)));
+    for (double day = textforms::kFirstDayNumber; day < textforms::kLastDayNumber; day += 9973.37)
+        texts.push_back(QString::fromStdU16String(textforms::dateText(day)));
     // The day numbers they read as; NaN for the one that is no date.
     std::vector<double> days;
     for (const QString& text : texts)
-        days.push_back(formula::readDate(text.toStdU16String()).value_or(std::numeric_limits<double>::quiet_NaN()));
+        days.push_back(textforms::readDate(text.toStdU16String()).value_or(std::numeric_limits<double>::quiet_NaN()));
     for (const GridCellKind& kind : {GridCellKind::resultDate(), GridCellKind::date(QDate(), QDate(), u'/')}) {
         const int rows = static_cast<int>(days.size());
         GridModel grid;

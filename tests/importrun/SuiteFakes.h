@@ -1,11 +1,12 @@
 // Small stand-ins for the suite's services, enough for the import run: a
 // profile that counts refreshes, June-style period dates, a settlement-type
-// list, a bank-statement server (and its review) that records what it was
-// handed, and a message service that keeps what would have been shown.
+// list that counts its reads, a bank-statement server (and its review) that
+// records what it was handed, and a message service that keeps what would
+// have been shown.
 #pragma once
 
 #include "core/MessageService.h"
-#include "formula/DateText.h"
+#include "textforms/DateText.h"
 #include "host/HostContext.h"
 #include "suiteapi/BankNoteReview.h"
 #include "suiteapi/BankStatementServer.h"
@@ -26,6 +27,7 @@ namespace brevantor::fakes {
 
 struct FakeSuiteState {
     int refreshes = 0;
+    int settlementLists = 0;  // GetList calls: one for each setup of the line checks
     int appendCalls = 0;
     std::int32_t appendedAccount = 0, appendedYear = 0, appendedPeriod = 0;
     QString appendedUser;
@@ -67,12 +69,12 @@ private:
 class FakeCMData : public suiteapi::CMData {
 public:
     core::Date IEPeriodToDate(std::int32_t year, std::int32_t period) override {
-        return {formula::dayNumberOf(year, period, 1)};
+        return {textforms::dayNumberOf(year, period, 1)};
     }
     core::Date IEPeriodToDate(std::int32_t year, std::int32_t period, std::int16_t) override {
         const int nextYear = period == 12 ? year + 1 : year;
         const int nextPeriod = period == 12 ? 1 : period + 1;
-        return {formula::dayNumberOf(nextYear, nextPeriod, 1) - 1};
+        return {textforms::dayNumberOf(nextYear, nextPeriod, 1) - 1};
     }
 };
 
@@ -80,6 +82,7 @@ class FakeSettTypes : public suiteapi::SettTypeInfo {
 public:
     explicit FakeSettTypes(FakeSuiteState& s) : s_(s) {}
     core::RecordSet GetList(const QString&) override {
+        ++s_.settlementLists;
         core::RecordSet set(QStringList{"FName", "FItemID"});
         for (const auto& [name, id] : s_.settlementTypes) set.appendRow({core::Variant::text(name), core::Variant::int32(id)});
         return set;

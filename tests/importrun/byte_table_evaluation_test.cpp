@@ -6,7 +6,7 @@
 #include "formula/CompiledColumn.h"
 #include "formula/CompiledFormula.h"
 #include "formula/FormulaValue.h"
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 #include "statement/StatementReader.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ std::string statementText(int lines) {
 
 std::string asUtf16Le(const std::string& utf8) {
     std::string bytes = "\xFF\xFE";
-    for (const char16_t unit : formula::toUtf16(utf8)) {
+    for (const char16_t unit : textforms::toUtf16(utf8)) {
         bytes += static_cast<char>(unit & 0xFF);
         bytes += static_cast<char>(unit >> 8);
     }

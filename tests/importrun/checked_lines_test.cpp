@@ -6,7 +6,7 @@
 
 #include "core/RecordSet.h"
 #include "core/RuntimeError.h"
-#include "formula/DateText.h"
+#include "textforms/DateText.h"
 #include "grid/GridModel.h"
 #include "importrun/ComputeResults.h"
 #include "importrun/LineChecks.h"
@@ -64,7 +64,7 @@ protected:
 
     grid::GridModel grid;
     core::RecordSet types{QStringList{"FItemID", "FName"}};
-    const importrun::PeriodRange june{formula::dayNumberOf(2003, 6, 1), formula::dayNumberOf(2003, 6, 30),
+    const importrun::PeriodRange june{textforms::dayNumberOf(2003, 6, 1), textforms::dayNumberOf(2003, 6, 30),
                                       "2003年6期"};
 };
 

@@ -4,9 +4,9 @@
 // the value came from the reference evaluator or from compiled evaluation.
 #include "core/CurrencyAmount.h"
 #include "formula/CompiledValue.h"
-#include "formula/DateText.h"
+#include "textforms/DateText.h"
 #include "formula/FormulaResult.h"
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 #include "grid/GridCellKind.h"
 #include "grid/GridModel.h"
 #include "grid/GridModelFastEntry.h"
@@ -42,7 +42,7 @@ std::vector<FormulaValue> sampleValues() {
                              // more digits than 64 bits hold, whole or after the point
                              "99999999999999999999999999.99", "-99999999999999999999999999",
                              "1.1234567890123456789012345", "0.00000000000000000000001"})
-        values.push_back(FormulaValue::text(formula::toUtf16(text)));
+        values.push_back(FormulaValue::text(textforms::toUtf16(text)));
     values.push_back(FormulaValue::text(std::u16string(300, u'长')));
     // Dates spelt yyyy-MM-dd and their near misses, the date column's fast reading.
     for (const char* text : {"2003/06/19", "2003.06.19", "2003-06/19", "2004-02-29", "2100-02-29", "2000-02-29",
@@ -50,18 +50,18 @@ std::vector<FormulaValue> sampleValues() {
                              "2003-04-31", "2003-12-31", "2003-06-1a", "2003年06月19", "20030619", " 2003-06-19",
                              "2003-06-19 ", "2003-06-19　", "9999-12-31", "a003-06-19", "2003-6-019", "2003--6-19",
                              "2003-06-1:", "2003-06-1/", "200:-06-19", "2003-0:-19", "2003-06-\u00b919"})
-        values.push_back(FormulaValue::text(formula::toUtf16(text)));
+        values.push_back(FormulaValue::text(textforms::toUtf16(text)));
     for (int day = 0; day < 800; ++day) {  // every day of 2003 and 2004, and days that do not exist
         char text[40];  // room for any int, as the compiler checks
         std::snprintf(text, sizeof text, "%04d-%02d-%02d", 2003 + day / 400, 1 + day / 32 % 12, 1 + day % 32);
-        values.push_back(FormulaValue::text(formula::toUtf16(text)));
+        values.push_back(FormulaValue::text(textforms::toUtf16(text)));
     }
     std::mt19937 rng(11);
     for (int i = 0; i < 3000; ++i) {
         const long long cents = static_cast<long long>(rng() % 2000000000) - 1000000000;
         const std::string digits = std::to_string(cents / 100) + "." +
                                    std::to_string(100 + std::llabs(cents % 100)).substr(1, 1 + rng() % 2);
-        values.push_back(FormulaValue::text(formula::toUtf16((cents < 0 && cents > -100 ? "-" : "") + digits)));
+        values.push_back(FormulaValue::text(textforms::toUtf16((cents < 0 && cents > -100 ? "-" : "") + digits)));
         values.push_back(FormulaValue::number(static_cast<double>(cents) / (rng() % 2 ? 100 : 1000)));
     }
     return values;
@@ -78,7 +78,7 @@ TEST(CompiledResultText, EveryColumnGetsTheReferenceText) {
             const formula::FormulaResult result = formula::FormulaResult::success(value);
             const formula::CompiledValue compiled = formula::fromFormulaValue(value);
             ASSERT_EQ(resultText(col, &compiled, arena), resultText(col, &result))
-                << "column " << col << ", value " << formula::toUtf8(formula::valueText(value));
+                << "column " << col << ", value " << textforms::toUtf8(formula::valueText(value));
         }
         arena.reset();
     }
@@ -103,11 +103,11 @@ TEST(CompiledResultText, AmountsInTheShownFormEnterAsTheirCurrencyText) {
             const grid::GridEntry viaShown = grid::enterGridText(kind, shownView);
             const grid::GridEntry viaReference =
                 grid::enterGridText(kind, QString::fromStdU16String(resultText(col, &result)));
-            ASSERT_EQ(viaShown.shown, viaReference.shown) << formula::toUtf8(formula::valueText(value));
-            ASSERT_EQ(viaShown.status, viaReference.status) << formula::toUtf8(formula::valueText(value));
+            ASSERT_EQ(viaShown.shown, viaReference.shown) << textforms::toUtf8(formula::valueText(value));
+            ASSERT_EQ(viaShown.status, viaReference.status) << textforms::toUtf8(formula::valueText(value));
             if (shownAsIs) {  // it goes into the grid as it stands
-                ASSERT_EQ(viaShown.status, grid::GridEntryStatus::Held) << formula::toUtf8(formula::valueText(value));
-                ASSERT_EQ(viaShown.shown, shownView) << formula::toUtf8(formula::valueText(value));
+                ASSERT_EQ(viaShown.status, grid::GridEntryStatus::Held) << textforms::toUtf8(formula::valueText(value));
+                ASSERT_EQ(viaShown.shown, shownView) << textforms::toUtf8(formula::valueText(value));
             }
         }
         arena.reset();
@@ -173,8 +173,8 @@ TEST(CompiledResultText, DatesShownAsTheyStandAreInTheColumnsShortForm) {
         ++asIs;
         const QStringView shownView(shown.data(), static_cast<qsizetype>(shown.size()));
         const grid::GridEntry entry = grid::enterGridText(kind, shownView);
-        ASSERT_EQ(entry.status, grid::GridEntryStatus::Held) << formula::toUtf8(formula::valueText(value));
-        ASSERT_EQ(entry.shown, shownView) << formula::toUtf8(formula::valueText(value));
+        ASSERT_EQ(entry.status, grid::GridEntryStatus::Held) << textforms::toUtf8(formula::valueText(value));
+        ASSERT_EQ(entry.shown, shownView) << textforms::toUtf8(formula::valueText(value));
     }
     EXPECT_GT(asIs, 0);  // "2003-6-19" among the samples is one
 }

@@ -187,10 +187,16 @@ TEST_F(ComputeFileResultsTest, WhereALineShowsTheFileIsNotOrdinaryNothingIsLeft)
 // leaves the loading road: the same text, the same location stored, whatever
 // the size of the runs. With two refused amounts the first in line order
 // counts, though a later line's is in an earlier column.
+// A failure the grid raises (a text column given a number kind that cannot
+// hold a value) and one of the settings travel as the loading road gives
+// them, the grid left empty.
 TEST_F(ComputeFileResultsTest, FailuresTravelAsTheLoadingRoadGivesThem) {
-    std::array<QString, 6> amounts{};
-    amounts[4] = "F6";
-    amounts[5] = "F4";
+    std::array<QString, 6> numbers{};
+    numbers[3] = "F6";  // the summary
+    numbers[2] = "F4";  // the settlement number
+    for (grid::GridModel* grid : {&streamed, &loaded})
+        for (int col : {importrun::kSummaryColumn, importrun::kSettleCodeColumn})
+            grid->setColumnKind(col, grid::GridCellKind::resultAmount());
     const std::string good = "20030619,a,b,c,0,支票-1,5\n";
     std::string twoBad;
     for (int i = 0; i < 40; ++i) twoBad += i == 7 ? "x,y,z,w,1E+13,u,0\n" : i == 30 ? "x,y,z,w,0,u,1E+13\n" : good;
@@ -201,8 +207,8 @@ TEST_F(ComputeFileResultsTest, FailuresTravelAsTheLoadingRoadGivesThem) {
         const char* names;  // what the failure's text names
     };
     const Case cases[] = {
-        {"a number its column cannot hold", good + "x,y,z,w,0,u,1E+13\n" + good, false, "第 2 行第 5 列"},
-        {"two, the later in the earlier column", twoBad, false, "第 8 行第 6 列"},
+        {"a number its column cannot hold", good + "x,y,z,w,0,u,1E+13\n" + good, false, "第 2 行第 2 列"},
+        {"two, the later in the earlier column", twoBad, false, "第 8 行第 4 列"},
         {"settings that cannot be stored", good + good, true, "设置无法保存"},
     };
     for (const Case& c : cases) {
@@ -212,14 +218,14 @@ TEST_F(ComputeFileResultsTest, FailuresTravelAsTheLoadingRoadGivesThem) {
         const std::string loading = failureOf([&] {
             std::unique_ptr<statement::StatementTable> table;
             statement::LoadStatementFile(directory(), "s.csv", table, loadSettings);
-            auto rows = schemeRows(amounts);
+            auto rows = schemeRows(numbers);
             importrun::ComputeResults(rows, "s", *table, loaded);
         });
         EXPECT_NE(loading.find(c.names), std::string::npos) << c.label << ": " << loading;
         for (std::size_t runBytes : {std::size_t(8), std::size_t(100), std::size_t(0)}) {
             settings.values.clear();
             settings.failStores = c.failStores;
-            EXPECT_EQ(failureOf([&] { computeInRuns(amounts, runBytes); }), loading) << c.label << ", runs of " << runBytes;
+            EXPECT_EQ(failureOf([&] { computeInRuns(numbers, runBytes); }), loading) << c.label << ", runs of " << runBytes;
             EXPECT_EQ(settings.values, loadSettings.values) << c.label;
             EXPECT_EQ(streamed.maxRows(), 0) << c.label;
         }

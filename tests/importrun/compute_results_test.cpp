@@ -173,11 +173,30 @@ TEST_F(ComputeResultsTest, SecondRunRestoresDeletedLines) {
     EXPECT_EQ(grid.cellText(2, 3), "c");
 }
 
-TEST_F(ComputeResultsTest, AmountBeyondTheGridRangeStopsTheRun) {
+// A failure the grid raises (a text column given a number kind that cannot
+// hold the value) ends the run where it is, as if the cells were written
+// one after another: the lines before it stay, the cells after it are blank.
+TEST_F(ComputeResultsTest, AFailureOfTheGridLeavesTheCellsAfterItBlank) {
+    grid.setColumnKind(4, grid::GridCellKind::resultAmount());
     std::array<QString, 6> formulas{};
-    formulas[4] = "F0";
+    formulas[0] = "'2003-06-0'&F1";  // date
+    formulas[2] = "F0";              // settlement number, column 4
+    formulas[3] = "'x'";             // summary
+    formulas[4] = "F1";              // debit
     auto rows = schemeRows("s", formulas);
-    auto table = csvTable("1\n1E+13\n2\n");
-    EXPECT_THROW(compute(rows, "s", table), core::RuntimeError);
-    EXPECT_EQ(grid.cellText(5, 1), "1.00");  // rows written so far stay
+    auto table = csvTable("1,1\n1E+13,2\n2,3\n");
+    try {
+        compute(rows, "s", table);
+        ADD_FAILURE() << "no failure";
+    } catch (const core::RuntimeError& failure) {
+        EXPECT_STREQ(failure.what(), "第 2 行第 4 列的数值 1E+13 超出范围，不能写入！");
+    }
+    ASSERT_EQ(grid.maxRows(), 3);
+    const auto shown = [&](int row) {
+        const Line l = lineOf(grid, row);
+        return QStringList{l.date, l.summary, l.settleType, l.settleCode, l.debit, l.credit}.join('|');
+    };
+    EXPECT_EQ(shown(1), "2003-6-1|x||1.00|1.00|0.00");
+    EXPECT_EQ(shown(2), "2003-6-2|x||||");
+    EXPECT_EQ(shown(3), "|||||");
 }

@@ -70,7 +70,7 @@ TEST_F(PostResultsTest, PostsEveryLineWithItsRecord) {
     QStringList names;
     for (std::size_t i = 0; i < first.size(); ++i) names << first.name(i);
     EXPECT_EQ(names, (QStringList{"FDate", "FExp", "FSettleTypeID", "FSettleCode", "FDebit", "FCredit", "FSource"}));
-    EXPECT_EQ(first.get("FDate"), core::Variant::date({formula::dayNumberOf(2003, 6, 1)}));
+    EXPECT_EQ(first.get("FDate"), core::Variant::date({textforms::dayNumberOf(2003, 6, 1)}));
     EXPECT_EQ(first.get("FExp"), core::Variant::text("货款"));
     EXPECT_EQ(first.get("FSettleTypeID"), core::Variant::int32(11));
     EXPECT_EQ(first.get("FSettleCode"), core::Variant::text("5"));

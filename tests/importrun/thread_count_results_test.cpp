@@ -1,8 +1,8 @@
 // The result grid does not depend on how many ranges a block is cut into:
 // a generated statement computed with 1, 2, 3, 7 and 16 ranges on the
 // process's pool gives the same text and mark in every cell, and with
-// amounts its columns cannot hold, the same refusal (the first in line
-// order) and the same lines before it.
+// numbers its columns cannot hold, the same refusal (the first in line
+// order), the same lines before it and blank cells after it.
 #include "core/RecordSet.h"
 #include "core/RuntimeError.h"
 #include "grid/GridModel.h"
@@ -32,11 +32,18 @@ const std::array<QString, 6> kFormulas = {"mid(F0,1,4)&'-'&mid(F0,5,2)&'-'&mid(F
                                           "Mid(F5,Instr(1,F5,'-')+1,len(F5)-Instr(1,F5,'-'))", "",
                                           "IIF(cdbl(F6)>=0,F6,0)", "IIF(cdbl(F6)<0,0-cdbl(F6),0)"};
 
-core::RecordSet schemeRows() {
+// The same with the E+13 amounts of the debit also in the summary and those
+// of the credit in the settlement number, columns the refusal test gives an
+// amount's kind, which cannot hold them.
+const std::array<QString, 6> kRefusingFormulas = {
+    kFormulas[0], kFormulas[1], "IIF(instr(1,F6,'E+13')=3,F6,'')", "IIF(instr(1,F6,'E+13')=2,F6,'')",
+    kFormulas[4], kFormulas[5]};
+
+core::RecordSet schemeRows(const std::array<QString, 6>& formulas = kFormulas) {
     core::RecordSet rows(QStringList{"FID", "FDesignname", "FColumnName", "FFormula"});
     for (int i = 0; i < 6; ++i)
         rows.appendRow({core::Variant::int32(i + 1), core::Variant::text("s"), core::Variant::text(kFields[i]),
-                        core::Variant::text(kFormulas[static_cast<std::size_t>(i)])});
+                        core::Variant::text(formulas[static_cast<std::size_t>(i)])});
     return rows;
 }
 
@@ -70,9 +77,13 @@ statement::StatementTable tableOf(const std::string& text) {
 
 // The lines of `table` in one block cut into `ranges` ranges; the refusal's
 // text, or "" when none.
-std::string computeInRanges(const statement::StatementTable& table, unsigned ranges, grid::GridModel& grid) {
+std::string computeInRanges(const statement::StatementTable& table, unsigned ranges, grid::GridModel& grid,
+                            bool refusing = false) {
     importrun::setupResultGrid(grid);
-    core::RecordSet rows = schemeRows();
+    if (refusing)
+        for (int col : {importrun::kSummaryColumn, importrun::kSettleCodeColumn})
+            grid.setColumnKind(col, grid::GridCellKind::resultAmount());
+    core::RecordSet rows = schemeRows(refusing ? kRefusingFormulas : kFormulas);
     importrun::ResultComputation computation(rows, "s", table.columnCount(), grid);
     grid.setMaxRows(static_cast<int>(table.rowCount()));
     try {
@@ -127,29 +138,38 @@ TEST(ThreadCountResults, EveryCellIsTheSameForAnyCountOfRanges) {
     expectSameLines(one, pooled, 0, 0);
 }
 
-// Amounts no column can hold, in different ranges: a later line's in an
-// earlier column, an earlier line's in a later column, two on one line. The
-// refusal names the first in line order whatever the ranges, and the lines
-// before it are complete.
+// Numbers that columns of an amount's kind cannot hold, in different ranges:
+// a later line's in an earlier column, an earlier line's in a later column.
+// The refusal names the first in line order whatever the ranges, the lines
+// before it are complete, and every cell after the refused one is blank.
 TEST(ThreadCountResults, TheFirstRefusedNumberIsTheFirstInLineOrder) {
     const struct {
         std::map<int, const char*> amounts;
         std::string names;
         int line;
+        int column;
     } cases[] = {
-        {{{60000, "1E+13"}, {30001, "-1E+13"}}, "第 30001 行第 6 列", 30001},
-        {{{66000, "-1E+13"}, {5000, "1E+13"}, {45000, "1E+13"}}, "第 5000 行第 5 列", 5000},
-        {{{kLines, "1E+13"}}, "第 " + std::to_string(kLines) + " 行第 5 列", kLines},
+        {{{60000, "1E+13"}, {30001, "-1E+13"}}, "第 30001 行第 4 列", 30001, importrun::kSettleCodeColumn},
+        {{{66000, "-1E+13"}, {5000, "1E+13"}, {45000, "1E+13"}}, "第 5000 行第 2 列", 5000,
+         importrun::kSummaryColumn},
+        {{{kLines, "1E+13"}}, "第 " + std::to_string(kLines) + " 行第 2 列", kLines, importrun::kSummaryColumn},
     };
     for (const auto& c : cases) {
         const statement::StatementTable table = tableOf(statementText(c.amounts));
         grid::GridModel one;
-        const std::string refusal = computeInRanges(table, 1, one);
+        const std::string refusal = computeInRanges(table, 1, one, true);
         ASSERT_NE(refusal.find(c.names), std::string::npos) << refusal;
-        for (const unsigned ranges : kRanges) {
+        for (const unsigned ranges : {1u, 2u, 3u, 7u, 16u}) {
             grid::GridModel many;
-            EXPECT_EQ(computeInRanges(table, ranges, many), refusal) << ranges << " ranges";
+            EXPECT_EQ(computeInRanges(table, ranges, many, true), refusal) << ranges << " ranges";
             expectSameLines(one, many, c.line - 1, ranges);
+            for (int row = c.line; row <= many.maxRows(); ++row)
+                for (int col = row == c.line ? c.column : 1; col <= importrun::kResultColumnCount; ++col) {
+                    ASSERT_EQ(many.cellText(col, row), "") << ranges << " ranges, line " << row << ", column " << col;
+                    ASSERT_FALSE(many.isMarked(col, row)) << ranges << " ranges, line " << row << ", column " << col;
+                }
+            // Before the refused cell its line is written.
+            EXPECT_NE(many.cellText(importrun::kDateColumn, c.line), "") << ranges << " ranges";
         }
     }
 }

@@ -11,9 +11,9 @@
 #include "core/CurrencyAmount.h"
 #include "core/RuntimeError.h"
 #include "formula/CompiledValue.h"
-#include "formula/DateText.h"
+#include "textforms/DateText.h"
 #include "formula/FormulaValue.h"
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 #include "grid/GridCellServices.h"
 #include "grid/GridModel.h"
 #include "importrun/ResultGrid.h"
@@ -50,7 +50,7 @@ std::vector<FormulaValue> resultValues() {
     values.push_back(FormulaValue::boolean(true));
     values.push_back(FormulaValue::boolean(false));
     for (const double day : {37774.0, 37774.5, 37774.99999999, 0.0, -1.25, 32872.0, 32873.0, 73415.0, 73416.0,
-                             2958465.0, formula::kFirstDayNumber})
+                             2958465.0, textforms::kFirstDayNumber})
         values.push_back(FormulaValue::date(day));
     for (const char* text :
          {"", "0", "-0", "-0.00", "0.005", "-0.005", "1234.5678", "1234.50", "01234.5", ".5", "+5", "  12 ", "1e3",
@@ -58,7 +58,7 @@ std::vector<FormulaValue> resultValues() {
           "1e20", "922337203685477.5807", "-922337203685477.5808", "12345678901.23456", "2003-6-2", "2003-06-02",
           "2003/6/2", "2003.6.19", "2003年6月2日", "2003-6-2 13:05:00", " 2003-6-2 ", "1899-12-30", "13:05",
           "1989-12-31", "2100-12-31", "2101-1-1", "2003-2-29", "20030602", "2003/06/02", "2003.06.02"})
-        values.push_back(FormulaValue::text(formula::toUtf16(text)));
+        values.push_back(FormulaValue::text(textforms::toUtf16(text)));
     return values;
 }
 
@@ -143,7 +143,7 @@ protected:
     static std::string what(const formula::CompiledValue* value) {
         if (!value) return "blank formula";
         if (value->kind == formula::ValueKind::Error) return "failed";
-        return formula::toUtf8(formula::valueText(formula::toFormulaValue(*value)));
+        return textforms::toUtf8(formula::valueText(formula::toFormulaValue(*value)));
     }
     const formula::CompiledValue failed_{};
     const std::vector<FormulaValue> values_;
@@ -167,10 +167,10 @@ TEST_F(TypedResultCells, DaysAreWhatTheirTextsReadAs) {
     for (const formula::CompiledValue* value : lines_) {
         formula::TextArena arena;
         const std::u16string text(resultText(kDateColumn, value, arena));
-        const double read = formula::readDate(text).value_or(std::numeric_limits<double>::quiet_NaN());
+        const double read = textforms::readDate(text).value_or(std::numeric_limits<double>::quiet_NaN());
         const double day = resultDayNumber(value, arena);
         ASSERT_EQ(std::bit_cast<std::uint64_t>(day), std::bit_cast<std::uint64_t>(read))
-            << what(value) << ": " << formula::toUtf8(text);
+            << what(value) << ": " << textforms::toUtf8(text);
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include "core/MessageService.h"
 #include "core/UserSettings.h"
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 #include "statement/StatementTable.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ inline Rows rowsOf(const StatementTable& table) {
         std::vector<Cell> row;
         for (int c = 0; c < table.columnCount(); ++c) {
             const auto value = table.value(r, c);
-            row.push_back(value ? Cell(formula::toUtf8(*value)) : std::nullopt);
+            row.push_back(value ? Cell(textforms::toUtf8(*value)) : std::nullopt);
         }
         rows.push_back(std::move(row));
     }
@@ -40,12 +40,12 @@ inline Rows rowsOf(const StatementTable& table) {
 /// A field's text as UTF-16, however the table handed it over.
 inline std::u16string textOf(const formula::FieldText& field) {
     if (field.form == formula::FieldText::Form::Wide) return std::u16string(field.wide());
-    return formula::toUtf16(field.bytes());
+    return textforms::toUtf16(field.bytes());
 }
 
 inline std::vector<std::string> namesOf(const StatementTable& table) {
     std::vector<std::string> names;
-    for (int c = 0; c < table.columnCount(); ++c) names.push_back(formula::toUtf8(table.columnName(c)));
+    for (int c = 0; c < table.columnCount(); ++c) names.push_back(textforms::toUtf8(table.columnName(c)));
     return names;
 }
 

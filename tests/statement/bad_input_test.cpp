@@ -295,8 +295,8 @@ std::vector<std::string> evaluateEveryRow(const StatementTable& table, std::u16s
     std::vector<std::string> results;
     for (std::size_t r = 0; r < table.rowCount(); ++r) {
         const formula::FormulaResult result = evaluator.EvaluateFormula(formulaText, StatementRow(table, r));
-        results.push_back(result.failed() ? "!" + formula::toUtf8(result.message)
-                                          : formula::toUtf8(formula::valueText(result.value)));
+        results.push_back(result.failed() ? "!" + textforms::toUtf8(result.message)
+                                          : textforms::toUtf8(formula::valueText(result.value)));
     }
     return results;
 }

@@ -22,7 +22,7 @@ StatementLayout layoutOf(FieldLayout fields, char16_t separator, bool header = f
     layout.fields = fields;
     layout.separator = separator;
     layout.header = header;
-    for (int i = 1; i <= declared; ++i) layout.columns.push_back({u"F" + formula::toUtf16(std::to_string(i)), 0});
+    for (int i = 1; i <= declared; ++i) layout.columns.push_back({u"F" + textforms::toUtf16(std::to_string(i)), 0});
     return layout;
 }
 

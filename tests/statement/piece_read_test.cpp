@@ -48,7 +48,7 @@ Outcome outcomeOf(const StatementTable& table) {
 
 Outcome outcomeOf(const std::vector<std::u16string>& names) {
     Outcome o;
-    for (const auto& name : names) o.names.push_back(brevantor::formula::toUtf8(name));
+    for (const auto& name : names) o.names.push_back(brevantor::textforms::toUtf8(name));
     return o;
 }
 

@@ -5,7 +5,7 @@
 // the UTF-16 form and still splits right.
 #include "StatementTestSupport.h"
 
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 #include "statement/StatementBlockReader.h"
 #include "statement/StatementPieces.h"
 #include "statement/StatementReader.h"
@@ -55,7 +55,7 @@ std::string generatedStatement() {
 // The same characters as UTF-16 LE with its mark: read on the UTF-16 road.
 std::string asUtf16Le(const std::string& utf8) {
     std::string bytes = "\xFF\xFE";
-    for (const char16_t unit : brevantor::formula::toUtf16(utf8)) {
+    for (const char16_t unit : brevantor::textforms::toUtf16(utf8)) {
         bytes += static_cast<char>(unit & 0xFF);
         bytes += static_cast<char>(unit >> 8);
     }
@@ -294,7 +294,7 @@ TEST_F(TableForms, ValuesAppendAsTheUtf8OfTheirText) {
                 const bool some = table.appendUtf8(r, c, out);
                 const std::optional<std::u16string> value = table.value(r, c);
                 EXPECT_EQ(some, value.has_value()) << r << " " << c;
-                EXPECT_EQ(out, "<" + (value ? brevantor::formula::toUtf8(*value) : "")) << r << " " << c;
+                EXPECT_EQ(out, "<" + (value ? brevantor::textforms::toUtf8(*value) : "")) << r << " " << c;
             }
     }
 }

@@ -2,7 +2,7 @@
 // which do not decode become U+FFFD instead of failing or vanishing.
 #include "statement/StatementText.h"
 
-#include "formula/Utf.h"
+#include "textforms/Utf.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ TEST(Decoding, ValidUtf8AgreesWithTheFormulaLanguagesDecoder) {
             const DecodedText decoded = decodeStatementBytes(bytes);
             if (decoded.encoding == TextEncoding::Utf8) {
                 EXPECT_TRUE(isValidUtf8(bytes));
-                EXPECT_EQ(std::u16string(decoded.text.view()), formula::toUtf16(bytes)) << lead << " " << second;
+                EXPECT_EQ(std::u16string(decoded.text.view()), textforms::toUtf16(bytes)) << lead << " " << second;
             } else {
                 EXPECT_FALSE(isValidUtf8(bytes)) << lead << " " << second;
             }
@@ -91,11 +91,11 @@ TEST(Decoding, AsciiRunsOfEveryLengthBeforeEveryKindOfSequence) {
                 // With the mark, what does not decode becomes U+FFFD, as in
                 // the formula language's decoder.
                 const DecodedText marked = decodeStatementBytes("\xEF\xBB\xBF" + bytes);
-                ASSERT_EQ(std::u16string(marked.text.view()), formula::toUtf16(bytes))
+                ASSERT_EQ(std::u16string(marked.text.view()), textforms::toUtf16(bytes))
                     << ::testing::PrintToString(bytes);
                 const DecodedText unmarked = decodeStatementBytes(bytes);
                 if (isValidUtf8(bytes))
-                    ASSERT_EQ(std::u16string(unmarked.text.view()), formula::toUtf16(bytes))
+                    ASSERT_EQ(std::u16string(unmarked.text.view()), textforms::toUtf16(bytes))
                         << ::testing::PrintToString(bytes);
                 else
                     ASSERT_EQ(unmarked.encoding, TextEncoding::Gb18030) << ::testing::PrintToString(bytes);
@@ -132,7 +132,7 @@ TEST(Decoding, RunsOfThreeByteSequencesWithAnOddOneAnywhere) {
                         text += i == at ? one.text : u"货";
                     }
                     bytes += tail;
-                    text += formula::toUtf16(tail);
+                    text += textforms::toUtf16(tail);
                     const DecodedText marked = decodeStatementBytes("\xEF\xBB\xBF" + bytes);
                     ASSERT_EQ(std::u16string(marked.text.view()), text) << ::testing::PrintToString(bytes);
                     const DecodedText unmarked = decodeStatementBytes(bytes);

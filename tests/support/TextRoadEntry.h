@@ -6,8 +6,8 @@
 #pragma once
 
 #include "core/TextViews.h"
-#include "formula/DateText.h"
-#include "formula/NumberText.h"
+#include "textforms/DateText.h"
+#include "textforms/NumberText.h"
 #include "grid/GridCellKind.h"
 
 #include <QDate>
@@ -25,7 +25,7 @@ inline grid::GridEntry textRoadEntry(const grid::GridCellKind& kind, QStringView
     if (kind.type == grid::GridCellType::Text) return grid::enterGridText(kind, text);
     if (text.isEmpty()) return {GridEntryStatus::Held, QString()};
     if (kind.type == grid::GridCellType::Date) {
-        const std::optional<double> days = formula::readDate(core::u16View(text));
+        const std::optional<double> days = textforms::readDate(core::u16View(text));
         if (!days) return {GridEntryStatus::NotOfKind, QString()};
         const double day = std::trunc(*days);
         if (day == 0) return {GridEntryStatus::Held, QString()};
@@ -37,7 +37,7 @@ inline grid::GridEntry textRoadEntry(const grid::GridCellKind& kind, QStringView
         return {GridEntryStatus::Held, QString::number(date.year()).rightJustified(4, u'0') + sep +
                                            QString::number(date.month()) + sep + QString::number(date.day())};
     }
-    const std::optional<double> value = formula::readNumber(core::u16View(text));
+    const std::optional<double> value = textforms::readNumber(core::u16View(text));
     if (!value) return {GridEntryStatus::NotOfKind, QString()};
     const std::optional<std::int64_t> scaled = grid::scaleHalfEven(*value, kind.decimals);
     if (!scaled || *scaled < kind.minScaled || *scaled > kind.maxScaled)

@@ -7,7 +7,7 @@
 #include "schemes/ExampleDialog.h"
 #include "schemes/FormulaDialog.h"
 #include "schemes/FormulaTextBox.h"
-#include "statement/OpenTypeDialog.h"
+#include "openfile/OpenTypeDialog.h"
 #include "statement/StatementTable.h"
 #include "SchemeFakes.h"
 #include "UiDriver.h"
@@ -479,7 +479,7 @@ void tst_FormulaEditor::openFileLoadsTheChosenFile() {
         startedIn = dialog->directory().absolutePath() + "/";
         uitest::chooseInFileDialog(dialog, other.filePath("july.txt"));
     });
-    uitest::whenModal<statement::OpenTypeDialog>([](statement::OpenTypeDialog* options) {
+    uitest::whenModal<openfile::OpenTypeDialog>([](openfile::OpenTypeDialog* options) {
         auto* format = child<QComboBox>(options, "cboFormat");
         format->setCurrentIndex(3);  // 自定义分隔符
         child<QLineEdit>(options, "txtDelimiter")->setText(";");

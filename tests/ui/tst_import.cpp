@@ -14,10 +14,10 @@
 #include "importrun/ImportDialog.h"
 #include "importrun/PostedLineMarks.h"
 #include "importrun/RaggedRowMarks.h"
-#include "statement/OpenStatementFlow.h"
-#include "statement/OpenTypeDialog.h"
+#include "openfile/OpenStatementFlow.h"
+#include "openfile/OpenTypeDialog.h"
 #include "suiteapi/ProgIds.h"
-#include "../statement/WorkbookFixtures.h"
+#include "../conversion/WorkbookFixtures.h"
 #include "FakeSuite.h"
 #include "SchemeFakes.h"
 #include "UiDriver.h"
@@ -79,8 +79,8 @@ void openThroughDialogs(importrun::ImportDialog& dialog, const QString& path) {
         QCOMPARE(files->objectName(), QString("dlgFile"));
         uitest::chooseInFileDialog(files, path);
     });
-    auto confirmed = uitest::whenModal<statement::OpenTypeDialog>(
-        [](statement::OpenTypeDialog* options) { child<QPushButton>(options, "cmdOk")->click(); });
+    auto confirmed = uitest::whenModal<openfile::OpenTypeDialog>(
+        [](openfile::OpenTypeDialog* options) { child<QPushButton>(options, "cmdOk")->click(); });
     child<QPushButton>(&dialog, "cmdOpenFile")->click();
     QVERIFY(*chose);
     QVERIFY(*confirmed);
@@ -415,7 +415,7 @@ void tst_Import::openComputeDeleteAndClose() {
 // open options list the sheets, and OK converts the chosen sheet into the
 // text beside the workbook, skips its lines before the header and loads it.
 void tst_Import::openWorkbookThroughTheDialogs() {
-    QCOMPARE(statement::statementFileFilter().split(";;").at(1), QString::fromUtf8("Excel 工作簿 (*.xlsx *.xls)"));
+    QCOMPARE(openfile::statementFileFilter().split(";;").at(1), QString::fromUtf8("Excel 工作簿 (*.xlsx *.xls)"));
     Suite suite;
     QTemporaryDir dir;
     const std::string title = "<sheetData><row r=\"1\"><c t=\"inlineStr\"><is><t>账号 6222</t></is></c></row>";
@@ -423,15 +423,15 @@ void tst_Import::openWorkbookThroughTheDialogs() {
     const std::string rows = "<row r=\"3\"><c><v>20030601</v></c><c><v>12.5</v></c></row>"
                              "<row r=\"4\"><c><v>20030602</v></c><c><v>-3</v></c></row></sheetData>";
     const std::string other = "<sheetData><row><c><v>1</v></c></row></sheetData>";
-    QVERIFY(statement::testing::writeArchive(dir.filePath("june.xlsx").toStdString(),
-                                             statement::testing::workbookParts({{"封面", other}, {"明细", title + header + rows}})));
+    QVERIFY(conversion::testing::writeArchive(dir.filePath("june.xlsx").toStdString(),
+                                             conversion::testing::workbookParts({{"封面", other}, {"明细", title + header + rows}})));
     importrun::ImportDialog dialog(suite.host);
     dialog.load();
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto chose = uitest::whenModal<QFileDialog>(
         [&dir](QFileDialog* files) { uitest::chooseInFileDialog(files, dir.filePath("june.xlsx")); });
-    auto confirmed = uitest::whenModal<statement::OpenTypeDialog>([](statement::OpenTypeDialog* options) {
+    auto confirmed = uitest::whenModal<openfile::OpenTypeDialog>([](openfile::OpenTypeDialog* options) {
         auto* sheets = child<QComboBox>(options, "cboSheet");
         QCOMPARE(sheets->count(), 2);
         QVERIFY(sheets->isEnabled());

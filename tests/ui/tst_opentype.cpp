@@ -3,7 +3,9 @@
 // the unload remembers.
 #include "host/DialogFonts.h"
 #include "host/QtMessageService.h"
-#include "statement/OpenTypeDialog.h"
+#include "conversion/Workbook.h"
+#include "conversion/WorkbookKind.h"
+#include "openfile/OpenTypeDialog.h"
 #include "UiDriver.h"
 
 #include <QCheckBox>
@@ -28,6 +30,31 @@ struct Prepared {
     statement::ReadingOptions reading;
 };
 
+// Workbooks told by their names as the real kind tells them, with two sheets
+// and a recorded conversion.
+class RecordedWorkbooks : public conversion::WorkbookKind {
+public:
+    RecordedWorkbooks(std::vector<std::string>& converted, std::string& refusal)
+        : converted_(converted), refusal_(refusal) {}
+    std::vector<std::string> tables(const std::string&) const override { return {"封面", "明细"}; }
+    std::string convert(const std::string& d, const std::string& f, const std::string& sheet) const override {
+        if (!refusal_.empty()) throw conversion::WorkbookError(refusal_);
+        converted_.push_back(d + "|" + f + "|" + sheet);
+        return "june.csv";
+    }
+
+private:
+    std::vector<std::string>& converted_;
+    std::string& refusal_;
+};
+
+std::vector<std::unique_ptr<conversion::TextTableKind>> recordedKinds(std::vector<std::string>& converted,
+                                                                      std::string& refusal) {
+    std::vector<std::unique_ptr<conversion::TextTableKind>> kinds;
+    kinds.push_back(std::make_unique<RecordedWorkbooks>(converted, refusal));
+    return kinds;
+}
+
 // Remembered options in memory and a recorded PrepareStatementSchema.
 struct Harness {
     std::map<std::string, std::string> options;
@@ -36,9 +63,10 @@ struct Harness {
     std::string conversionRefusal;
     bool prepareSucceeds = true;
     host::QtMessageService messages;
+    conversion::TextTableKinds kinds{recordedKinds(converted, conversionRefusal)};
 
-    statement::OpenTypeServices services() {
-        statement::OpenTypeServices s;
+    openfile::OpenTypeServices services() {
+        openfile::OpenTypeServices s;
         s.messages = &messages;
         s.getOption = [this](const std::string& key) {
             auto it = options.find(key);
@@ -50,12 +78,7 @@ struct Harness {
             prepared.push_back({d, f, h, fm, r});
             return prepareSucceeds;
         };
-        s.workbookSheets = [](const std::string&) { return std::vector<std::string>{"封面", "明细"}; };
-        s.convertWorkbook = [this](const std::string& d, const std::string& f, const std::string& sheet) {
-            if (!conversionRefusal.empty()) throw statement::WorkbookError(conversionRefusal);
-            converted.push_back(d + "|" + f + "|" + sheet);
-            return std::string("june.csv");
-        };
+        s.kinds = &kinds;
         return s;
     }
 };
@@ -99,7 +122,7 @@ private slots:
 // reading options by theirs.
 void tst_OpenType::accessibleNames() {
     Harness h;
-    statement::OpenTypeDialog dialog(h.services());
+    openfile::OpenTypeDialog dialog(h.services());
     uitest::verifyAccessibleNames(&dialog, {{"cboFormat", QString::fromUtf8("文件格式")},
                                             {"txtDelimiter", QString::fromUtf8("自定义分隔符")},
                                             {"txtSkipLines", QString::fromUtf8("跳过开头行数")},
@@ -110,7 +133,7 @@ void tst_OpenType::accessibleNames() {
 
 void tst_OpenType::firstOpeningShowsDefaults() {
     Harness h;
-    statement::OpenTypeDialog dialog(h.services());
+    openfile::OpenTypeDialog dialog(h.services());
     auto* format = child<QComboBox>(&dialog, "cboFormat");
     QCOMPARE(format->count(), 4);
     QCOMPARE(format->itemText(0), kComma);
@@ -126,7 +149,7 @@ void tst_OpenType::firstOpeningShowsDefaults() {
 
 void tst_OpenType::formAndControls() {
     Harness h;
-    statement::OpenTypeDialog dialog(h.services());
+    openfile::OpenTypeDialog dialog(h.services());
     QCOMPARE(dialog.objectName(), QString("dlgOpenType"));
     QCOMPARE(dialog.windowTitle(), QString::fromUtf8("文本文件打开方式"));
     QCOMPARE(child<QPushButton>(&dialog, "cmdOk")->text(), QString::fromUtf8("确定(&O)"));
@@ -169,7 +192,7 @@ void tst_OpenType::rememberedOptions() {
     h.options["CN_Tessiver_Format"] = format.toStdString();
     h.options["CN_Tessiver_ColNameHeader"] = header.toStdString();
     h.options["CN_Tessiver_Delimiter"] = delimiter.toStdString();
-    statement::OpenTypeDialog dialog(h.services());
+    openfile::OpenTypeDialog dialog(h.services());
     QCOMPARE(child<QComboBox>(&dialog, "cboFormat")->currentText(), shownFormat);
     QCOMPARE(child<QCheckBox>(&dialog, "chkHeader")->isChecked(), ticked);
     QCOMPARE(child<QLineEdit>(&dialog, "txtDelimiter")->isEnabled(), boxEnabled);
@@ -179,7 +202,7 @@ void tst_OpenType::rememberedOptions() {
 void tst_OpenType::customSeparatorPreparesDelimitedFile() {
     Harness h;
     {
-        statement::OpenTypeDialog dialog(h.services());
+        openfile::OpenTypeDialog dialog(h.services());
         dialog.setDict(dictOf("/data/bank/", "june.txt"));
         dialog.show();
         auto* format = child<QComboBox>(&dialog, "cboFormat");
@@ -206,7 +229,7 @@ void tst_OpenType::customSeparatorPreparesDelimitedFile() {
 void tst_OpenType::customWithoutSeparatorIsRefused() {
     Harness h;
     h.options["CN_Tessiver_Format"] = kCustom.toStdString();
-    statement::OpenTypeDialog dialog(h.services());
+    openfile::OpenTypeDialog dialog(h.services());
     dialog.setDict(dictOf("/data/", "a.txt"));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -226,7 +249,7 @@ void tst_OpenType::separatorSurvivesSwitchToTab() {
     Harness h;
     h.options["CN_Tessiver_Format"] = kCustom.toStdString();
     {
-        statement::OpenTypeDialog dialog(h.services());
+        openfile::OpenTypeDialog dialog(h.services());
         dialog.setDict(dictOf("/d/", "f.txt"));
         QTest::keyClicks(child<QLineEdit>(&dialog, "txtDelimiter"), "|");
         child<QComboBox>(&dialog, "cboFormat")->setCurrentIndex(1);
@@ -237,7 +260,7 @@ void tst_OpenType::separatorSurvivesSwitchToTab() {
         QCOMPARE(h.options["CN_Tessiver_Delimiter"], std::string());  // stored by OK
     }
     QCOMPARE(h.options["CN_Tessiver_Delimiter"], std::string("|"));  // stored again by the unload
-    statement::OpenTypeDialog next(h.services());
+    openfile::OpenTypeDialog next(h.services());
     QCOMPARE(child<QComboBox>(&next, "cboFormat")->currentText(), kTab);
     QCOMPARE(child<QLineEdit>(&next, "txtDelimiter")->text(), QString("|"));
     QVERIFY(!child<QLineEdit>(&next, "txtDelimiter")->isEnabled());
@@ -246,20 +269,20 @@ void tst_OpenType::separatorSurvivesSwitchToTab() {
 void tst_OpenType::cancelLoadsNothingButRemembersLayout() {
     Harness h;
     {
-        statement::OpenTypeDialog dialog(h.services());
+        openfile::OpenTypeDialog dialog(h.services());
         child<QComboBox>(&dialog, "cboFormat")->setCurrentIndex(2);
         child<QPushButton>(&dialog, "cmdCancel")->click();
         QCOMPARE(dialog.tag(), QString("False"));
     }
     QVERIFY(h.prepared.empty());
-    statement::OpenTypeDialog next(h.services());
+    openfile::OpenTypeDialog next(h.services());
     QCOMPARE(child<QComboBox>(&next, "cboFormat")->currentText(), QString::fromUtf8("固定长度"));
 }
 
 void tst_OpenType::failedPreparationKeepsDialogOpen() {
     Harness h;
     h.prepareSucceeds = false;
-    statement::OpenTypeDialog dialog(h.services());
+    openfile::OpenTypeDialog dialog(h.services());
     dialog.setDict(dictOf("/d/", "f.txt"));
     dialog.show();
     child<QPushButton>(&dialog, "cmdOk")->click();
@@ -272,7 +295,7 @@ void tst_OpenType::failedPreparationKeepsDialogOpen() {
 void tst_OpenType::enterIsOkAndEscIsCancel() {
     Harness h;
     {
-        statement::OpenTypeDialog dialog(h.services());
+        openfile::OpenTypeDialog dialog(h.services());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -280,7 +303,7 @@ void tst_OpenType::enterIsOkAndEscIsCancel() {
         QVERIFY(!dialog.isVisible());
     }
     {
-        statement::OpenTypeDialog dialog(h.services());
+        openfile::OpenTypeDialog dialog(h.services());
         dialog.setDict(dictOf("/d/", "f.txt"));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -290,7 +313,7 @@ void tst_OpenType::enterIsOkAndEscIsCancel() {
     }
     {
         // The title-bar close box is not OK: the caller sees no "True".
-        statement::OpenTypeDialog dialog(h.services());
+        openfile::OpenTypeDialog dialog(h.services());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         dialog.close();
@@ -300,7 +323,7 @@ void tst_OpenType::enterIsOkAndEscIsCancel() {
 
 void tst_OpenType::readingOptionsBelowTheLayout() {
     Harness h;
-    statement::OpenTypeDialog dialog(h.services());
+    openfile::OpenTypeDialog dialog(h.services());
     // The layout frame and the buttons stand where they always stood.
     QCOMPARE(child<QGroupBox>(&dialog, "Frame1")->geometry(), host::twipsRect(120, 90, 3480, 1920));
     QCOMPARE(child<QComboBox>(&dialog, "cboFormat")->geometry(), host::twipsRect(1500, 330, 1800, 330));
@@ -328,7 +351,7 @@ void tst_OpenType::readingOptionsBelowTheLayout() {
 void tst_OpenType::readingOptionsPreparedAndRemembered() {
     Harness h;
     {
-        statement::OpenTypeDialog dialog(h.services());
+        openfile::OpenTypeDialog dialog(h.services());
         dialog.setDict(dictOf("/d/", "f.txt"));
         auto* skip = child<QLineEdit>(&dialog, "txtSkipLines");
         skip->selectAll();
@@ -341,12 +364,12 @@ void tst_OpenType::readingOptionsPreparedAndRemembered() {
         QCOMPARE(h.options["CN_Tessiver_SkipLines"], std::string("3"));
         QCOMPARE(h.options["CN_Tessiver_CharacterSet"], std::string("GB18030"));
     }
-    statement::OpenTypeDialog next(h.services());
+    openfile::OpenTypeDialog next(h.services());
     QCOMPARE(child<QLineEdit>(&next, "txtSkipLines")->text(), QString("3"));
     QCOMPARE(child<QComboBox>(&next, "cboEncoding")->currentText(), QString("GB18030"));
     // The defaults prepare with the defaults.
     Harness plain;
-    statement::OpenTypeDialog first(plain.services());
+    openfile::OpenTypeDialog first(plain.services());
     first.setDict(dictOf("/d/", "f.txt"));
     child<QPushButton>(&first, "cmdOk")->click();
     QVERIFY(plain.prepared.at(0).reading == statement::ReadingOptions{});
@@ -364,7 +387,7 @@ void tst_OpenType::skipLinesOutsideTheRangeIsRefused() {
     QFETCH(QString, typed);
     Harness h;
     h.options["CN_Tessiver_SkipLines"] = typed.toStdString();  // remembered as it stood at the last unload
-    statement::OpenTypeDialog dialog(h.services());
+    openfile::OpenTypeDialog dialog(h.services());
     dialog.setDict(dictOf("/d/", "f.txt"));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -385,7 +408,7 @@ void tst_OpenType::workbookConvertsTheChosenSheet() {
     h.options["CN_Tessiver_Format"] = kTab.toStdString();
     h.options["CN_Tessiver_CharacterSet"] = "UTF-16 LE";
     {
-        statement::OpenTypeDialog dialog(h.services());
+        openfile::OpenTypeDialog dialog(h.services());
         QVERIFY(!child<QComboBox>(&dialog, "cboSheet")->isEnabled());  // a text file has no sheets
         dialog.setDict(dictOf("/d/", "june.xlsx"));
         QCOMPARE(child<QLabel>(&dialog, "lblSheet")->text(), QString::fromUtf8("工作表："));

@@ -1,0 +1,46 @@
+// The kinds the component knows, and a file's first bytes for recognising it.
+#include "conversion/TextTableKinds.h"
+
+#include "conversion/WorkbookKind.h"
+
+#include <cstdio>
+
+namespace brevantor::conversion {
+
+namespace {
+
+std::string firstBytesOf(const std::string& path) {
+    std::string bytes(TextTableKind::kFirstBytes, '\0');
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return {};
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    return bytes;
+}
+
+std::vector<std::unique_ptr<TextTableKind>> standardKinds() {
+    std::vector<std::unique_ptr<TextTableKind>> kinds;
+    kinds.push_back(std::make_unique<WorkbookKind>());
+    return kinds;
+}
+
+}  // namespace
+
+const TextTableKinds& TextTableKinds::standard() {
+    static const TextTableKinds kinds(standardKinds());
+    return kinds;
+}
+
+TextTableKinds::TextTableKinds(std::vector<std::unique_ptr<TextTableKind>> kinds) : kinds_(std::move(kinds)) {}
+
+const TextTableKind* TextTableKinds::kindOfFile(const std::string& directory, const std::string& fileName) const {
+    return kindOf(fileName, firstBytesOf(directory + fileName));
+}
+
+const TextTableKind* TextTableKinds::kindOf(std::string_view fileName, std::string_view firstBytes) const {
+    for (const auto& kind : kinds_)
+        if (kind->recognises(fileName, firstBytes)) return kind.get();
+    return nullptr;
+}
+
+}  // namespace brevantor::conversion
