@@ -90,8 +90,8 @@ std::string runWorkbookConverter(const std::vector<std::string>& arguments, cons
     bool timedOut = false, tooLong = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3 * limits.mostSeconds + 5);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             timedOut = true;
             break;
@@ -114,8 +114,7 @@ std::string runWorkbookConverter(const std::vector<std::string>& arguments, cons
     if (timedOut || tooLong) ::kill(child, SIGKILL);
     int status = 0;
     rusage usage{};
-    while (::wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
+    while (::wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {}
     if (timedOut) throwWorkbookTimeExceeded(path, limits);
     if (WIFEXITED(status) && !answer.empty() && !tooLong) {
         const int code = WEXITSTATUS(status);

@@ -78,10 +78,11 @@ bool installFilter() {
     filter.add(BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, 0x40000000u, 0, 1));
     filter.add(BPF_STMT(BPF_RET | BPF_K, kRefuse));
     for (const long call :
-         {SYS_socket, SYS_socketpair, SYS_connect, SYS_bind, SYS_listen, SYS_accept, SYS_accept4, SYS_execve,
-          SYS_execveat, SYS_creat, SYS_openat2, SYS_mkdir, SYS_mkdirat, SYS_mknod, SYS_mknodat, SYS_unlink,
-          SYS_unlinkat, SYS_rename, SYS_renameat, SYS_renameat2, SYS_link, SYS_linkat, SYS_symlink, SYS_symlinkat,
-          SYS_rmdir, SYS_truncate, SYS_chmod, SYS_fchmodat, SYS_chown, SYS_lchown, SYS_fchownat, SYS_memfd_create})
+         {SYS_socket,  SYS_socketpair, SYS_connect,   SYS_bind,        SYS_listen,   SYS_accept,    SYS_accept4,
+          SYS_execve,  SYS_execveat,   SYS_creat,     SYS_openat2,     SYS_mkdir,    SYS_mkdirat,   SYS_mknod,
+          SYS_mknodat, SYS_unlink,     SYS_unlinkat,  SYS_rename,      SYS_renameat, SYS_renameat2, SYS_link,
+          SYS_linkat,  SYS_symlink,    SYS_symlinkat, SYS_rmdir,       SYS_truncate, SYS_chmod,     SYS_fchmodat,
+          SYS_chown,   SYS_lchown,     SYS_fchownat,  SYS_memfd_create})
         filter.returnIfEqual(static_cast<std::uint32_t>(call), kRefuse);
     // open(path, flags, …) and openat(dir, path, flags, …): reading only.
     for (const auto& [call, flagsArgument] : {std::pair{SYS_open, 1}, std::pair{SYS_openat, 2}}) {

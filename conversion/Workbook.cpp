@@ -5,8 +5,7 @@
 
 namespace brevantor::conversion {
 
-WorkbookError::WorkbookError(std::string description)
-    : ConversionError(std::move(description)) {}
+WorkbookError::WorkbookError(std::string description) : ConversionError(std::move(description)) {}
 
 void throwDamagedWorkbook(const std::string& path) {
     throw WorkbookError("文件" + path + "不是有效的Excel工作簿,或者已经损坏,无法打开!");
@@ -32,13 +31,12 @@ void throwTooWideWorkbookRow(const std::string& path, const std::string& sheet, 
 }
 
 void throwTooManyMergedCells(const std::string& path, const std::string& sheet) {
-    throw WorkbookError("工作簿" + path + "的工作表" + sheet + "合并的单元格超过了" +
-                        std::to_string(kMostMergedCells) + "个,无法打开!");
+    throw WorkbookError("工作簿" + path + "的工作表" + sheet + "合并的单元格超过了" + std::to_string(kMostMergedCells) +
+                        "个,无法打开!");
 }
 
 void throwTooManySharedStrings(const std::string& path) {
-    throw WorkbookError("工作簿" + path + "的共享字符串超过了" + std::to_string(kMostSharedStrings) +
-                        "个,无法打开!");
+    throw WorkbookError("工作簿" + path + "的共享字符串超过了" + std::to_string(kMostSharedStrings) + "个,无法打开!");
 }
 
 void throwNulInWorkbookCell(const std::string& path, const std::string& sheet, const std::string& cell) {
@@ -73,7 +71,8 @@ std::uint64_t workbookTextBound(const WorkbookLimits& limits, std::uint64_t infl
 
 std::string workbookCellName(std::uint32_t column, std::uint32_t row) {
     std::string letters;
-    for (; column > 0; column = (column - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (column - 1) % 26));
+    for (; column > 0; column = (column - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (column - 1) % 26));
     return letters + std::to_string(row);
 }
 

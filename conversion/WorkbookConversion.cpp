@@ -1,9 +1,9 @@
 // A workbook's sheet as comma-separated text; see WorkbookConversion.h.
 #include "conversion/WorkbookConversion.h"
 
-#include "statement/StatementSchema.h"
 #include "conversion/XlsWorkbook.h"
 #include "conversion/XlsxWorkbook.h"
+#include "statement/StatementSchema.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -113,7 +113,8 @@ public:
             const ssize_t wrote = ::write(fd_, at, left);
             if (wrote < 0 && errno == EINTR) continue;
             if (wrote < 0 && errno == EFBIG) throwWorkbookTextTooLarge(path_, bound_);
-            if (wrote < 0 && (errno == ENOSPC || errno == EDQUOT)) throw WorkbookError(statement::diskFullMessage(directory_));
+            if (wrote < 0 && (errno == ENOSPC || errno == EDQUOT))
+                throw WorkbookError(statement::diskFullMessage(directory_));
             if (wrote <= 0) throw WorkbookError(statement::cannotWriteMessage(directory_));
             at += wrote;
             left -= static_cast<std::size_t>(wrote);

@@ -55,8 +55,9 @@ public:
             fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
             if (fd_ < 0 && errno != EEXIST) break;
         }
-        if (fd_ < 0) throw WorkbookError(errno == ENOSPC || errno == EDQUOT ? statement::diskFullMessage(directory)
-                                                                             : statement::cannotWriteMessage(directory));
+        if (fd_ < 0)
+            throw WorkbookError(errno == ENOSPC || errno == EDQUOT ? statement::diskFullMessage(directory)
+                                                                   : statement::cannotWriteMessage(directory));
     }
     ~PendingTextFile() {
         if (fd_ >= 0) ::close(fd_);
@@ -73,7 +74,8 @@ public:
         fd_ = -1;
         std::error_code error;
         if (ok) fs::rename(temporary_, target_, error);
-        if (!ok && (syncError == ENOSPC || syncError == EDQUOT)) throw WorkbookError(statement::diskFullMessage(directory_));
+        if (!ok && (syncError == ENOSPC || syncError == EDQUOT))
+            throw WorkbookError(statement::diskFullMessage(directory_));
         if (!ok || error) throw WorkbookError(statement::cannotWriteMessage(directory_));
         committed_ = true;
     }

@@ -80,8 +80,8 @@ void parseReference(std::string_view reference, std::uint32_t& column, std::uint
     column = 0;
     row = 0;
     std::size_t i = 0;
-    for (; i < reference.size() && ((reference[i] >= 'A' && reference[i] <= 'Z') ||
-                                    (reference[i] >= 'a' && reference[i] <= 'z'));
+    for (; i < reference.size() &&
+           ((reference[i] >= 'A' && reference[i] <= 'Z') || (reference[i] >= 'a' && reference[i] <= 'z'));
          ++i) {
         const char c = reference[i] >= 'a' ? static_cast<char>(reference[i] - 'a' + 'A') : reference[i];
         if (column > kMostWorkbookColumns) {
@@ -102,12 +102,16 @@ void parseReference(std::string_view reference, std::uint32_t& column, std::uint
 class StringItem {
 public:
     void start(std::string_view name) {
-        if (name == "rPh") ++phonetic_;
-        else if (name == "t" && !phonetic_) inText_ = true;
+        if (name == "rPh")
+            ++phonetic_;
+        else if (name == "t" && !phonetic_)
+            inText_ = true;
     }
     void end(std::string_view name) {
-        if (name == "rPh") --phonetic_;
-        else if (name == "t") inText_ = false;
+        if (name == "rPh")
+            --phonetic_;
+        else if (name == "t")
+            inText_ = false;
     }
     void text(std::string_view piece) {
         if (inText_) value_ += piece;
@@ -263,8 +267,10 @@ struct XlsxWorkbook::State {
             StringItem item;
             bool inItem = false;
             void start(std::string_view name, const XmlAttributes&) override {
-                if (inItem) item.start(name);
-                else if (name == "si") inItem = true;
+                if (inItem)
+                    item.start(name);
+                else if (name == "si")
+                    inItem = true;
             }
             void end(std::string_view name) override {
                 if (!inItem) return;
@@ -272,8 +278,10 @@ struct XlsxWorkbook::State {
                 inItem = false;
                 SharedStrings& strings = state->sharedStrings;
                 if (strings.size() >= kMostSharedStrings) throwTooManySharedStrings(state->path);
-                if (const auto value = item.take()) strings.bytes += *value;
-                else strings.withNul.push_back(static_cast<std::uint32_t>(strings.size()));
+                if (const auto value = item.take())
+                    strings.bytes += *value;
+                else
+                    strings.withNul.push_back(static_cast<std::uint32_t>(strings.size()));
                 strings.ends.push_back(strings.bytes.size());
             }
             void text(std::string_view piece) override {
@@ -337,11 +345,16 @@ public:
 
     void start(std::string_view name, const XmlAttributes& attributes) override {
         if (inCell_) {
-            if (skipped_) ++skipped_;
-            else if (inInline_) item_.start(name);
-            else if (name == "v") inValue_ = true;
-            else if (name == "is") inInline_ = true;
-            else ++skipped_;  // <f>, <extLst>: their text is no value
+            if (skipped_)
+                ++skipped_;
+            else if (inInline_)
+                item_.start(name);
+            else if (name == "v")
+                inValue_ = true;
+            else if (name == "is")
+                inInline_ = true;
+            else
+                ++skipped_;  // <f>, <extLst>: their text is no value
             return;
         }
         if (name == "row") {
@@ -359,9 +372,12 @@ public:
             style_ = -1;
             for (const char** pair = attributes.pairs(); *pair; pair += 2) {
                 const std::string_view key = localXmlName(pair[0]);
-                if (key == "r") parseReference(pair[1], column, number);
-                else if (key == "t") type_ = typeOf(pair[1]);
-                else if (key == "s") style_ = wholeNumber(pair[1]);
+                if (key == "r")
+                    parseReference(pair[1], column, number);
+                else if (key == "t")
+                    type_ = typeOf(pair[1]);
+                else if (key == "s")
+                    style_ = wholeNumber(pair[1]);
             }
             if (column == 0) column = nextColumn_;
             if (column > kMostWorkbookColumns) workbook_.damaged();
@@ -376,11 +392,16 @@ public:
 
     void end(std::string_view name) override {
         if (inCell_) {
-            if (skipped_) --skipped_;
-            else if (inInline_ && name == "is") inInline_ = false, inlineText_ = item_.take();
-            else if (inInline_) item_.end(name);
-            else if (name == "v") inValue_ = false;
-            else if (name == "c") endCell();
+            if (skipped_)
+                --skipped_;
+            else if (inInline_ && name == "is")
+                inInline_ = false, inlineText_ = item_.take();
+            else if (inInline_)
+                item_.end(name);
+            else if (name == "v")
+                inValue_ = false;
+            else if (name == "c")
+                endCell();
             return;
         }
         if (name == "row" && inRow_) {
@@ -391,8 +412,10 @@ public:
 
     void text(std::string_view piece) override {
         if (!inCell_ || skipped_) return;
-        if (inInline_) item_.text(piece);
-        else if (inValue_) value_ += piece;
+        if (inInline_)
+            item_.text(piece);
+        else if (inValue_)
+            value_ += piece;
     }
 
     // The rows in the order of the sheet, merged ranges' other cells left out.
@@ -404,8 +427,7 @@ public:
             cells.clear();
             for (std::uint32_t i = 0; i < row.cells; ++i, ++next) {
                 const Cell& cell = cells_[next];
-                if (std::binary_search(tails_.begin(), tails_.end(), std::make_pair(row.number, cell.column)))
-                    continue;
+                if (std::binary_search(tails_.begin(), tails_.end(), std::make_pair(row.number, cell.column))) continue;
                 if (cells.size() < cell.column) cells.resize(cell.column);
                 cells[cell.column - 1].assign(texts_, cell.from, cell.size);
             }

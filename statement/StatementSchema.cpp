@@ -38,8 +38,13 @@ std::optional<int> PrepareStatementSchema(const std::string& directory, const st
 
         const std::vector<std::string> options = readingOptionLines(reading);
         // Step 1: the section without columns.
-        if (!writeSchemaSection(directory, fileName, renderSchemaSection(fileName, headerLine, formatLine, {}, options)))
-            return warn(cannotWriteMessage(directory));
+        bool diskFull = false;
+        const auto cannotWrite = [&] {
+            return warn(diskFull ? diskFullMessage(directory) : cannotWriteMessage(directory));
+        };
+        if (!writeSchemaSection(directory, fileName, renderSchemaSection(fileName, headerLine, formatLine, {}, options),
+                                &diskFull))
+            return cannotWrite();
 
         // Step 2: the first pass reads the file under what was just written
         // and learns its columns; no row is kept.
@@ -53,8 +58,9 @@ std::optional<int> PrepareStatementSchema(const std::string& directory, const st
         }
 
         // Step 3: the section again, with one col line per column.
-        if (!writeSchemaSection(directory, fileName, renderSchemaSection(fileName, headerLine, formatLine, names, options)))
-            return warn(cannotWriteMessage(directory));
+        if (!writeSchemaSection(directory, fileName,
+                                renderSchemaSection(fileName, headerLine, formatLine, names, options), &diskFull))
+            return cannotWrite();
         return static_cast<int>(names.size());
     } catch (const std::exception& e) {
         return warn(e.what());

@@ -46,24 +46,25 @@ int inSandbox(const std::string& text, const std::function<int()>& probe) {
 TEST_F(ConverterSandbox, RefusesWhatAReaderNeverNeeds) {
     write("book.xlsx", "bytes");
     const std::string book = path() + "book.xlsx", fresh = path() + "fresh.txt";
-    EXPECT_EQ(inSandbox(path() + "book.xlsx.csv", [&] {
-                  if (::socket(AF_INET, SOCK_STREAM, 0) >= 0 || errno != EPERM) return 1;
-                  if (::socket(AF_UNIX, SOCK_DGRAM, 0) >= 0) return 2;
-                  if (::open(fresh.c_str(), O_WRONLY | O_CREAT, 0600) >= 0 || errno != EPERM) return 3;
-                  if (::open(book.c_str(), O_RDWR) >= 0) return 4;
-                  if (::open(book.c_str(), O_WRONLY | O_TRUNC) >= 0) return 5;
-                  if (::unlink(book.c_str()) == 0 || ::rename(book.c_str(), fresh.c_str()) == 0) return 6;
-                  char* const argv[] = {const_cast<char*>("/bin/true"), nullptr};
-                  if (::execv("/bin/true", argv) == 0 || errno != EPERM) return 7;
-                  rlimit core{};
-                  if (::getrlimit(RLIMIT_CORE, &core) != 0 || core.rlim_max != 0) return 8;
-                  // What a reader does.
-                  const int fd = ::open(book.c_str(), O_RDONLY);
-                  char bytes[5];
-                  if (fd < 0 || ::read(fd, bytes, 5) != 5) return 9;
-                  if (::write(3, "text", 4) != 4) return 10;  // the text it was handed
-                  return 0;
-              }),
+    EXPECT_EQ(inSandbox(path() + "book.xlsx.csv",
+                        [&] {
+                            if (::socket(AF_INET, SOCK_STREAM, 0) >= 0 || errno != EPERM) return 1;
+                            if (::socket(AF_UNIX, SOCK_DGRAM, 0) >= 0) return 2;
+                            if (::open(fresh.c_str(), O_WRONLY | O_CREAT, 0600) >= 0 || errno != EPERM) return 3;
+                            if (::open(book.c_str(), O_RDWR) >= 0) return 4;
+                            if (::open(book.c_str(), O_WRONLY | O_TRUNC) >= 0) return 5;
+                            if (::unlink(book.c_str()) == 0 || ::rename(book.c_str(), fresh.c_str()) == 0) return 6;
+                            char* const argv[] = {const_cast<char*>("/bin/true"), nullptr};
+                            if (::execv("/bin/true", argv) == 0 || errno != EPERM) return 7;
+                            rlimit core{};
+                            if (::getrlimit(RLIMIT_CORE, &core) != 0 || core.rlim_max != 0) return 8;
+                            // What a reader does.
+                            const int fd = ::open(book.c_str(), O_RDONLY);
+                            char bytes[5];
+                            if (fd < 0 || ::read(fd, bytes, 5) != 5) return 9;
+                            if (::write(3, "text", 4) != 4) return 10;  // the text it was handed
+                            return 0;
+                        }),
               0);
     EXPECT_EQ(read("book.xlsx"), "bytes");
     EXPECT_EQ(read("book.xlsx.csv"), "text");

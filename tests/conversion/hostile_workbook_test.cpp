@@ -68,7 +68,10 @@ Parts sheetOf(const std::string& sheet, const std::vector<std::string>& shared =
 
 const HostileSheet kHostileSheets[] = {
     {"merged ranges beyond the bound in total, each below it",
-     [] { return sheetOf("<sheetData/><mergeCells>" + repeated("<mergeCell ref=\"A1:ALL1000\"/>", 400) + "</mergeCells>"); },
+     [] {
+         return sheetOf("<sheetData/><mergeCells>" + repeated("<mergeCell ref=\"A1:ALL1000\"/>", 400) +
+                        "</mergeCells>");
+     },
      "的工作表S合并的单元格超过了1000000个,无法打开!"},
     {"a value at column XFD in every row",
      [] {
@@ -85,13 +88,21 @@ const HostileSheet kHostileSheets[] = {
      },
      "的共享字符串超过了4194304个,无法打开!"},
     {"an escaped NUL in an inline string",
-     [] { return sheetOf("<sheetData><row r=\"2\"><c r=\"B2\" t=\"inlineStr\"><is><t>a_x0000_b</t></is></c></row></sheetData>"); },
+     [] {
+         return sheetOf(
+             "<sheetData><row r=\"2\"><c r=\"B2\" t=\"inlineStr\"><is><t>a_x0000_b</t></is></c></row></sheetData>");
+     },
      "的工作表S的单元格B2含有空字符(_x0000_),文本文件中不能有这个字符,无法打开!"},
     {"an escaped NUL in a shared string",
-     [] { return sheetOf("<sheetData><row r=\"4\"><c r=\"D4\" t=\"s\"><v>1</v></c></row></sheetData>", {"<t>ok</t>", "<t>_x0000_</t>"}); },
+     [] {
+         return sheetOf("<sheetData><row r=\"4\"><c r=\"D4\" t=\"s\"><v>1</v></c></row></sheetData>",
+                        {"<t>ok</t>", "<t>_x0000_</t>"});
+     },
      "的工作表S的单元格D4含有空字符(_x0000_),文本文件中不能有这个字符,无法打开!"},
     {"a date cell with no such time",
-     [] { return sheetOf("<sheetData><row r=\"3\"><c r=\"C3\" t=\"d\"><v>2003-06-01T25:61:61</v></c></row></sheetData>"); },
+     [] {
+         return sheetOf("<sheetData><row r=\"3\"><c r=\"C3\" t=\"d\"><v>2003-06-01T25:61:61</v></c></row></sheetData>");
+     },
      "的工作表S的单元格C3中的“2003-06-01T25:61:61”不是有效的日期或时间,无法打开!"},
     {"a date cell of a day that never was",
      [] { return sheetOf("<sheetData><row><c r=\"A1\" t=\"d\"><v>2003-02-29</v></c></row></sheetData>"); },
@@ -130,9 +141,8 @@ TEST_F(HostileWorkbooks, RefusedByTheirCauseLeavingNothing) {
 // name one long shared string.
 TEST_F(HostileWorkbooks, TextBeyondItsBound) {
     const std::string row = "<row><c t=\"s\"><v>0</v></c><c t=\"s\"><v>0</v></c></row>";
-    ASSERT_TRUE(testing::writeArchive(root_ / "long.xlsx",
-                                      sheetOf("<sheetData>" + repeated(row, 2000) + "</sheetData>",
-                                              {"<t>" + std::string(4000, 'x') + "</t>"})));
+    ASSERT_TRUE(testing::writeArchive(root_ / "long.xlsx", sheetOf("<sheetData>" + repeated(row, 2000) + "</sheetData>",
+                                                                   {"<t>" + std::string(4000, 'x') + "</t>"})));
     WorkbookLimits limits;
     limits.mostTextBytes = 4 << 20;
     EXPECT_EQ(refusal("long.xlsx", limits), "工作簿" + path() + "long.xlsx展开后超过了4MB的文本,无法打开!");
@@ -164,7 +174,8 @@ TEST_F(HostileWorkbooks, DamagedBinaryWorkbooks) {
 // through the converting process's test hook: each end is the refusal of
 // its cause, on both calls that read a workbook, and nothing is left.
 TEST_F(HostileWorkbooks, ReaderThatCrashesRunsAwayOrHoardsMemory) {
-    ASSERT_TRUE(testing::writeArchive(root_ / "june.xlsx", sheetOf("<sheetData><row><c><v>1</v></c></row></sheetData>")));
+    ASSERT_TRUE(
+        testing::writeArchive(root_ / "june.xlsx", sheetOf("<sheetData><row><c><v>1</v></c></row></sheetData>")));
     WorkbookLimits limits;
     limits.mostSeconds = 1;
     limits.mostMemoryBytes = 256 << 20;
@@ -198,7 +209,8 @@ TEST_F(HostileWorkbooks, ReaderThatCrashesRunsAwayOrHoardsMemory) {
 
 // A full disk is said to be one.
 TEST_F(HostileWorkbooks, FullDisk) {
-    ASSERT_TRUE(testing::writeArchive(root_ / "june.xlsx", sheetOf("<sheetData><row><c><v>1</v></c></row></sheetData>")));
+    ASSERT_TRUE(
+        testing::writeArchive(root_ / "june.xlsx", sheetOf("<sheetData><row><c><v>1</v></c></row></sheetData>")));
     const int full = ::open("/dev/full", O_WRONLY);
     ASSERT_GE(full, 0);
     try {
@@ -211,7 +223,8 @@ TEST_F(HostileWorkbooks, FullDisk) {
 }
 
 TEST_F(HostileWorkbooks, TheFilesAroundAreLeftAlone) {
-    ASSERT_TRUE(testing::writeArchive(root_ / "june.xlsx", sheetOf("<sheetData><row><c><v>1</v></c></row></sheetData>")));
+    ASSERT_TRUE(
+        testing::writeArchive(root_ / "june.xlsx", sheetOf("<sheetData><row><c><v>1</v></c></row></sheetData>")));
     write("june.csv", "the cashier's own\r\n");
     ::chmod((root_ / "june.xlsx").c_str(), 0600);
     const mode_t before = ::umask(022);
@@ -228,10 +241,13 @@ TEST_F(HostileWorkbooks, TheFilesAroundAreLeftAlone) {
 TEST_F(HostileWorkbooks, EscapedCharactersBeyondTheFirstPlane) {
     ASSERT_TRUE(testing::writeArchive(
         root_ / "e.xlsx",
-        sheetOf("<sheetData><row><c t=\"str\"><v>A_xD83D__xDE00_B</v></c><c t=\"inlineStr\"><is><t>_xD83D_x</t></is></c>"
-                "</row></sheetData>")));
+        sheetOf(
+            "<sheetData><row><c t=\"str\"><v>A_xD83D__xDE00_B</v></c><c t=\"inlineStr\"><is><t>_xD83D_x</t></is></c>"
+            "</row></sheetData>")));
     convertWorkbook(path(), "e.xlsx", "");
-    EXPECT_EQ(read("e.xlsx.csv"), "A\xF0\x9F\x98\x80" "B,\xEF\xBF\xBDx\r\n");  // a lone one stays U+FFFD
+    EXPECT_EQ(read("e.xlsx.csv"),
+              "A\xF0\x9F\x98\x80"
+              "B,\xEF\xBF\xBDx\r\n");  // a lone one stays U+FFFD
 }
 
 }  // namespace
