@@ -1,11 +1,14 @@
 // The .xls reader; see XlsWorkbook.h.
 #include "conversion/XlsWorkbook.h"
 
+#include "conversion/CompoundFileCheck.h"
 #include "conversion/WorkbookCells.h"
 
 #include <freexl.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace brevantor::conversion {
 
@@ -37,6 +40,12 @@ std::string cellText(const FreeXL_CellValue& value) {
 }  // namespace
 
 XlsWorkbook::XlsWorkbook(const std::string& path) : path_(path) {
+    {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        if (!in.good() && !in.eof()) throwDamagedWorkbook(path);
+        if (!compoundDirectoryIsSound(bytes)) throwDamagedWorkbook(path);
+    }
     const int opened = freexl_open(path.c_str(), &handle_);
     // The handle is closed even when opening failed; a constructor that
     // throws runs no destructor, so every refusal below closes it too.

@@ -2,7 +2,8 @@
 // FreeXL: its worksheets and the cells of one as texts. FreeXL gives dates
 // and times as texts of its own ("2003-06-01 09:30:00"), which are put in
 // the system's form; a password-protected workbook is refused, and so is a
-// value beyond the widest row a statement can use.
+// value beyond the widest row a statement can use. Its container's directory
+// is checked before FreeXL opens it (CompoundFileCheck.h).
 #pragma once
 
 #include "conversion/Workbook.h"

@@ -6,6 +6,7 @@
 // users than the workbook is.
 #include "conversion/WorkbookReader.h"
 
+#include "conversion/CompoundFileCheck.h"
 #include "conversion/WorkbookConversion.h"
 
 #include "StatementTestSupport.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -168,6 +171,30 @@ TEST_F(HostileWorkbooks, DamagedBinaryWorkbooks) {
         EXPECT_EQ(refusal("bad.xls"), damaged("bad.xls"));
         EXPECT_EQ(files(), (std::vector<std::string>{"bad.xls"}));
     }
+}
+
+// The container's directory is checked before FreeXL reads it: a name
+// longer than its entry, a directory or allocation table beyond the file.
+TEST(CompoundFileDirectory, DamageIsFoundBeforeFreeXlReadsIt) {
+    std::ifstream in(BREVANTOR_WORKBOOK_FIXTURES "/statement.xls", std::ios::binary);
+    const std::string sound(std::istreambuf_iterator<char>(in), {});
+    ASSERT_TRUE(compoundDirectoryIsSound(sound));
+    struct Damage {
+        const char* what;
+        std::size_t offset;
+        char becomes;
+    };
+    for (const Damage& damage : {Damage{"a name's length beyond its entry", 5185, 0x7f},
+                                 Damage{"an odd name length", 5184, 0x17},
+                                 Damage{"the directory beyond the file", 48, 0x70},
+                                 Damage{"the allocation table beyond the file", 76, 0x70},
+                                 Damage{"a sector size of its own", 30, 0x0a}}) {
+        SCOPED_TRACE(damage.what);
+        std::string bytes = sound;
+        bytes.at(damage.offset) = damage.becomes;
+        EXPECT_FALSE(compoundDirectoryIsSound(bytes));
+    }
+    EXPECT_FALSE(compoundDirectoryIsSound(sound.substr(0, 5120)));  // cut inside the directory
 }
 
 // A reader that fails as a hostile workbook can make it fail, forced
