@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brevantor::conversion {
@@ -66,7 +67,8 @@ public:
 std::string workbookCellName(std::uint32_t column, std::uint32_t row);
 
 /// Receives the rows of a sheet in order: its 1-based number and the cell
-/// texts (UTF-8) from column A to its last cell that is not empty.
-using WorkbookRowSink = std::function<void(std::uint32_t row, const std::vector<std::string>& cells)>;
+/// texts (UTF-8) from column A to its last cell that is not empty, as views
+/// that last until the call returns.
+using WorkbookRowSink = std::function<void(std::uint32_t row, const std::vector<std::string_view>& cells)>;
 
 }  // namespace brevantor::conversion

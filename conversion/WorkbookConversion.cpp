@@ -78,10 +78,18 @@ private:
 
 // A cell as a field of the comma-separated text: quoted when it holds a
 // separator, a quote or a line break, or only blanks (a line of blanks would
-// be no row).
-void appendField(std::string& line, const std::string& cell) {
-    const bool blanks = !cell.empty() && cell.find_first_not_of(" \t") == std::string::npos;
-    if (cell.find_first_of(",\"\r\n") == std::string::npos && !blanks) {
+// be no row). One pass over the bytes: the text of a whole sheet goes
+// through here.
+void appendField(std::string& line, std::string_view cell) {
+    bool quoted = false, blanks = !cell.empty();
+    for (const char c : cell) {
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+            quoted = true;
+            break;
+        }
+        if (c != ' ' && c != '\t') blanks = false;
+    }
+    if (!quoted && !blanks) {
         line += cell;
         return;
     }
@@ -147,7 +155,7 @@ void writeWorkbookText(const std::string& path, const std::string& sheet, const 
     }
     TextOutput text(fd, workbookTextBound(limits, workbook.inflatedSize()), path, directory);
     std::uint32_t written = 0;  // rows written, as lines
-    workbook.readSheet(index, [&](std::uint32_t row, const std::vector<std::string>& cells) {
+    workbook.readSheet(index, [&](std::uint32_t row, const std::vector<std::string_view>& cells) {
         std::string& buffer = text.buffer();
         for (; written + 1 < row; ++written) {  // rows Excel shows empty
             buffer += "\r\n";

@@ -86,9 +86,10 @@ void XlsWorkbook::readSheet(std::size_t index, const WorkbookRowSink& sink) {
     unsigned short columns = 0;
     if (freexl_worksheet_dimensions(handle_, &rows, &columns) != FREEXL_OK) throwDamagedWorkbook(path_);
     if (rows > kMostWorkbookRows) throwTooManyWorkbookRows(path_, names_.at(index));
-    std::vector<std::string> cells;
+    std::vector<std::pair<unsigned short, std::string>> texts;  // a row's cells that are not empty
+    std::vector<std::string_view> cells;
     for (unsigned int r = 0; r < rows; ++r) {
-        cells.clear();
+        texts.clear();
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue value;
             if (freexl_get_cell_value(handle_, r, c, &value) != FREEXL_OK) throwDamagedWorkbook(path_);
@@ -96,9 +97,10 @@ void XlsWorkbook::readSheet(std::size_t index, const WorkbookRowSink& sink) {
             if (text.empty()) continue;
             if (c >= kMostStatementColumns)
                 throwTooWideWorkbookRow(path_, names_.at(index), workbookCellName(c + 1u, r + 1));
-            cells.resize(c + 1u);
-            cells[c] = std::move(text);
+            texts.emplace_back(c, std::move(text));
         }
+        cells.assign(texts.empty() ? 0 : texts.back().first + 1u, std::string_view());
+        for (const auto& [c, text] : texts) cells[c] = text;
         sink(r + 1, cells);
     }
 }

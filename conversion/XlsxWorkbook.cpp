@@ -421,7 +421,8 @@ public:
     // The rows in the order of the sheet, merged ranges' other cells left out.
     void handOn(const WorkbookRowSink& sink) {
         std::sort(tails_.begin(), tails_.end());
-        std::vector<std::string> cells;
+        std::vector<std::string_view> cells;
+        const std::string_view texts(texts_);
         std::size_t next = 0;
         for (const Row& row : rows_) {
             cells.clear();
@@ -429,7 +430,7 @@ public:
                 const Cell& cell = cells_[next];
                 if (std::binary_search(tails_.begin(), tails_.end(), std::make_pair(row.number, cell.column))) continue;
                 if (cells.size() < cell.column) cells.resize(cell.column);
-                cells[cell.column - 1].assign(texts_, cell.from, cell.size);
+                cells[cell.column - 1] = texts.substr(cell.from, cell.size);
             }
             sink(row.number, cells);
         }

@@ -10,15 +10,19 @@
 namespace brevantor::conversion {
 
 std::string_view localXmlName(const char* name) {
-    const char* colon = std::strrchr(name, ':');
-    return colon ? std::string_view(colon + 1) : std::string_view(name);
+    // One pass: every element and attribute name comes through here.
+    const char* local = name;
+    const char* at = name;
+    for (; *at; ++at)
+        if (*at == ':') local = at + 1;
+    return std::string_view(local, static_cast<std::size_t>(at - local));
 }
 
 const char* XmlAttributes::value(std::string_view name, bool prefixed) const {
     for (const char** pair = pairs_; *pair; pair += 2) {
-        const char* colon = std::strrchr(pair[0], ':');
-        if ((colon != nullptr) != prefixed) continue;
-        if ((colon ? std::string_view(colon + 1) : std::string_view(pair[0])) == name) return pair[1];
+        const std::string_view local = localXmlName(pair[0]);
+        if ((local.data() != pair[0]) != prefixed) continue;
+        if (local == name) return pair[1];
     }
     return nullptr;
 }

@@ -57,7 +57,7 @@ std::string contents(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace brevantor::statement;
+    using namespace brevantor::conversion;
     std::string bytes(reinterpret_cast<const char*>(data), size);
     if (bytes.size() < 4) bytes.resize(4, '\0');
     bytes.replace(0, 4, "PK\x03\x04", 4);
