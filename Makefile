@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 120
 
-.PHONY: all setup configure build run test asan bench fuzz clean
+.PHONY: all setup configure build run test asan bench fuzz package clean
 
 all: build
 
@@ -35,6 +35,11 @@ asan: setup
 	@[ -f build-asan/build.ninja ] || cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	sh scripts/with-pg.sh ctest --preset asan -j $(JOBS)
+
+# The Debian package build/brevantor_<version>_amd64.deb (CPack; see
+# cmake/BrevantorPackage.cmake): `apt install ./build/brevantor_…deb`.
+package: build
+	cmake --build --preset default --target package
 
 bench: build
 	@sh bench/run.sh

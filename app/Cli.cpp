@@ -1,5 +1,6 @@
 // Output and store plumbing shared by every command group.
 #include "Cli.h"
+#include "UsageText.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -19,6 +20,10 @@ void fail(Context& ctx, const std::string& message) {
 }
 
 void usageError(Context& ctx, const std::string& message) {
+    reportUsage(ctx, ctx.program ? message + helpPointer(runningCommand(*ctx.program)) : message);
+}
+
+void reportUsage(Context& ctx, const std::string& message) {
     // A script reads stdout; a person at a terminal reads stderr.
     printJson({{"ok", false}, {"message", message}});
     std::cerr << "brevantor: " << message << '\n';

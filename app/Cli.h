@@ -13,8 +13,9 @@ namespace brevantor::cli {
 enum ExitStatus { kDone = 0, kFailed = 1, kUsage = 2 };
 
 struct Context {
-    std::string store;       // --store URL or BREVANTOR_STORE; empty means the default
-    int exitStatus = kDone;  // set by the command that ran
+    std::string store;                  // --store URL or BREVANTOR_STORE; empty means the default
+    int exitStatus = kDone;             // set by the command that ran
+    const CLI::App* program = nullptr;  // the whole command line, to name the command that runs
 };
 
 // Prints one JSON document (UTF-8, one line) on stdout.
@@ -24,8 +25,13 @@ void printJson(const nlohmann::ordered_json& document);
 void fail(Context& ctx, const std::string& message);
 
 // Reports wrong usage as {"ok":false,"message":M} on stdout and the message
-// on stderr, and marks the run (exit 2).
+// on stderr, and marks the run (exit 2). M is message followed by where the
+// running command's usage is shown (its --help).
 void usageError(Context& ctx, const std::string& message);
+
+// The same with M exactly as given (a parse failure's text already names the
+// command's --help).
+void reportUsage(Context& ctx, const std::string& message);
 
 // The store URL in effect: --store, else BREVANTOR_STORE, else the default
 // file under $XDG_DATA_HOME/brevantor/.

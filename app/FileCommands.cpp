@@ -11,6 +11,7 @@
 //       {"columns":N,"ok":true,"rows":[["…",null,…],…]}
 // Rows are written one at a time, so a million-line file needs no document
 // of its own in memory.
+#include "ArgumentChecks.h"
 #include "Cli.h"
 #include "ReadingChoices.h"
 #include "TextTableChoice.h"
@@ -36,10 +37,12 @@ void addPrepare(CLI::App& group, Context& ctx) {
         std::string sheet;
     };
     auto options = std::make_shared<Options>();
-    auto* prepare = group.add_subcommand("prepare", "write the file's section of Schema.ini (both passes)");
-    prepare->add_option("PATH", options->path, "statement file")->required();
-    prepare->add_option("--format", options->format, "csv, tab, fixed or delimited:C")->required();
-    prepare->add_flag("--header", options->header, "the first line names the columns");
+    auto* prepare = group.add_subcommand("prepare", "写出文件在 Schema.ini 中的一节（两遍）");
+    prepare->add_option("PATH", options->path, "对账单文件")->required();
+    prepare->add_option("--format", options->format, "csv、tab、fixed 或 delimited:C（C 为分隔符）")
+        ->required()
+        ->check(statementFormat());
+    prepare->add_flag("--header", options->header, "第一行是列名");
     addReadingOptions(*prepare, options->reading);
     addSheetOption(*prepare, options->sheet);
     prepare->callback([&ctx, options] {
@@ -60,8 +63,8 @@ void addPrepare(CLI::App& group, Context& ctx) {
 
 void addRead(CLI::App& group, Context& ctx) {
     auto path = std::make_shared<std::string>();
-    auto* read = group.add_subcommand("read", "read the file under its section of Schema.ini");
-    read->add_option("PATH", *path, "statement file")->required();
+    auto* read = group.add_subcommand("read", "按文件在 Schema.ini 中的一节读取文件");
+    read->add_option("PATH", *path, "对账单文件")->required();
     read->callback([&ctx, path] {
         const auto [directory, fileName] = splitStatementPath(*path);
         std::optional<statement::StatementTable> table;
@@ -94,7 +97,7 @@ void addRead(CLI::App& group, Context& ctx) {
 }  // namespace
 
 void addFileCommands(CLI::App& app, Context& ctx) {
-    auto* group = app.add_subcommand("file", "statement files: prepare Schema.ini, read");
+    auto* group = app.add_subcommand("file", "对账单文件：写出 Schema.ini、读取");
     group->require_subcommand(1);
     addPrepare(*group, ctx);
     addRead(*group, ctx);

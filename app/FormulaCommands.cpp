@@ -5,6 +5,7 @@
 //   formula tokens --columns N FORMULA
 // A failing formula is a result ({"ok":false,"message":M}, exit 0); wrong
 // usage (a row that is not an array of texts and nulls) exits 2.
+#include "ArgumentChecks.h"
 #include "Cli.h"
 
 #include "formula/FormulaEvaluator.h"
@@ -70,8 +71,9 @@ void runBatch(Context& ctx) {
             request["formula"].is_string())
             row = request.contains("row") ? rowFromJson(request["row"]) : std::optional<VectorRow>(VectorRow());
         if (!row) {
-            const std::string message = "line " + std::to_string(lineNumber) +
-                                        ": expected {\"formula\":TEXT,\"row\":[texts and nulls]}";
+            const std::string message = "第 " + std::to_string(lineNumber) +
+                                        " 行无效：应为 {\"formula\":公式,\"row\":[文本和 null]}。请运行 brevantor "
+                                        "formula eval --help 查看用法。";
             printJson({{"ok", false}, {"message", message}});
             std::cerr << "brevantor: " << message << '\n';
             bad = true;
@@ -105,19 +107,19 @@ void evalOnFileRow(Context& ctx, const FormulaOptions& options) {
 void runEval(Context& ctx, const FormulaOptions& options) {
     if (options.batch) {
         if (options.text || !options.rowJson.empty() || !options.file.empty()) {
-            usageError(ctx, "--batch reads formula and row from stdin; give no FORMULA, --row or --file");
+            usageError(ctx, "选项 --batch 从标准输入读取公式和行，不能再给出 FORMULA、--row 或 --file。");
             return;
         }
         runBatch(ctx);
         return;
     }
     if (!options.text) {
-        usageError(ctx, "FORMULA is required");
+        usageError(ctx, "缺少参数 FORMULA。");
         return;
     }
     if (!options.file.empty()) {
         if (!options.rowJson.empty()) {
-            usageError(ctx, "give either --row or --file");
+            usageError(ctx, "选项 --row 与 --file 只能给出一个。");
             return;
         }
         evalOnFileRow(ctx, options);
@@ -128,7 +130,7 @@ void runEval(Context& ctx, const FormulaOptions& options) {
         const auto parsed = nlohmann::ordered_json::parse(options.rowJson, nullptr, false);
         auto fromJson = parsed.is_discarded() ? std::nullopt : rowFromJson(parsed);
         if (!fromJson) {
-            usageError(ctx, "--row must be a JSON array of texts and nulls");
+            usageError(ctx, "选项 --row：值“" + options.rowJson + "”无效，应为由文本和 null 组成的 JSON 数组。");
             return;
         }
         row = std::move(*fromJson);
@@ -139,7 +141,7 @@ void runEval(Context& ctx, const FormulaOptions& options) {
 
 void runTokens(Context& ctx, const FormulaOptions& options) {
     if (options.columns < 0) {
-        usageError(ctx, "--columns must not be negative");
+        usageError(ctx, "选项 --columns：值“" + std::to_string(options.columns) + "”无效，列数不能为负。");
         return;
     }
     FormulaEvaluator evaluator;
@@ -158,24 +160,25 @@ void runTokens(Context& ctx, const FormulaOptions& options) {
 
 void addFormulaCommands(CLI::App& app, Context& ctx) {
     auto options = std::make_shared<FormulaOptions>();
-    CLI::App* group = app.add_subcommand("formula", "tokenize and evaluate formulas");
+    CLI::App* group = app.add_subcommand("formula", "公式的分词与求值");
     group->require_subcommand(1);
 
-    CLI::App* eval = group->add_subcommand("eval", "evaluate a formula on one row");
-    eval->add_option("--row", options->rowJson, "the row: a JSON array of texts and nulls");
-    eval->add_option("--file", options->file, "a prepared statement file to take the row from");
-    eval->add_option("--row-number", options->rowNumber, "the row of --file, from 1")->check(CLI::PositiveNumber);
-    eval->add_flag("--batch", options->batch, "evaluate JSON lines {\"formula\":F,\"row\":[…]} from stdin");
-    eval->add_option("FORMULA", options->text, "the formula");
+    CLI::App* eval = group->add_subcommand("eval", "在一行上对公式求值");
+    eval->add_option("--row", options->rowJson, "行：由文本和 null 组成的 JSON 数组");
+    auto* file = eval->add_option("--file", options->file, "取行的对账单文件（已写出 Schema.ini）");
+    eval->add_option("--row-number", options->rowNumber, "--file 的第几行，从 1 起")
+        ->check(positiveWhole())
+        ->needs(file);
+    eval->add_flag("--batch", options->batch, "对标准输入中的每个 JSON 行 {\"formula\":F,\"row\":[…]} 求值");
+    eval->add_option("FORMULA", options->text, "公式");
     eval->footer(
-        "A formula that fails is a result, not a failure of the command: it prints\n"
-        "{\"ok\":false,\"message\":M} with the formula's message and exits 0. Exit 1 is a\n"
-        "file that cannot be read, exit 2 wrong usage.");
+        "公式求值失败是一个结果，不是命令的失败：输出 {\"ok\":false,\"message\":M}，\n"
+        "M 为公式的消息，退出码 0。退出码 1 表示文件不能读取，2 表示用法错误。");
     eval->callback([&ctx, options] { runEval(ctx, *options); });
 
-    CLI::App* tokens = group->add_subcommand("tokens", "list the tokens of a formula");
-    tokens->add_option("--columns", options->columns, "the number of columns of the row")->required();
-    tokens->add_option("FORMULA", options->text, "the formula")->required();
+    CLI::App* tokens = group->add_subcommand("tokens", "列出公式的记号");
+    tokens->add_option("--columns", options->columns, "行的列数")->required();
+    tokens->add_option("FORMULA", options->text, "公式")->required();
     tokens->callback([&ctx, options] { runTokens(ctx, *options); });
 }
 

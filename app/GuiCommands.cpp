@@ -70,9 +70,9 @@ private:
 }  // namespace
 
 void addGuiCommands(CLI::App& app, Context& ctx) {
-    auto* gui = app.add_subcommand("gui", "open the import dialog (ShowForm.Tessiver)");
+    auto* gui = app.add_subcommand("gui", "打开引入对话框（ShowForm.Tessiver）");
     auto account = std::make_shared<std::int32_t>(-1);
-    gui->add_option("--account", *account, "FItemID of the bank account to preselect (-1: none)");
+    gui->add_option("--account", *account, "预先选中的银行账户的 FItemID（-1：不选）");
     gui->callback([&ctx, account] {
         // A start that cannot work says why before any dialog opens.
         const std::string store = effectiveStore(ctx);

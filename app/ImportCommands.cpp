@@ -8,6 +8,7 @@
 //          [--duplicates post|skip] [--ragged allow]
 //   (a workbook is converted into the text beside it and prepared as csv,
 //   with or without --format; --header and --skip-lines with --format csv)
+#include "ArgumentChecks.h"
 #include "Cli.h"
 #include "ReadingChoices.h"
 #include "TextTableChoice.h"
@@ -137,7 +138,7 @@ nlohmann::ordered_json refusalJson(const importrun::PostingOutcome& outcome) {
     const importrun::LineRefusal& refusal = outcome.refusal;
     std::string field;
     if (refusal.field >= 1 && refusal.field <= importrun::kResultColumnCount)
-        field = ss(QString::fromUtf16(importrun::kResultCaptions[static_cast<std::size_t>(refusal.field - 1)]));
+        field = ss(importrun::resultCaption(refusal.field));
     return {{"ok", false},
             {"line", refusal.line},
             {"message", ss(outcome.message)},
@@ -169,10 +170,10 @@ void addCompute(CLI::App& app, Context& ctx) {
         bool summary = false;
     };
     auto options = std::make_shared<Options>();
-    CLI::App* cmd = app.add_subcommand("compute", "the result lines of a prepared statement file under a scheme");
-    cmd->add_option("PATH", options->path, "the statement file")->required();
-    cmd->add_option("--scheme", options->scheme, "the import scheme")->required();
-    cmd->add_flag("--summary", options->summary, "only the line count and the amount totals");
+    CLI::App* cmd = app.add_subcommand("compute", "按方案计算对账单文件（已写出 Schema.ini）的结果行");
+    cmd->add_option("PATH", options->path, "对账单文件")->required();
+    cmd->add_option("--scheme", options->scheme, "引入方案")->required()->transform(schemeName());
+    cmd->add_flag("--summary", options->summary, "只输出行数和金额合计");
     cmd->callback([&ctx, options] {
         runCommand(ctx, [&] {
             ImportHost host(ctx);
@@ -212,28 +213,27 @@ void addImport(CLI::App& app, Context& ctx) {
         std::string sheet;
     };
     auto options = std::make_shared<Options>();
-    CLI::App* cmd = app.add_subcommand("import", "prepare, load, compute, check and post a statement file");
-    cmd->add_option("PATH", options->path, "the statement file")->required();
-    cmd->add_option("--scheme", options->scheme, "the import scheme")->required();
-    cmd->add_option("--account", options->account, "FItemID of the bank account")->required();
-    cmd->add_option("--year", options->year, "year of the period")->required();
-    cmd->add_option("--period", options->period, "period")->required();
-    auto* format = cmd->add_option("--format", options->format, "prepare first: csv, tab, fixed or delimited:C");
-    cmd->add_flag("--header", options->header, "with --format: the first line names the columns")->needs(format);
+    CLI::App* cmd = app.add_subcommand("import", "写出 Schema.ini、读取、计算、检查并引入对账单文件");
+    cmd->add_option("PATH", options->path, "对账单文件")->required();
+    cmd->add_option("--scheme", options->scheme, "引入方案")->required()->transform(schemeName());
+    cmd->add_option("--account", options->account, "银行账户的 FItemID")->required();
+    cmd->add_option("--year", options->year, "期间的年度")->required();
+    cmd->add_option("--period", options->period, "期间")->required();
+    auto* format = cmd->add_option("--format", options->format, "先写出 Schema.ini：csv、tab、fixed 或 delimited:C")
+                       ->check(statementFormat());
+    cmd->add_flag("--header", options->header, "与 --format 一起：第一行是列名")->needs(format);
     const auto [skipLines, encoding] = addReadingOptions(*cmd, options->reading);
     skipLines->needs(format);
     encoding->needs(format);
     addSheetOption(*cmd, options->sheet);
     cmd->add_flag("--dry-run", options->dryRun,
-                  "every check of a real posting, the suite's own included, in a transaction rolled back; nothing kept");
+                  "做真正引入时的每项检查（包括套件自己的），在一个回滚的事务中进行，什么也不保存");
     cmd->add_option("--duplicates", options->duplicates,
-                    "lines the account already holds: post (them too) or skip (only the new lines);"
-                    " without it such lines refuse the import")
-        ->check(CLI::IsMember({"post", "skip"}));
+                    "账户中已有的行：post（也引入它们）或 skip（只引入新的行）；不给出时有这样的行就拒绝引入")
+        ->check(oneOf({"post", "skip"}));
     cmd->add_option("--ragged", options->ragged,
-                    "lines with more fields than the file's columns: allow (post them, the fields beyond the last"
-                    " column not read); without it such lines refuse the import")
-        ->check(CLI::IsMember({"allow"}));
+                    "字段多于文件列数的行：allow（引入它们，最后一列之后的字段不读）；不给出时有这样的行就拒绝引入")
+        ->check(oneOf({"allow"}));
     cmd->callback([&ctx, options] {
         runCommand(ctx, [&] {
             std::string path = options->path;

@@ -11,13 +11,13 @@
 namespace brevantor::cli {
 
 void addLinesCommands(CLI::App& app, Context& ctx) {
-    auto* group = app.add_subcommand("lines", "posted statement lines");
+    auto* group = app.add_subcommand("lines", "已引入的对账单行");
     group->require_subcommand(1);
     auto filter = std::make_shared<suite::LineFilter>();
-    auto* list = group->add_subcommand("list", "list the posted lines");
-    list->add_option("--account", filter->account, "FItemID of the bank account");
-    list->add_option("--year", filter->year, "year");
-    list->add_option("--period", filter->period, "period");
+    auto* list = group->add_subcommand("list", "列出已引入的行");
+    list->add_option("--account", filter->account, "银行账户的 FItemID");
+    list->add_option("--year", filter->year, "年度");
+    list->add_option("--period", filter->period, "期间");
     list->callback([&ctx, filter] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);

@@ -37,14 +37,14 @@ nlohmann::ordered_json postingJson(const suite::PostingRecord& posting) {
 }  // namespace
 
 void addPostingCommands(CLI::App& app, Context& ctx) {
-    auto* group = app.add_subcommand("posting", "postings: each accepted import, and taking one back");
+    auto* group = app.add_subcommand("posting", "引入记录：每次被接受的引入，以及撤回一次引入");
     group->require_subcommand(1);
 
     auto filter = std::make_shared<suite::PostingFilter>();
-    auto* list = group->add_subcommand("list", "list the postings (taken back ones included, marked)");
-    list->add_option("--account", filter->account, "FItemID of the bank account");
-    auto* year = list->add_option("--year", filter->year, "year");
-    list->add_option("--period", filter->period, "period (with --year)")->needs(year);
+    auto* list = group->add_subcommand("list", "列出引入记录（已撤回的也列出，并作标记）");
+    list->add_option("--account", filter->account, "银行账户的 FItemID");
+    auto* year = list->add_option("--year", filter->year, "年度");
+    list->add_option("--period", filter->period, "期间（与 --year 一起）")->needs(year);
     list->callback([&ctx, filter] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);
@@ -56,8 +56,8 @@ void addPostingCommands(CLI::App& app, Context& ctx) {
     });
 
     auto id = std::make_shared<std::int64_t>(0);
-    auto* undo = group->add_subcommand("undo", "take a posting back: its lines removed, the posting marked");
-    undo->add_option("ID", *id, "the posting's id (posting list)")->required();
+    auto* undo = group->add_subcommand("undo", "撤回一次引入：删除它的行，并标记这条引入记录");
+    undo->add_option("ID", *id, "引入记录的编号（见 posting list）")->required();
     undo->callback([&ctx, id] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);

@@ -28,9 +28,9 @@ std::optional<statement::CharacterSet> characterSetOf(std::string name) {
 }  // namespace
 
 std::pair<CLI::Option*, CLI::Option*> addReadingOptions(CLI::App& cmd, ReadingChoiceTexts& texts) {
-    auto* skip = cmd.add_option("--skip-lines", texts.skipLines, "lines before the header to pass over, 0 to 1000");
+    auto* skip = cmd.add_option("--skip-lines", texts.skipLines, "标题行之前要跳过的行数，0 至 1000");
     auto* encoding =
-        cmd.add_option("--encoding", texts.encoding, "auto (the default), utf-8, gb18030, utf-16le or utf-16be");
+        cmd.add_option("--encoding", texts.encoding, "auto（默认）、utf-8、gb18030、utf-16le 或 utf-16be");
     return {skip, encoding};
 }
 
@@ -38,14 +38,14 @@ std::optional<statement::ReadingOptions> readingOptionsOf(Context& ctx, const Re
     statement::ReadingOptions options;
     const auto skip = statement::parseSkipLines(texts.skipLines);
     if (!skip) {
-        usageError(ctx, std::string("--skip-lines: ") + statement::kSkipLinesRefusal);
+        usageError(ctx, std::string("选项 --skip-lines：") + statement::kSkipLinesRefusal);
         return std::nullopt;
     }
     options.skipLines = *skip;
     if (!texts.encoding.empty()) {
         const auto characterSet = characterSetOf(texts.encoding);
         if (!characterSet) {
-            usageError(ctx, "--encoding must be auto, utf-8, gb18030, utf-16le or utf-16be");
+            usageError(ctx, "选项 --encoding：值“" + texts.encoding + "”无效，应为 auto、utf-8、gb18030、utf-16le 或 utf-16be。");
             return std::nullopt;
         }
         options.characterSet = *characterSet;

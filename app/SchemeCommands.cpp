@@ -3,7 +3,10 @@
 // dialogs call them.
 //   scheme list | scheme add NAME | scheme copy SOURCE NEW | scheme delete NAME
 //   scheme set NAME FIELD FORMULA
+//   scheme propose FILE [--name NAME] [--sheet S] (SchemeProposeCommand.cpp)
+#include "ArgumentChecks.h"
 #include "Cli.h"
+#include "SchemeProposeCommand.h"
 #include "SuiteAccess.h"
 
 #include "suiteapi/BankStatementServer.h"
@@ -39,12 +42,12 @@ std::shared_ptr<suiteapi::ImportUpdate> importUpdate(SuiteAccess& access) {
 }  // namespace
 
 void addSchemeCommands(CLI::App& app, Context& ctx) {
-    auto* group = app.add_subcommand("scheme", "import schemes");
+    auto* group = app.add_subcommand("scheme", "引入方案");
     group->require_subcommand(1);
     struct Options { std::string name, other, formula; };
     auto options = std::make_shared<Options>();
 
-    group->add_subcommand("list", "the schemes with their rows")->callback([&ctx] {
+    group->add_subcommand("list", "列出方案及其各行")->callback([&ctx] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);
             auto info = access.registry.create<suiteapi::ImportInfo>(suiteapi::progid::kImportInfo);
@@ -52,8 +55,8 @@ void addSchemeCommands(CLI::App& app, Context& ctx) {
         });
     });
 
-    auto* add = group->add_subcommand("add", "a new scheme with empty formulas");
-    add->add_option("NAME", options->name, "scheme name")->required();
+    auto* add = group->add_subcommand("add", "新增一个公式为空的方案");
+    add->add_option("NAME", options->name, "方案名")->required()->transform(schemeName());
     add->callback([&ctx, options] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);
@@ -62,9 +65,9 @@ void addSchemeCommands(CLI::App& app, Context& ctx) {
         });
     });
 
-    auto* copy = group->add_subcommand("copy", "copy a scheme under a new name");
-    copy->add_option("SOURCE", options->name, "scheme to copy")->required();
-    copy->add_option("NEW", options->other, "name of the copy")->required();
+    auto* copy = group->add_subcommand("copy", "把一个方案另存为新的名字");
+    copy->add_option("SOURCE", options->name, "要复制的方案")->required()->transform(schemeName());
+    copy->add_option("NEW", options->other, "副本的方案名")->required()->transform(schemeName());
     copy->callback([&ctx, options] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);
@@ -73,8 +76,8 @@ void addSchemeCommands(CLI::App& app, Context& ctx) {
         });
     });
 
-    auto* remove = group->add_subcommand("delete", "delete a scheme");
-    remove->add_option("NAME", options->name, "scheme name")->required();
+    auto* remove = group->add_subcommand("delete", "删除一个方案");
+    remove->add_option("NAME", options->name, "方案名")->required()->transform(schemeName());
     remove->callback([&ctx, options] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);
@@ -83,10 +86,10 @@ void addSchemeCommands(CLI::App& app, Context& ctx) {
         });
     });
 
-    auto* set = group->add_subcommand("set", "set the formula of one target field");
-    set->add_option("NAME", options->name, "scheme name")->required();
-    set->add_option("FIELD", options->other, "target field (日期, 摘要, …)")->required();
-    set->add_option("FORMULA", options->formula, "formula")->required();
+    auto* set = group->add_subcommand("set", "设置一个目标字段的公式");
+    set->add_option("NAME", options->name, "方案名")->required()->transform(schemeName());
+    set->add_option("FIELD", options->other, "目标字段（日期、摘要、…）")->required();
+    set->add_option("FORMULA", options->formula, "公式")->required();
     set->callback([&ctx, options] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);
@@ -95,6 +98,8 @@ void addSchemeCommands(CLI::App& app, Context& ctx) {
             printJson({{"ok", true}});
         });
     });
+
+    addSchemeProposeCommand(*group, ctx);
 }
 
 }  // namespace brevantor::cli

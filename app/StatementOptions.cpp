@@ -1,12 +1,14 @@
-// Statement paths, format lines and collected messages for the commands.
+// Statement paths, layouts and collected messages for the commands.
 #include "StatementOptions.h"
 
+#include "Cli.h"
 #include "statement/SchemaFile.h"
 #include "statement/SchemaIni.h"
+#include "statement/ReaderError.h"
 #include "statement/StatementError.h"
 #include "statement/StatementSchema.h"
-#include "Cli.h"
 
+#include "core/SplitPath.h"
 #include "textforms/Utf.h"
 
 #include <filesystem>
@@ -14,8 +16,8 @@
 namespace brevantor::cli {
 
 std::pair<std::string, std::string> splitStatementPath(const std::string& path) {
-    const std::filesystem::path absolute = std::filesystem::absolute(path);
-    return {absolute.parent_path().string() + "/", absolute.filename().string()};
+    auto [directory, fileName] = core::SplitPath(std::filesystem::absolute(path).string());
+    return {std::move(directory), std::move(fileName)};
 }
 
 namespace {
@@ -30,26 +32,30 @@ std::string lowerAscii(std::string text) {
 
 }  // namespace
 
-std::optional<FormatChoice> formatLineOf(const std::string& format) {
+std::optional<statement::StatementLayout> formatOf(const std::string& format) {
+    using statement::FieldLayout;
     const std::string name = lowerAscii(format);
-    if (name == "csv") return FormatChoice{"Format=CSVDelimited", {}};
-    if (name == "tab") return FormatChoice{"Format=TabDelimited", {}};
-    if (name == "fixed") return FormatChoice{"Format=FixedLength", {}};
+    if (name == "csv") return statement::layoutOf(FieldLayout::CsvDelimited, false);
+    if (name == "tab") return statement::layoutOf(FieldLayout::TabDelimited, false);
+    if (name == "fixed") return statement::layoutOf(FieldLayout::FixedLength, false);
     const std::string prefix = "delimited:";
     if (name.rfind(prefix, 0) != 0) return std::nullopt;
-    const std::string separator = format.substr(prefix.size());
-    if (separator.empty()) return FormatChoice{std::nullopt, "请输入自定义分隔符!"};
-    if (textforms::toUtf16(separator).size() != 1) return std::nullopt;  // the box holds one character
-    return FormatChoice{"Format=Delimited(" + separator + ")", {}};
+    const std::u16string character = textforms::toUtf16(format.substr(prefix.size()));
+    if (character.size() != 1) return std::nullopt;  // the box holds one character
+    return statement::layoutOf(FieldLayout::Delimited, false, character[0]);
+}
+
+std::string formatRefusal(const std::string& format) {
+    return "值“" + format + "”无效，应为 csv、tab、fixed 或 delimited:C（C 为一个字符）。";
 }
 
 void requirePreparedStatement(const std::string& path) {
     const auto [directory, fileName] = splitStatementPath(path);
     const auto ini = statement::readWholeFile(statement::schemaPathOf(directory));
     if (ini && statement::findSchemaSection(*ini, fileName)) return;
-    statement::throwStatementError("Schema.ini 中没有文件" + fileName +
-                                   "的打开方式，请先运行：brevantor file prepare " + path +
-                                   " --format csv|tab|fixed|delimited:C [--header]");
+    statement::throwReaderError(statement::ReaderErrorKind::NoLayout,
+                                "Schema.ini 中没有文件" + fileName + "的打开方式，请先运行：brevantor file prepare " +
+                                    path + " --format csv|tab|fixed|delimited:C [--header]");
 }
 
 int CollectedMessages::showMessage(const std::string& prompt, int, const std::string&) {
@@ -63,19 +69,17 @@ void CollectedMessages::reportError(const core::RuntimeError& error) {
 
 std::optional<int> prepareStatement(Context& ctx, const std::string& path, const std::string& format, bool header,
                                     const statement::ReadingOptions& reading) {
-    const auto choice = formatLineOf(format);
-    if (!choice) {
-        usageError(ctx, "--format must be csv, tab, fixed or delimited:C with one character C");
-        return std::nullopt;
-    }
-    if (!choice->line) {
-        fail(ctx, choice->refusal);
+    const auto chosen = formatOf(format);
+    if (!chosen) {
+        usageError(ctx, "选项 --format：" + formatRefusal(format));
         return std::nullopt;
     }
     const auto [directory, fileName] = splitStatementPath(path);
     CollectedMessages messages;
-    const auto columns = statement::PrepareStatementSchema(
-        directory, fileName, header ? "ColNameHeader=True" : "ColNameHeader=False", *choice->line, reading, messages);
+    statement::StatementLayout layout = *chosen;
+    layout.header = header;
+    layout.reading = reading;
+    const auto columns = statement::PrepareStatementSchema(directory, fileName, layout, messages);
     if (!columns) fail(ctx, messages.first);
     return columns;
 }

@@ -1,11 +1,12 @@
 // What the commands that prepare or read a statement file share: the path
-// split as the dialogs split it, the format line of --format as the open
-// options dialog composes it, and a message service that keeps what a
-// dialog would have shown.
+// split as the dialogs split it, the layout of --format as the open options
+// dialog chooses it, and a message service that keeps what a dialog would
+// have shown.
 #pragma once
 
 #include "core/MessageService.h"
 #include "statement/ReadingOptions.h"
+#include "statement/StatementLayout.h"
 
 #include <optional>
 #include <string>
@@ -17,13 +18,13 @@ namespace brevantor::cli {
 // that messages name a real directory.
 std::pair<std::string, std::string> splitStatementPath(const std::string& path);
 
-// The format line for --format; an empty custom separator is the dialog's own
-// refusal (line empty, refusal its message). Nothing for a wrong --format.
-struct FormatChoice {
-    std::optional<std::string> line;
-    std::string refusal;
-};
-std::optional<FormatChoice> formatLineOf(const std::string& format);
+// The layout of --format: csv, tab, fixed or delimited:C with one character
+// C. Nothing for any other --format, an empty separator included: the dialog
+// refuses that with a message, the command line as wrong usage.
+std::optional<statement::StatementLayout> formatOf(const std::string& format);
+
+// What is wrong with a --format that has no layout, naming it.
+std::string formatRefusal(const std::string& format);
 
 // Keeps the first message or failure that would have been shown.
 class CollectedMessages : public core::MessageService {

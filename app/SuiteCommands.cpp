@@ -38,9 +38,9 @@ nlohmann::ordered_json recordsJson(core::RecordSet records) {
 }
 
 void addInit(CLI::App& group, Context& ctx) {
-    auto* init = group.add_subcommand("init", "create or upgrade the store");
+    auto* init = group.add_subcommand("init", "创建存储，或把它升级到本程序的结构");
     auto demo = std::make_shared<bool>(false);
-    init->add_flag("--demo", *demo, "add demo data that fits the sample statement");
+    init->add_flag("--demo", *demo, "加上与示例对账单相配的演示数据");
     init->callback([&ctx, demo] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);
@@ -51,14 +51,14 @@ void addInit(CLI::App& group, Context& ctx) {
 }
 
 void addAccounts(CLI::App& group, Context& ctx) {
-    auto* account = group.add_subcommand("account", "bank accounts");
+    auto* account = group.add_subcommand("account", "银行账户");
     account->require_subcommand(1);
     struct Options { std::int32_t id = 0; std::string number, name; };
     auto options = std::make_shared<Options>();
-    auto* add = account->add_subcommand("add", "add or change a bank account");
-    add->add_option("--id", options->id, "FItemID")->required();
-    add->add_option("--number", options->number, "account number")->required();
-    add->add_option("--name", options->name, "account name")->required();
+    auto* add = account->add_subcommand("add", "新增或修改一个银行账户");
+    add->add_option("--id", options->id, "账户的 FItemID")->required();
+    add->add_option("--number", options->number, "账号")->required();
+    add->add_option("--name", options->name, "账户名称")->required();
     add->callback([&ctx, options] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);
@@ -66,7 +66,7 @@ void addAccounts(CLI::App& group, Context& ctx) {
             printJson({{"ok", true}});
         });
     });
-    account->add_subcommand("list", "list the bank accounts")->callback([&ctx] {
+    account->add_subcommand("list", "列出银行账户")->callback([&ctx] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);
             printJson({{"ok", true}, {"accounts", recordsJson(suite::AccountData(access.store()).accounts())}});
@@ -75,13 +75,13 @@ void addAccounts(CLI::App& group, Context& ctx) {
 }
 
 void addSettlementTypes(CLI::App& group, Context& ctx) {
-    auto* type = group.add_subcommand("settlement-type", "settlement types");
+    auto* type = group.add_subcommand("settlement-type", "结算方式");
     type->require_subcommand(1);
     struct Options { std::int32_t id = 0; std::string name; };
     auto options = std::make_shared<Options>();
-    auto* add = type->add_subcommand("add", "add or rename a settlement type");
-    add->add_option("--id", options->id, "FItemID")->required();
-    add->add_option("--name", options->name, "name")->required();
+    auto* add = type->add_subcommand("add", "新增一种结算方式或给它改名");
+    add->add_option("--id", options->id, "结算方式的 FItemID")->required();
+    add->add_option("--name", options->name, "结算方式名称")->required();
     add->callback([&ctx, options] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);
@@ -89,7 +89,7 @@ void addSettlementTypes(CLI::App& group, Context& ctx) {
             printJson({{"ok", true}});
         });
     });
-    type->add_subcommand("list", "list the settlement types")->callback([&ctx] {
+    type->add_subcommand("list", "列出结算方式")->callback([&ctx] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);
             printJson({{"ok", true},
@@ -126,11 +126,11 @@ void addPeriodDates(CLI::App& period, Context& ctx) {
     };
     auto options = std::make_shared<Options>();
     auto* dates = period.add_subcommand(
-        "dates", "set the first and last day of a period (--year --period --first --last), or list them");
-    auto* year = dates->add_option("--year", options->year, "year");
-    auto* which = dates->add_option("--period", options->period, "period");
-    auto* first = dates->add_option("--first", options->first, "the period's first day (2003-6-1)");
-    auto* last = dates->add_option("--last", options->last, "the period's last day");
+        "dates", "设置一个期间的起止日期（--year --period --first --last），或列出期间的起止日期");
+    auto* year = dates->add_option("--year", options->year, "年度");
+    auto* which = dates->add_option("--period", options->period, "期间");
+    auto* first = dates->add_option("--first", options->first, "期间的第一天（2003-6-1）");
+    auto* last = dates->add_option("--last", options->last, "期间的最后一天");
     which->needs(year, first, last);
     first->needs(which);
     last->needs(which);
@@ -179,19 +179,19 @@ void addPeriodDates(CLI::App& period, Context& ctx) {
 }
 
 void addPeriods(CLI::App& group, Context& ctx) {
-    auto* period = group.add_subcommand("period", "the current period of cash management");
+    auto* period = group.add_subcommand("period", "现金管理的当前期间");
     period->require_subcommand(1);
     struct Options {
         std::int32_t year = 0, period = 0;
         std::optional<std::int32_t> count, maxYear, maxPeriod;
     };
     auto options = std::make_shared<Options>();
-    auto* set = period->add_subcommand("set", "set the current period, the period count and the latest period");
-    set->add_option("--year", options->year, "current year")->required();
-    set->add_option("--period", options->period, "current period")->required();
-    set->add_option("--count", options->count, "periods in a year (default: as before, else 12)");
-    auto* maxYear = set->add_option("--max-year", options->maxYear, "year of the suite's latest period");
-    auto* maxPeriod = set->add_option("--max-period", options->maxPeriod, "period of the suite's latest period");
+    auto* set = period->add_subcommand("set", "设置当前期间、每年的期间数和最新期间");
+    set->add_option("--year", options->year, "当前年度")->required();
+    set->add_option("--period", options->period, "当前期间")->required();
+    set->add_option("--count", options->count, "每年的期间数（默认：不变，未设置过为 12）");
+    auto* maxYear = set->add_option("--max-year", options->maxYear, "套件最新期间的年度");
+    auto* maxPeriod = set->add_option("--max-period", options->maxPeriod, "套件最新期间的期间");
     maxYear->needs(maxPeriod);
     maxPeriod->needs(maxYear);
     set->callback([&ctx, options] {
@@ -211,11 +211,11 @@ void addPeriods(CLI::App& group, Context& ctx) {
 }
 
 void addUsers(CLI::App& group, Context& ctx) {
-    auto* user = group.add_subcommand("user", "the logged-on user");
+    auto* user = group.add_subcommand("user", "登录的用户");
     user->require_subcommand(1);
     auto name = std::make_shared<std::string>();
-    auto* set = user->add_subcommand("set", "make NAME the logged-on user");
-    set->add_option("NAME", *name, "user name")->required();
+    auto* set = user->add_subcommand("set", "把 NAME 设为登录的用户");
+    set->add_option("NAME", *name, "用户名")->required();
     set->callback([&ctx, name] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);
@@ -228,11 +228,11 @@ void addUsers(CLI::App& group, Context& ctx) {
 // All data of one store into another, empty one (an SQLite file into a new
 // shared PostgreSQL database); neither needs to be the --store of the run.
 void addCopy(CLI::App& group, Context& ctx) {
-    auto* copy = group.add_subcommand("copy", "copy all data of one store into an empty store, keeping ids");
+    auto* copy = group.add_subcommand("copy", "把一个存储的全部数据复制到一个空的存储，编号不变");
     struct Options { std::string from, to; };
     auto options = std::make_shared<Options>();
-    copy->add_option("--from", options->from, "the store to copy (path, sqlite:PATH or postgresql://…)")->required();
-    copy->add_option("--to", options->to, "the empty store to fill (created or upgraded first)")->required();
+    copy->add_option("--from", options->from, "要复制的存储（路径、sqlite:路径或 postgresql://…）")->required();
+    copy->add_option("--to", options->to, "要填入的空存储（先创建或升级）")->required();
     copy->callback([&ctx, options] {
         runCommand(ctx, [&] {
             suite::Store from(suite::StoreUrl::parse(qs(options->from)));
@@ -247,7 +247,7 @@ void addCopy(CLI::App& group, Context& ctx) {
 }  // namespace
 
 void addSuiteCommands(CLI::App& app, Context& ctx) {
-    auto* group = app.add_subcommand("suite", "the embedded suite's data");
+    auto* group = app.add_subcommand("suite", "内置套件的数据");
     group->require_subcommand(1);
     addInit(*group, ctx);
     addAccounts(*group, ctx);

@@ -18,7 +18,7 @@ const conversion::TextTableKind* kindOfPath(const std::string& path) {
 }  // namespace
 
 CLI::Option* addSheetOption(CLI::App& cmd, std::string& sheet) {
-    return cmd.add_option("--sheet", sheet, "the worksheet of an Excel workbook (default: the first)");
+    return cmd.add_option("--sheet", sheet, "Excel 工作簿的工作表（默认：第一张）");
 }
 
 bool isConversionRequest(const std::string& path, const std::string& sheet) {
@@ -29,16 +29,16 @@ std::optional<std::string> convertToTextOf(Context& ctx, const std::string& path
                                            const std::string& format, const statement::ReadingOptions& reading) {
     const conversion::TextTableKind* kind = kindOfPath(path);
     if (!kind) {
-        usageError(ctx, "--sheet is for Excel workbooks (.xlsx, .xls)");
+        usageError(ctx, "选项 --sheet 只用于 Excel 工作簿（.xlsx、.xls）。");
         return std::nullopt;
     }
     const std::string noun(kind->noun());
     if (kind->decided().layout && !format.empty() && format != "csv") {
-        usageError(ctx, "a " + noun + " is read as csv: --format must be csv");
+        usageError(ctx, noun + "按 csv 读取：选项 --format 只能是 csv。");
         return std::nullopt;
     }
     if (kind->decided().encoding && reading.characterSet != statement::CharacterSet::Automatic) {
-        usageError(ctx, "a " + noun + " is read as UTF-8 text: --encoding must be auto");
+        usageError(ctx, noun + "按 UTF-8 文本读取：选项 --encoding 只能是 auto。");
         return std::nullopt;
     }
     const auto [directory, fileName] = splitStatementPath(path);

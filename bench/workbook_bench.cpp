@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         }
         void reportError(const brevantor::core::RuntimeError&) override {}
     } messages;
-    if (!statement::PrepareStatementSchema(directory, text, "ColNameHeader=True", "Format=CSVDelimited", messages)) return 1;
+    if (!statement::PrepareStatementSchema(directory, text, statement::layoutOf(statement::FieldLayout::CsvDelimited, true), messages)) return 1;
 
     std::vector<double> converting, reading;
     std::size_t rowsRead = 0;

@@ -13,7 +13,10 @@ set_target_properties(brevantor_app PROPERTIES INSTALL_RPATH "$ORIGIN/${program_
 install(TARGETS brevantor_app RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The pkg-config file names its prefix relative to itself, so that it is
-# right for any --prefix given at install time.
+# right for any --prefix given at install time. Its Libs put the library's
+# folder into the host program as its run path, so that a host linked by
+# `pkg-config --libs brevantor` finds the library when it runs, wherever
+# the prefix is.
 file(RELATIVE_PATH pc_to_prefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
 string(REGEX REPLACE "/$" "" pc_to_prefix "${pc_to_prefix}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/brevantor.pc.in ${PROJECT_BINARY_DIR}/brevantor.pc @ONLY)

@@ -3,7 +3,8 @@
 # library: every folder gets an include root of its own in the build tree
 # (build/layers/<folder>/<folder> is a link to the folder), and that root is
 # a usage requirement of the folder's libraries. A file that includes a header
-# of a layer its library does not link does not compile.
+# of a layer its library does not link does not compile. Headers that only the
+# folder itself uses live in <folder>/detail/.
 #
 # brevantor_layer(<folder>
 #     [UI_PATTERN <regex>]       sources matching it form brevantor_<folder>_ui
@@ -27,7 +28,9 @@ function(brevantor_layer folder)
     cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "UI_PATTERN" "LINKS;UI_LINKS")
     brevantor_layer_root(${folder} root)
     file(GLOB all_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
-    file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+    # Headers under <folder>/detail/ are the folder's own: no other folder
+    # includes them (its tests may).
+    file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/detail/*.h)
     set(sources ${all_sources} ${headers})
     set(ui_sources)
     if(LAYER_UI_PATTERN)

@@ -6,8 +6,10 @@
 // that may not even be written in C++.
 #include "component/brevantor.h"
 
+#include "component/detail/ComponentHost.h"
 #include "component/ShowForm.h"
-#include "component/SuiteAttachment.h"
+#include "component/TessiverChecks.h"
+#include "component/detail/SuiteAttachment.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -19,6 +21,7 @@
 #include <dlfcn.h>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace brevantor::component {
@@ -40,11 +43,15 @@ QString libraryPath() {
 }
 
 // Copies text with its NUL into result; false when it does not fit (result
-// then holds as much as fits).
+// then holds as much as fits, cut before a character that does not fit
+// whole, so that it is still UTF-8).
 bool copyOut(const QByteArray& text, char* result, size_t size) {
     if (!result || size == 0) return false;
     const size_t length = static_cast<size_t>(text.size());
-    const size_t copied = length < size ? length : size - 1;
+    size_t copied = length < size ? length : size - 1;
+    if (copied < length)
+        while (copied > 0 && (static_cast<unsigned char>(text[static_cast<qsizetype>(copied)]) & 0xC0) == 0x80)
+            --copied;
     std::memcpy(result, text.constData(), copied);
     result[copied] = '\0';
     return length < size;
@@ -85,10 +92,20 @@ std::unique_ptr<QApplication> applicationForCall() {
     return std::make_unique<QApplication>(argc, argv);
 }
 
+// Checks the buffer, the suite and the display before the dialog, so that a
+// call that cannot work neither shows a box nor posts lines it then reports
+// as failed.
 int tessiver(BrevantorObject* object, int32_t itemId, char* result, size_t size) {
-    if (!object) return BREVANTOR_E_INVALIDARG;
+    if (!object || !result) return BREVANTOR_E_INVALIDARG;
+    if (size < BREVANTOR_RESULT_MIN_SIZE) return BREVANTOR_E_BUFFER;
     return guarded(
         [&] {
+            std::optional<std::string> refusal = suiteUnreadyMessage(componentHost());
+            if (!refusal) refusal = missingDisplayMessage();
+            if (refusal) {
+                copyOut(QByteArray::fromStdString(*refusal), result, size);
+                return BREVANTOR_E_FAIL;
+            }
             const auto application = applicationForCall();
             const QByteArray text = reinterpret_cast<ShowForm*>(object)->Tessiver(itemId).toUtf8();
             return copyOut(text, result, size) ? BREVANTOR_OK : BREVANTOR_E_BUFFER;

@@ -3,7 +3,7 @@
 // created when the first ShowForm needs it and kept for the component's life.
 #include "component/ShowForm.h"
 
-#include "component/ComponentHost.h"
+#include "component/detail/ComponentHost.h"
 #include "host/HostContext.h"
 #include "host/Messages.h"
 #include "host/QtMessageService.h"

@@ -1,7 +1,7 @@
 // Attaching the embedded suite for a host; see SuiteAttachment.h.
-#include "component/SuiteAttachment.h"
+#include "component/detail/SuiteAttachment.h"
 
-#include "component/ComponentHost.h"
+#include "component/detail/ComponentHost.h"
 #include "host/HostContext.h"
 #include "suite/EmbeddedSuite.h"
 #include "suiteapi/ComponentRegistry.h"

@@ -25,6 +25,15 @@ enum {
     BREVANTOR_E_BUFFER = -4
 };
 
+/* Sizes of the text buffers a host hands in. Tessiver answers "True",
+ * "False" or "": BREVANTOR_RESULT_MIN_SIZE bytes hold the longest with its
+ * NUL, and a smaller buffer is refused before anything else happens. A
+ * message (a failure's description, the properties text) is cut to the
+ * buffer at a character boundary; BREVANTOR_MESSAGE_SIZE bytes hold every
+ * message of the component in full, short of one naming very long paths. */
+#define BREVANTOR_RESULT_MIN_SIZE 6
+#define BREVANTOR_MESSAGE_SIZE 1024
+
 typedef struct BrevantorObject BrevantorObject;
 
 /* The class factory of one public class. */
@@ -37,8 +46,14 @@ typedef struct BrevantorClassFactory {
      * Call it on the host's user-interface thread; a host that is no Qt
      * program gets a Qt application for the span of the call (the
      * environment's QT_QPA_PLATFORM and DISPLAY choose where it shows).
-     * BREVANTOR_E_BUFFER when size is too small, BREVANTOR_E_FAIL when the call
-     * failed (the failure's description is then in result, as far as it fits). */
+     * Before any dialog opens: BREVANTOR_E_INVALIDARG for a NULL object or
+     * result, BREVANTOR_E_BUFFER when size is below
+     * BREVANTOR_RESULT_MIN_SIZE, and BREVANTOR_E_FAIL without a box when
+     * there is no suite to work with (nothing attached by
+     * brevantor_attach_store and no suite of the host's own), its store
+     * cannot serve the dialog, or there is no display to show it on. A
+     * failure's description is then in result (give BREVANTOR_MESSAGE_SIZE
+     * bytes to have it whole). */
     int (*tessiver)(BrevantorObject* object, int32_t item_id, char* result, size_t size);
     /* Keeps the library loaded while a host holds the factory (lock 1 or 0). */
     void (*lock_server)(int lock);

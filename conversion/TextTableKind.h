@@ -33,7 +33,7 @@ public:
     virtual bool recognises(std::string_view fileName, std::string_view firstBytes) const = 0;
 
     /// What a file of the kind is called in the command line's refusals
-    /// ("workbook").
+    /// ("工作簿").
     virtual std::string_view noun() const = 0;
 
     virtual DecidedOptions decided() const = 0;

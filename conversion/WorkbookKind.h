@@ -11,7 +11,7 @@ namespace brevantor::conversion {
 class WorkbookKind : public TextTableKind {
 public:
     bool recognises(std::string_view fileName, std::string_view firstBytes) const override;
-    std::string_view noun() const override { return "workbook"; }
+    std::string_view noun() const override { return "工作簿"; }
     DecidedOptions decided() const override { return {}; }
     std::vector<std::string> tables(const std::string& path) const override;
     std::string convert(const std::string& directory, const std::string& fileName,

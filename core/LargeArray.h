@@ -1,11 +1,10 @@
 // Storage for the big buffers of a statement file (its bytes, its decoded
-// text, its cells). Memory comes from malloc in ordinary pages: asking for
-// transparent huge pages made the kernel compact memory on first touch, which
-// cost more than the page faults it saved whenever another program had run
-// just before. Blocks are allocated as large as the work needs and no
-// larger; growing ones are grown in place where the C library can
-// (LargeVector).
-// Contents are left uninitialised; they are written before they are read.
+// text, its cells): LargeAllocator, the allocator of the large standard
+// containers, and LargeArray, a buffer of fixed capacity allocated once.
+// Both take their memory from malloc in ordinary pages (why not huge pages:
+// docs/decisions.md), as large as the work needs and no larger; buffers that
+// grow are in LargeVector.h. Contents are left uninitialised; they are
+// written before they are read.
 #pragma once
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The thread count of bulk work; see ThreadCount.h.
-#include "core/ThreadCount.h"
+#include "core/detail/ThreadCount.h"
 
 #include <algorithm>
 #include <charconv>

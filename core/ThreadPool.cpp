@@ -2,7 +2,7 @@
 // see ThreadPool.h.
 #include "core/ThreadPool.h"
 
-#include "core/ThreadCount.h"
+#include "core/detail/ThreadCount.h"
 
 #include <algorithm>
 #include <limits>

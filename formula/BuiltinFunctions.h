@@ -33,15 +33,18 @@ const BuiltinFunction* builtinFunction(std::int32_t category);
 /// or a position fails.
 FormulaValue applyBuiltinFunction(std::int32_t category, std::span<const FormulaValue> arguments);
 
-/// The text without its leading blanks (U+0020 only), as ltrim gives it.
-inline std::u16string_view trimLeft(std::u16string_view s) {
+/// The built-in ltrim: the text without its leading blanks (U+0020 only).
+/// Part of the language's definition, apart from the dialogs' trimming of
+/// names and formulas (core/SpaceTrim.h), which the formula layer does not see.
+inline std::u16string_view builtinLtrim(std::u16string_view s) {
     std::size_t i = 0;
     while (i < s.size() && s[i] == u' ') ++i;
     return s.substr(i);
 }
 
-/// The text without its trailing blanks (U+0020 only), as rtrim gives it.
-inline std::u16string_view trimRight(std::u16string_view s) {
+/// The built-in rtrim: the text without its trailing blanks (U+0020 only);
+/// trim is rtrim of ltrim.
+inline std::u16string_view builtinRtrim(std::u16string_view s) {
     std::size_t n = s.size();
     while (n > 0 && s[n - 1] == u' ') --n;
     return s.substr(0, n);

@@ -205,12 +205,12 @@ bool applyFunction(std::int32_t functionCategory, const CompiledValue* const* a,
         case category::kTrim: trimOf(*a[0], arena, out); return true;
         case category::kLtrim: {
             const std::u16string_view s = textOf(*a[0], arena, inArena);
-            out.setText(trimLeft(s), inArena);
+            out.setText(builtinLtrim(s), inArena);
             return true;
         }
         case category::kRtrim: {
             const std::u16string_view s = textOf(*a[0], arena, inArena);
-            out.setText(trimRight(s), inArena);
+            out.setText(builtinRtrim(s), inArena);
             return true;
         }
         case category::kLen: lenOf(*a[0], arena, out); return true;

@@ -66,7 +66,7 @@ bool setsFilter(RecordTable& table, std::u16string_view filter) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::u16string input = toUtf16(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::u16string input = brevantor::textforms::toUtf16(std::string_view(reinterpret_cast<const char*>(data), size));
     const std::size_t split = input.find(u'\n');
     const std::u16string filter = input.substr(0, split);
     const std::u16string sort = split == std::u16string::npos ? std::u16string() : input.substr(split + 1);

@@ -36,10 +36,10 @@ private:
 [[noreturn]] void differ(const std::u16string& formula, const FormulaResult& reference, const FormulaResult& compiled,
                          const char* path) {
     auto show = [](const FormulaResult& r) {
-        return r.failed() ? "failure \"" + toUtf8(r.message) + "\""
-                          : std::string(typeName(r.value.kind())) + " \"" + toUtf8(valueText(r.value)) + "\"";
+        return r.failed() ? "failure \"" + brevantor::textforms::toUtf8(r.message) + "\""
+                          : std::string(typeName(r.value.kind())) + " \"" + brevantor::textforms::toUtf8(valueText(r.value)) + "\"";
     };
-    std::fprintf(stderr, "difference (%s) on \"%s\": reference %s, compiled %s\n", path, toUtf8(formula).c_str(),
+    std::fprintf(stderr, "difference (%s) on \"%s\": reference %s, compiled %s\n", path, brevantor::textforms::toUtf8(formula).c_str(),
                  show(reference).c_str(), show(compiled).c_str());
     std::abort();
 }
@@ -56,11 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = nul + 1;
     }
     if (parts.size() > 17) parts.resize(17);
-    const std::u16string formula = toUtf16(parts[0]);
+    const std::u16string formula = brevantor::textforms::toUtf16(parts[0]);
     std::vector<std::optional<std::u16string>> fields;
     for (std::size_t i = 1; i < parts.size(); ++i) {
         if (parts[i] == "\x01") fields.emplace_back(std::nullopt);
-        else fields.emplace_back(toUtf16(parts[i]));
+        else fields.emplace_back(brevantor::textforms::toUtf16(parts[i]));
     }
     const VectorRow row(std::move(fields));
 

@@ -27,7 +27,7 @@ namespace {
 using namespace brevantor::formula;
 
 std::u16string decodeUnits(std::string_view bytes, bool rawUtf16) {
-    if (!rawUtf16) return toUtf16(bytes);
+    if (!rawUtf16) return brevantor::textforms::toUtf16(bytes);
     std::u16string out;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
         out += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
@@ -78,9 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FormulaEvaluator evaluator;
     const FormulaResult first = evaluator.EvaluateFormula(formula, row);
     require(first.failed() || first.message.empty());
-    (void)toUtf8(valueText(first.value));
-    if (first.value.kind() == ValueKind::Double) require(readNumber(valueText(first.value)).has_value());
-    if (first.value.kind() == ValueKind::Date) require(readDate(valueText(first.value)).has_value());
+    (void)brevantor::textforms::toUtf8(valueText(first.value));
+    if (first.value.kind() == ValueKind::Double) require(brevantor::textforms::readNumber(valueText(first.value)).has_value());
+    if (first.value.kind() == ValueKind::Date) require(brevantor::textforms::readDate(valueText(first.value)).has_value());
 
     // The same evaluator after a different evaluation, and a fresh one.
     (void)evaluator.EvaluateFormula(u"mid('abc',2,1)&(1+2)", row);

@@ -80,10 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Writing the component's own section and reading it back.
     const auto choice = ini.empty() ? 0u : static_cast<unsigned char>(ini.front()) % 4u;
-    static constexpr std::string_view kFormats[] = {"Format=CSVDelimited", "Format=TabDelimited",
-                                                    "Format=FixedLength", "Format=Delimited(;)"};
-    const std::string header = choice % 2 ? "ColNameHeader=True" : "ColNameHeader=False";
-    const std::string section = renderSchemaSection(fileName, header, kFormats[choice], names);
+    const std::string section =
+        renderSchemaSection(fileName, layoutOf(static_cast<FieldLayout>(choice), choice % 2 == 1, u';'), names);
     const std::string replaced = replaceSchemaSection(ini, fileName, section);
 
     const auto lines = findSchemaSection(replaced, fileName);

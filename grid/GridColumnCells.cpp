@@ -1,5 +1,5 @@
 // The cells of one grid column; see GridColumnCells.h.
-#include "grid/GridColumnCells.h"
+#include "grid/detail/GridColumnCells.h"
 
 namespace brevantor::grid {
 

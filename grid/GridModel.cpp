@@ -1,7 +1,7 @@
 // The grid model; see GridModel.h for the numbering and the storage.
 #include "grid/GridModel.h"
 
-#include "grid/GridColumnCells.h"
+#include "grid/detail/GridColumnCells.h"
 #include "grid/GridModelFastEntry.h"
 
 #include "core/CurrencyAmount.h"

@@ -9,7 +9,7 @@
 namespace brevantor::importrun {
 
 CheckedLines checkLinesFor(host::HostContext& host, grid::GridModel& grid, const PostingTarget& target,
-                           const PostingProgress& progress) {
+                           const core::Progress& progress) {
     core::RecordSet types =
         host.create<suiteapi::SettTypeInfo>(suiteapi::progid::kSettTypeInfo)->GetList(host.GetPropsString());
     if (!target.accountItemId) throw core::RuntimeError(5, "Brevantor", "没有选择银行账户！");

@@ -5,6 +5,7 @@
 // twice for one import.
 #pragma once
 
+#include "core/Progress.h"
 #include "grid/GridModel.h"
 #include "host/HostContext.h"
 #include "importrun/LineChecks.h"
@@ -26,6 +27,6 @@ struct CheckedLines {
 // (IEPeriodToDate) and checks every line of resultGrid, up to the first that
 // fails. Outside failures throw.
 CheckedLines checkLinesFor(host::HostContext& host, grid::GridModel& resultGrid, const PostingTarget& target,
-                           const PostingProgress& progress = {});
+                           const core::Progress& progress = {});
 
 }  // namespace brevantor::importrun

@@ -52,7 +52,7 @@ std::optional<FileRuns> openFileRuns(const std::string& directory, const std::st
 RunsOutcome computeFileResults(FileRuns& runs, const std::string& directory, const std::string& fileName,
                                core::UserSettings& settings, core::RecordSet& schemeRecords,
                                const QString& schemeName, grid::GridModel& resultGrid,
-                               const ComputeProgress& progress, std::vector<statement::RaggedRow>* raggedRows) {
+                               const core::Progress& progress, std::vector<statement::RaggedRow>* raggedRows) {
     if (raggedRows) raggedRows->clear();
     StatementBlockReader& reader = *runs.reader;
     const unsigned threads = runs.threads;

@@ -5,6 +5,7 @@
 // the file's text is never held whole.
 #pragma once
 
+#include "core/Progress.h"
 #include "core/RecordSet.h"
 #include "core/UserSettings.h"
 #include "grid/GridModel.h"
@@ -56,7 +57,7 @@ enum class RunsOutcome {
 RunsOutcome computeFileResults(FileRuns& runs, const std::string& directory, const std::string& fileName,
                                core::UserSettings& settings, core::RecordSet& schemeRecords,
                                const QString& schemeName, grid::GridModel& resultGrid,
-                               const ComputeProgress& progress = {},
+                               const core::Progress& progress = {},
                                std::vector<statement::RaggedRow>* raggedRows = nullptr);
 
 }  // namespace brevantor::importrun

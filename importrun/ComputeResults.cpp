@@ -16,7 +16,7 @@
 namespace brevantor::importrun {
 
 void ComputeResults(core::RecordSet& schemeRecords, const QString& schemeName, statement::StatementTable& table,
-                    grid::GridModel& resultGrid, const ComputeProgress& progress) {
+                    grid::GridModel& resultGrid, const core::Progress& progress) {
     ResultComputation computation(schemeRecords, schemeName, table.columnCount(), resultGrid);
 
     const std::size_t rows = table.rowCount();

@@ -4,6 +4,7 @@
 // text and never stops the run.
 #pragma once
 
+#include "core/Progress.h"
 #include "core/RecordSet.h"
 #include "grid/GridModel.h"
 #include "statement/StatementTable.h"
@@ -11,12 +12,8 @@
 #include <QString>
 
 #include <cstddef>
-#include <functional>
 
 namespace brevantor::importrun {
-
-// Called now and then with the rows done so far and the rows in all.
-using ComputeProgress = std::function<void(std::size_t done, std::size_t total)>;
 
 // Fills resultGrid (set up by setupResultGrid) with one line per row of
 // table: its row count becomes the table's, row r holds the line of file row
@@ -28,6 +25,6 @@ using ComputeProgress = std::function<void(std::size_t done, std::size_t total)>
 // unusable, out of memory) leaves as an exception; the lines written so far
 // stay in the grid.
 void ComputeResults(core::RecordSet& schemeRecords, const QString& schemeName, statement::StatementTable& table,
-                    grid::GridModel& resultGrid, const ComputeProgress& progress = {});
+                    grid::GridModel& resultGrid, const core::Progress& progress = {});
 
 }  // namespace brevantor::importrun

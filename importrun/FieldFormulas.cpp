@@ -1,12 +1,20 @@
-// Building the field formula map of a computation.
+// Building the field formula map of a computation: each scheme row whose
+// FColumnName is a target field's caption gives the formula under that
+// field's key.
 #include "importrun/FieldFormulas.h"
 
+#include "core/TextViews.h"
 #include "core/VariantConversions.h"
+
+#include <optional>
 
 namespace brevantor::importrun {
 
-const std::array<const char16_t*, kResultColumnCount> kFieldKeys = {u"Date", u"Exp", u"Jsfs", u"Jsh", u"Jfje",
-                                                                     u"Dfje"};
+namespace {
+
+QString keyOf(const suiteapi::TargetFieldRow& row) { return core::qText(row.key); }
+
+}  // namespace
 
 core::KeyedRecord FieldFormulas(core::RecordSet& schemeRecords, const QString& schemeName) {
     core::KeyedRecord formulas;
@@ -16,19 +24,15 @@ core::KeyedRecord FieldFormulas(core::RecordSet& schemeRecords, const QString& s
     for (schemeRecords.moveFirst(); !schemeRecords.atEnd(); schemeRecords.moveNext()) {
         if (core::textOf(schemeRecords.field(designName)) != schemeName) continue;
         const QString name = core::textOf(schemeRecords.field(columnName));
-        for (std::size_t i = 0; i < kResultCaptions.size(); ++i) {
-            if (name == QStringView(kResultCaptions[i])) {
-                formulas.set(QString::fromUtf16(kFieldKeys[i]),
-                             core::Variant::text(core::textOf(schemeRecords.field(formula))));
-                break;
-            }
-        }
+        if (const std::optional<suiteapi::TargetField> field = suiteapi::targetFieldOf(core::u16View(name)))
+            formulas.set(keyOf(suiteapi::targetField(*field)),
+                         core::Variant::text(core::textOf(schemeRecords.field(formula))));
     }
     return formulas;
 }
 
 QString fieldFormula(const core::KeyedRecord& formulas, int column) {
-    const core::Variant value = formulas.get(QString::fromUtf16(kFieldKeys[static_cast<std::size_t>(column - 1)]));
+    const core::Variant value = formulas.get(keyOf(resultField(column)));
     return value.isNull() ? QString() : core::textOf(value);
 }
 

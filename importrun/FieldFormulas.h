@@ -1,4 +1,4 @@
-// The six formulas of one scheme, looked up once per computation from the
+// The formulas of one scheme's target fields, looked up once per computation from the
 // scheme rows the bank-statement server delivered.
 #pragma once
 
@@ -8,17 +8,12 @@
 
 #include <QString>
 
-#include <array>
-
 namespace brevantor::importrun {
 
-// The internal key of each result column's formula, in column order.
-extern const std::array<const char16_t*, kResultColumnCount> kFieldKeys;
-
-// A record of formula texts under the internal keys ("Date", "Exp", "Jsfs",
-// "Jsh", "Jfje", "Dfje"): walks schemeRecords from its first row to its end
-// and takes FFormula of each row whose FDesignname is schemeName and whose
-// FColumnName is one of the six target field names, both compared exactly.
+// A record of formula texts under the target fields' keys ("Date", "Exp",
+// "Jsfs", "Jsh", "Jfje", "Dfje"; suiteapi/TargetFields.h): walks
+// schemeRecords from its first row to its end and takes FFormula of each row whose FDesignname is schemeName and whose
+// FColumnName is one of the target fields' captions, both compared exactly.
 // Rows of other schemes and other column names are skipped.
 core::KeyedRecord FieldFormulas(core::RecordSet& schemeRecords, const QString& schemeName);
 

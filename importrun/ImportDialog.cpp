@@ -5,7 +5,9 @@
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
 #include "host/AccessibleNames.h"
+#include "host/BusyProgress.h"
 #include "host/DialogFonts.h"
+#include "host/FormControls.h"
 #include "host/HostContext.h"
 #include "host/ListServices.h"
 #include "host/Messages.h"
@@ -31,8 +33,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QProgressDialog>
 #include <QPushButton>
 
 #include <functional>
@@ -40,32 +40,6 @@
 
 namespace brevantor::importrun {
 namespace {
-
-QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, QRect place) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, int left, int top) {
-    auto* label = new QLabel(QString::fromUtf8(caption), parent);
-    label->setObjectName(name);
-    label->setFont(host::songtiFont(9.75));
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    label->move(host::twips(left), host::twips(top));
-    label->adjustSize();
-    return label;
-}
-
-QGroupBox* makeFrame(QWidget* parent, const char* name, const char* caption, QRect place) {
-    auto* frame = new QGroupBox(QString::fromUtf8(caption), parent);
-    frame->setObjectName(name);
-    frame->setGeometry(place);
-    host::makeClassicFrame(frame);
-    return frame;
-}
 
 // Shows the hidden widget again when the scope ends, by either way.
 class ShowAgain {
@@ -79,54 +53,7 @@ private:
     QWidget* widget_;
 };
 
-// A progress dialog that appears only when the work takes more than half a
-// second; the wait cursor shows meanwhile through the host's counter. It has
-// a title of its own, and it never stands over a message box: while one is
-// shown (a refusal, a question, an error) it is hidden and stays so.
-class BusyProgress : public QObject {
-public:
-    BusyProgress(QWidget* parent, const QString& title, const QString& label)
-        : dialog_(label, QString(), 0, 1000, parent) {
-        dialog_.setObjectName("dlgProgress");
-        dialog_.setWindowTitle(title);
-        dialog_.setWindowModality(Qt::WindowModal);
-        dialog_.setCancelButton(nullptr);
-        dialog_.setMinimumDuration(500);
-        dialog_.setAutoClose(true);
-        dialog_.setAutoReset(false);
-        dialog_.setValue(0);
-        qApp->installEventFilter(this);
-    }
-    ~BusyProgress() override { qApp->removeEventFilter(this); }
-    void report(std::size_t done, std::size_t total) {
-        if (done >= total) {
-            // Done: hidden for good, so that it never shows up late over the
-            // message that follows.
-            dialog_.cancel();
-            return;
-        }
-        if (messagesShown_ > 0) return;
-        const int value = static_cast<int>(done * 1000 / total);
-        if (value != dialog_.value()) dialog_.setValue(value);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (qobject_cast<QMessageBox*>(watched)) {
-            if (event->type() == QEvent::Show) {
-                ++messagesShown_;
-                dialog_.cancel();  // hides it and stops its timer to appear
-            } else if (event->type() == QEvent::Hide && messagesShown_ > 0) {
-                --messagesShown_;
-            }
-        }
-        return false;
-    }
-
-private:
-    QProgressDialog dialog_;
-    int messagesShown_ = 0;  // message boxes open now
-};
+using host::BusyProgress;
 
 // The scheme operations of the bank-statement server for the scheme manager,
 // each call on a component created for that call.
@@ -182,18 +109,22 @@ ImportDialog::ImportDialog(host::HostContext& host, QWidget* parent)
 ImportDialog::~ImportDialog() { unload(); }
 
 void ImportDialog::buildForm() {
+    using host::makeButton;
+    using host::makeFrame;
+    using host::makeLabel;
     using host::twipsRect;
+    constexpr double kLabelPoints = 9.75;
     setObjectName("dlgImport");
     setWindowTitle(QString::fromUtf8("从文件引入银行对账单"));
     host::makeFixedForm(this, 9510, 6855);
 
-    lblKm = makeLabel(this, "lblKm", "账户：", 165, 300);
+    lblKm = makeLabel(this, "lblKm", "账户：", QPoint(host::twips(165), host::twips(300)), kLabelPoints);
     cmbAcct = new QComboBox(this);
     cmbAcct->setObjectName("cmbAcct");
     cmbAcct->setFont(host::arialFont(9));
     cmbAcct->setGeometry(twipsRect(720, 240, 5850, 300));
 
-    lblPeriod = makeLabel(this, "lblPeriod", "期间：", 7425, 300);
+    lblPeriod = makeLabel(this, "lblPeriod", "期间：", QPoint(host::twips(7425), host::twips(300)), kLabelPoints);
     cboPeriod = new QComboBox(this);
     cboPeriod->setObjectName("cboPeriod");
     cboPeriod->setFont(host::arialFont(9));
@@ -368,9 +299,9 @@ openfile::OpenTypeServices ImportDialog::openTypeServices() {
     services.saveOption = [this](const std::string& key, const std::string& value) {
         host::SaveOption(host_, QString::fromStdString(key), QString::fromStdString(value), "");
     };
-    services.prepare = [this](const std::string& directory, const std::string& fileName, const std::string& header,
-                              const std::string& format, const statement::ReadingOptions& reading) {
-        return statement::PrepareStatementSchema(directory, fileName, header, format, reading, messages_).has_value();
+    services.prepare = [this](const std::string& directory, const std::string& fileName,
+                              const statement::StatementLayout& layout) {
+        return statement::PrepareStatementSchema(directory, fileName, layout, messages_).has_value();
     };
     return services;
 }

@@ -1,4 +1,5 @@
-// Period stepping, scheme names and button rules of the import dialog.
+// Period stepping, scheme names, button rules and refusals of the import
+// dialog; see ImportSession.h.
 #include "importrun/ImportSession.h"
 
 #include <algorithm>

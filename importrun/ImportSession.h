@@ -1,8 +1,8 @@
-// The logic of the import dialog that needs no window: the periods it
-// offers, the scheme names of the scheme rows, which buttons are enabled,
-// which warning refuses a computation, and the state the dialog keeps for one
-// import (the open statement file, the flag that lines were posted, the
-// result text the host gets back).
+// The rules of the import dialog that need no window: the periods it offers
+// and their item data, the scheme names of the scheme rows, which buttons are
+// enabled, which warning refuses a computation, and the result text the host
+// gets back when the dialog is closed. The dialog keeps its own state
+// (ImportDialog.h); these functions keep none.
 #pragma once
 
 #include <QString>

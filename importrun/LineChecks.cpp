@@ -3,6 +3,7 @@
 #include "importrun/LineChecks.h"
 
 #include "core/CurrencyAmount.h"
+#include "core/SpaceTrim.h"
 #include "core/TextViews.h"
 #include "core/VariantConversions.h"
 #include "textforms/DateText.h"
@@ -23,15 +24,6 @@ namespace {
 
 constexpr std::size_t kProgressEvery = 8192;
 
-// Trims blanks (U+0020) at both ends, as the line fields are compared.
-QStringView trimBlanks(QStringView text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ') ++begin;
-    while (end > begin && text[end - 1] == u' ') --end;
-    return text.sliced(begin, end - begin);
-}
-
 // Reads the cells of one line as GetGridCellValue gives them, without a
 // Variant or a copy of a text per cell: a million-line posting reads six
 // million cells. Each text is viewed in place (or in its own scratch).
@@ -47,10 +39,10 @@ public:
     // The cell's text form, trimmed of blanks.
     QStringView trimmedText(int row, int col, QString& scratch) const {
         const grid::GridCellValueView value = reader(col).read(row, scratch);
-        if (value.type == core::Variant::Type::Text) return trimBlanks(value.text);
+        if (value.type == core::Variant::Type::Text) return core::trimSpaces(value.text);
         // Not a text cell: its value's text form, as textOf gives it.
         scratch = core::textOf(grid::GetGridCellValue(grid_, row, col));
-        return trimBlanks(scratch);
+        return core::trimSpaces(scratch);
     }
 
     grid::GridCellNumber number(int row, int col) const {
@@ -158,8 +150,8 @@ struct CheckedValues {
 // the last line read is viewed in, and the values of the lines once every
 // one of them passed.
 struct ResultLines::Reading {
-    Reading(grid::GridModel& grid, core::RecordSet& settlementTypes, const PeriodRange& range)
-        : grid(grid), cells(grid), typeIds(settlementTypes), period(range) {}
+    Reading(grid::GridModel& resultGrid, core::RecordSet& settlementTypes, const PeriodRange& range)
+        : grid(resultGrid), cells(resultGrid), typeIds(settlementTypes), period(range) {}
     grid::GridModel& grid;
     const LineCells cells;
     const SettlementTypeIds typeIds;
@@ -256,7 +248,7 @@ std::optional<LineRefusal> ResultLines::check(int i, const grid::GridCellNumber&
     return std::nullopt;
 }
 
-LineCheckResult ResultLines::checkEvery(const PostingProgress& progress) {
+LineCheckResult ResultLines::checkEvery(const core::Progress& progress) {
     Reading& reading = *reading_;
     const LineCells& cells = reading.cells;
     reading.allChecked = false;
@@ -298,12 +290,12 @@ LineCheckResult ResultLines::checkEvery(const PostingProgress& progress) {
     return result;
 }
 
-LineCheckResult checkResultLines(ResultLines& lines, const PostingProgress& progress) {
+LineCheckResult checkResultLines(ResultLines& lines, const core::Progress& progress) {
     return lines.checkEvery(progress);
 }
 
 LineCheckResult checkResultLines(grid::GridModel& grid, core::RecordSet& settlementTypes, const PeriodRange& period,
-                                 const PostingProgress& progress) {
+                                 const core::Progress& progress) {
     ResultLines lines(grid, settlementTypes, period);
     return checkResultLines(lines, progress);
 }

@@ -8,6 +8,7 @@
 // the grid, without a record per line.
 #pragma once
 
+#include "core/Progress.h"
 #include "core/RecordSet.h"
 #include "grid/GridCellServices.h"
 #include "grid/GridModel.h"
@@ -16,14 +17,10 @@
 #include <QString>
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <optional>
 
 namespace brevantor::importrun {
-
-// Called now and then while lines are read back: lines checked, lines in all.
-using PostingProgress = std::function<void(std::size_t done, std::size_t total)>;
 
 // The days a line's date may take: the period's first and last day (day
 // numbers) and the period's label for the message (2003年6期).
@@ -80,8 +77,8 @@ public:
     std::optional<LineRefusal> read(int row, suiteapi::PostingLine& line);
 
 private:
-    friend LineCheckResult checkResultLines(ResultLines& lines, const PostingProgress& progress);
-    LineCheckResult checkEvery(const PostingProgress& progress);
+    friend LineCheckResult checkResultLines(ResultLines& lines, const core::Progress& progress);
+    LineCheckResult checkEvery(const core::Progress& progress);
     // The checks of row i whose date cell reads as dateCell, amountOf(col)
     // giving an amount column's cell when the checks come to it.
     template <class AmountOf>
@@ -94,9 +91,9 @@ private:
 
 // Reads every line of lines back and checks it, up to the first that fails.
 // Nothing else throws than the amounts as ResultLines says.
-LineCheckResult checkResultLines(ResultLines& lines, const PostingProgress& progress = {});
+LineCheckResult checkResultLines(ResultLines& lines, const core::Progress& progress = {});
 // The same for the lines of resultGrid (ResultLines' arguments).
 LineCheckResult checkResultLines(grid::GridModel& resultGrid, core::RecordSet& settlementTypes,
-                                 const PeriodRange& period, const PostingProgress& progress = {});
+                                 const PeriodRange& period, const core::Progress& progress = {});
 
 }  // namespace brevantor::importrun

@@ -33,7 +33,7 @@ namespace {
 // The posting of postResultLines, over the lines kept checked for target
 // when there are such, else over lines checked here.
 PostingOutcome postLines(host::HostContext& host, grid::GridModel& grid, const PostingTarget& target,
-                         CheckedLines* kept, const PostingProgress& progress) {
+                         CheckedLines* kept, const core::Progress& progress) {
     PostingOutcome outcome;
     try {
         host.GetSystemProfile()->Refresh();
@@ -101,12 +101,12 @@ PostingOutcome postLines(host::HostContext& host, grid::GridModel& grid, const P
 }  // namespace
 
 PostingOutcome postResultLines(host::HostContext& host, grid::GridModel& grid, const PostingTarget& target,
-                               const PostingProgress& progress, CheckedLines* checked) {
+                               const core::Progress& progress, CheckedLines* checked) {
     return postLines(host, grid, target, checked, progress);
 }
 
 PostingOutcome PostResults(host::HostContext& host, grid::GridModel& grid, const PostingTarget& target,
-                           const PostingProgress& progress, CheckedLines* checked) {
+                           const core::Progress& progress, CheckedLines* checked) {
     host::WaitCursor wait(host.waitCounter());
     const PostingOutcome outcome = postLines(host, grid, target, checked, progress);
     if (outcome.status == PostingOutcome::Status::Refused) {

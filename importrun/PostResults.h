@@ -7,6 +7,7 @@
 // message boxes.
 #pragma once
 
+#include "core/Progress.h"
 #include "grid/GridModel.h"
 #include "host/HostContext.h"
 #include "importrun/CheckedLines.h"
@@ -46,14 +47,14 @@ struct PostingOutcome {
 // unchanged since), the posting takes those lines and their checks' outcome
 // instead of checking every line again.
 PostingOutcome postResultLines(host::HostContext& host, grid::GridModel& resultGrid, const PostingTarget& target,
-                               const PostingProgress& progress = {}, CheckedLines* checked = nullptr);
+                               const core::Progress& progress = {}, CheckedLines* checked = nullptr);
 
 // The import dialog's posting: postResultLines under a wait cursor, then the
 // outcome shown through host's message service: the warning naming the
 // failing line (the grid's cursor goes to that line, and the wait cursor ends
 // before the warning), or the completion message.
 PostingOutcome PostResults(host::HostContext& host, grid::GridModel& resultGrid, const PostingTarget& target,
-                           const PostingProgress& progress = {}, CheckedLines* checked = nullptr);
+                           const core::Progress& progress = {}, CheckedLines* checked = nullptr);
 
 // The warning of a refused line: "第 i 行数据不正确，不能引入！", CR LF twice, the reason.
 QString refusedLineMessage(int line, const QString& reason);

@@ -1,26 +1,37 @@
-// Column settings of the result grid.
+// Column settings of the result grid, read from the target field table.
 #include "importrun/ResultGrid.h"
+
+#include "core/TextViews.h"
 
 #include <QString>
 
 namespace brevantor::importrun {
 
-const std::array<const char16_t*, kResultColumnCount> kResultCaptions = {
-    u"日期", u"摘要", u"结算方式", u"结算号", u"借方金额", u"贷方金额"};
+namespace {
+
+grid::GridCellKind cellKindOf(suiteapi::FieldKind kind) {
+    switch (kind) {
+    case suiteapi::FieldKind::Date: return grid::GridCellKind::resultDate();
+    case suiteapi::FieldKind::Text: return grid::GridCellKind::resultText();
+    case suiteapi::FieldKind::Amount: return grid::GridCellKind::resultAmount();
+    }
+    return {};
+}
+
+}  // namespace
+
+QString resultCaption(int column) {
+    return core::qText(resultField(column).caption);
+}
 
 void setupResultGrid(grid::GridModel& grid) {
-    using grid::GridCellKind;
-    static const double kWidths[kResultColumnCount] = {8.62, 10, 6.87, 6.5, 11.62, 11.62};
     grid.setMaxRows(0);
     grid.setMaxCols(kResultColumnCount);
     for (int col = 1; col <= kResultColumnCount; ++col) {
-        grid.setCaption(col, QString::fromUtf16(kResultCaptions[static_cast<std::size_t>(col - 1)]));
-        grid.setColumnWidth(col, kWidths[col - 1]);
+        grid.setCaption(col, resultCaption(col));
+        grid.setColumnWidth(col, resultField(col).width);
     }
-    grid.setColumnKind(kDateColumn, GridCellKind::resultDate());
-    for (int col : {kSummaryColumn, kSettleTypeColumn, kSettleCodeColumn})
-        grid.setColumnKind(col, GridCellKind::resultText());
-    for (int col : {kDebitColumn, kCreditColumn}) grid.setColumnKind(col, GridCellKind::resultAmount());
+    for (int col = 1; col <= kResultColumnCount; ++col) grid.setColumnKind(col, cellKindOf(resultField(col).kind));
 }
 
 }  // namespace brevantor::importrun

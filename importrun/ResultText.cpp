@@ -144,8 +144,9 @@ std::u16string_view resultText(int column, const formula::CompiledValue* value, 
     using formula::ValueKind;
     if (shownAsIs) *shownAsIs = false;
     const bool failed = value && value->kind == ValueKind::Error;
-    switch (column) {
-    case kDateColumn:
+    if (column < 1 || column > kResultColumnCount) return {};
+    switch (resultField(column).kind) {
+    case suiteapi::FieldKind::Date:
         if (!value || failed) return kZeroDateText;
         if (value->kind == ValueKind::Date) {
             bool inArena = false;
@@ -160,15 +161,12 @@ std::u16string_view resultText(int column, const formula::CompiledValue* value, 
             }
         }
         return kZeroDateText;
-    case kSummaryColumn:
-    case kSettleTypeColumn:
-    case kSettleCodeColumn: {
+    case suiteapi::FieldKind::Text: {
         if (!value || failed) return {};
         bool inArena = false;
         return formula::compiled::textOf(*value, arena, inArena).substr(0, kMaxTextLength);
     }
-    case kDebitColumn:
-    case kCreditColumn: {
+    case suiteapi::FieldKind::Amount: {
         if (!value) return u"0";
         if (failed) return {};
         bool shown = false;
@@ -176,8 +174,8 @@ std::u16string_view resultText(int column, const formula::CompiledValue* value, 
         if (shownAsIs) *shownAsIs = shown;
         return text;
     }
-    default: return {};
     }
+    return {};
 }
 
 std::optional<std::int64_t> resultAmount(const formula::CompiledValue* value) {
@@ -258,25 +256,23 @@ std::optional<double> numericValue(const formula::FormulaValue& value) {
 }
 
 std::u16string resultText(int column, const formula::FormulaResult* result) {
-    switch (column) {
-    case kDateColumn:
+    if (column < 1 || column > kResultColumnCount) return {};
+    switch (resultField(column).kind) {
+    case suiteapi::FieldKind::Date:
         if (!result || result->failed()) return zeroDateText();
         return dateColumnText(result->value);
-    case kSummaryColumn:
-    case kSettleTypeColumn:
-    case kSettleCodeColumn: {
+    case suiteapi::FieldKind::Text: {
         if (!result || result->failed()) return {};
         std::u16string text = formula::valueText(result->value);
         if (text.size() > kMaxTextLength) text.resize(kMaxTextLength);
         return text;
     }
-    case kDebitColumn:
-    case kCreditColumn:
+    case suiteapi::FieldKind::Amount:
         if (!result) return u"0";
         if (result->failed()) return {};
         return amountColumnText(result->value);
-    default: return {};
     }
+    return {};
 }
 
 }  // namespace brevantor::importrun

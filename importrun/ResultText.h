@@ -1,8 +1,8 @@
 // The text each result column gets from a field's evaluation: the fallbacks
 // for a blank formula and a failed evaluation, and the conversion of a value
-// (a date or date text for the date column, the first 255 characters of the
-// text form for the three text columns, a currency amount for the two amount
-// columns).
+// by the kind of the column's target field (a date or date text for a date,
+// the first 255 characters of the text form for a text, a currency amount
+// for an amount).
 #pragma once
 
 #include "formula/CompiledValue.h"
@@ -15,8 +15,8 @@
 
 namespace brevantor::importrun {
 
-// The text of result column `column` (1..6); `result` is empty for a blank
-// formula.
+// The text of result column `column` (1..kResultColumnCount); `result` is
+// empty for a blank formula.
 std::u16string resultText(int column, const formula::FormulaResult* result);
 
 // The same text for a compiled result: `value` is nullptr for a blank

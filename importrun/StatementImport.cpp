@@ -52,7 +52,7 @@ void StatementImport::releaseTable() {
 }
 
 void StatementImport::compute(core::RecordSet& schemeRecords, const QString& schemeName,
-                              const ComputeProgress& progress) {
+                              const core::Progress& progress) {
     dropChecked();
     if (!table_) throw core::RuntimeError(91, "Brevantor", "对象变量未设置：StatementTable");
     ComputeResults(schemeRecords, schemeName, *table_, grid_, progress);
@@ -60,7 +60,7 @@ void StatementImport::compute(core::RecordSet& schemeRecords, const QString& sch
 
 void StatementImport::computeFile(const std::string& directory, const std::string& fileName,
                                   core::UserSettings* settings, core::RecordSet& schemeRecords,
-                                  const QString& schemeName, const ComputeProgress& progress) {
+                                  const QString& schemeName, const core::Progress& progress) {
     dropChecked();
     const bool schemeExists = hasScheme(schemeRecords, schemeName);
     if (schemeExists && settings) {
@@ -75,13 +75,13 @@ void StatementImport::computeFile(const std::string& directory, const std::strin
     }
     if (!settings) throw core::RuntimeError(429, "Brevantor", "无法创建用户设置对象");
     load(directory, fileName, *settings);
-    if (!schemeExists) throw core::RuntimeError(5, "Brevantor", "引入方案不存在：" + schemeName.toStdString());
+    if (!schemeExists) throw core::RuntimeError(5, "Brevantor", "引入方案“" + schemeName.toStdString() + "”不存在！");
     setupResultGrid(grid_);
     compute(schemeRecords, schemeName, progress);
 }
 
 std::vector<suiteapi::PostedMatch> StatementImport::findPosted(const PostingTarget& target,
-                                                               const PostingProgress& progress) {
+                                                               const core::Progress& progress) {
     dropChecked();
     if (!canFindPosted(host_, target)) return {};
     CheckedLines checked = checkLinesFor(host_, grid_, target, progress);
@@ -91,12 +91,12 @@ std::vector<suiteapi::PostedMatch> StatementImport::findPosted(const PostingTarg
     return found;
 }
 
-PostingOutcome StatementImport::post(const PostingTarget& target, const PostingProgress& progress) {
+PostingOutcome StatementImport::post(const PostingTarget& target, const core::Progress& progress) {
     std::optional<CheckedLines> checked = takeChecked(target);
     return postResultLines(host_, grid_, target, progress, checked ? &*checked : nullptr);
 }
 
-PostingOutcome StatementImport::PostResults(const PostingTarget& target, const PostingProgress& progress) {
+PostingOutcome StatementImport::PostResults(const PostingTarget& target, const core::Progress& progress) {
     std::optional<CheckedLines> checked = takeChecked(target);
     return importrun::PostResults(host_, grid_, target, progress, checked ? &*checked : nullptr);
 }

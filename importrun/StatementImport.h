@@ -13,6 +13,7 @@
 // them again.
 #pragma once
 
+#include "core/Progress.h"
 #include "core/RecordSet.h"
 #include "core/UserSettings.h"
 #include "grid/GridModel.h"
@@ -57,17 +58,17 @@ public:
 
     // --- the result grid ------------------------------------------------------
     // ComputeResults of the table held (there must be one) under schemeName.
-    void compute(core::RecordSet& schemeRecords, const QString& schemeName, const ComputeProgress& progress = {});
+    void compute(core::RecordSet& schemeRecords, const QString& schemeName, const core::Progress& progress = {});
     // The command line's road: the result grid of the prepared file under
     // schemeName, which must be one of schemeRecords. An ordinary file
     // under a scheme that exists is computed a run of lines at a time as it
     // is read (progress in bytes); any other is read whole first (progress
     // in rows), which gives every failure in its order: the file's, then
-    // "引入方案不存在：" (run-time error 5), then the computation's. A run
+    // "引入方案“…”不存在！" (run-time error 5), then the computation's. A run
     // that finds the file not ordinary after all hands it to the whole
     // road. Without settings the whole road fails with run-time error 429.
     void computeFile(const std::string& directory, const std::string& fileName, core::UserSettings* settings,
-                     core::RecordSet& schemeRecords, const QString& schemeName, const ComputeProgress& progress = {});
+                     core::RecordSet& schemeRecords, const QString& schemeName, const core::Progress& progress = {});
     // The rows with more fields than the columns of the file read last.
     const RaggedLines& raggedLines() const { return ragged_; }
 
@@ -76,12 +77,12 @@ public:
     // checked and kept for a posting to the same target; none when no account
     // is chosen, the suite cannot look, or a line fails its checks. Outside
     // failures throw (nothing kept).
-    std::vector<suiteapi::PostedMatch> findPosted(const PostingTarget& target, const PostingProgress& progress = {});
+    std::vector<suiteapi::PostedMatch> findPosted(const PostingTarget& target, const core::Progress& progress = {});
     // postResultLines: checks and posts the result lines, showing nothing.
-    PostingOutcome post(const PostingTarget& target, const PostingProgress& progress = {});
+    PostingOutcome post(const PostingTarget& target, const core::Progress& progress = {});
     // The import dialog's PostResults: the same with the wait cursor, the
     // grid's cursor on a refused line and the outcome's message box.
-    PostingOutcome PostResults(const PostingTarget& target, const PostingProgress& progress = {});
+    PostingOutcome PostResults(const PostingTarget& target, const core::Progress& progress = {});
 
 private:
     // The lines findPosted kept for target, or none; taking them lets them go.

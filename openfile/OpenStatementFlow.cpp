@@ -1,6 +1,8 @@
 // The open-file flow and the file grid fill; see OpenStatementFlow.h.
 #include "openfile/OpenStatementFlow.h"
 
+#include "core/SpaceTrim.h"
+#include "core/SplitPath.h"
 #include "grid/GridModel.h"
 #include "host/QtMessageService.h"
 #include "statement/StatementTable.h"
@@ -12,24 +14,11 @@
 
 namespace brevantor::openfile {
 
-std::pair<std::string, std::string> splitStatementPath(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return {std::string(), path};
-    return {path.substr(0, slash + 1), path.substr(slash + 1)};
-}
-
 QString statementFileFilter() {
     return QString::fromUtf8("文本文件 (*.txt *.csv);;Excel 工作簿 (*.xlsx *.xls);;所有文件 (*.*)");
 }
 
 namespace {
-
-// Trims the blanks around a name, as the flow does with the chosen name.
-std::string trimBlanks(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // The chosen file's full name, or "" when the dialog was cancelled.
 QString chooseStatementFile(QWidget* parent, const QString& startDirectory) {
@@ -50,10 +39,10 @@ QString chooseStatementFile(QWidget* parent, const QString& startDirectory) {
 void OpenStatementFile(QWidget* parent, const OpenTypeServices& services,
                        const std::function<void(const std::string&, const std::string&)>& loadStatementFile,
                        const std::function<void()>& afterOpen, const QString& startDirectory) {
-    const std::string chosen = trimBlanks(chooseStatementFile(parent, startDirectory).toStdString());
+    const std::string chosen = core::trimSpaces(chooseStatementFile(parent, startDirectory)).toString().toStdString();
     if (chosen.empty()) return;  // cancelled: nothing changes
     try {
-        const auto [directory, fileName] = splitStatementPath(chosen);
+        const auto [directory, fileName] = core::SplitPath(chosen);
         QString tag;
         std::string prepared;  // a converted file is loaded as the text it became
         {

@@ -29,9 +29,6 @@ namespace brevantor::openfile {
 
 using statement::StatementTable;
 
-// The statement file's directory (up to and including the last "/") and name.
-std::pair<std::string, std::string> splitStatementPath(const std::string& path);
-
 // The file dialog's filter: text files first, then Excel workbooks, then all
 // files.
 QString statementFileFilter();

@@ -49,16 +49,14 @@ const QStringList& OpenTypeDialog::formatEntries() {
     return entries;
 }
 
-std::string OpenTypeDialog::formatLine(const QString& entry, const QString& separator) {
+statement::StatementLayout OpenTypeDialog::layoutFor(const QString& entry, const QString& separator, bool header) {
+    using statement::FieldLayout;
     const QStringList& entries = formatEntries();
-    if (entry == entries[0]) return "Format=CSVDelimited";
-    if (entry == entries[1]) return "Format=TabDelimited";
-    if (entry == entries[2]) return "Format=FixedLength";
-    return "Format=Delimited(" + separator.toStdString() + ")";
-}
-
-std::string OpenTypeDialog::headerLine(bool header) {
-    return header ? "ColNameHeader=True" : "ColNameHeader=False";
+    if (entry == entries[0]) return statement::layoutOf(FieldLayout::CsvDelimited, header);
+    if (entry == entries[1]) return statement::layoutOf(FieldLayout::TabDelimited, header);
+    if (entry == entries[2]) return statement::layoutOf(FieldLayout::FixedLength, header);
+    // The box holds one character; OK refuses it empty before this.
+    return statement::layoutOf(FieldLayout::Delimited, header, separator.isEmpty() ? char16_t(0) : separator.at(0).unicode());
 }
 
 const QStringList& OpenTypeDialog::encodingEntries() {
@@ -252,11 +250,11 @@ void OpenTypeDialog::onOk() {
             txtSkipLines->selectAll();
             return;
         }
-        const std::string header = headerLine(chkHeader->isChecked());
-        const std::string format = formatLine(entry, txtDelimiter->text());
+        statement::StatementLayout layout = layoutFor(entry, txtDelimiter->text(), chkHeader->isChecked());
+        layout.reading = *reading;
         const std::string path = dictText("Path");
         const std::string fileName = dictText("FileName");
-        if (!services_.prepare(path, fileName, header, format, *reading)) return;  // it showed its message
+        if (!services_.prepare(path, fileName, layout)) return;  // it showed its message
         preparedFileName_ = fileName;
         storeOptions(custom ? txtDelimiter->text() : QString());
         tag_ = "True";
@@ -291,7 +289,8 @@ void OpenTypeDialog::onConvertedOk() {
     } catch (const conversion::ConversionError& refusal) {
         return warn(refusal.description());
     }
-    if (!services_.prepare(path, textName, headerLine(chkHeader->isChecked()), "Format=CSVDelimited", *reading))
+    if (!services_.prepare(path, textName,
+                           statement::layoutOf(statement::FieldLayout::CsvDelimited, chkHeader->isChecked(), 0, *reading)))
         return;  // it showed its message
     preparedFileName_ = textName;
     const bool custom = host::SelectedListText(cboFormat) == QString::fromUtf8(kCustomEntry);

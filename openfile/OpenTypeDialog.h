@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/KeyedRecord.h"
+#include "statement/StatementLayout.h"
 #include "openfile/OpenTypeServices.h"
 
 #include <QDialog>
@@ -34,10 +35,8 @@ class OpenTypeDialog : public QDialog {
 public:
     // The four layouts in the order cboFormat lists them.
     static const QStringList& formatEntries();
-    // The "Format=" line for a layout entry and separator.
-    static std::string formatLine(const QString& entry, const QString& separator);
-    // The "ColNameHeader=" line.
-    static std::string headerLine(bool header);
+    // The layout a layout entry, its separator and the header option choose.
+    static statement::StatementLayout layoutFor(const QString& entry, const QString& separator, bool header);
     // The encodings in the order cboEncoding lists them, 自动 first.
     static const QStringList& encodingEntries();
 

@@ -7,7 +7,7 @@
 
 #include "core/MessageService.h"
 #include "conversion/TextTableKinds.h"
-#include "statement/ReadingOptions.h"
+#include "statement/StatementLayout.h"
 
 #include <functional>
 #include <string>
@@ -21,11 +21,10 @@ struct OpenTypeServices {
     std::function<std::string(const std::string& key)> getOption;
     // SaveOption(key, value, "").
     std::function<void(const std::string& key, const std::string& value)> saveOption;
-    // PrepareStatementSchema(directory, file name, header line, format line,
-    // reading options): shows its own messages and tells whether it
-    // succeeded.
-    std::function<bool(const std::string& directory, const std::string& fileName, const std::string& headerLine,
-                       const std::string& formatLine, const statement::ReadingOptions& reading)>
+    // PrepareStatementSchema(directory, file name, layout): shows its own
+    // messages and tells whether it succeeded.
+    std::function<bool(const std::string& directory, const std::string& fileName,
+                       const statement::StatementLayout& layout)>
         prepare;
     // The kinds of file that are converted into the text beside them (a
     // workbook from one of its worksheets) before they are prepared.

@@ -2,7 +2,7 @@
 #include "schemes/ExampleDialog.h"
 
 #include "host/AccessibleNames.h"
-#include "schemes/ExampleText.h"
+#include "schemes/detail/ExampleText.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 // The lines of the examples page. Lines 4 and 5 write operands side by side
 // without an operator, and some lines carry doubled or leading blanks; they
 // are kept exactly so, because cashiers copy from this page.
-#include "schemes/ExampleText.h"
+#include "schemes/detail/ExampleText.h"
 
 namespace brevantor::schemes {
 

@@ -1,5 +1,5 @@
 // Length refusals and the first-row check of a formula.
-#include "schemes/FormulaCheck.h"
+#include "schemes/detail/FormulaCheck.h"
 
 #include "core/TextViews.h"
 #include "statement/StatementRow.h"

@@ -2,17 +2,19 @@
 // lists, OK with its refusals, Cancel, the preview and the examples page.
 #include "schemes/FormulaDialog.h"
 
-#include "schemes/Blanks.h"
 #include "schemes/ExampleDialog.h"
-#include "schemes/FormulaCheck.h"
-#include "schemes/FormulaPreview.h"
+#include "schemes/detail/FormulaCheck.h"
+#include "schemes/detail/FormulaPreview.h"
 #include "schemes/FormulaTextBox.h"
 
+#include "core/SpaceTrim.h"
 #include "textforms/Utf.h"
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
 #include "host/AccessibleNames.h"
+#include "host/BusyProgress.h"
 #include "host/DialogFonts.h"
+#include "host/FormControls.h"
 #include "host/ListServices.h"
 #include "host/QtMessageService.h"
 #include "openfile/OpenStatementFlow.h"
@@ -24,7 +26,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QProgressDialog>
 #include <QPushButton>
 
 #include <algorithm>
@@ -37,21 +38,12 @@ namespace {
 constexpr double kResetColumnWidth = 39.1;
 constexpr double kFileColumnWidth = 12;
 constexpr std::size_t kRowsPerThreadAndBatch = 4096;  // a batch is evaluated between two progress updates
-constexpr int kProgressDelayMs = 500;            // short previews show no progress dialog
 
 QString fromU16(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QPushButton* makeButton(const char* caption, const char* name, QRect geometry, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
-}
-
-grid::GridView* makeGrid(const char* name, grid::GridModel* model, QRect geometry, QWidget* parent) {
+grid::GridView* makeGrid(QWidget* parent, const char* name, grid::GridModel* model, QRect geometry) {
     auto* view = new grid::GridView(parent);
     view->setObjectName(QString::fromLatin1(name));
     view->setGeometry(geometry);
@@ -110,20 +102,20 @@ void FormulaDialog::buildForm() {
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Frame2->setGeometry(host::twipsRect(120, 2970, 5250, 3630));
     fileGrid_ = new grid::GridModel(this);
-    spdBankNote = makeGrid("spdBankNote", fileGrid_, host::twipsRect(105, 285, 5040, 3240), Frame2);
+    spdBankNote = makeGrid(Frame2, "spdBankNote", fileGrid_, host::twipsRect(105, 285, 5040, 3240));
 
     Frame3 = new QGroupBox(QStringLiteral("根据引入公式将引入的内容"), this);
     Frame3->setObjectName(QStringLiteral("Frame3"));
     Frame3->setGeometry(host::twipsRect(5490, 2970, 5250, 3630));
     previewGrid_ = new grid::GridModel(this);
-    spdResult = makeGrid("spdResult", previewGrid_, host::twipsRect(105, 285, 5040, 3240), Frame3);
+    spdResult = makeGrid(Frame3, "spdResult", previewGrid_, host::twipsRect(105, 285, 5040, 3240));
 
-    cmdOpenFile = makeButton("打开文件", "cmdOpenFile", host::twipsRect(120, 6750, 1215, 360), this);
-    cmdPerview = makeButton("预览引入结果", "cmdPerview", host::twipsRect(1455, 6750, 1455, 360), this);
-    cmdExample = makeButton("公式定义示例", "cmdExample", host::twipsRect(3030, 6750, 1455, 360), this);
-    cmdOk = makeButton("确定(&O)", "cmdOk", host::twipsRect(8340, 6750, 1080, 360), this);
+    cmdOpenFile = host::makeButton(this, "cmdOpenFile", "打开文件", host::twipsRect(120, 6750, 1215, 360));
+    cmdPerview = host::makeButton(this, "cmdPerview", "预览引入结果", host::twipsRect(1455, 6750, 1455, 360));
+    cmdExample = host::makeButton(this, "cmdExample", "公式定义示例", host::twipsRect(3030, 6750, 1455, 360));
+    cmdOk = host::makeButton(this, "cmdOk", "确定(&O)", host::twipsRect(8340, 6750, 1080, 360));
     cmdOk->setDefault(true);
-    cmdCancel = makeButton("取消(&E)", "cmdCancel", host::twipsRect(9540, 6750, 1200, 360), this);
+    cmdCancel = host::makeButton(this, "cmdCancel", "取消(&E)", host::twipsRect(9540, 6750, 1200, 360));
 
     // What a screen reader announces: the formula box is the formula of the
     // item its label names (setFieldName), the rest their labels or frames.
@@ -167,8 +159,8 @@ void FormulaDialog::firstLoad() {
         if (!services_.userSettings) return;
         const std::string path = services_.userSettings->loadUserSetting("CM", "Oskavel", "Path", "");
         const std::string fileName = services_.userSettings->loadUserSetting("CM", "Oskavel", "FileName", "");
-        if (trimBlanks(QString::fromStdString(path)).isEmpty() ||
-            trimBlanks(QString::fromStdString(fileName)).isEmpty())
+        if (core::trimSpaces(QString::fromStdString(path)).isEmpty() ||
+            core::trimSpaces(QString::fromStdString(fileName)).isEmpty())
             return;
         try {
             LoadStatementFile(path, fileName);
@@ -228,9 +220,9 @@ void FormulaDialog::setFieldName(const QString& name) {
     txtFormula->setAccessibleName(name.isEmpty() ? item : item + QStringLiteral("：") + name);
 }
 
-void FormulaDialog::setFormulaText(const QString& text) { txtFormula->setPlainText(trimBlanks(text)); }
+void FormulaDialog::setFormulaText(const QString& text) { txtFormula->setPlainText(core::trimSpaces(text).toString()); }
 
-QString FormulaDialog::formulaText() const { return trimBlanks(txtFormula->toPlainText()); }
+QString FormulaDialog::formulaText() const { return core::trimSpaces(txtFormula->toPlainText()).toString(); }
 
 formula::FormulaResult FormulaDialog::CheckFormula(const QString& formula) {
     return schemes::CheckFormula(formula, table_.get(), evaluator_);
@@ -298,7 +290,7 @@ void FormulaDialog::closeEvent(QCloseEvent* event) {
 void FormulaDialog::onPreview() {
     std::shared_ptr<void> wait = services_.busy();
     const QString formula = txtFormula->toPlainText();
-    if (trimBlanks(formula).isEmpty()) {
+    if (core::trimSpaces(formula).isEmpty()) {
         warn(QStringLiteral("没有公式!"));
         return;
     }
@@ -314,14 +306,8 @@ void FormulaDialog::onPreview() {
         previewGrid_->setMaxRows(static_cast<int>(rows));
 
         FormulaPreview preview(formula, fieldName_);
-        QProgressDialog progress(QStringLiteral("正在预览引入结果..."), QStringLiteral("取消"), 0,
-                                 static_cast<int>(rows), this);
-        progress.setObjectName(QStringLiteral("dlgPreviewProgress"));
-        progress.setWindowTitle(windowTitle());
-        progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(kProgressDelayMs);
-        progress.setAutoClose(false);
-        progress.setAutoReset(false);
+        host::BusyProgress progress(this, windowTitle(), QStringLiteral("正在预览引入结果..."));
+        progress.allowCancel(QStringLiteral("dlgPreviewProgress"), QStringLiteral("取消"));
 
         const std::size_t batch = kRowsPerThreadAndBatch * preview.threads();
         std::vector<QString> texts;
@@ -330,7 +316,7 @@ void FormulaDialog::onPreview() {
             for (std::size_t first = 0; first < rows && !progress.wasCanceled(); first += batch) {
                 preview.computeRows(*table_, first, batch, texts);
                 previewGrid_->setColumnTexts(1, static_cast<int>(first) + 1, texts);
-                progress.setValue(static_cast<int>(std::min(rows, first + batch)));
+                progress.report(std::min(rows, first + batch), rows);
             }
         }
         const grid::GridHAlign align = previewAlignment(preview.format());

@@ -1,6 +1,6 @@
 // The preview pass over the rows of a statement file, shared out over the
 // process's pool of threads.
-#include "schemes/FormulaPreview.h"
+#include "schemes/detail/FormulaPreview.h"
 
 #include "core/TextViews.h"
 #include "core/ThreadPool.h"

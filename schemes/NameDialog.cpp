@@ -2,8 +2,7 @@
 // trimmed name to the scheme manager through the Tag.
 #include "schemes/NameDialog.h"
 
-#include "schemes/Blanks.h"
-
+#include "core/SpaceTrim.h"
 #include "host/AccessibleNames.h"
 #include "host/DialogFonts.h"
 
@@ -16,7 +15,7 @@ namespace brevantor::schemes {
 
 namespace {
 
-QString cutName(const QString& text) { return trimBlanks(text).left(NameDialog::kMaxNameLength); }
+QString cutName(const QString& text) { return core::trimSpaces(text).left(NameDialog::kMaxNameLength).toString(); }
 
 }  // namespace
 

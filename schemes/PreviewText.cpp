@@ -1,8 +1,11 @@
-// Preview texts by target field.
-#include "schemes/PreviewText.h"
+// Preview texts by target field: the form each field is previewed in comes
+// from the target field table.
+#include "schemes/detail/PreviewText.h"
 
 #include "core/CurrencyAmount.h"
 #include "core/RuntimeError.h"
+#include "core/TextViews.h"
+#include "suiteapi/TargetFields.h"
 #include "textforms/DateText.h"
 #include "textforms/NumberText.h"
 
@@ -50,11 +53,13 @@ std::optional<double> numberOf(const formula::FormulaValue& value) {
 }  // namespace
 
 PreviewFormat previewFormatFor(const QString& fieldName) {
-    if (fieldName == QStringLiteral("日期")) return PreviewFormat::Date;
-    if (fieldName == QStringLiteral("结算方式") || fieldName == QStringLiteral("结算号") ||
-        fieldName == QStringLiteral("摘要"))
-        return PreviewFormat::Text;
-    if (fieldName == QStringLiteral("借方金额") || fieldName == QStringLiteral("贷方金额")) return PreviewFormat::Amount;
+    const std::optional<suiteapi::TargetField> field = suiteapi::targetFieldOf(core::u16View(fieldName));
+    if (!field) return PreviewFormat::None;
+    switch (suiteapi::targetField(*field).preview) {
+    case suiteapi::PreviewForm::Date: return PreviewFormat::Date;
+    case suiteapi::PreviewForm::Text: return PreviewFormat::Text;
+    case suiteapi::PreviewForm::Amount: return PreviewFormat::Amount;
+    }
     return PreviewFormat::None;
 }
 

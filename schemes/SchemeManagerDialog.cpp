@@ -5,11 +5,14 @@
 #include "schemes/FormulaDialog.h"
 #include "schemes/NameDialog.h"
 
+#include "core/TextViews.h"
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
 #include "host/AccessibleNames.h"
 #include "host/DialogFonts.h"
+#include "host/FormControls.h"
 #include "host/QtMessageService.h"
+#include "suiteapi/TargetFields.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -22,26 +25,17 @@ namespace brevantor::schemes {
 
 namespace {
 
-constexpr int kGridRows = 7;                          // six target fields and one row to spare
+constexpr int kGridRows = static_cast<int>(suiteapi::kTargetFieldCount) + 1;  // the target fields, one row to spare
 constexpr grid::GridColour kFieldColour = 13103070;    // red 222, green 239, blue 199
 constexpr grid::GridColour kFormulaColour = 15725818;  // red 250, green 244, blue 239
 
-QPushButton* makeButton(const char* caption, const char* name, int left, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(host::twipsRect(left, 4080, 1380, 360));
-    // No button answers Enter: Enter in the grid defines a formula.
-    button->setAutoDefault(false);
-    return button;
+// A button of the row along the bottom; none answers Enter (host::makeButton):
+// Enter in the grid defines a formula.
+QPushButton* makeBottomButton(QWidget* parent, const char* name, const char* caption, int left) {
+    return host::makeButton(parent, name, caption, host::twipsRect(left, 4080, 1380, 360));
 }
 
 }  // namespace
-
-const QStringList& SchemeManagerDialog::targetFields() {
-    static const QStringList fields = {QStringLiteral("日期"), QStringLiteral("结算方式"), QStringLiteral("结算号"),
-                                       QStringLiteral("摘要"), QStringLiteral("借方金额"), QStringLiteral("贷方金额")};
-    return fields;
-}
 
 SchemeManagerDialog::SchemeManagerDialog(SchemeServices services, QWidget* parent)
     : QDialog(parent), services_(std::move(services)) {
@@ -76,11 +70,11 @@ void SchemeManagerDialog::buildForm() {
     spd->verticalHeader()->setDefaultSectionSize(spd->fontMetrics().height() + 8);  // seven rows in view
     spd->installEventFilter(this);
 
-    cmdInsert = makeButton("新增方案(&N)", "cmdInsert", 120, this);
-    cmdDelete = makeButton("删除方案(&D)", "cmdDelete", 1650, this);
-    cmdSaveAs = makeButton("方案另存为...", "cmdSaveAs", 3180, this);
-    cmdFormula = makeButton("定义公式", "cmdFormula", 4710, this);
-    cmdCancel = makeButton("关闭(&C)", "cmdCancel", 6405, this);
+    cmdInsert = makeBottomButton(this, "cmdInsert", "新增方案(&N)", 120);
+    cmdDelete = makeBottomButton(this, "cmdDelete", "删除方案(&D)", 1650);
+    cmdSaveAs = makeBottomButton(this, "cmdSaveAs", "方案另存为...", 3180);
+    cmdFormula = makeBottomButton(this, "cmdFormula", "定义公式", 4710);
+    cmdCancel = makeBottomButton(this, "cmdCancel", "关闭(&C)", 6405);
 
     host::nameByCaption(lst, Frame1->title());
     host::nameByCaption(spd, Frame2->title());
@@ -115,7 +109,10 @@ void SchemeManagerDialog::load() {
     grid_->setBlockLocked(1, 1, 2, grid_->maxRows(), true);
     grid_->setColumnBackColour(1, kFieldColour);
     grid_->setColumnBackColour(2, kFormulaColour);
-    for (int row = 1; row <= targetFields().size(); ++row) grid_->setCellText(1, row, targetFields()[row - 1]);
+    // The target fields in the order of a scheme's rows.
+    for (std::size_t i = 0; i < suiteapi::kSchemeOrder.size(); ++i)
+        grid_->setCellText(1, static_cast<int>(i) + 1,
+                           core::qText(suiteapi::targetField(suiteapi::kSchemeOrder[i]).caption));
     try {
         LoadSchemeList();
     } catch (const std::exception& failure) {

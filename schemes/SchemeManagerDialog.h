@@ -45,9 +45,6 @@ class SchemeManagerDialog : public QDialog {
     Q_OBJECT
     Q_PROPERTY(QString Design READ selectedScheme WRITE setDesign)
 public:
-    /// The target fields in the grid's rows 1 to 6.
-    static const QStringList& targetFields();
-
     /// Builds the form and runs its load step (grid set-up, LoadSchemeList);
     /// a failure of the load is reported and the manager opens with what it has.
     explicit SchemeManagerDialog(SchemeServices services, QWidget* parent = nullptr);

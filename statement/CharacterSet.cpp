@@ -38,10 +38,25 @@ std::size_t lineAfter(const char16_t* units, std::size_t count) {
     return line;
 }
 
-[[noreturn]] void throwInvalid(const std::string& label, CharacterSet characterSet, std::size_t line) {
-    throw InvalidTextError(kStatementErrorNumber, kStatementErrorSource,
-                           "文件" + label + "第" + std::to_string(line) + "行含有不是" +
-                               characterSetName(characterSet) + "编码的字节,无法读入!");
+[[noreturn]] void throwInvalid(const std::string& label, CharacterSet characterSet, std::size_t line,
+                              std::size_t offset) {
+    throw InvalidTextError("文件" + label + "第" + std::to_string(line) + "行含有不是" +
+                               characterSetName(characterSet) + "编码的字节,无法读入!",
+                           ReaderPlace{line, offset});
+}
+
+// The offset of the first byte of text that does not begin a well-formed
+// UTF-8 sequence (text holds one).
+std::size_t firstInvalidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t length = 0;
+        for (std::size_t n = 1; n <= 4 && i + n <= text.size() && !length; ++n)
+            if (isValidUtf8(text.substr(i, n))) length = n;
+        if (!length) return i;
+        i += length;
+    }
+    return i;
 }
 
 std::string_view dropMark(std::string_view bytes, std::string_view mark) {
@@ -62,7 +77,8 @@ std::size_t decodeUtf8Strict(std::string_view bytes, char16_t* out, const std::s
         start = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
         ++line;
     }
-    throwInvalid(label, CharacterSet::Utf8, line);
+    const std::size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
+    throwInvalid(label, CharacterSet::Utf8, line, start + firstInvalidUtf8(bytes.substr(start, end - start)));
 }
 
 std::size_t decodeUtf16Strict(std::string_view bytes, bool bigEndian, char16_t* out, bool& nul,
@@ -75,13 +91,13 @@ std::size_t decodeUtf16Strict(std::string_view bytes, bool bigEndian, char16_t* 
     };
     std::size_t o = 0;
     for (std::size_t i = 0; i < n; i += 2) {
-        if (i + 2 > n) throwInvalid(label, characterSet, lineAfter(out, o));  // an odd last byte
+        if (i + 2 > n) throwInvalid(label, characterSet, lineAfter(out, o), i);  // an odd last byte
         const char16_t u = unit(i);
         if (u == 0) nul = true;
-        if (u >= 0xDC00 && u <= 0xDFFF) throwInvalid(label, characterSet, lineAfter(out, o));
+        if (u >= 0xDC00 && u <= 0xDFFF) throwInvalid(label, characterSet, lineAfter(out, o), i);
         if (u >= 0xD800 && u <= 0xDBFF) {
             const bool paired = i + 4 <= n && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF;
-            if (!paired) throwInvalid(label, characterSet, lineAfter(out, o));
+            if (!paired) throwInvalid(label, characterSet, lineAfter(out, o), i);
             out[o++] = u;
             out[o++] = unit(i + 2);
             i += 2;
@@ -94,7 +110,8 @@ std::size_t decodeUtf16Strict(std::string_view bytes, bool bigEndian, char16_t* 
 
 std::size_t decodeGb18030Strict(std::string_view bytes, char16_t* out, std::size_t capacity, const std::string& label) {
     iconv_t cd = iconv_open(std::endian::native == std::endian::big ? "UTF-16BE" : "UTF-16LE", "GB18030");
-    if (cd == reinterpret_cast<iconv_t>(-1)) throwStatementError("系统没有 GB18030 编码转换,无法读入文件!");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throwReaderError(ReaderErrorKind::NoConverter, "系统没有 GB18030 编码转换,无法读入文件!");
     char* in = const_cast<char*>(bytes.data());
     std::size_t inLeft = bytes.size();
     char* outBytes = reinterpret_cast<char*>(out);
@@ -104,8 +121,9 @@ std::size_t decodeGb18030Strict(std::string_view bytes, char16_t* out, std::size
     iconv_close(cd);
     const std::size_t units = (capacity * sizeof(char16_t) - outLeft) / sizeof(char16_t);
     if (!ok) {
-        if (error == E2BIG) throwStatementError("文件解码失败,无法读入!");
-        throwInvalid(label, CharacterSet::Gb18030, lineAfter(out, units));  // EILSEQ, or EINVAL: cut off at the end
+        if (error == E2BIG) throwReaderError(ReaderErrorKind::DecodingFailed, "文件解码失败,无法读入!");
+        // EILSEQ, or EINVAL: cut off at the end.
+        throwInvalid(label, CharacterSet::Gb18030, lineAfter(out, units), bytes.size() - inLeft);
     }
     return units;
 }
@@ -128,6 +146,36 @@ std::string characterSetName(CharacterSet characterSet) {
     for (const CodePage& page : kCodePages)
         if (page.characterSet == characterSet) return page.name;
     return "自动";
+}
+
+std::uint64_t encodedLength(std::u16string_view text, TextEncoding encoding) {
+    switch (encoding) {
+        case TextEncoding::Utf16Le:
+        case TextEncoding::Utf16Be: return std::uint64_t(text.size()) * 2;
+        case TextEncoding::Utf8:
+        case TextEncoding::Utf8Bom: {
+            std::uint64_t bytes = 0;
+            for (const char16_t unit : text)
+                bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : unit >= 0xD800 && unit <= 0xDFFF ? 2 : 3;
+            return bytes;  // a surrogate pair is four bytes, two a unit
+        }
+        case TextEncoding::Gb18030: break;
+    }
+    iconv_t cd = iconv_open("GB18030", std::endian::native == std::endian::big ? "UTF-16BE" : "UTF-16LE");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+    std::uint64_t bytes = 0;
+    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data()));
+    std::size_t inLeft = text.size() * sizeof(char16_t);
+    char buffer[4096];
+    while (inLeft) {
+        char* out = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const bool ok = iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
+        bytes += sizeof buffer - outLeft;
+        if (!ok && errno != E2BIG) break;  // a lone surrogate: no place past it
+    }
+    iconv_close(cd);
+    return bytes;
 }
 
 DecodedText decodeInCharacterSet(std::string_view bytes, CharacterSet characterSet, const std::string& label) {

@@ -4,9 +4,10 @@
 // encoding are refused with the line they stand in, never replaced.
 #pragma once
 
-#include "core/RuntimeError.h"
+#include "statement/ReaderError.h"
 #include "statement/StatementText.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,16 +35,23 @@ std::string characterSetName(CharacterSet characterSet);
 /// The refusal of bytes that are not valid in the chosen encoding: a
 /// run-time error of the reader like the others, told apart so that the
 /// preparation can show it rather than "无法打开文件!".
-class InvalidTextError : public core::RuntimeError {
+class InvalidTextError : public ReaderError {
 public:
-    using core::RuntimeError::RuntimeError;
+    InvalidTextError(std::string description, ReaderPlace place)
+        : ReaderError(ReaderErrorKind::InvalidBytes, std::move(description), place) {}
 };
+
+/// How many bytes text takes in encoding (a byte-order mark not counted): the
+/// byte offset in a file of a place in its decoded text. For GB18030 text a
+/// character that did not decode counts as the replacement character.
+std::uint64_t encodedLength(std::u16string_view text, TextEncoding encoding);
 
 /// Decodes bytes under a chosen character set (not Automatic). A byte-order
 /// mark of that encoding at the start is dropped; a NUL is reported in
 /// containsNul as the automatic decoding does. Throws InvalidTextError
 /// naming label and the 1-based line of the first byte that is not valid in
-/// the encoding (a sequence cut off at the end included).
+/// the encoding (a sequence cut off at the end included), with that line and
+/// the byte's offset after the mark.
 DecodedText decodeInCharacterSet(std::string_view bytes, CharacterSet characterSet, const std::string& label);
 
 }  // namespace brevantor::statement

@@ -17,7 +17,7 @@ namespace brevantor::statement {
 template <class Unit>
 struct ColumnCounter {
     static constexpr bool kEditsText = false;
-    explicit ColumnCounter(long long mostColumns) : mostColumns(mostColumns) {}
+    explicit ColumnCounter(long long limit) : mostColumns(limit) {}
     long long mostColumns;
     long long fields = 0;
     long long most = 0;

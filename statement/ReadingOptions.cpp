@@ -1,4 +1,4 @@
-// The reading options as typed and as written into "Schema.ini".
+// The number of lines to skip as typed.
 #include "statement/ReadingOptions.h"
 
 #include <charconv>
@@ -20,14 +20,6 @@ std::optional<int> parseSkipLines(std::string_view text) {
     std::from_chars(text.data(), text.data() + text.size(), value);
     if (value > kMostSkippedLines) return std::nullopt;
     return value;
-}
-
-std::vector<std::string> readingOptionLines(const ReadingOptions& options) {
-    std::vector<std::string> lines;
-    if (options.skipLines > 0) lines.push_back("SkipLines=" + std::to_string(options.skipLines));
-    if (options.characterSet != CharacterSet::Automatic)
-        lines.push_back("CharacterSet=" + std::to_string(codePageOf(options.characterSet)));
-    return lines;
 }
 
 }  // namespace brevantor::statement

@@ -31,9 +31,4 @@ struct ReadingOptions {
 /// them allowed), from 0 to kMostSkippedLines; an empty text is 0.
 std::optional<int> parseSkipLines(std::string_view text);
 
-/// The section lines of options, in order: "SkipLines=" + n when n > 0, then
-/// "CharacterSet=" + code page when the character set is chosen. None for
-/// the defaults.
-std::vector<std::string> readingOptionLines(const ReadingOptions& options);
-
 }  // namespace brevantor::statement

@@ -6,6 +6,7 @@
 
 #include "statement/RegularFile.h"
 #include "statement/SchemaIni.h"
+#include "statement/ReaderError.h"
 #include "statement/StatementError.h"
 
 #include <cerrno>
@@ -105,10 +106,13 @@ StatementLayout readStatementLayout(const std::string& directory, std::string_vi
     const std::string path = schemaPathOf(directory);
     const auto ini = readWholeFile(path);
     const auto lines = ini ? findSchemaSection(*ini, fileName) : std::nullopt;
-    if (!lines) throwStatementError("Schema.ini 中没有文件" + std::string(fileName) + "的打开方式,请重新打开文件!");
+    if (!lines)
+        throwReaderError(ReaderErrorKind::NoLayout,
+                         "Schema.ini 中没有文件" + std::string(fileName) + "的打开方式,请重新打开文件!");
     auto layout = parseSchemaSection(*lines);
     if (!layout)
-        throwStatementError("Schema.ini 中文件" + std::string(fileName) + "的打开方式无法识别,请重新打开文件!");
+        throwReaderError(ReaderErrorKind::UnknownLayout,
+                         "Schema.ini 中文件" + std::string(fileName) + "的打开方式无法识别,请重新打开文件!");
     return *layout;
 }
 

@@ -37,7 +37,8 @@ std::vector<Line> splitLines(std::string_view text, std::size_t from) {
     return lines;
 }
 
-std::string_view trimBlanks(std::string_view s) {
+// An INI line's blanks: spaces and tabs.
+std::string_view trimIniBlanks(std::string_view s) {
     const std::size_t first = s.find_first_not_of(" \t");
     if (first == std::string_view::npos) return {};
     return s.substr(first, s.find_last_not_of(" \t") - first + 1);
@@ -45,7 +46,7 @@ std::string_view trimBlanks(std::string_view s) {
 
 // The name of a section line, or std::nullopt for any other line.
 std::optional<std::string_view> sectionNameOf(std::string_view line) {
-    line = trimBlanks(line);
+    line = trimIniBlanks(line);
     if (line.size() < 2 || line.front() != '[' || line.back() != ']') return std::nullopt;
     return line.substr(1, line.size() - 2);
 }
@@ -73,7 +74,7 @@ bool stripTrailingWord(std::string_view& text, std::initializer_list<std::string
     const std::string_view word = text.substr(blank + 1);
     for (std::string_view w : words) {
         if (equalsIgnoringCase(word, w)) {
-            text = trimBlanks(text.substr(0, blank));
+            text = trimIniBlanks(text.substr(0, blank));
             return true;
         }
     }
@@ -88,7 +89,7 @@ DeclaredColumn parseColumnValue(std::string_view value) {
     const std::size_t blank = value.find_last_of(" \t");
     if (blank != std::string_view::npos) {
         const std::string_view number = value.substr(blank + 1);
-        std::string_view before = trimBlanks(value.substr(0, blank));
+        std::string_view before = trimIniBlanks(value.substr(0, blank));
         int width = 0;
         const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), width);
         if (error == std::errc() && end == number.data() + number.size() && width > 0 &&
@@ -104,20 +105,98 @@ DeclaredColumn parseColumnValue(std::string_view value) {
     return column;
 }
 
+// The spellings of the "Format=" values: the three fixed ones, and
+// "Delimited(c)" for a separator of the user's.
+struct FormatSpelling {
+    FieldLayout fields;
+    std::string_view word;
+    char16_t separator;
+};
+constexpr FormatSpelling kFormatSpellings[] = {
+    {FieldLayout::CsvDelimited, "CSVDelimited", u','},
+    {FieldLayout::TabDelimited, "TabDelimited", u'\t'},
+    {FieldLayout::FixedLength, "FixedLength", 0},
+};
+constexpr std::string_view kDelimitedOpen = "Delimited(";
+
+bool equalsIgnoringCase(std::u16string_view text, std::string_view lowerWord) {
+    if (text.size() != lowerWord.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i] >= u'A' && text[i] <= u'Z' ? static_cast<char16_t>(text[i] - u'A' + u'a') : text[i];
+        if (c != static_cast<unsigned char>(lowerAscii(lowerWord[i]))) return false;
+    }
+    return true;
+}
+
+// The value of a "ColNameHeader=" line: True or False, letter case ignored.
+std::optional<bool> parseHeaderValue(std::u16string_view value) {
+    if (equalsIgnoringCase(value, "true")) return true;
+    if (equalsIgnoringCase(value, "false")) return false;
+    return std::nullopt;
+}
+
+// The value of a "Format=" line into layout.fields and layout.separator;
+// false when it is none of the four (Delimited takes exactly one character
+// of the Basic Multilingual Plane, which may be a blank but not a line break).
+bool parseFormatValue(std::u16string_view value, StatementLayout& layout) {
+    for (const FormatSpelling& spelling : kFormatSpellings) {
+        if (equalsIgnoringCase(value, spelling.word)) {
+            layout.fields = spelling.fields;
+            layout.separator = spelling.separator;
+            return true;
+        }
+    }
+    if (value.size() == kDelimitedOpen.size() + 2 && equalsIgnoringCase(value.substr(0, kDelimitedOpen.size()), kDelimitedOpen) &&
+        value.back() == u')') {
+        const char16_t c = value[kDelimitedOpen.size()];
+        if (c == u'\r' || c == u'\n' || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        layout.fields = FieldLayout::Delimited;
+        layout.separator = c;
+        return true;
+    }
+    return false;
+}
+
+std::string headerLineOf(const StatementLayout& layout) {
+    return layout.header ? "ColNameHeader=True" : "ColNameHeader=False";
+}
+
+std::string formatLineOf(const StatementLayout& layout) {
+    for (const FormatSpelling& spelling : kFormatSpellings)
+        if (spelling.fields == layout.fields) return "Format=" + std::string(spelling.word);
+    return "Format=" + std::string(kDelimitedOpen) + textforms::toUtf8(std::u16string(1, layout.separator)) + ")";
+}
+
+// The reading options' lines, in order: "SkipLines=" + n when n > 0, then
+// "CharacterSet=" + code page when the character set is chosen. None for
+// the defaults, so that such a section is byte for byte what it always was.
+std::vector<std::string> readingOptionLines(const ReadingOptions& options) {
+    std::vector<std::string> lines;
+    if (options.skipLines > 0) lines.push_back("SkipLines=" + std::to_string(options.skipLines));
+    if (options.characterSet != CharacterSet::Automatic)
+        lines.push_back("CharacterSet=" + std::to_string(codePageOf(options.characterSet)));
+    return lines;
+}
+
 }  // namespace
 
 bool isSectionName(std::string_view fileName) {
     return !fileName.empty() && fileName.find_first_of("\r\n]") == std::string_view::npos;
 }
 
-std::string renderSchemaSection(std::string_view fileName, std::string_view headerLine, std::string_view formatLine,
-                                const std::vector<std::u16string>& columnNames,
-                                const std::vector<std::string>& optionLines) {
+bool isWritableLayout(const StatementLayout& layout) {
+    if (layout.fields != FieldLayout::Delimited) return true;
+    const char16_t c = layout.separator;
+    return c != 0 && c != u'\r' && c != u'\n' && !(c >= 0xD800 && c <= 0xDFFF);
+}
+
+std::string renderSchemaSection(std::string_view fileName, const StatementLayout& layout,
+                                const std::vector<std::u16string>& columnNames) {
     std::string section;
     section.append("[").append(fileName).append("]\r\n");
-    section.append(headerLine).append("\r\n");
-    section.append(formatLine).append("\r\n");
-    for (const std::string& line : optionLines) section.append(line).append("\r\n");
+    section.append(headerLineOf(layout)).append("\r\n");
+    section.append(formatLineOf(layout)).append("\r\n");
+    for (const std::string& line : readingOptionLines(layout.reading)) section.append(line).append("\r\n");
     for (std::size_t i = 0; i < columnNames.size(); ++i) {
         section.append("col").append(std::to_string(i + 1)).append("=");
         section.append(textforms::toUtf8(columnNames[i])).append(" char\r\n");
@@ -171,12 +250,12 @@ std::optional<StatementLayout> parseSchemaSection(const std::vector<std::string>
     StatementLayout layout;
     std::vector<std::pair<int, DeclaredColumn>> columns;
     for (const std::string& raw : lines) {
-        const std::string_view line = trimBlanks(raw);
+        const std::string_view line = trimIniBlanks(raw);
         if (line.empty() || line.front() == ';') continue;  // blank or comment
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) continue;
-        const std::string_view key = trimBlanks(line.substr(0, equals));
-        const std::string_view value = trimBlanks(line.substr(equals + 1));
+        const std::string_view key = trimIniBlanks(line.substr(0, equals));
+        const std::string_view value = trimIniBlanks(line.substr(equals + 1));
         if (equalsIgnoringCase(key, "colnameheader")) {
             const auto header = parseHeaderValue(decodeValue(value));
             if (!header) return std::nullopt;

@@ -16,14 +16,21 @@ namespace brevantor::statement {
 /// Whether a file name can stand in a section line: no line break, no "]".
 bool isSectionName(std::string_view fileName);
 
+/// Whether a layout's lines can stand in a section and be read back: a
+/// Delimited separator that is none, a line break or half of a surrogate
+/// pair cannot.
+bool isWritableLayout(const StatementLayout& layout);
+
 /// The section of one file (UTF-8, every line ending in CR LF):
-/// "[" + fileName + "]", headerLine, formatLine, then one line per column
-/// "col" + i + "=" + name + " char", i = 1 … n. optionLines (the reading
-/// options' lines, none by default) stand between the format line and the
-/// col lines.
-std::string renderSchemaSection(std::string_view fileName, std::string_view headerLine, std::string_view formatLine,
-                                const std::vector<std::u16string>& columnNames,
-                                const std::vector<std::string>& optionLines = {});
+/// "[" + fileName + "]", the header line "ColNameHeader=True" or
+/// "ColNameHeader=False", the format line "Format=CSVDelimited",
+/// "Format=TabDelimited", "Format=FixedLength" or "Format=Delimited(c)",
+/// the reading options' lines ("SkipLines=" + n when n > 0, then
+/// "CharacterSet=" + code page when one is chosen; none for the defaults),
+/// then one line per column "col" + i + "=" + name + " char", i = 1 … n.
+/// The layout's own columns are not written.
+std::string renderSchemaSection(std::string_view fileName, const StatementLayout& layout,
+                                const std::vector<std::u16string>& columnNames);
 
 /// The lines under the first section named exactly fileName (letter case
 /// counts, as in file names), without their line breaks; std::nullopt when

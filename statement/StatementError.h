@@ -14,8 +14,8 @@ namespace brevantor::statement {
 inline constexpr int kStatementErrorNumber = -2147467259;
 inline constexpr const char* kStatementErrorSource = "Brevantor.StatementReader";
 
-[[noreturn]] inline void throwStatementError(std::string description) {
-    throw core::RuntimeError(kStatementErrorNumber, kStatementErrorSource, std::move(description));
-}
+/// A failure of a read that is none of the reader's own kinds of refusal
+/// (ReaderError.h, which carries the same number and source).
+[[noreturn]] void throwStatementError(std::string description);
 
 }  // namespace brevantor::statement

@@ -1,13 +1,13 @@
 // How a statement file is laid out, as its section of "Schema.ini" declares
-// it: header line or not, one of the four field layouts, and the columns that
-// the second preparation pass wrote (none before it).
+// it: header line or not, one of the four field layouts, the reading options,
+// and the columns that the second preparation pass wrote (none before it).
+// The open options dialog and the command line hand the preparation such a
+// value; its text in the section is SchemaIni's alone.
 #pragma once
 
 #include "statement/ReadingOptions.h"
 
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace brevantor::statement {
@@ -24,6 +24,8 @@ enum class FieldLayout {
 struct DeclaredColumn {
     std::u16string name;
     int width = 0;  // 0: no width declared
+
+    bool operator==(const DeclaredColumn&) const = default;
 };
 
 struct StatementLayout {
@@ -34,14 +36,12 @@ struct StatementLayout {
     ReadingOptions reading;                // SkipLines= and CharacterSet=, when present
 
     bool delimited() const { return fields != FieldLayout::FixedLength; }
+    bool operator==(const StatementLayout&) const = default;
 };
 
-/// The value of a "ColNameHeader=" line: True or False, letter case ignored.
-std::optional<bool> parseHeaderValue(std::u16string_view value);
-
-/// The value of a "Format=" line into layout.fields and layout.separator;
-/// false when it is none of the four (Delimited takes exactly one character
-/// of the Basic Multilingual Plane, which may be a blank but not a line break).
-bool parseFormatValue(std::u16string_view value, StatementLayout& layout);
+/// The layout of a file to prepare: its fields (the separator is the
+/// layout's own for CSV and tab, none for fixed length, the given one for
+/// Delimited), the header option and the reading options; no columns yet.
+StatementLayout layoutOf(FieldLayout fields, bool header, char16_t separator = 0, ReadingOptions reading = {});
 
 }  // namespace brevantor::statement

@@ -2,6 +2,7 @@
 // half-read file; a failure leaves the dialog without a table.
 #include "statement/StatementLoad.h"
 
+#include "statement/ReaderError.h"
 #include "statement/StatementError.h"
 #include "statement/StatementReader.h"
 
@@ -27,7 +28,7 @@ void loadInto(const std::string& directory, const std::string& fileName, Pointer
         throw;
     } catch (const std::bad_alloc&) {
         table.reset();
-        throwStatementError("内存不足,无法读入文件" + directory + fileName + "!");
+        throwReaderError(ReaderErrorKind::OutOfMemory, "内存不足,无法读入文件" + directory + fileName + "!");
     } catch (const std::exception& e) {
         // Failures of the settings service or of the grid leave as the
         // component's run-time error, so the dialogs report them the same way.
@@ -46,7 +47,7 @@ void rememberStatementLocation(core::UserSettings& settings, const std::string& 
     } catch (const core::RuntimeError&) {
         throw;
     } catch (const std::bad_alloc&) {
-        throwStatementError("内存不足,无法读入文件" + directory + fileName + "!");
+        throwReaderError(ReaderErrorKind::OutOfMemory, "内存不足,无法读入文件" + directory + fileName + "!");
     } catch (const std::exception& e) {
         // A failure of the settings service leaves as the component's
         // run-time error, as a failed load does.

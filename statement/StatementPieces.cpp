@@ -18,13 +18,12 @@
 #include "statement/FirstPassSinks.h"
 #include "statement/RegularFile.h"
 #include "statement/SchemaFile.h"
-#include "statement/StatementReader.h"
+#include "statement/ReaderLimits.h"
 #include "statement/TableBuilder.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <exception>
 #include <limits>
 #include <memory>
 #include <type_traits>
@@ -102,29 +101,16 @@ bool splitPiece(TextPieces& pieces, std::size_t i, int columns, const StatementL
     return true;
 }
 
-// Reads directory + fileName under its section through read(source,
-// layout); std::nullopt when the file cannot be read in pieces: not
-// ordinary, cannot be opened or read, too large, or of another size at the
-// end than at the start (the read in turn then meets it again and reports
-// what it finds).
+// Reads the opened file fd through read(source); std::nullopt when the file
+// is too large for the pieces or has another size at the end than at the
+// start.
 template <class Read>
-auto readFileWith(const std::string& directory, const std::string& fileName, const Read& read)
-    -> decltype(read(std::declval<const ByteSource&>(), StatementLayout())) {
-    try {
-        const StatementLayout layout = readStatementLayout(directory, fileName);
-        if (!ordinaryLayout(layout)) return std::nullopt;
-        std::uint64_t size = 0;
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(openRegularFile(directory + fileName, &size),
-                                                               &std::fclose);
-        if (!file || size >= std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-        const int fd = ::fileno(file.get());
-        auto result = read(ByteSource(fd, size), layout);
-        char beyond;
-        if (::pread(fd, &beyond, 1, static_cast<off_t>(size)) != 0) return std::nullopt;
-        return result;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+auto readOpenedWith(int fd, std::uint64_t size, const Read& read) -> decltype(read(std::declval<const ByteSource&>())) {
+    if (size >= std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+    auto result = read(ByteSource(fd, size));
+    char beyond;
+    if (::pread(fd, &beyond, 1, static_cast<off_t>(size)) != 0) return std::nullopt;
+    return result;
 }
 
 // The pieces' text of Unit: the bytes kept, or decoded.
@@ -219,18 +205,45 @@ std::optional<std::vector<std::u16string>> discoverColumnsInPieces(std::string_v
     return discoverColumns(ByteSource(bytes), layout, split);
 }
 
+std::optional<StatementTable> readOpenedFileInPieces(int fd, std::uint64_t size, const StatementLayout& layout,
+                                                     PieceSplit split) {
+    return readOpenedWith(fd, size, [&](const ByteSource& source) { return readTable(source, layout, split); });
+}
+
+std::optional<std::vector<std::u16string>> discoverOpenedFileColumnsInPieces(int fd, std::uint64_t size,
+                                                                             const StatementLayout& layout,
+                                                                             PieceSplit split) {
+    return readOpenedWith(fd, size, [&](const ByteSource& source) { return discoverColumns(source, layout, split); });
+}
+
+namespace {
+
+// The opened directory + fileName under its section through read(fd, size,
+// layout); std::nullopt when it cannot be opened.
+template <class Read>
+auto readFileWith(const std::string& directory, const std::string& fileName, const Read& read)
+    -> decltype(read(0, std::uint64_t(), StatementLayout())) {
+    const StatementLayout layout = readStatementLayout(directory, fileName);
+    std::uint64_t size = 0;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(openRegularFile(directory + fileName, &size), &std::fclose);
+    if (!file) return std::nullopt;
+    return read(::fileno(file.get()), size, layout);
+}
+
+}  // namespace
+
 std::optional<StatementTable> readFileInPieces(const std::string& directory, const std::string& fileName,
                                                PieceSplit split) {
-    return readFileWith(directory, fileName, [&](const ByteSource& source, const StatementLayout& layout) {
-        return readTable(source, layout, split);
+    return readFileWith(directory, fileName, [&](int fd, std::uint64_t size, const StatementLayout& layout) {
+        return readOpenedFileInPieces(fd, size, layout, split);
     });
 }
 
 std::optional<std::vector<std::u16string>> discoverFileColumnsInPieces(const std::string& directory,
                                                                        const std::string& fileName,
                                                                        PieceSplit split) {
-    return readFileWith(directory, fileName, [&](const ByteSource& source, const StatementLayout& layout) {
-        return discoverColumns(source, layout, split);
+    return readFileWith(directory, fileName, [&](int fd, std::uint64_t size, const StatementLayout& layout) {
+        return discoverOpenedFileColumnsInPieces(fd, size, layout, split);
     });
 }
 

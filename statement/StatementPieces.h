@@ -15,6 +15,7 @@
 #include "statement/StatementTable.h"
 #include "statement/TextPieces.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,8 +31,19 @@ std::optional<StatementTable> readTableInPieces(std::string_view bytes, const St
 std::optional<std::vector<std::u16string>> discoverColumnsInPieces(std::string_view bytes,
                                                                    const StatementLayout& layout, PieceSplit split);
 
-/// The same for directory + fileName under its section of "Schema.ini",
-/// its bytes read at once by the pieces' threads.
+/// The same for an opened file (fd, its size when it was opened) under its
+/// layout, its bytes read at once by the pieces' threads; std::nullopt also
+/// when the file has another size at the end than at the start (the read in
+/// turn then meets it again and reports what it finds). Nothing is caught:
+/// what these throw (out of memory) is the caller's.
+std::optional<StatementTable> readOpenedFileInPieces(int fd, std::uint64_t size, const StatementLayout& layout,
+                                                     PieceSplit split);
+std::optional<std::vector<std::u16string>> discoverOpenedFileColumnsInPieces(int fd, std::uint64_t size,
+                                                                             const StatementLayout& layout,
+                                                                             PieceSplit split);
+
+/// The same for directory + fileName under its section of "Schema.ini";
+/// std::nullopt also when the file cannot be opened.
 std::optional<StatementTable> readFileInPieces(const std::string& directory, const std::string& fileName,
                                                PieceSplit split);
 std::optional<std::vector<std::u16string>> discoverFileColumnsInPieces(const std::string& directory,

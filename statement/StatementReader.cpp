@@ -10,6 +10,7 @@
 #include "statement/LeadingLines.h"
 #include "statement/RegularFile.h"
 #include "statement/SchemaFile.h"
+#include "statement/ReaderError.h"
 #include "statement/StatementError.h"
 #include "statement/StatementPieces.h"
 #include "statement/TableBuilder.h"
@@ -49,6 +50,17 @@ struct FileText {
     std::size_t lineAt(std::size_t offset) const {
         return kept ? lineOf(kept->bytes.view(), offset) : lineOf(decoded.text.view(), offset);
     }
+    // The byte offset in the file (after its mark) of a unit offset.
+    std::uint64_t byteOffsetAt(std::size_t offset) const {
+        if (kept) return offset;
+        return encodedLength(decoded.text.view().substr(0, offset), decoded.encoding);
+    }
+};
+
+// What the lines before the header took out of a text.
+struct Trimmed {
+    std::size_t lines = 0;  // lines skipped, which every line number in a message adds
+    std::size_t units = 0;  // their units, which every byte offset adds
 };
 
 // Whether the read in turn may keep a file's bytes under layout: a
@@ -58,41 +70,63 @@ bool keepsBytes(const StatementLayout& layout, CharacterSet characterSet) {
            characterSet == CharacterSet::Automatic;
 }
 
-[[noreturn]] void throwTooManyColumns(const std::string& label, std::size_t line) {
-    throwStatementError("文件" + label + "第" + std::to_string(line) + "行超过了" + std::to_string(kMostColumns) +
-                        "列,无法读入!");
+[[noreturn]] void throwTooManyColumns(const std::string& label, ReaderPlace place) {
+    throwReaderError(ReaderErrorKind::TooManyColumns,
+                     "文件" + label + "第" + std::to_string(place.line) + "行超过了" + std::to_string(kMostColumns) +
+                         "列,无法读入!",
+                     place);
 }
 
-[[noreturn]] void throwUnclosedQuote(const std::string& label, std::size_t line) {
-    throwStatementError("文件" + label + "第" + std::to_string(line) + "行的引号没有结束,无法读入!");
+[[noreturn]] void throwUnclosedQuote(const std::string& label, ReaderPlace place) {
+    throwReaderError(ReaderErrorKind::UnclosedQuote,
+                     "文件" + label + "第" + std::to_string(place.line) + "行的引号没有结束,无法读入!", place);
 }
 
 // Produces the decoded text of the file being read; called again, on an
 // error only, to count lines in text the scan has not touched.
 using DecodeText = std::function<FileText()>;
 
-[[noreturn]] void throwTooLarge(const std::string& label) { throwStatementError("文件" + label + "太大,无法读入!"); }
+[[noreturn]] void throwTooLarge(const std::string& label) {
+    throwReaderError(ReaderErrorKind::TooLarge, "文件" + label + "太大,无法读入!");
+}
 
-// The decoded text with the lines before the header taken out; skipped
-// receives their number, which every line number in a message adds.
+// The decoded text with the lines before the header taken out.
 template <class Unit>
-std::size_t trimmedAndSkipped(core::LargeArray<Unit>& text, const StatementLayout& layout) {
+Trimmed trimmedAndSkipped(core::LargeArray<Unit>& text, const StatementLayout& layout) {
     std::size_t size = text.size();
     while (size && text.data()[size - 1] == 0x1A) --size;  // DOS end-of-file mark
     text.setSize(size);
-    return skipLeadingLines(text, layout.reading.skipLines);
+    Trimmed trimmed;
+    trimmed.lines = skipLeadingLines(text, layout.reading.skipLines);
+    trimmed.units = size - text.size();
+    return trimmed;
 }
 
 FileText checkedText(const DecodeText& decode, const StatementLayout& layout, const std::string& label,
-                     std::size_t* skipped = nullptr) {
+                     Trimmed* skipped = nullptr) {
     FileText file = decode();
     if (file.size() >= std::numeric_limits<std::uint32_t>::max()) throwTooLarge(label);
-    if (!file.kept && file.decoded.containsNul)
-        throwStatementError("文件" + label + "含有空字符,不是文本文件,无法读入!");
-    const std::size_t lines =
+    if (!file.kept && file.decoded.containsNul) {
+        const std::u16string_view text = file.decoded.text.view();
+        const std::size_t nul = std::min(text.find(u'\0'), text.size());
+        throwReaderError(ReaderErrorKind::NulCharacter, "文件" + label + "含有空字符,不是文本文件,无法读入!",
+                         ReaderPlace{file.lineAt(nul), file.byteOffsetAt(nul)});
+    }
+    const Trimmed trimmed =
         file.kept ? trimmedAndSkipped(file.kept->bytes, layout) : trimmedAndSkipped(file.decoded.text, layout);
-    if (skipped) *skipped = lines;
+    if (skipped) *skipped = trimmed;
     return file;
+}
+
+// The place of a unit offset into the text after the lines before the
+// header, found in fresh decodings: the scan that met the fault may have
+// closed up quoted values, and the lines before the header are gone from it.
+ReaderPlace placeOf(const DecodeText& decode, const StatementLayout& layout, const std::string& label,
+                    std::size_t offset) {
+    Trimmed trimmed;
+    const FileText fresh = checkedText(decode, layout, label, &trimmed);
+    const std::size_t line = trimmed.lines + fresh.lineAt(offset);
+    return {line, decode().byteOffsetAt(trimmed.units + offset)};
 }
 
 // The whole file's bytes under a chosen character set.
@@ -102,54 +136,72 @@ DecodedText decodeChosen(std::FILE* file, std::size_t sizeHint, CharacterSet cha
     char buffer[1 << 16];
     std::size_t got;
     while (!std::ferror(file) && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-    if (std::ferror(file)) throwStatementError("无法读入文件" + path + "!");
+    if (std::ferror(file)) throwReaderError(ReaderErrorKind::CannotRead, "无法读入文件" + path + "!");
     if (bytes.size() >= std::numeric_limits<std::uint32_t>::max()) throwTooLarge(path);
     return decodeInCharacterSet(bytes, characterSet, path);
 }
 
-// The decoding of a file on disk, its bytes kept where keepBytes allows and
-// they are UTF-8; throws when it cannot be read.
-FileText decodeFile(const std::string& path, CharacterSet characterSet, bool keepBytes) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) throwStatementError(path + "是一个目录,不是文本文件,无法打开!");
-    std::uint64_t size = 0;
-    std::FILE* file = openRegularFile(path, &size);
-    if (!file) throwStatementError("无法打开文件" + path + "!");
-    if (size >= std::numeric_limits<std::uint32_t>::max()) {
-        std::fclose(file);
-        throwTooLarge(path);
-    }
-    std::optional<DecodedText> decoded;
-    try {
-        if (keepBytes) {
-            KeptFile kept = keepUtf8File(file, static_cast<std::size_t>(size));
-            if (kept.kept) {
-                std::fclose(file);
-                return {{}, std::move(kept.kept)};
-            }
-            // Not kept: decoded from the start as any other file.
-            if (!kept.read || std::fseek(file, 0, SEEK_SET) != 0)
-                throwStatementError("无法读入文件" + path + "!");  // closed below
-            std::clearerr(file);
+// A statement file opened once for the whole read: its descriptor and its
+// size at the open go to the read in pieces, and the read in turn decodes it
+// from its start, again on an error to count lines.
+class OpenedFile {
+public:
+    // Throws the file's own failures: a directory, cannot be opened, too large.
+    explicit OpenedFile(const std::string& path) : path_(path) {
+        std::error_code error;
+        if (std::filesystem::is_directory(path, error))
+            throwReaderError(ReaderErrorKind::NotATextFile, path + "是一个目录,不是文本文件,无法打开!");
+        file_ = openRegularFile(path, &size_);
+        if (!file_) throwReaderError(ReaderErrorKind::CannotOpen, "无法打开文件" + path + "!");
+        if (size_ >= std::numeric_limits<std::uint32_t>::max()) {
+            std::fclose(file_);
+            throwTooLarge(path);
         }
-        if (characterSet == CharacterSet::Automatic)
-            decoded = decodeStatementFile(file, static_cast<std::size_t>(size));
-        else
-            decoded = decodeChosen(file, static_cast<std::size_t>(size), characterSet, path);
-    } catch (...) {
-        std::fclose(file);
-        throw;
     }
-    std::fclose(file);
-    if (!decoded) throwStatementError("无法读入文件" + path + "!");
-    return {std::move(*decoded), std::nullopt};
-}
+    ~OpenedFile() { std::fclose(file_); }
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+
+    int descriptor() const { return ::fileno(file_); }
+    std::uint64_t size() const { return size_; }
+
+    // The decoding from the file's start, its bytes kept where keepBytes
+    // allows and they are UTF-8; throws when it cannot be read.
+    FileText decode(CharacterSet characterSet, bool keepBytes) {
+        rewind();
+        if (keepBytes) {
+            KeptFile kept = keepUtf8File(file_, static_cast<std::size_t>(size_));
+            if (kept.kept) return {{}, std::move(kept.kept)};
+            // Not kept: decoded from the start as any other file.
+            if (!kept.read) throwReaderError(ReaderErrorKind::CannotRead, "无法读入文件" + path_ + "!");
+            rewind();
+        }
+        std::optional<DecodedText> decoded;
+        if (characterSet == CharacterSet::Automatic)
+            decoded = decodeStatementFile(file_, static_cast<std::size_t>(size_));
+        else
+            decoded = decodeChosen(file_, static_cast<std::size_t>(size_), characterSet, path_);
+        if (!decoded) throwReaderError(ReaderErrorKind::CannotRead, "无法读入文件" + path_ + "!");
+        return {std::move(*decoded), std::nullopt};
+    }
+
+private:
+    void rewind() {
+        if (std::fseek(file_, 0, SEEK_SET) != 0) throwReaderError(ReaderErrorKind::CannotRead, "无法读入文件" + path_ + "!");
+        std::clearerr(file_);
+    }
+
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    std::uint64_t size_ = 0;
+};
 
 DelimitedDialect dialectOf(const StatementLayout& layout) { return {layout.separator, true}; }
 
 void checkDeclaredCount(const StatementLayout& layout, const std::string& label) {
     if (layout.columns.size() > static_cast<std::size_t>(kMostColumns))
-        throwStatementError("文件" + label + "的打开方式超过了" + std::to_string(kMostColumns) + "列,无法读入!");
+        throwReaderError(ReaderErrorKind::TooManyColumns,
+                         "文件" + label + "的打开方式超过了" + std::to_string(kMostColumns) + "列,无法读入!");
 }
 
 // The fields of a fixed-length file: the declared widths, or inferred.
@@ -161,7 +213,8 @@ std::vector<FixedSpan> fixedSpansOf(const StatementText& text, const StatementLa
     if (!layout.columns.empty()) {
         if (spans.size() > layout.columns.size()) spans.resize(layout.columns.size());
     } else if (spans.size() > static_cast<std::size_t>(kMostColumns)) {
-        throwStatementError("文件" + label + "超过了" + std::to_string(kMostColumns) + "列,无法读入!");
+        throwReaderError(ReaderErrorKind::TooManyColumns,
+                         "文件" + label + "超过了" + std::to_string(kMostColumns) + "列,无法读入!");
     }
     return spans;
 }
@@ -176,14 +229,14 @@ std::vector<std::u16string> fixedNames(const StatementText& text, const Statemen
 // The column count of a delimited file without header or col lines: the
 // widest row (a pass that leaves the text untouched).
 template <class Unit>
-std::size_t widestRow(core::LargeArray<Unit>& text, const StatementLayout& layout, const std::string& label,
-                      std::size_t skipped) {
+std::size_t widestRow(core::LargeArray<Unit>& text, const DecodeText& decode, const StatementLayout& layout,
+                      const std::string& label) {
     ColumnCounter<Unit> counter(kMostColumns);
     const ScanOutcome outcome = scanDelimited(text.data(), text.size(), dialectOf(layout), counter);
     if (counter.tooWide)
         throwTooManyColumns(label,
-                            skipped + lineOf(text.view(), static_cast<std::size_t>(counter.tooWide - text.data())));
-    if (!outcome.ok) throwUnclosedQuote(label, skipped + lineOf(text.view(), outcome.errorOffset));
+                            placeOf(decode, layout, label, static_cast<std::size_t>(counter.tooWide - text.data())));
+    if (!outcome.ok) throwUnclosedQuote(label, placeOf(decode, layout, label, outcome.errorOffset));
     return static_cast<std::size_t>(counter.most);
 }
 
@@ -191,24 +244,23 @@ std::size_t widestRow(core::LargeArray<Unit>& text, const StatementLayout& layou
 // byte is below 0x80.
 template <class Unit>
 StatementTable readDelimited(core::LargeArray<Unit>& text, bool ascii, const DecodeText& decode,
-                             const StatementLayout& layout, const std::string& label, std::size_t skipped) {
+                             const StatementLayout& layout, const std::string& label) {
     // Delimited: the declared columns, else the header row's (learnt while
     // the table is built), else the widest row's.
     int columns = -1;
     if (!layout.columns.empty())
         columns = static_cast<int>(layout.columns.size());
     else if (!layout.header)
-        columns = static_cast<int>(widestRow(text, layout, label, skipped));
+        columns = static_cast<int>(widestRow(text, decode, layout, label));
     BasicTableBuilder<Unit> builder(text, columns, layout.header, kMostColumns);
     const ScanOutcome outcome = scanDelimited(text.data(), text.size(), dialectOf(layout), builder);
     if (builder.tooWide() || !outcome.ok) {
-        // The scan may have closed up quoted values; count lines in a fresh
-        // decoding.
-        const FileText fresh = checkedText(decode, layout, label);
+        // The scan may have closed up quoted values: placeOf counts lines in
+        // a fresh decoding.
         if (builder.tooWide())
             throwTooManyColumns(label,
-                                skipped + fresh.lineAt(static_cast<std::size_t>(builder.tooWide() - text.data())));
-        throwUnclosedQuote(label, skipped + fresh.lineAt(outcome.errorOffset));
+                                placeOf(decode, layout, label, static_cast<std::size_t>(builder.tooWide() - text.data())));
+        throwUnclosedQuote(label, placeOf(decode, layout, label, outcome.errorOffset));
     }
     std::vector<std::u16string> names;
     if (!layout.columns.empty())
@@ -221,10 +273,9 @@ StatementTable readDelimited(core::LargeArray<Unit>& text, bool ascii, const Dec
 }
 
 StatementTable readText(const DecodeText& decode, const StatementLayout& layout, const std::string& label) {
-    std::size_t skipped = 0;
-    FileText file = checkedText(decode, layout, label, &skipped);
+    FileText file = checkedText(decode, layout, label);
     checkDeclaredCount(layout, label);
-    if (file.kept) return readDelimited(file.kept->bytes, file.kept->ascii, decode, layout, label, skipped);
+    if (file.kept) return readDelimited(file.kept->bytes, file.kept->ascii, decode, layout, label);
     StatementText& text = file.decoded.text;
     if (!layout.delimited()) {
         const std::vector<FixedSpan> spans = fixedSpansOf(text, layout, label);
@@ -233,37 +284,31 @@ StatementTable readText(const DecodeText& decode, const StatementLayout& layout,
         splitFixed(text.data(), text.size(), spans, builder);
         return builder.finish(std::move(names));
     }
-    return readDelimited(text, false, decode, layout, label, skipped);
+    return readDelimited(text, false, decode, layout, label);
 }
 
 template <class Unit>
 std::vector<std::u16string> discoverDelimited(core::LargeArray<Unit>& text, const DecodeText& decode,
-                                              const StatementLayout& layout, const std::string& label,
-                                              std::size_t skipped) {
+                                              const StatementLayout& layout, const std::string& label) {
     if (!layout.columns.empty()) return declaredNames(layout);
-    if (!layout.header) return defaultNames(widestRow(text, layout, label, skipped));
+    if (!layout.header) return defaultNames(widestRow(text, decode, layout, label));
     HeaderReader<Unit> header;
     const ScanOutcome outcome = scanDelimited(text.data(), text.size(), dialectOf(layout), header);
-    if (!outcome.ok) {
-        const FileText fresh = checkedText(decode, layout, label);
-        throwUnclosedQuote(label, skipped + fresh.lineAt(outcome.errorOffset));
-    }
-    if (header.texts.size() > static_cast<std::size_t>(kMostColumns)) {
-        const FileText fresh = checkedText(decode, layout, label);
-        throwTooManyColumns(label, skipped + fresh.lineAt(static_cast<std::size_t>(header.rowStart - text.data())));
-    }
+    if (!outcome.ok) throwUnclosedQuote(label, placeOf(decode, layout, label, outcome.errorOffset));
+    if (header.texts.size() > static_cast<std::size_t>(kMostColumns))
+        throwTooManyColumns(label,
+                            placeOf(decode, layout, label, static_cast<std::size_t>(header.rowStart - text.data())));
     return headerNames(header.texts);
 }
 
 std::vector<std::u16string> discoverColumns(const DecodeText& decode, const StatementLayout& layout,
                                             const std::string& label) {
-    std::size_t skipped = 0;
-    FileText file = checkedText(decode, layout, label, &skipped);
+    FileText file = checkedText(decode, layout, label);
     checkDeclaredCount(layout, label);
-    if (file.kept) return discoverDelimited(file.kept->bytes, decode, layout, label, skipped);
+    if (file.kept) return discoverDelimited(file.kept->bytes, decode, layout, label);
     StatementText& text = file.decoded.text;
     if (!layout.delimited()) return fixedNames(text, layout, fixedSpansOf(text, layout, label));
-    return discoverDelimited(text, decode, layout, label, skipped);
+    return discoverDelimited(text, decode, layout, label);
 }
 
 FileText decodeBytes(std::string_view bytes, const StatementLayout& layout, const std::string& label) {
@@ -275,9 +320,15 @@ FileText decodeBytes(std::string_view bytes, const StatementLayout& layout, cons
 
 // The file's own failures (a directory, cannot be opened, too large, a read
 // error) come before those of its section; the section decides the
-// encoding, so it is read first and its failure held back.
-template <class Read>
-auto readFileUnderLayout(const std::string& directory, const std::string& fileName, const Read& read) {
+// encoding, so it is read first and its failure held back. "Schema.ini" is
+// read and the file opened once: the read in pieces (inPieces, given the
+// opened file under its layout) goes first, and where it leaves the file to
+// the read in turn (std::nullopt), that reads the same opened file. What the
+// read in pieces throws (out of memory above all) is no reason to read in
+// turn and goes to the caller.
+template <class Read, class InPieces>
+auto readFileUnderLayout(const std::string& directory, const std::string& fileName, const InPieces& inPieces,
+                         const Read& read) -> decltype(read(DecodeText(), StatementLayout(), std::string())) {
     const std::string path = directory + fileName;
     std::optional<StatementLayout> layout;
     std::exception_ptr layoutFailure;
@@ -286,14 +337,17 @@ auto readFileUnderLayout(const std::string& directory, const std::string& fileNa
     } catch (...) {
         layoutFailure = std::current_exception();
     }
+    OpenedFile opened(path);
+    if (layout)
+        if (auto result = inPieces(opened.descriptor(), opened.size(), *layout)) return std::move(*result);
     const CharacterSet characterSet = layout ? layout->reading.characterSet : CharacterSet::Automatic;
     const bool keepBytes = layout && keepsBytes(*layout, characterSet);
-    FileText first = decodeFile(path, characterSet, keepBytes);
+    FileText first = opened.decode(characterSet, keepBytes);
     if (layoutFailure) std::rethrow_exception(layoutFailure);
     bool firstCall = true;
     return read(
         [&] {
-            if (!firstCall) return decodeFile(path, characterSet, keepBytes);
+            if (!firstCall) return opened.decode(characterSet, keepBytes);
             firstCall = false;
             return std::move(first);
         },
@@ -320,18 +374,27 @@ std::vector<std::u16string> discoverStatementColumns(std::string_view bytes, con
 }
 
 StatementTable readStatementFile(const std::string& directory, const std::string& fileName, PieceSplit split) {
-    if (split.pieces > 1)
-        if (std::optional<StatementTable> table = readFileInPieces(directory, fileName, split))
-            return std::move(*table);
-    return readFileUnderLayout(directory, fileName, readText);
+    return readStatementFile(directory, fileName,
+                             [split](int fd, std::uint64_t size, const StatementLayout& layout) {
+                                 return split.pieces > 1 ? readOpenedFileInPieces(fd, size, layout, split)
+                                                         : std::optional<StatementTable>();
+                             });
+}
+
+StatementTable readStatementFile(const std::string& directory, const std::string& fileName,
+                                 const TableInPieces& inPieces) {
+    return readFileUnderLayout(directory, fileName, inPieces, readText);
 }
 
 std::vector<std::u16string> discoverStatementFileColumns(const std::string& directory, const std::string& fileName,
                                                          PieceSplit split) {
-    if (split.pieces > 1)
-        if (std::optional<std::vector<std::u16string>> names = discoverFileColumnsInPieces(directory, fileName, split))
-            return std::move(*names);
-    return readFileUnderLayout(directory, fileName, discoverColumns);
+    return readFileUnderLayout(
+        directory, fileName,
+        [split](int fd, std::uint64_t size, const StatementLayout& layout) {
+            return split.pieces > 1 ? discoverOpenedFileColumnsInPieces(fd, size, layout, split)
+                                    : std::optional<std::vector<std::u16string>>();
+        },
+        discoverColumns);
 }
 
 }  // namespace brevantor::statement

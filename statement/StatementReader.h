@@ -24,17 +24,19 @@
 //  - every value keeps the characters of the file; an empty field is null.
 #pragma once
 
+#include "statement/ReaderLimits.h"
 #include "statement/StatementLayout.h"
 #include "statement/StatementTable.h"
 #include "statement/TextPieces.h"
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace brevantor::statement {
-
-inline constexpr int kMostColumns = 255;
 
 /// Reads bytes under layout. label names the file in messages. Throws
 /// core::RuntimeError with a message naming the file (and the line) when the
@@ -56,6 +58,17 @@ std::vector<std::u16string> discoverStatementColumns(std::string_view bytes, con
 /// file that cannot be opened or read, no section, bad text).
 StatementTable readStatementFile(const std::string& directory, const std::string& fileName,
                                  PieceSplit split = PieceSplit::perThread());
+
+/// The read in pieces of a file opened for readStatementFile: its descriptor,
+/// its size at the open and its layout; std::nullopt leaves the file to the
+/// read in turn, anything it throws goes to the caller.
+using TableInPieces =
+    std::function<std::optional<StatementTable>(int fd, std::uint64_t size, const StatementLayout& layout)>;
+
+/// readStatementFile with the read in pieces given: "Schema.ini" is read and
+/// the file opened once, for both reads.
+StatementTable readStatementFile(const std::string& directory, const std::string& fileName,
+                                 const TableInPieces& inPieces);
 
 /// The first preparation pass on directory + fileName under its section:
 /// the column names, no row kept. Throws like readStatementFile.

@@ -20,30 +20,20 @@ std::string diskFullMessage(const std::string& directory) {
 }
 
 std::optional<int> PrepareStatementSchema(const std::string& directory, const std::string& fileName,
-                                          const std::string& headerLine, const std::string& formatLine,
-                                          core::MessageService& messages) {
-    return PrepareStatementSchema(directory, fileName, headerLine, formatLine, ReadingOptions{}, messages);
-}
-
-std::optional<int> PrepareStatementSchema(const std::string& directory, const std::string& fileName,
-                                          const std::string& headerLine, const std::string& formatLine,
-                                          const ReadingOptions& reading, core::MessageService& messages) {
+                                          const StatementLayout& layout, core::MessageService& messages) {
     auto warn = [&](const std::string& prompt) {
         messages.showMessage(prompt, core::kWarningOk, core::kMessageTitle);
         return std::nullopt;
     };
     try {
-        auto isOneLine = [](const std::string& line) { return line.find_first_of("\r\n") == std::string::npos; };
-        if (!isSectionName(fileName) || !isOneLine(headerLine) || !isOneLine(formatLine)) return warn(kCannotOpenFile);
+        if (!isSectionName(fileName) || !isWritableLayout(layout)) return warn(kCannotOpenFile);
 
-        const std::vector<std::string> options = readingOptionLines(reading);
         // Step 1: the section without columns.
         bool diskFull = false;
         const auto cannotWrite = [&] {
             return warn(diskFull ? diskFullMessage(directory) : cannotWriteMessage(directory));
         };
-        if (!writeSchemaSection(directory, fileName, renderSchemaSection(fileName, headerLine, formatLine, {}, options),
-                                &diskFull))
+        if (!writeSchemaSection(directory, fileName, renderSchemaSection(fileName, layout, {}), &diskFull))
             return cannotWrite();
 
         // Step 2: the first pass reads the file under what was just written
@@ -58,8 +48,7 @@ std::optional<int> PrepareStatementSchema(const std::string& directory, const st
         }
 
         // Step 3: the section again, with one col line per column.
-        if (!writeSchemaSection(directory, fileName,
-                                renderSchemaSection(fileName, headerLine, formatLine, names, options), &diskFull))
+        if (!writeSchemaSection(directory, fileName, renderSchemaSection(fileName, layout, names), &diskFull))
             return cannotWrite();
         return static_cast<int>(names.size());
     } catch (const std::exception& e) {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/MessageService.h"
-#include "statement/ReadingOptions.h"
+#include "statement/StatementLayout.h"
 
 #include <optional>
 #include <string>
@@ -21,25 +21,21 @@ std::string cannotWriteMessage(const std::string& directory);
 /// disk (or the user's share of it) is full.
 std::string diskFullMessage(const std::string& directory);
 
-/// Prepares directory + fileName (directory ends in "/"; headerLine is
-/// "ColNameHeader=True" or "ColNameHeader=False", formatLine "Format=…").
-/// Shows its own warnings through messages (title "岚杉提示") and returns the
-/// number of columns on success, std::nullopt on failure.
+/// Prepares directory + fileName (directory ends in "/") under layout (its
+/// header option, fields, separator and reading options; its columns are
+/// what the first pass learns). Shows its own warnings through messages
+/// (title "岚杉提示") and returns the number of columns on success,
+/// std::nullopt on failure. The reading options' lines (none for the
+/// defaults) stand after the format line in both passes, and the first pass
+/// reads under them.
 ///
 /// Besides the two messages of the passes: a file name that cannot stand in
-/// a section line (a line break or "]"), or a header or format line holding a
-/// line break, is refused with "无法打开文件!" before anything is written;
-/// any other failure shows its own description.
+/// a section line (a line break or "]"), or a Delimited layout whose
+/// separator cannot stand in its format line (none, a line break), is refused with "无法打开文件!" before anything is written; bytes
+/// that are not valid in a chosen encoding are refused with the reader's
+/// message, which names the line, instead of "无法打开文件!"; any other
+/// failure shows its own description.
 std::optional<int> PrepareStatementSchema(const std::string& directory, const std::string& fileName,
-                                          const std::string& headerLine, const std::string& formatLine,
-                                          core::MessageService& messages);
-
-/// The same with reading options: their lines (none for the defaults) stand
-/// after the format line in both passes, and the first pass reads under
-/// them. Bytes that are not valid in a chosen encoding are refused with the
-/// reader's message, which names the line, instead of "无法打开文件!".
-std::optional<int> PrepareStatementSchema(const std::string& directory, const std::string& fileName,
-                                          const std::string& headerLine, const std::string& formatLine,
-                                          const ReadingOptions& reading, core::MessageService& messages);
+                                          const StatementLayout& layout, core::MessageService& messages);
 
 }  // namespace brevantor::statement

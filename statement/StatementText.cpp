@@ -4,6 +4,7 @@
 // whatever does not decode.
 #include "statement/StatementText.h"
 
+#include "statement/ReaderError.h"
 #include "statement/StatementError.h"
 #include "statement/Utf8Check.h"
 
@@ -241,7 +242,8 @@ std::size_t decodeUtf16(const unsigned char* s, std::size_t n, bool bigEndian, c
 std::size_t decodeGb18030(const unsigned char* s, std::size_t n, char16_t* out, std::size_t capacity) {
     // Native byte order, so iconv's units and the replacement agree.
     iconv_t cd = iconv_open(std::endian::native == std::endian::big ? "UTF-16BE" : "UTF-16LE", "GB18030");
-    if (cd == reinterpret_cast<iconv_t>(-1)) throwStatementError("系统没有 GB18030 编码转换,无法读入文件!");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throwReaderError(ReaderErrorKind::NoConverter, "系统没有 GB18030 编码转换,无法读入文件!");
     char* in = reinterpret_cast<char*>(const_cast<unsigned char*>(s));
     std::size_t inLeft = n;
     char* outBytes = reinterpret_cast<char*>(out);
@@ -251,7 +253,7 @@ std::size_t decodeGb18030(const unsigned char* s, std::size_t n, char16_t* out, 
         const int error = errno;
         if (outLeft < sizeof(char16_t) || error == E2BIG) {
             iconv_close(cd);
-            throwStatementError("文件解码失败,无法读入!");
+            throwReaderError(ReaderErrorKind::DecodingFailed, "文件解码失败,无法读入!");
         }
         const char16_t replacement = kReplacement;
         std::memcpy(outBytes, &replacement, sizeof replacement);

@@ -1,7 +1,7 @@
 // Accounts and settlement types in the store.
 #include "suite/AccountData.h"
 
-#include "suite/SuiteError.h"
+#include "suite/detail/SuiteError.h"
 
 namespace brevantor::suite {
 

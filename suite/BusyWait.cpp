@@ -1,7 +1,7 @@
 // The budget of waiting for a store's lock; see BusyWait.h.
 #include "suite/BusyWait.h"
 
-#include "suite/SuiteError.h"
+#include "suite/detail/SuiteError.h"
 
 #include <QString>
 

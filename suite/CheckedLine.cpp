@@ -1,8 +1,8 @@
 // Checking a posted line's values and writing its date as the store keeps it.
-#include "suite/CheckedLine.h"
+#include "suite/detail/CheckedLine.h"
 
+#include "suite/detail/SuiteError.h"
 #include "textforms/DateText.h"
-#include "suite/SuiteError.h"
 
 #include <QDate>
 #include <QTime>

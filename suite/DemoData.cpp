@@ -1,10 +1,12 @@
 // The demo data of "suite init --demo".
 #include "suite/DemoData.h"
 
+#include "core/TextViews.h"
 #include "suite/AccountData.h"
 #include "suite/ProfileData.h"
-#include "suite/SchemeData.h"
+#include "suite/detail/SchemeData.h"
 #include "suite/Store.h"
+#include "suiteapi/TargetFields.h"
 
 #include <utility>
 
@@ -27,15 +29,17 @@ void addDemoData(Store& store) {
         const QString name = "工行标准";
         if (!schemes.exists(name))
             schemes.insert(name);
-        const std::pair<const char*, const char*> formulas[] = {
-            {"日期", "mid(F0,1,4)&'-'&mid(F0,5,2)&'-'&mid(F0,7,2)"},
-            {"摘要", "trim(F1)"},
-            {"结算方式", "Left(F5,Instr(1,F5,'-')-1)"},
-            {"结算号", "Mid(F5,Instr(1,F5,'-')+1,len(F5)-Instr(1,F5,'-'))"},
-            {"借方金额", "IIF(cdbl(F6)>=0,F6,0)"},
-            {"贷方金额", "IIF(cdbl(F6)<0,0-cdbl(F6),0)"},
+        using suiteapi::TargetField;
+        const std::pair<TargetField, const char*> formulas[] = {
+            {TargetField::Date, "mid(F0,1,4)&'-'&mid(F0,5,2)&'-'&mid(F0,7,2)"},
+            {TargetField::Summary, "trim(F1)"},
+            {TargetField::SettleType, "Left(F5,Instr(1,F5,'-')-1)"},
+            {TargetField::SettleCode, "Mid(F5,Instr(1,F5,'-')+1,len(F5)-Instr(1,F5,'-'))"},
+            {TargetField::Debit, "IIF(cdbl(F6)>=0,F6,0)"},
+            {TargetField::Credit, "IIF(cdbl(F6)<0,0-cdbl(F6),0)"},
         };
-        for (const auto& [field, formula] : formulas) schemes.updateFormula(name, field, formula);
+        for (const auto& [field, formula] : formulas)
+            schemes.updateFormula(name, core::qText(suiteapi::targetField(field).caption), formula);
     });
 }
 

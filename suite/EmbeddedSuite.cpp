@@ -3,9 +3,9 @@
 
 #include "core/VariantConversions.h"
 #include "suite/ProfileData.h"
-#include "suite/PropsText.h"
-#include "suite/SuiteClasses.h"
-#include "suite/SuiteError.h"
+#include "suite/detail/PropsText.h"
+#include "suite/detail/SuiteClasses.h"
+#include "suite/detail/SuiteError.h"
 
 #include <QCoreApplication>
 

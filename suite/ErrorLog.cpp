@@ -1,9 +1,9 @@
 // Writing reported failures to stderr and the store's log.
-#include "suite/ErrorLog.h"
+#include "suite/detail/ErrorLog.h"
 
 #include "core/VariantConversions.h"
 #include "suite/EmbeddedSuite.h"
-#include "suite/PropsText.h"
+#include "suite/detail/PropsText.h"
 #include "suite/StoreUrl.h"
 
 #include <QDateTime>

@@ -5,11 +5,11 @@
 #include "suite/LineData.h"
 
 #include "suite/AccountData.h"
-#include "suite/CheckedLine.h"
-#include "suite/RecordLineSource.h"
+#include "suite/detail/CheckedLine.h"
+#include "suite/detail/RecordLineSource.h"
 #include "suite/SqlConditions.h"
-#include "suite/StoreValues.h"
-#include "suite/SuiteError.h"
+#include "suite/detail/StoreValues.h"
+#include "suite/detail/SuiteError.h"
 
 #include <QDateTime>
 

@@ -2,7 +2,7 @@
 // field led by its length so that no two different lines feed the same
 // sequence, then a finalizer that spreads every bit over the key. The same on every engine and
 // every machine: keys stay valid in a store moved between them.
-#include "suite/LineKey.h"
+#include "suite/detail/LineKey.h"
 
 namespace brevantor::suite {
 namespace {

@@ -3,11 +3,11 @@
 // of their low bits in front, so that most stored keys are turned away by one
 // bit; a stored line whose key is in the list, or that has no key (posted
 // before keys were kept), is read in full and compared field by field.
-#include "suite/PostedLineSearch.h"
+#include "suite/detail/PostedLineSearch.h"
 
 #include "suite/LineData.h"
-#include "suite/LineKey.h"
-#include "suite/StoreValues.h"
+#include "suite/detail/LineKey.h"
+#include "suite/detail/StoreValues.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,8 +2,8 @@
 #include "suite/PostingData.h"
 
 #include "suite/SqlConditions.h"
-#include "suite/StoreValues.h"
-#include "suite/SuiteError.h"
+#include "suite/detail/StoreValues.h"
+#include "suite/detail/SuiteError.h"
 
 #include <QDateTime>
 

@@ -3,16 +3,16 @@
 // Dunmereth.ShareProps, Olvistane.ClientBase with its system data, and
 // Pyrewick.AppPub. Classes without a properties-text argument work for the
 // store and user of this process's "PropsString", read on every call.
-#include "suite/SuiteClasses.h"
+#include "suite/detail/SuiteClasses.h"
 
 #include "core/VariantConversions.h"
 #include "suite/AccountData.h"
 #include "suite/EmbeddedSuite.h"
-#include "suite/ErrorLog.h"
+#include "suite/detail/ErrorLog.h"
 #include "suite/ProfileData.h"
-#include "suite/SettingData.h"
-#include "suite/SuiteError.h"
-#include "suite/UserSettingsService.h"
+#include "suite/detail/SettingData.h"
+#include "suite/detail/SuiteError.h"
+#include "suite/detail/UserSettingsService.h"
 #include "suiteapi/AppPub.h"
 #include "suiteapi/ClientBase.h"
 #include "suiteapi/CMData.h"

@@ -1,8 +1,8 @@
 // Profile values, periods and users in the store.
 #include "suite/ProfileData.h"
 
-#include "suite/StoreValues.h"
-#include "suite/SuiteError.h"
+#include "suite/detail/StoreValues.h"
+#include "suite/detail/SuiteError.h"
 
 namespace brevantor::suite {
 namespace {

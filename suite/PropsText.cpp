@@ -1,7 +1,7 @@
 // Reading and writing the properties text.
-#include "suite/PropsText.h"
+#include "suite/detail/PropsText.h"
 
-#include "suite/SuiteError.h"
+#include "suite/detail/SuiteError.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 // Reading a posted record's seven values in place and checking their kinds.
-#include "suite/RecordLineSource.h"
+#include "suite/detail/RecordLineSource.h"
 
-#include "suite/CheckedLine.h"
+#include "suite/detail/CheckedLine.h"
 
 #include <cmath>
 

@@ -1,7 +1,9 @@
 // Import schemes in the store.
-#include "suite/SchemeData.h"
+#include "suite/detail/SchemeData.h"
 
-#include "suite/SuiteError.h"
+#include "core/TextViews.h"
+#include "suite/detail/SuiteError.h"
+#include "suiteapi/TargetFields.h"
 
 #include <utility>
 #include <vector>
@@ -12,11 +14,6 @@ namespace {
 constexpr const char* kSource = "Ferrowind.ImportUpdate";
 
 }  // namespace
-
-const QStringList& targetFields() {
-    static const QStringList fields{"日期", "结算方式", "结算号", "摘要", "借方金额", "贷方金额"};
-    return fields;
-}
 
 core::RecordSet SchemeData::importSet() {
     core::RecordSet set({"FID", "FDesignname", "FColumnName", "FFormula"});
@@ -56,7 +53,8 @@ void SchemeData::insert(const QString& name) {
         store_.lock("import_schemes");
         refuseTaken(name);
         QSqlQuery row = store_.prepare("INSERT INTO import_schemes (FDesignname, FColumnName, FFormula) VALUES (?, ?, ?)");
-        for (const QString& field : targetFields()) store_.run(row, {name, field, QString("")});
+        for (const suiteapi::TargetField field : suiteapi::kSchemeOrder)
+            store_.run(row, {name, core::qText(suiteapi::targetField(field).caption), QString("")});
     });
 }
 

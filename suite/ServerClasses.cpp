@@ -3,15 +3,15 @@
 // posts statement lines. Each works for the store and user of the properties
 // text it is given. A list of records posts as a source over the list, so
 // that lists and sources go into the store by one road.
-#include "suite/SuiteClasses.h"
+#include "suite/detail/SuiteClasses.h"
 
 #include "suite/EmbeddedSuite.h"
 #include "suite/LineData.h"
-#include "suite/PostedLineSearch.h"
-#include "suite/RecordLineSource.h"
-#include "suite/SchemeData.h"
-#include "suite/SuiteError.h"
-#include "suite/UnmatchedLineSource.h"
+#include "suite/detail/PostedLineSearch.h"
+#include "suite/detail/RecordLineSource.h"
+#include "suite/detail/SchemeData.h"
+#include "suite/detail/SuiteError.h"
+#include "suite/detail/UnmatchedLineSource.h"
 #include "suiteapi/BankNoteReview.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"

@@ -1,5 +1,5 @@
 // Per-user settings in the store.
-#include "suite/SettingData.h"
+#include "suite/detail/SettingData.h"
 
 namespace brevantor::suite {
 

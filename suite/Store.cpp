@@ -3,8 +3,8 @@
 // one operation draws on one BusyWait budget.
 #include "suite/Store.h"
 
-#include "suite/StoreSchema.h"
-#include "suite/SuiteError.h"
+#include "suite/detail/StoreSchema.h"
+#include "suite/detail/SuiteError.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -26,8 +26,8 @@ constexpr int kWriteAttempts = 30;
 // unless the engine itself already waited for the lock as long as the budget
 // allows.
 struct Busy : core::RuntimeError {
-    Busy(const QString& why, bool waitedOut)
-        : RuntimeError(kStoreFailed, "Store", why.toStdString()), waitedOut(waitedOut) {}
+    Busy(const QString& why, bool engineWaitedOut)
+        : RuntimeError(kStoreFailed, "Store", why.toStdString()), waitedOut(engineWaitedOut) {}
     bool waitedOut;
 };
 

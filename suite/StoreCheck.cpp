@@ -1,13 +1,20 @@
 // Checking a store's integrity.
-#include "suite/StoreCheck.h"
+#include "suite/detail/StoreCheck.h"
+
+#include "suiteapi/TargetFields.h"
 
 namespace brevantor::suite {
 namespace {
 
 struct Rule {
     const char* what;
-    const char* sql;  // lists the offending rows
+    QString sql;  // lists the offending rows
 };
+
+// A scheme holds one row for each target field, each under its own caption.
+const QString kSchemeRowsRule = QStringLiteral(
+    "SELECT FDesignname FROM import_schemes GROUP BY FDesignname"
+    " HAVING COUNT(*) <> %1 OR COUNT(DISTINCT FColumnName) <> %1").arg(suiteapi::kTargetFieldCount);
 
 const Rule kRules[] = {
     {"引入记录的行数与其对账单行数不符",
@@ -15,9 +22,7 @@ const Rule kRules[] = {
      " ON c.posting = p.id WHERE COALESCE(c.n, 0) <> CASE WHEN p.undone_at IS NULL THEN p.line_count ELSE 0 END"},
     {"对账单行没有所属的引入记录",
      "SELECT l.id FROM statement_lines l LEFT JOIN postings p ON p.id = l.posting WHERE p.id IS NULL"},
-    {"引入方案不是每个目标字段恰好一行",
-     "SELECT FDesignname FROM import_schemes GROUP BY FDesignname"
-     " HAVING COUNT(*) <> 6 OR COUNT(DISTINCT FColumnName) <> 6"},
+    {"引入方案不是每个目标字段恰好一行", kSchemeRowsRule},
 };
 
 }  // namespace

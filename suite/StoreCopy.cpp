@@ -3,8 +3,8 @@
 // day stays a day between SQLite's text and PostgreSQL's DATE.
 #include "suite/StoreCopy.h"
 
-#include "suite/StoreValues.h"
-#include "suite/SuiteError.h"
+#include "suite/detail/StoreValues.h"
+#include "suite/detail/SuiteError.h"
 
 #include <QStringList>
 

@@ -7,7 +7,7 @@
 // the engine's own types (ISO text in SQLite, DATE, TIMESTAMP and TIMESTAMPTZ
 // in PostgreSQL). Version 2 adds each line's key, a posting's amount totals
 // and its taking back.
-#include "suite/StoreSchema.h"
+#include "suite/detail/StoreSchema.h"
 
 #include "suite/StoreDialect.h"
 

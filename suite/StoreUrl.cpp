@@ -4,7 +4,7 @@
 // back from them, so two spellings of one store open one connection.
 #include "suite/StoreUrl.h"
 
-#include "suite/SuiteError.h"
+#include "suite/detail/SuiteError.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // Dates read back from either engine, as one text.
-#include "suite/StoreValues.h"
+#include "suite/detail/StoreValues.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,5 +1,5 @@
 // Counting past the matched places to the line a place stands for.
-#include "suite/UnmatchedLineSource.h"
+#include "suite/detail/UnmatchedLineSource.h"
 
 namespace brevantor::suite {
 

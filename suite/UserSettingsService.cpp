@@ -1,8 +1,8 @@
 // User settings over the store's per-user settings.
-#include "suite/UserSettingsService.h"
+#include "suite/detail/UserSettingsService.h"
 
 #include "suite/EmbeddedSuite.h"
-#include "suite/SettingData.h"
+#include "suite/detail/SettingData.h"
 
 #include <stdexcept>
 

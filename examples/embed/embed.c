@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
      * is a new SQLite file), this process logs on as the store's current
      * user, and the properties text that every server call receives is put
      * into the shared properties of the process. */
-    char props[1024];
+    char props[BREVANTOR_MESSAGE_SIZE];
     if (attach_store(store, NULL, props, sizeof props) != BREVANTOR_OK) {
         fprintf(stderr, "cannot attach the store: %s\n", props);
         dlclose(library);
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     /* 3. Brevantor.ShowForm through its class factory, Tessiver, release. */
     const BrevantorClassFactory* factory = NULL;
     int status = get_class_object("Brevantor.ShowForm", &factory);
-    char result[256] = "";
+    char result[BREVANTOR_MESSAGE_SIZE] = "";
     if (status == BREVANTOR_OK) {
         factory->lock_server(1);
         BrevantorObject* form = factory->create_instance();

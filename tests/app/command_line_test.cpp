@@ -107,7 +107,7 @@ TEST_F(CommandLine, AFailingFormulaExitsZeroAndTheHelpSaysWhy) {
     EXPECT_EQ(json(r)["ok"], false) << r.output;
     const auto help = run({"formula", "eval", "--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.output.find("exits 0"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("退出码 0"), std::string::npos) << help.output;
 }
 
 // Runs the program with stdout and stderr on one terminal, as a person at

@@ -1,9 +1,11 @@
 // Every "scheme" command finds a scheme by its name as typed, as compute and
 // import do; a name in another letter case is refused and changes nothing.
+// Spaces at the ends of a name are no part of it, as in the name prompt.
 #include "ProgramFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,33 @@ TEST_F(SchemeCommand, FindsASchemeByItsNameAsTyped) {
     for (const auto& scheme : list.output["schemes"]) names.push_back(scheme["name"]);
     EXPECT_EQ(names, (std::vector<std::string>{"工行标准", "T1"}));
     EXPECT_EQ(run({"scheme", "delete", "T1"}).status, 0);
+}
+
+std::vector<std::string> schemeNames(const Result& list) {
+    std::vector<std::string> names;
+    for (const auto& scheme : list.output["schemes"]) names.push_back(scheme["name"]);
+    return names;
+}
+
+TEST_F(SchemeCommand, SpacesAroundANameAreNoPartOfIt) {
+    ASSERT_EQ(run({"scheme", "add", " 乙方案  "}).status, 0);
+    EXPECT_EQ(schemeNames(run({"scheme", "list"})), (std::vector<std::string>{"工行标准", "乙方案"}));
+    EXPECT_EQ(run({"scheme", "set", "乙方案 ", "摘要", "trim(F1)"}).status, 0);
+    EXPECT_EQ(run({"scheme", "copy", " 乙方案", " 丙 "}).status, 0);
+    EXPECT_EQ(run({"scheme", "add", "丙 "}).output["message"], "引入方案“丙”已经存在！");
+    EXPECT_EQ(run({"scheme", "delete", "  丙"}).status, 0);
+    EXPECT_EQ(schemeNames(run({"scheme", "list"})), (std::vector<std::string>{"工行标准", "乙方案"}));
+
+    // compute finds the scheme the same way, and names a missing one in quotes.
+    const auto statement = dir_ / "june.csv";
+    std::filesystem::copy_file(BREVANTOR_SAMPLES "/bank-statement-2003-06.csv", statement);
+    ASSERT_EQ(run({"file", "prepare", statement.string(), "--format", "csv"}).status, 0);
+    const Result trimmed = run({"compute", statement.string(), "--scheme", " 工行标准 ", "--summary"});
+    EXPECT_EQ(trimmed.status, 0) << trimmed.output;
+    EXPECT_EQ(trimmed.output, run({"compute", statement.string(), "--scheme", "工行标准", "--summary"}).output);
+    const Result missing = run({"compute", statement.string(), "--scheme", "丁 "});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.output["message"], "引入方案“丁”不存在！");
 }
 
 }  // namespace

@@ -116,8 +116,7 @@ TEST_F(Workbooks, ChosenSheetAndTheRoadOnToATable) {
     // prepares it: comma-separated, header, two lines skipped.
     convertWorkbook(path(), "june.XLSX", "");
     testing::RecordingMessages messages;
-    EXPECT_EQ(statement::PrepareStatementSchema(path(), "june.XLSX.csv", "ColNameHeader=True", "Format=CSVDelimited",
-                                     statement::ReadingOptions{2, statement::CharacterSet::Automatic}, messages),
+    EXPECT_EQ(statement::PrepareStatementSchema(path(), "june.XLSX.csv", statement::testing::layoutFromLines("ColNameHeader=True", "Format=CSVDelimited", statement::ReadingOptions{2, statement::CharacterSet::Automatic}), messages),
               4);  // the header's columns; fields beyond them are not read
     const StatementTable table = readStatementFile(path(), "june.XLSX.csv");
     EXPECT_EQ(testing::namesOf(table), (std::vector<std::string>{"日期", "摘要", "金额", "备注"}));

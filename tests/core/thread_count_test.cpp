@@ -1,6 +1,6 @@
 // The thread count BREVANTOR_THREADS gives: a positive integer sets it, any
 // other setting leaves the CPUs the process may use.
-#include "core/ThreadCount.h"
+#include "core/detail/ThreadCount.h"
 
 #include <gtest/gtest.h>
 

@@ -74,6 +74,22 @@ TEST_F(EmbedExample, TheHostShowsTheDialogAndPrintsWhatTessiverReturned) {
     EXPECT_NE(titleBar.output.find("Tessiver returned \"\""), std::string::npos) << titleBar.output;
 }
 
+// A host on a machine without a display is told so at once: no window
+// system to wait for.
+TEST_F(EmbedExample, WithoutADisplayTessiverFailsWithTheReason) {
+    ASSERT_EQ(shell(brevantor::testing::shellQuoted(BREVANTOR_PROGRAM) + " --store " +
+                    brevantor::testing::shellQuoted(store_) + " suite init --demo")
+                  .status,
+              0);
+    // timeout only ends a run that would otherwise wait for ever.
+    const brevantor::testing::ShellRun run =
+        shell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 120 " +
+              brevantor::testing::shellQuoted(BREVANTOR_EMBED) + " " + brevantor::testing::shellQuoted(store_) +
+              " -1 " + brevantor::testing::shellQuoted(BREVANTOR_LIBRARY));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("Tessiver failed (-1): 没有可用的图形显示"), std::string::npos) << run.output;
+}
+
 TEST_F(EmbedExample, ARefusedStoreEndsTheHostWithTheMessage) {
     // A store URL with a password is refused before anything opens.
     store_ = "postgresql://cash:secret@db.example.com/brevantor";
@@ -94,8 +110,13 @@ TEST(InstallRules, InstallTheLibraryItsHeaderAndAPkgConfigFile) {
     for (const auto& entry : fs::recursive_directory_iterator(prefix))
         if (!entry.is_directory()) installed.push_back(fs::relative(entry.path(), prefix));
     std::sort(installed.begin(), installed.end());
-    const std::vector<fs::path> expected = {"bin/brevantor", "include/brevantor.h", "lib/libbrevantor.so",
-                                            "lib/pkgconfig/brevantor.pc"};
+    const std::vector<fs::path> expected = {"bin/brevantor",
+                                            "include/brevantor.h",
+                                            "lib/libbrevantor.so",
+                                            "lib/pkgconfig/brevantor.pc",
+                                            "share/doc/brevantor/README.md",
+                                            "share/doc/brevantor/changelog.gz",
+                                            "share/doc/brevantor/copyright"};
     EXPECT_EQ(installed, expected);
 
     // pkg-config finds the prefix the files went to, and a host compiles
@@ -114,6 +135,21 @@ TEST(InstallRules, InstallTheLibraryItsHeaderAndAPkgConfigFile) {
         shell(brevantor::testing::shellQuoted(BREVANTOR_C_COMPILER) + " -std=c99 -Wall -Wextra -Werror -fsyntax-only $(" + pkgConfig +
               " --cflags brevantor) " + brevantor::testing::shellQuoted(BREVANTOR_EMBED_SOURCE));
     EXPECT_EQ(compiled.status, 0) << compiled.output;
+
+    // A host linked by pkg-config's flags alone runs without being told
+    // where the library is.
+    const fs::path host = prefix / "host.c";
+    std::ofstream(host) << "#include <brevantor.h>\n#include <stdio.h>\n"
+                           "int main(void) { printf(\"%d\\n\", brevantor_can_unload_now()); return 0; }\n";
+    const brevantor::testing::ShellRun linked =
+        shell(brevantor::testing::shellQuoted(BREVANTOR_C_COMPILER) + " " BREVANTOR_HOST_FLAGS " -o " +
+              brevantor::testing::shellQuoted((prefix / "host").string()) + " " +
+              brevantor::testing::shellQuoted(host.string()) + " $(" + pkgConfig + " --cflags --libs brevantor)");
+    ASSERT_EQ(linked.status, 0) << linked.output;
+    const brevantor::testing::ShellRun hostRun =
+        shell("env -u LD_LIBRARY_PATH " + brevantor::testing::shellQuoted((prefix / "host").string()));
+    EXPECT_EQ(hostRun.status, 0) << hostRun.output;
+    EXPECT_EQ(hostRun.output, "0\n");
 
     // The installed program runs from its prefix.
     const brevantor::testing::ShellRun version = shell(brevantor::testing::shellQuoted((prefix / "bin/brevantor").string()) + " --version");

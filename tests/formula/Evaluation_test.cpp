@@ -23,7 +23,7 @@ TEST_P(Evaluation, GivesItsValueOrMessage) {
     EXPECT_TRUE(resultIs(evaluator.EvaluateFormula(c.formula, VectorRow(c.row)), c.expected)) << textforms::toUtf8(c.formula);
 }
 
-std::string caseName(const ::testing::TestParamInfo<EvalCase>& info) { return info.param.name; }
+std::string caseName(const ::testing::TestParamInfo<EvalCase>& testCase) { return testCase.param.name; }
 
 const Fields kNoRow{};
 

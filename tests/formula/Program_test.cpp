@@ -82,6 +82,8 @@ TEST_F(Program, BadRequestsAreWrongUsage) {
     EXPECT_EQ(batch.status, 2);
     ASSERT_EQ(batch.lines.size(), 2u);  // the bad line still has its place
     EXPECT_EQ(batch.lines[0]["ok"], false);
+    EXPECT_EQ(batch.lines[0]["message"],
+              "第 1 行无效：应为 {\"formula\":公式,\"row\":[文本和 null]}。请运行 brevantor formula eval --help 查看用法。");
     EXPECT_EQ(batch.lines[1], nlohmann::json({{"ok", true}, {"kind", "Double"}, {"text", "2"}}));
     EXPECT_EQ(run({"formula", "eval", "--row", "{}", "1"}).status, 2);
     EXPECT_EQ(run({"formula", "eval", "--row", "[]", "--file", "a.txt", "f0"}).status, 2);

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Tokenizer, ::testing::Values(
     fails("MoreOpening", u"((f0)", 1, u"括号不匹配!"),
     fails("MoreClosing", u"(f0))", 1, u"括号不匹配!"),
     fails("LiteralTooLongForToken", u"'" + std::u16string(256, u'a') + u"'", 0, u"")),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(TokenizerState, TableComesBackUnfilteredInSequenceOrderWithNoError) {
     FormulaEvaluator evaluator;

@@ -90,7 +90,7 @@ const WriteCase kWriteCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, SetGridCellTextCase, ::testing::ValuesIn(kWriteCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(GridCellServicesTest, ColumnBeforeRowOnWriteRowBeforeColumnOnRead) {
     grid::SetGridCellText(grid, 2, 3, core::Variant::text("x"), 0, false);

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         AccessorCase{"GetAppPub", suiteapi::progid::kAppPub, [](HostContext& h) -> suiteapi::SuiteObject* { return h.GetAppPub().get(); }},
         AccessorCase{"GetSystemData", suiteapi::progid::kClientBase,
                      [](HostContext& h) -> suiteapi::SuiteObject* { return h.GetSystemData().get(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(HostContext, AFirstFailingCallThenASucceedingOneCachesTheSecondObject) {
     FakeHost fake;

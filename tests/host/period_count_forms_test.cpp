@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodCountCase{"FractionNeverEqual", core::Variant::real(12.5), 12, 2003, 13, false},
         // Not a number: the failure is reported, the suite's latest stays.
         PeriodCountCase{"NoNumber", core::Variant::text("十二"), 12, 2003, 1, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace brevantor::host

@@ -42,6 +42,10 @@ TEST(SplitPath, SplitsAtTheLastSlash) {
         const core::PathParts parts = core::SplitPath(QString::fromUtf8(c.path));
         EXPECT_EQ(parts.directory, QString::fromUtf8(c.directory)) << c.path;
         EXPECT_EQ(parts.fileName, QString::fromUtf8(c.file)) << c.path;
+        // A UTF-8 path splits the same way.
+        const core::BasicPathParts<std::string> bytes = core::SplitPath(std::string(c.path));
+        EXPECT_EQ(bytes.directory, c.directory) << c.path;
+        EXPECT_EQ(bytes.fileName, c.file) << c.path;
     }
 }
 
@@ -81,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         LastPeriodCase{"SuiteIsLater", 2003, 6, core::Variant::int32(12), 2003, 9, true, 2003, 9},
         LastPeriodCase{"SuiteInALaterYear", 2003, 12, core::Variant::int32(12), 2004, 1, true, 2004, 1},
         LastPeriodCase{"ThirteenPeriods", 2003, 12, core::Variant::int32(13), 2003, 1, true, 2003, 13}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(GetLastPeriod, AFailureIsReportedAndKeepsWhatWasSetBefore) {
     FakeHost fake;

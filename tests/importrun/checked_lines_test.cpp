@@ -41,7 +41,7 @@ protected:
         core::RecordSet rows(QStringList{"FID", "FDesignname", "FColumnName", "FFormula"});
         for (int col = 0; col < importrun::kResultColumnCount; ++col)
             rows.appendRow({core::Variant::int32(col + 1), core::Variant::text("s"),
-                            core::Variant::text(QString::fromUtf16(importrun::kResultCaptions[col])),
+                            core::Variant::text(importrun::resultCaption(col + 1)),
                             core::Variant::text(QString("F%1").arg(col))});
         statement::StatementLayout layout;
         layout.fields = statement::FieldLayout::CsvDelimited;

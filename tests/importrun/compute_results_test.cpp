@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnCase{"debit_at_the_range_edge", 5, "F0", "999999999999.99", "999999999999.99"},
         ColumnCase{"credit_at_the_lower_edge", 6, "F0", "-999999999999.99", "-999999999999.99"},
         ColumnCase{"debit_fourth_decimal", 5, "F0", "0.0051", "0.01"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ComputeResultsTest, LongSummaryKeepsItsFirst255Characters) {
     std::array<QString, 6> formulas{};

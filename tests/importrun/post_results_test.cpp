@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Check::AmountMissing, 5, "0.00", 6},
         RefusalCase{"both_set", {"2003-06-10", "", " 电汇 ", "", "1", "-1"}, "不能同时有借方金额和贷方金额！",
                     Check::AmountBoth, 6, "-1.00", 6}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PostResultsTest, SettlementTypesAreMatchedAfterTrimmingAndFirstNameWins) {
     fake.state.settlementTypes = {{"支票", 11}, {"支票", 99}, {"支 票", 12}};
@@ -243,4 +243,4 @@ INSTANTIATE_TEST_SUITE_P(
         ServerRoad{"skip_dry_run", importrun::DuplicateLines::Skip, true, PostingOutcome::Status::Checked, 19998, 2},
         ServerRoad{"post_dry_run", importrun::DuplicateLines::Post, true, PostingOutcome::Status::Checked, 20000, 0},
         ServerRoad{"refuse", importrun::DuplicateLines::Refuse, false, PostingOutcome::Status::Duplicated, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });

@@ -223,11 +223,11 @@ TEST_F(StatementImportTest, AFileARunHandsBackIsComputedWhole) {
 
 TEST_F(StatementImportTest, AMissingSchemeIsRefusedAfterTheFilesOwnFailure) {
     prepare(kThreeLines);
-    EXPECT_EQ(failureOf([&] { computeFile("nope"); }), "引入方案不存在：nope");
+    EXPECT_EQ(failureOf([&] { computeFile("nope"); }), "引入方案“nope”不存在！");
     std::filesystem::remove(root_ / "s.csv");
     const std::string missingFile = failureOf([&] { computeFile("nope"); });
     EXPECT_NE(missingFile, "");
-    EXPECT_EQ(missingFile.find("引入方案不存在"), std::string::npos) << missingFile;
+    EXPECT_EQ(missingFile.find("引入方案“"), std::string::npos) << missingFile;
 }
 
 }  // namespace

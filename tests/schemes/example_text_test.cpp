@@ -1,6 +1,6 @@
 // The examples page must hold its lines exactly, blanks and empty lines
 // included: cashiers copy formulas from it.
-#include "schemes/ExampleText.h"
+#include "schemes/detail/ExampleText.h"
 
 #include <gtest/gtest.h>
 

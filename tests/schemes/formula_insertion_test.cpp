@@ -47,7 +47,7 @@ const InsertionCase kInsertions[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Insertion, testing::ValuesIn(kInsertions),
-                         [](const testing::TestParamInfo<InsertionCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<InsertionCase>& testCase) { return testCase.param.name; });
 
 }  // namespace
 }  // namespace brevantor::schemes

@@ -1,7 +1,7 @@
 // The preview pass over a whole file: the same texts whether one thread or
 // many evaluate it, failing rows empty, and the lowest overflowing row's
 // failure reported.
-#include "schemes/FormulaPreview.h"
+#include "schemes/detail/FormulaPreview.h"
 
 #include "core/RuntimeError.h"
 #include "statement/StatementReader.h"

@@ -1,5 +1,5 @@
 // Preview texts by target field: dates, amounts, texts and other names.
-#include "schemes/PreviewText.h"
+#include "schemes/detail/PreviewText.h"
 
 #include "core/RuntimeError.h"
 

@@ -6,6 +6,7 @@
 #include "core/MessageService.h"
 #include "core/UserSettings.h"
 #include "textforms/Utf.h"
+#include "statement/SchemaIni.h"
 #include "statement/StatementTable.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -51,6 +53,16 @@ inline std::vector<std::string> namesOf(const StatementTable& table) {
 
 /// A fresh directory under the system's temporary directory, removed after
 /// the test; path() ends in "/" as the component's directories do.
+/// The layout that a section's header and format lines declare, with the
+/// reading options: the tests name layouts as "Schema.ini" spells them.
+inline StatementLayout layoutFromLines(const std::string& header, const std::string& format,
+                                       const ReadingOptions& reading = {}) {
+    std::optional<StatementLayout> layout = parseSchemaSection({header, format});
+    if (!layout) throw std::invalid_argument("no layout: " + header + " " + format);
+    layout->reading = reading;
+    return *layout;
+}
+
 class ScratchDirectory : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -150,8 +150,7 @@ TEST_F(BadStatementFile, EveryFixtureGivesItsRowsOrItsMessage) {
         write(file.name, bytes);
         ASSERT_TRUE(writeSchemaSection(
             path(), file.name,
-            renderSchemaSection(file.name, file.header ? "ColNameHeader=True" : "ColNameHeader=False",
-                                formatLine(file.format), {})));
+            renderSchemaSection(file.name, layout, {})));
         Outcome fromDisk;
         try {
             fromDisk = rowsOf(readStatementFile(path(), file.name));
@@ -257,7 +256,7 @@ TEST_F(HundredMegabyteLine, IsReadWholeFromDisk) {
         write("fixed.txt", bytes);
     }
     ASSERT_TRUE(writeSchemaSection(path(), "fixed.txt",
-                                   renderSchemaSection("fixed.txt", "ColNameHeader=False", "Format=FixedLength", {})));
+                                   renderSchemaSection("fixed.txt", layoutOf(FieldLayout::FixedLength, false), {})));
     {
         const StatementTable table = readStatementFile(path(), "fixed.txt");
         ASSERT_EQ(table.rowCount(), 2u);
@@ -277,7 +276,7 @@ TEST_F(HundredMegabyteLine, IsReadWholeFromDisk) {
         write("gb.csv", bytes);
     }
     ASSERT_TRUE(writeSchemaSection(path(), "gb.csv",
-                                   renderSchemaSection("gb.csv", "ColNameHeader=True", "Format=CSVDelimited", {})));
+                                   renderSchemaSection("gb.csv", layoutOf(FieldLayout::CsvDelimited, true), {})));
     const StatementTable table = readStatementFile(path(), "gb.csv");
     ASSERT_EQ(table.rowCount(), 1u);
     ASSERT_EQ(table.columnCount(), 2);

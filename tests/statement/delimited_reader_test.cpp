@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"GbkSecondByteIsNoSeparator", "\x96\x7C\xBE\xA9|1\r\n", layoutOf(FieldLayout::Delimited, u'|'),
                  {{"東京", "1"}}, 2},
         ReadCase{"Utf16WithMark", std::string("\xFF\xFE" "1\0,\0" "2\0\n\0", 10), kCsv, {{"1", "2"}}, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(DelimitedRead, HeaderNames) {
     const StatementLayout layout = layoutOf(FieldLayout::CsvDelimited, u',', true);
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"TooManyColumns", "1\n" + std::string(300, ','), kCsv, "文件/d/t.csv第2行超过了255列,无法读入!"},
         ErrorCase{"TooManyHeaderColumns", "\n" + std::string(255, ',') + "\n1\n",
                   layoutOf(FieldLayout::CsvDelimited, u',', true), "文件/d/t.csv第2行超过了255列,无法读入!"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(DelimitedRead, ExactlyTheMostColumnsIsFine) {
     const StatementTable table = readStatementBytes(std::string(254, ',') + "x\n", kCsv, "t.csv");

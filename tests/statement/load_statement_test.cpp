@@ -21,7 +21,7 @@ protected:
                   const std::string& header = "ColNameHeader=False") {
         write(name, bytes);
         testing::RecordingMessages messages;
-        ASSERT_TRUE(PrepareStatementSchema(path(), name, header, format, messages));
+        ASSERT_TRUE(PrepareStatementSchema(path(), name, testing::layoutFromLines(header, format), messages));
     }
 
     testing::MapSettings settings;

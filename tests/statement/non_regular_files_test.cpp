@@ -59,7 +59,7 @@ TEST_P(NotARegularStatement, IsRefusedByEveryReaderWithTheOpenFailure) {
     const fs::path file = root_ / "s.csv";
     GetParam().make(file);
     withoutHanging([&] {
-        EXPECT_FALSE(PrepareStatementSchema(path(), "s.csv", "ColNameHeader=False", "Format=CSVDelimited", messages));
+        EXPECT_FALSE(PrepareStatementSchema(path(), "s.csv", testing::layoutFromLines("ColNameHeader=False", "Format=CSVDelimited"), messages));
     });
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].prompt, "无法打开文件!");
@@ -88,13 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A device read as a file: /dev/null ends at once, where /dev/zero
         // would fill the memory before the test could fail.
         StatementKind{"LinkToADevice", [](const fs::path& file) { fs::create_symlink("/dev/null", file); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(NonRegularFiles, ASchemaIniThatIsAFifoIsNeitherReadNorWritten) {
     write("s.csv", "1\n");
     makeFifo(root_ / "Schema.ini");
     withoutHanging([&] {
-        EXPECT_FALSE(PrepareStatementSchema(path(), "s.csv", "ColNameHeader=False", "Format=CSVDelimited", messages));
+        EXPECT_FALSE(PrepareStatementSchema(path(), "s.csv", testing::layoutFromLines("ColNameHeader=False", "Format=CSVDelimited"), messages));
     });
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].prompt, "目录" + path() + "不能写,请把文件拷贝到本地再打开!");
@@ -106,7 +106,7 @@ TEST_F(NonRegularFiles, ASchemaIniThatIsALinkIsReadButNeverWritten) {
     write("s.csv", "1\n");
     write("elsewhere.ini", kSection);
     fs::create_symlink(root_ / "elsewhere.ini", root_ / "Schema.ini");
-    EXPECT_FALSE(PrepareStatementSchema(path(), "s.csv", "ColNameHeader=True", "Format=TabDelimited", messages));
+    EXPECT_FALSE(PrepareStatementSchema(path(), "s.csv", testing::layoutFromLines("ColNameHeader=True", "Format=TabDelimited"), messages));
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].prompt, "目录" + path() + "不能写,请把文件拷贝到本地再打开!");
     EXPECT_TRUE(fs::is_symlink(root_ / "Schema.ini"));

@@ -40,7 +40,7 @@ TEST_P(PreparedAndLoaded, WritesTheSectionAndReadsUnderIt) {
     const RoadCase& c = GetParam();
     write(c.file, c.bytes);
     testing::RecordingMessages messages;
-    const auto columns = PrepareStatementSchema(path(), c.file, c.header, c.format, messages);
+    const auto columns = PrepareStatementSchema(path(), c.file, testing::layoutFromLines(c.header, c.format), messages);
     ASSERT_TRUE(columns);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(*columns, static_cast<int>(c.names.size()));
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "[fixed.txt]\r\nColNameHeader=False\r\nFormat=FixedLength\r\ncol1=F1 char\r\ncol2=F2 char\r\n",
                  {"F1", "F2"},
                  {{"20030501", "00123"}, {"20030502", "00456"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // A "Schema.ini" that its user cannot open for writing is refused like a
 // directory that cannot be written, and stays as it was, even where the
@@ -110,7 +110,7 @@ TEST_F(ReadOnlySchemaIni, IsRefusedAndKept) {
             if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) std::_Exit(3);
             testing::RecordingMessages messages;
             const auto prepared =
-                PrepareStatementSchema(path(), "s.csv", "ColNameHeader=False", "Format=CSVDelimited", messages);
+                PrepareStatementSchema(path(), "s.csv", testing::layoutFromLines("ColNameHeader=False", "Format=CSVDelimited"), messages);
             const bool refused = !prepared && messages.shown.size() == 1 &&
                                  messages.shown[0].prompt == "目录" + path() + "不能写,请把文件拷贝到本地再打开!";
             std::_Exit(refused ? 0 : 1);

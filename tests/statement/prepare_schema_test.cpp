@@ -14,7 +14,7 @@ namespace {
 class PrepareSchema : public testing::ScratchDirectory {
 protected:
     std::optional<int> prepare(const std::string& name, const std::string& header, const std::string& format) {
-        return PrepareStatementSchema(path(), name, header, format, messages);
+        return PrepareStatementSchema(path(), name, testing::layoutFromLines(header, format), messages);
     }
     void expectOneWarning(const std::string& prompt) {
         ASSERT_EQ(messages.shown.size(), 1u);
@@ -71,7 +71,7 @@ TEST_F(PrepareSchema, DirectoryThatCannotBeWritten) {
     // A directory that does not exist cannot be written even by root, which
     // ignores permission bits.
     const std::string missing = path() + "gone/";
-    EXPECT_FALSE(PrepareStatementSchema(missing, "s.csv", "ColNameHeader=False", "Format=CSVDelimited", messages));
+    EXPECT_FALSE(PrepareStatementSchema(missing, "s.csv", testing::layoutFromLines("ColNameHeader=False", "Format=CSVDelimited"), messages));
     expectOneWarning("目录" + missing + "不能写,请把文件拷贝到本地再打开!");
 }
 
@@ -97,7 +97,6 @@ TEST_F(PrepareSchema, FirstPassFailures) {
     } cases[] = {
         {"quote.csv", "1,\"2\n", "Format=CSVDelimited"},
         {"nul.csv", std::string("1\0", 2), "Format=CSVDelimited"},
-        {"unknown.csv", "1\n", "Format=Excel"},
     };
     for (const auto& c : cases) {
         messages.shown.clear();
@@ -118,9 +117,13 @@ TEST_F(PrepareSchema, NamesThatCannotStandInASectionAreRefusedBeforeWriting) {
         EXPECT_FALSE(prepare(name, "ColNameHeader=False", "Format=CSVDelimited"));
         expectOneWarning("无法打开文件!");
     }
-    messages.shown.clear();
-    EXPECT_FALSE(prepare("ok.csv", "ColNameHeader=False", "Format=Delimited(\n)"));
-    expectOneWarning("无法打开文件!");
+    // A separator that cannot stand in the format line, or be read back.
+    for (const char16_t separator : {u'\n', u'\r', char16_t(0), char16_t(0xD800)}) {
+        messages.shown.clear();
+        EXPECT_FALSE(PrepareStatementSchema(path(), "ok.csv", layoutOf(FieldLayout::Delimited, false, separator),
+                                            messages));
+        expectOneWarning("无法打开文件!");
+    }
     EXPECT_FALSE(std::filesystem::exists(root_ / "Schema.ini"));
 }
 

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                                layoutOf(FieldLayout::FixedLength, false, 1),
                                {"F1", "F2"},
                                {{"20030601", "12.50"}, {"20030602", "3.00"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(SkipLeadingLinesMessages, LineNumbersCountThePreamble) {
     try {
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChosenEncoding,
                                                         std::string("\x00\xDC", 2), "UTF-16 LE"},
                                            EncodingCase{"Utf16Be", CharacterSet::Utf16Be, "UTF-16BE", "\xFE\xFF",
                                                         std::string("\xD8\x00", 2), "UTF-16 BE"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ChosenEncodingEdges, CutOffSequencesAtTheEndAreRefused) {
     const auto refusal = [](std::string bytes, CharacterSet characterSet) {
@@ -204,15 +204,15 @@ protected:
 
 TEST_F(ReadingOptionsOnDisk, SectionCarriesTheOptionsOnlyWhenChosen) {
     write("s.csv", kPreambleFile);
-    EXPECT_EQ(PrepareStatementSchema(path(), "s.csv", "ColNameHeader=True", "Format=CSVDelimited", ReadingOptions{},
-                                     messages),
+    EXPECT_EQ(PrepareStatementSchema(path(), "s.csv", testing::layoutFromLines("ColNameHeader=True", "Format=CSVDelimited", ReadingOptions{}), messages),
               1);  // the preamble's first line is taken for the header
     const std::string plain = read("Schema.ini");
-    EXPECT_EQ(PrepareStatementSchema(path(), "s.csv", "ColNameHeader=True", "Format=CSVDelimited", messages), 1);
-    EXPECT_EQ(read("Schema.ini"), plain);  // the defaults write exactly what the four-argument preparation writes
+    // The defaults write no option line: the section is what it always was.
+    EXPECT_EQ(plain.rfind("[s.csv]\r\nColNameHeader=True\r\nFormat=CSVDelimited\r\ncol1=", 0), 0u) << plain;
+    EXPECT_EQ(plain.find("SkipLines"), std::string::npos);
+    EXPECT_EQ(plain.find("CharacterSet"), std::string::npos);
 
-    EXPECT_EQ(PrepareStatementSchema(path(), "s.csv", "ColNameHeader=True", "Format=CSVDelimited",
-                                     ReadingOptions{3, CharacterSet::Utf8}, messages),
+    EXPECT_EQ(PrepareStatementSchema(path(), "s.csv", testing::layoutFromLines("ColNameHeader=True", "Format=CSVDelimited", ReadingOptions{3, CharacterSet::Utf8}), messages),
               3);
     EXPECT_EQ(read("Schema.ini"),
               "[s.csv]\r\nColNameHeader=True\r\nFormat=CSVDelimited\r\nSkipLines=3\r\nCharacterSet=65001\r\n"
@@ -241,8 +241,7 @@ TEST_F(ReadingOptionsOnDisk, SectionValuesAsReadBack) {
 
 TEST_F(ReadingOptionsOnDisk, InvalidBytesAreShownWithTheLineWhenPreparing) {
     write("g.csv", "a,b\r\n" + encoded("货款,1\r\n", "GB18030"));
-    EXPECT_EQ(PrepareStatementSchema(path(), "g.csv", "ColNameHeader=False", "Format=CSVDelimited",
-                                     ReadingOptions{0, CharacterSet::Utf8}, messages),
+    EXPECT_EQ(PrepareStatementSchema(path(), "g.csv", testing::layoutFromLines("ColNameHeader=False", "Format=CSVDelimited", ReadingOptions{0, CharacterSet::Utf8}), messages),
               std::nullopt);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].prompt, "文件" + path() + "g.csv第2行含有不是UTF-8编码的字节,无法读入!");

@@ -8,17 +8,46 @@ namespace brevantor::statement {
 namespace {
 
 TEST(SchemaSection, RendersTheSixLinesOfACommaSeparatedFile) {
-    EXPECT_EQ(renderSchemaSection("statement.txt", "ColNameHeader=False", "Format=CSVDelimited",
-                                  {u"F1", u"F2", u"F3"}),
+    EXPECT_EQ(renderSchemaSection("statement.txt", layoutOf(FieldLayout::CsvDelimited, false), {u"F1", u"F2", u"F3"}),
               "[statement.txt]\r\nColNameHeader=False\r\nFormat=CSVDelimited\r\n"
               "col1=F1 char\r\ncol2=F2 char\r\ncol3=F3 char\r\n");
 }
 
 TEST(SchemaSection, FirstPassHasNoColumnLinesAndHeaderNamesAreUtf8) {
-    EXPECT_EQ(renderSchemaSection("账单.csv", "ColNameHeader=True", "Format=Delimited(|)", {}),
+    EXPECT_EQ(renderSchemaSection("账单.csv", layoutOf(FieldLayout::Delimited, true, u'|'), {}),
               "[账单.csv]\r\nColNameHeader=True\r\nFormat=Delimited(|)\r\n");
-    EXPECT_EQ(renderSchemaSection("a.txt", "ColNameHeader=True", "Format=TabDelimited", {u"日期", u"摘 要"}),
+    EXPECT_EQ(renderSchemaSection("a.txt", layoutOf(FieldLayout::TabDelimited, true), {u"日期", u"摘 要"}),
               "[a.txt]\r\nColNameHeader=True\r\nFormat=TabDelimited\r\ncol1=日期 char\r\ncol2=摘 要 char\r\n");
+}
+
+// Every layout the dialog and the command line hand over: its lines as
+// written, and read back into the same layout.
+TEST(SchemaSection, EveryLayoutIsWrittenAndReadBackAsItself) {
+    const struct {
+        StatementLayout layout;
+        const char* lines;
+    } cases[] = {
+        {layoutOf(FieldLayout::CsvDelimited, false), "ColNameHeader=False\r\nFormat=CSVDelimited\r\n"},
+        {layoutOf(FieldLayout::TabDelimited, true), "ColNameHeader=True\r\nFormat=TabDelimited\r\n"},
+        {layoutOf(FieldLayout::FixedLength, false), "ColNameHeader=False\r\nFormat=FixedLength\r\n"},
+        {layoutOf(FieldLayout::Delimited, true, u';'), "ColNameHeader=True\r\nFormat=Delimited(;)\r\n"},
+        {layoutOf(FieldLayout::Delimited, false, u' '), "ColNameHeader=False\r\nFormat=Delimited( )\r\n"},
+        {layoutOf(FieldLayout::Delimited, false, u'｜'), "ColNameHeader=False\r\nFormat=Delimited(｜)\r\n"},
+        {layoutOf(FieldLayout::CsvDelimited, true, 0, ReadingOptions{3, CharacterSet::Gb18030}),
+         "ColNameHeader=True\r\nFormat=CSVDelimited\r\nSkipLines=3\r\nCharacterSet=54936\r\n"},
+        {layoutOf(FieldLayout::TabDelimited, false, 0, ReadingOptions{0, CharacterSet::Utf8}),
+         "ColNameHeader=False\r\nFormat=TabDelimited\r\nCharacterSet=65001\r\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string section = renderSchemaSection("s.csv", c.layout, {});
+        EXPECT_EQ(section, std::string("[s.csv]\r\n") + c.lines);
+        EXPECT_TRUE(isWritableLayout(c.layout)) << section;
+        const auto lines = findSchemaSection(section, "s.csv");
+        ASSERT_TRUE(lines);
+        EXPECT_EQ(parseSchemaSection(*lines), c.layout) << section;
+    }
+    for (const char16_t separator : {u'\n', u'\r', char16_t(0), char16_t(0xDC00)})
+        EXPECT_FALSE(isWritableLayout(layoutOf(FieldLayout::Delimited, false, separator)));
 }
 
 TEST(SchemaSection, NamesThatCannotStandInASectionLine) {
@@ -60,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Section names are file names: letter case counts.
         ReplaceCase{"OtherCaseIsOtherFile", "[B.CSV]\r\n", "[B.CSV]\r\n" + kNew},
         ReplaceCase{"PreambleKept", "; written by hand\r\n[b.csv]\r\n", "; written by hand\r\n" + kNew}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(FindSection, TakesTheFirstSectionOfTheName) {
     const std::string ini = "[a.csv]\r\nFormat=TabDelimited\r\n[b.csv]\nColNameHeader=True\n[b.csv]\nFormat=X\n";
@@ -150,7 +179,7 @@ TEST(ParseSection, ValuesStartingLikeAByteOrderMarkAreNotDecodedByIt) {
     // A name the component writes (UTF-8 of U+FEFF and more) reads back
     // whole; bytes FF FE before other bytes are not read as UTF-16.
     const std::u16string marked = u"\uFEFF日期";
-    const std::string section = renderSchemaSection("a.csv", "ColNameHeader=True", "Format=CSVDelimited", {marked});
+    const std::string section = renderSchemaSection("a.csv", layoutOf(FieldLayout::CsvDelimited, true), {marked});
     const auto written = findSchemaSection(section, "a.csv");
     ASSERT_TRUE(written);
     const auto layout = parseSchemaSection(*written);

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A long ASCII run crossing the eight-byte steps, then Chinese.
         DecodingCase{"LongAsciiThenChinese", "0123456789abcdefghij货", TextEncoding::Utf8,
                      u"0123456789abcdefghij货"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(Decoding, NulMakesTheFileNoText) {
     EXPECT_TRUE(decodeStatementBytes(std::string("a\0b", 3)).containsNul);

@@ -26,8 +26,8 @@ namespace brevantor::suite::testing {
 
 enum class Engine { SQLite, PostgreSQL };
 
-inline std::string engineName(const ::testing::TestParamInfo<Engine>& info) {
-    return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL";
+inline std::string engineName(const ::testing::TestParamInfo<Engine>& testCase) {
+    return testCase.param == Engine::SQLite ? "SQLite" : "PostgreSQL";
 }
 
 inline const auto kEngines = ::testing::Values(Engine::SQLite, Engine::PostgreSQL);

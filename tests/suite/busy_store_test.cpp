@@ -6,7 +6,7 @@
 
 #include "suite/BusyWait.h"
 #include "suite/Store.h"
-#include "suite/SuiteError.h"
+#include "suite/detail/SuiteError.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

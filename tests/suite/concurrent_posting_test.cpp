@@ -8,9 +8,9 @@
 
 #include "suite/DemoData.h"
 #include "suite/LineData.h"
-#include "suite/SchemeData.h"
-#include "suite/StoreCheck.h"
-#include "suite/SuiteError.h"
+#include "suite/detail/SchemeData.h"
+#include "suite/detail/StoreCheck.h"
+#include "suite/detail/SuiteError.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
 

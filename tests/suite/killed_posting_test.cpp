@@ -7,7 +7,7 @@
 #include "SuiteFixture.h"
 
 #include "suite/DemoData.h"
-#include "suite/StoreCheck.h"
+#include "suite/detail/StoreCheck.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
 

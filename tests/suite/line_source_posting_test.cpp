@@ -7,9 +7,9 @@
 #include "SuiteFixture.h"
 
 #include "suite/DemoData.h"
-#include "suite/CheckedLine.h"
-#include "suite/SuiteError.h"
-#include "suite/UnmatchedLineSource.h"
+#include "suite/detail/CheckedLine.h"
+#include "suite/detail/SuiteError.h"
+#include "suite/detail/UnmatchedLineSource.h"
 #include "suiteapi/BankNoteReview.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
@@ -289,8 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
     Roads, LineSourcePosting,
     ::testing::Combine(testing::kEngines, ::testing::Values(Road::Append, Road::Refuse, Road::Skip, Road::Post,
                                                             Road::SkipDryRun, Road::Find)),
-    [](const auto& info) {
-        return testing::engineName({std::get<0>(info.param), info.index}) + "_" + roadName(std::get<1>(info.param));
+    [](const auto& testCase) {
+        return testing::engineName({std::get<0>(testCase.param), testCase.index}) + "_" + roadName(std::get<1>(testCase.param));
     });
 
 struct StreamFailure {
@@ -343,8 +343,8 @@ INSTANTIATE_TEST_SUITE_P(
                           StreamFailure{"DatabaseRefusesALineOfTheThirdBlock", false, 230, 2, true, kStoreFailed},
                           StreamFailure{"CheckedThrowsInTheSecondBlock", true, 150, 2, false, 5},
                           StreamFailure{"CheckedDatabaseRefusesTheLastLine", true, 299, 2, true, kStoreFailed})),
-    [](const auto& info) {
-        return testing::engineName({std::get<0>(info.param), info.index}) + "_" + std::get<1>(info.param).name;
+    [](const auto& testCase) {
+        return testing::engineName({std::get<0>(testCase.param), testCase.index}) + "_" + std::get<1>(testCase.param).name;
     });
 
 // The lines without the matched places, read in order, again from the start

@@ -3,7 +3,7 @@
 // refused, nothing changed by a refusal, and the list in order.
 #include "SuiteFixture.h"
 
-#include "suite/SuiteError.h"
+#include "suite/detail/SuiteError.h"
 
 #include <QDate>
 

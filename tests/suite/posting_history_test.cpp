@@ -7,9 +7,9 @@
 #include "suite/DemoData.h"
 #include "suite/LineData.h"
 #include "suite/PostingData.h"
-#include "suite/StoreCheck.h"
-#include "suite/StoreSchema.h"
-#include "suite/SuiteError.h"
+#include "suite/detail/StoreCheck.h"
+#include "suite/detail/StoreSchema.h"
+#include "suite/detail/SuiteError.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
 

@@ -12,7 +12,7 @@
 
 #include "suite/DemoData.h"
 #include "suite/LineData.h"
-#include "suite/SuiteError.h"
+#include "suite/detail/SuiteError.h"
 #include "suiteapi/BankNoteReview.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
@@ -200,8 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "第 3 条记录的 FDebit"},
         RefusedPosting{"DateMissing", 1001, 2003, 6, 1,
                        [](core::KeyedRecord& r) { r.set("FDate", Variant()); }, kRefused, "第 3 条记录的 FDate"})),
-    [](const auto& info) {
-        return testing::engineName({std::get<0>(info.param), info.index}) + "_" + std::get<1>(info.param).name;
+    [](const auto& testCase) {
+        return testing::engineName({std::get<0>(testCase.param), testCase.index}) + "_" + std::get<1>(testCase.param).name;
     });
 
 TEST_P(Posting, ALargeListGoesInOneCall) {

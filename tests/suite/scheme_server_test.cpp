@@ -4,7 +4,7 @@
 // exactly as given, on both engines.
 #include "SuiteFixture.h"
 
-#include "suite/SuiteError.h"
+#include "suite/detail/SuiteError.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
 

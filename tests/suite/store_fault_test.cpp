@@ -8,8 +8,8 @@
 #include "SuiteFixture.h"
 
 #include "suite/DemoData.h"
-#include "suite/StoreCheck.h"
-#include "suite/SuiteError.h"
+#include "suite/detail/StoreCheck.h"
+#include "suite/detail/SuiteError.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
 

@@ -7,7 +7,7 @@
 #include "suite/Store.h"
 #include "suite/StoreDialect.h"
 #include "suite/StoreUrl.h"
-#include "suite/SuiteError.h"
+#include "suite/detail/SuiteError.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"AnotherProgramsDatabase",
                     [](const QString& path) { rawSqlite(path, {"CREATE TABLE ledger (id INTEGER)"}); },
                     "不是 Brevantor 的存储"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(StoreUrl, ReadsPathsAndRefusesPasswordsAndUnknownSchemes) {
     EXPECT_EQ(StoreUrl::parse("/tmp/a.db").canonical, "sqlite:/tmp/a.db");

@@ -104,8 +104,8 @@ public:
         file.open(QIODevice::WriteOnly);
         file.write(content);
         file.close();
-        statement::PrepareStatementSchema(directory_, fileName_, "ColNameHeader=False", "Format=CSVDelimited",
-                                          messages);
+        statement::PrepareStatementSchema(directory_, fileName_,
+                                          statement::layoutOf(statement::FieldLayout::CsvDelimited, false), messages);
     }
     const std::string& directory() const { return directory_; }
     const std::string& fileName() const { return fileName_; }

@@ -3,7 +3,7 @@
 // factory, attaches another store or detaches; and no exception, of whatever
 // kind, crosses the C boundary.
 #include "component/brevantor.h"
-#include "component/ComponentHost.h"
+#include "component/detail/ComponentHost.h"
 #include "host/HostContext.h"
 #include "importrun/ImportDialog.h"
 #include "suite/AccountData.h"
@@ -21,10 +21,51 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QTimer>
+
+#include <memory>
 #include <string>
 #include <vector>
 
 using namespace brevantor;
+
+namespace {
+
+// While it lives, every modal window that shows (a message box, a dialog) is
+// counted and closed at once, so that a call that should show none ends all
+// the same and the test sees that it did.
+class ModalWatch {
+public:
+    ModalWatch() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++shown;
+                modal->done(QDialog::Rejected);
+            }
+        });
+        timer_.start(10);
+    }
+    int shown = 0;
+
+private:
+    QTimer timer_;
+};
+
+// Tessiver through the class factory into a buffer of size bytes (none for
+// size 0 and noBuffer); the text it wrote in text.
+int tessiverInto(std::size_t size, bool noBuffer, std::string& text) {
+    const BrevantorClassFactory* factory = nullptr;
+    if (brevantor_get_class_object("Brevantor.ShowForm", &factory) != BREVANTOR_OK) return BREVANTOR_E_FAIL;
+    BrevantorObject* form = factory->create_instance();
+    std::vector<char> result(size + 1, 'x');
+    result[size] = '\0';
+    const int status = factory->tessiver(form, -1, noBuffer ? nullptr : result.data(), size);
+    factory->release(form);
+    text = result.data();
+    return status;
+}
+
+}  // namespace
 
 class tst_Embedding : public QObject {
     Q_OBJECT
@@ -37,6 +78,10 @@ private slots:
     void aRefusedStoreKeepsTheAttachment();
     void detachTakesTheSuiteAway();
     void anyExceptionBecomesAnErrorResult();
+    void withoutAUsableSuiteTessiverFailsAtOnce_data();
+    void withoutAUsableSuiteTessiverFailsAtOnce();
+    void theResultBufferIsCheckedBeforeTheDialog_data();
+    void theResultBufferIsCheckedBeforeTheDialog();
 
 private:
     // An SQLite store in the test's folder, with demo data unless empty.
@@ -174,6 +219,72 @@ void tst_Embedding::anyExceptionBecomesAnErrorResult() {
     QCOMPARE(factory->tessiver(form, -1, result, sizeof result), int(BREVANTOR_E_FAIL));
     QVERIFY(std::string(result).size() > 0);
     factory->release(form);
+}
+
+// Nothing attached, or a store the dialog cannot load from: Tessiver fails
+// with a message saying why and what to do, and shows no box. A message cut
+// to the buffer is still whole characters.
+void tst_Embedding::withoutAUsableSuiteTessiverFailsAtOnce_data() {
+    QTest::addColumn<QString>("store");  // the store attached, none when empty
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("nothing attached") << QString() << int(BREVANTOR_MESSAGE_SIZE)
+                                      << QString::fromUtf8(
+                                             "没有可用的套件（没有注册 Dunmereth.ShareProps），不能打开引入"
+                                             "对话框。宿主没有自己的套件时，请先调用 brevantor_attach_store "
+                                             "连接一个存储。");
+    QTest::newRow("cut to the buffer") << QString() << 14 << QString::fromUtf8("没有可用");
+    QTest::newRow("store without periods")
+        << "empty.db" << int(BREVANTOR_MESSAGE_SIZE) << QString::fromUtf8("套件的存储不能使用，不能打开引入对话框：");
+}
+
+void tst_Embedding::withoutAUsableSuiteTessiverFailsAtOnce() {
+    QFETCH(QString, store);
+    QFETCH(int, size);
+    QFETCH(QString, message);
+    if (!store.isEmpty())
+        QCOMPARE(brevantor_attach_store(makeStore(store, false).toUtf8().constData(), nullptr, nullptr, 0),
+                 int(BREVANTOR_OK));
+    ModalWatch watch;
+    std::string text;
+    QCOMPARE(tessiverInto(std::size_t(size), false, text), int(BREVANTOR_E_FAIL));
+    QCOMPARE(watch.shown, 0);
+    const QString received = QString::fromUtf8(text.c_str());
+    QVERIFY2(received.startsWith(message), text.c_str());
+    QCOMPARE(received.toUtf8().toStdString(), text);  // valid UTF-8, nothing replaced
+    QVERIFY(text.size() < std::size_t(size));
+}
+
+// A buffer that cannot take every answer is refused before the dialog opens
+// (so no line is posted for a call the host is told failed); one that takes
+// "False" runs it.
+void tst_Embedding::theResultBufferIsCheckedBeforeTheDialog_data() {
+    QTest::addColumn<bool>("noBuffer");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("status");
+    QTest::newRow("no buffer") << true << 64 << int(BREVANTOR_E_INVALIDARG);
+    QTest::newRow("empty") << false << 0 << int(BREVANTOR_E_BUFFER);
+    QTest::newRow("two bytes") << false << 2 << int(BREVANTOR_E_BUFFER);
+    QTest::newRow("one short of False") << false << int(BREVANTOR_RESULT_MIN_SIZE) - 1 << int(BREVANTOR_E_BUFFER);
+}
+
+void tst_Embedding::theResultBufferIsCheckedBeforeTheDialog() {
+    QFETCH(bool, noBuffer);
+    QFETCH(int, size);
+    QFETCH(int, status);
+    QCOMPARE(brevantor_attach_store(makeStore("buffer.db").toUtf8().constData(), nullptr, nullptr, 0),
+             int(BREVANTOR_OK));
+    {
+        ModalWatch watch;
+        std::string text;
+        QCOMPARE(tessiverInto(std::size_t(size), noBuffer, text), status);
+        QCOMPARE(watch.shown, 0);
+    }
+    uitest::whenModal<importrun::ImportDialog>(
+        [](importrun::ImportDialog* dialog) { dialog->findChild<QPushButton*>("cmdCancel")->click(); });
+    std::string text;
+    QCOMPARE(tessiverInto(BREVANTOR_RESULT_MIN_SIZE, false, text), int(BREVANTOR_OK));
+    QCOMPARE(text, std::string("False"));
 }
 
 QTEST_MAIN(tst_Embedding)

@@ -53,9 +53,9 @@ struct Harness {
         s.openType.messages = &messages;
         s.openType.getOption = [](const std::string&) { return std::string(); };
         s.openType.saveOption = [](const std::string&, const std::string&) {};
-        s.openType.prepare = [this](const std::string& d, const std::string& f, const std::string& h,
-                                    const std::string& fm, const statement::ReadingOptions& r) {
-            return statement::PrepareStatementSchema(d, f, h, fm, r, messages).has_value();
+        s.openType.prepare = [this](const std::string& d, const std::string& f,
+                                    const statement::StatementLayout& layout) {
+            return statement::PrepareStatementSchema(d, f, layout, messages).has_value();
         };
         return s;
     }

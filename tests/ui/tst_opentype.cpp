@@ -31,9 +31,20 @@ using uitest::child;
 namespace {
 
 struct Prepared {
-    std::string directory, fileName, header, format;
-    statement::ReadingOptions reading;
+    std::string directory, fileName;
+    statement::StatementLayout layout;
 };
+
+// A prepared layout's fields as the command line's --format names them.
+std::string fieldsOf(const statement::StatementLayout& layout) {
+    switch (layout.fields) {
+        case statement::FieldLayout::CsvDelimited: return "csv";
+        case statement::FieldLayout::TabDelimited: return "tab";
+        case statement::FieldLayout::FixedLength: return "fixed";
+        case statement::FieldLayout::Delimited: return "delimited:" + QString(QChar(layout.separator)).toStdString();
+    }
+    return {};
+}
 
 // Workbooks told by their names as the real kind tells them, with two sheets
 // and a recorded conversion.
@@ -78,9 +89,8 @@ struct Harness {
             return it == options.end() ? std::string() : it->second;
         };
         s.saveOption = [this](const std::string& key, const std::string& value) { options[key] = value; };
-        s.prepare = [this](const std::string& d, const std::string& f, const std::string& h, const std::string& fm,
-                           const statement::ReadingOptions& r) {
-            prepared.push_back({d, f, h, fm, r});
+        s.prepare = [this](const std::string& d, const std::string& f, const statement::StatementLayout& layout) {
+            prepared.push_back({d, f, layout});
             return prepareSucceeds;
         };
         s.kinds = &kinds;
@@ -224,8 +234,8 @@ void tst_OpenType::customSeparatorPreparesDelimitedFile() {
         QCOMPARE(h.prepared.size(), std::size_t{1});
         QCOMPARE(h.prepared[0].directory, std::string("/data/bank/"));
         QCOMPARE(h.prepared[0].fileName, std::string("june.txt"));
-        QCOMPARE(h.prepared[0].header, std::string("ColNameHeader=True"));
-        QCOMPARE(h.prepared[0].format, std::string("Format=Delimited(;)"));
+        QVERIFY(h.prepared[0].layout.header);
+        QCOMPARE(fieldsOf(h.prepared[0].layout), std::string("delimited:;"));
         QCOMPARE(h.options["CN_Tessiver_Delimiter"], std::string(";"));
     }
     QCOMPARE(h.options["CN_Tessiver_Format"], kCustom.toStdString());
@@ -262,7 +272,7 @@ void tst_OpenType::separatorSurvivesSwitchToTab() {
         QVERIFY(!child<QLineEdit>(&dialog, "txtDelimiter")->isEnabled());
         QCOMPARE(child<QLineEdit>(&dialog, "txtDelimiter")->text(), QString("|"));
         child<QPushButton>(&dialog, "cmdOk")->click();
-        QCOMPARE(h.prepared.back().format, std::string("Format=TabDelimited"));
+        QCOMPARE(fieldsOf(h.prepared.back().layout), std::string("tab"));
         QCOMPARE(h.options["CN_Tessiver_Delimiter"], std::string());  // stored by OK
     }
     QCOMPARE(h.options["CN_Tessiver_Delimiter"], std::string("|"));  // stored again by the unload
@@ -366,7 +376,7 @@ void tst_OpenType::readingOptionsPreparedAndRemembered() {
         child<QPushButton>(&dialog, "cmdOk")->click();
         QCOMPARE(dialog.tag(), QString("True"));
         QCOMPARE(h.prepared.size(), std::size_t{1});
-        QVERIFY((h.prepared[0].reading == statement::ReadingOptions{3, statement::CharacterSet::Gb18030}));
+        QVERIFY((h.prepared[0].layout.reading == statement::ReadingOptions{3, statement::CharacterSet::Gb18030}));
         QCOMPARE(h.options["CN_Tessiver_SkipLines"], std::string("3"));
         QCOMPARE(h.options["CN_Tessiver_CharacterSet"], std::string("GB18030"));
     }
@@ -378,7 +388,7 @@ void tst_OpenType::readingOptionsPreparedAndRemembered() {
     openfile::OpenTypeDialog first(plain.services());
     first.setDict(dictOf("/d/", "f.txt"));
     child<QPushButton>(&first, "cmdOk")->click();
-    QVERIFY(plain.prepared.at(0).reading == statement::ReadingOptions{});
+    QVERIFY(plain.prepared.at(0).layout.reading == statement::ReadingOptions{});
 }
 
 void tst_OpenType::skipLinesOutsideTheRangeIsRefused_data() {
@@ -444,8 +454,8 @@ void tst_OpenType::workbookConvertsTheChosenSheet() {
         QCOMPARE(h.converted, (std::vector<std::string>{"/d/|june.xlsx|明细"}));
         QCOMPARE(h.prepared.size(), std::size_t{1});
         QCOMPARE(h.prepared[0].fileName, std::string("june.csv"));
-        QCOMPARE(h.prepared[0].format, std::string("Format=CSVDelimited"));
-        QVERIFY((h.prepared[0].reading == statement::ReadingOptions{2, statement::CharacterSet::Automatic}));
+        QCOMPARE(fieldsOf(h.prepared[0].layout), std::string("csv"));
+        QVERIFY((h.prepared[0].layout.reading == statement::ReadingOptions{2, statement::CharacterSet::Automatic}));
         QCOMPARE(dialog.preparedFileName(), std::string("june.csv"));
     }
     // What the text files remember stays as it was.

@@ -9,7 +9,7 @@
 // time; the texts are the same as from one evaluator row after row.
 #pragma once
 
-#include "schemes/PreviewText.h"
+#include "schemes/detail/PreviewText.h"
 
 #include <QString>
 

@@ -11,7 +11,7 @@
 
 #include "grid/GridCellKind.h"
 #include "grid/GridTextColumn.h"
-#include "grid/GridTypedColumn.h"
+#include "grid/detail/GridTypedColumn.h"
 
 #include <QString>
 

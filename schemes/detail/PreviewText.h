@@ -1,5 +1,6 @@
 // How the formula editor's preview shows a formula's value: formatted as the
-// target field will receive it, chosen by the field's name.
+// target field will receive it, chosen by the field's name through the
+// target field table (suiteapi/TargetFields.h).
 #pragma once
 
 #include "formula/FormulaValue.h"
@@ -10,9 +11,9 @@
 namespace brevantor::schemes {
 
 enum class PreviewFormat {
-    Date,    // "日期": yyyy-mm-dd
-    Text,    // "结算方式", "结算号", "摘要": the first 255 characters
-    Amount,  // "借方金额", "贷方金额": #,##0.0000
+    Date,    // a field previewed as a date (日期): yyyy-mm-dd
+    Text,    // a field previewed as text (结算方式, 结算号, 摘要): the first 255 characters
+    Amount,  // a field previewed as an amount (借方金额, 贷方金额): #,##0.0000
     None,    // any other name: empty
 };
 

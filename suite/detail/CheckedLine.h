@@ -3,7 +3,7 @@
 // keeps them. The refusals of a value name the line's place in its posting.
 #pragma once
 
-#include "suite/LineKey.h"
+#include "suite/detail/LineKey.h"
 #include "suiteapi/PostingLineSource.h"
 
 #include <QString>

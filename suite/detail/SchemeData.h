@@ -1,6 +1,6 @@
 // The import schemes of a store: one row (FID, FDesignname, FColumnName,
 // FFormula) per scheme and target field, ascending FID being the order of a
-// scheme's rows. Scheme names are unique ignoring letter case, because the
+// scheme's rows (a new scheme's rows in the target fields' scheme order). Scheme names are unique ignoring letter case, because the
 // scheme manager tells schemes apart that way; every change of the schemes
 // holds the schemes' lock, so two desks cannot both find a name free.
 #pragma once
@@ -9,14 +9,10 @@
 #include "suite/Store.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
 namespace brevantor::suite {
-
-// The target fields in the order a new scheme gets its rows.
-const QStringList& targetFields();
 
 class SchemeData {
 public:

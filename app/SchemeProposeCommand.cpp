@@ -1,0 +1,134 @@
+// scheme propose FILE [--name NAME] [--sheet S]
+//   Reads FILE (a workbook: the text converted beside it) and prints what the
+//   proposal makes of it:
+//   {"ok":true,"file":F,"options":{"format":…,"header":B,"skipLines":N,
+//    "encoding":…,"sheet":null|S},"formulas":{"日期":…,…},"condition":C,
+//    "columns":[{"column":"F3","header":H|null,"role":R},…],
+//    "unsure":[{"field":…,"reason":…},…],"leftOut":[rows]}
+//   With --name the file is prepared as "file prepare" would with those
+//   options, and the scheme is saved under NAME with the proposed formulas
+//   (refused, before anything is written, when a scheme of that name exists).
+#include "SchemeProposeCommand.h"
+
+#include "ArgumentChecks.h"
+#include "Cli.h"
+#include "StatementOptions.h"
+#include "SuiteAccess.h"
+#include "TextTableChoice.h"
+
+#include "core/RuntimeError.h"
+#include "textforms/Utf.h"
+#include "proposal/SchemeProposal.h"
+#include "suiteapi/BankStatementServer.h"
+#include "suiteapi/ProgIds.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace brevantor::cli {
+
+namespace {
+
+struct ProposeOptions {
+    std::string path, name, sheet;
+};
+
+std::string u8(std::u16string_view text) { return textforms::toUtf8(text); }
+
+nlohmann::ordered_json proposalJson(const proposal::SchemeProposal& p, const std::string& file,
+                                    const std::string& sheet) {
+    using nlohmann::ordered_json;
+    ordered_json options = {{"format", proposal::formatText(p.options)},
+                            {"header", p.options.header},
+                            {"skipLines", p.options.skipLines},
+                            {"encoding", proposal::encodingText(p.options.characterSet)},
+                            {"sheet", sheet.empty() ? ordered_json(nullptr) : ordered_json(sheet)}};
+    ordered_json formulas = ordered_json::object();
+    for (int f = 0; f < proposal::kFieldCount; ++f)
+        formulas[u8(proposal::fieldNameOf(f))] = u8(p.formulas[static_cast<std::size_t>(f)]);
+    ordered_json columns = ordered_json::array();
+    for (const auto& c : p.columns)
+        columns.push_back({{"column", "F" + std::to_string(c.column)},
+                           {"header", p.options.header ? ordered_json(u8(c.header)) : ordered_json(nullptr)},
+                           {"role", u8(c.role)}});
+    ordered_json unsure = ordered_json::array();
+    for (const auto& u : p.unsure) unsure.push_back({{"field", u8(u.field)}, {"reason", u8(u.reason)}});
+    return {{"ok", true},          {"file", file},       {"options", options}, {"formulas", formulas},
+            {"condition", u8(p.condition)}, {"columns", columns}, {"unsure", unsure}, {"leftOut", p.leftOut}};
+}
+
+// The file's bytes, read once into a buffer of the file's size.
+std::optional<std::string> bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) return std::nullopt;
+    return bytes;
+}
+
+// The stored name of a scheme the server would take for NAME (letter case
+// ignored, as it refuses a new one), so that the refusal comes before the
+// file is prepared.
+std::optional<QString> existingScheme(SuiteAccess& access, const std::string& name) {
+    auto info = access.registry.create<suiteapi::ImportInfo>(suiteapi::progid::kImportInfo);
+    core::RecordSet rows = info->GetImportSet(access.props);
+    for (rows.moveFirst(); !rows.atEnd(); rows.moveNext()) {
+        const QString stored = rows.field("FDesignname").asText();
+        if (stored.compare(qs(name), Qt::CaseInsensitive) == 0) return stored;
+    }
+    return std::nullopt;
+}
+
+void propose(Context& ctx, const ProposeOptions& options) {
+    std::string file = options.path;
+    if (isConversionRequest(options.path, options.sheet)) {
+        const auto text = convertToTextOf(ctx, options.path, options.sheet, "csv", {});
+        if (!text) return;
+        file = *text;
+    }
+    const auto bytes = bytesOf(file);
+    if (!bytes) return fail(ctx, "无法打开文件!");
+    proposal::SchemeProposal p;
+    try {
+        p = proposal::proposeScheme(*bytes, splitStatementPath(file).second);
+    } catch (const core::RuntimeError& e) {
+        return fail(ctx, e.description());
+    }
+    if (options.name.empty()) return printJson(proposalJson(p, file, options.sheet));
+
+    runCommand(ctx, [&] {
+        SuiteAccess access(ctx);
+        if (const auto stored = existingScheme(access, options.name))
+            return fail(ctx, "引入方案“" + ss(*stored) + "”已经存在！");
+        statement::ReadingOptions reading;
+        reading.skipLines = p.options.skipLines;
+        reading.characterSet = p.options.characterSet;
+        if (!prepareStatement(ctx, file, proposal::formatText(p.options), p.options.header, reading)) return;
+        auto update = access.registry.create<suiteapi::ImportUpdate>(suiteapi::progid::kImportUpdate);
+        update->InsertImportSet(access.props, qs(options.name));
+        for (int f = 0; f < proposal::kFieldCount; ++f) {
+            const std::u16string& formula = p.formulas[static_cast<std::size_t>(f)];
+            if (formula.empty()) continue;
+            update->UpdateFormula(access.props, qs(options.name), qs(u8(proposal::fieldNameOf(f))),
+                                  qs(u8(formula)));
+        }
+        printJson(proposalJson(p, file, options.sheet));
+    });
+}
+
+}  // namespace
+
+void addSchemeProposeCommand(CLI::App& group, Context& ctx) {
+    auto options = std::make_shared<ProposeOptions>();
+    auto* cmd = group.add_subcommand("propose", "按对账单文件生成方案");
+    cmd->add_option("FILE", options->path, "对账单文件")->required();
+    cmd->add_option("--name", options->name, "以此名保存方案，并按生成的打开方式准备文件")->transform(schemeName());
+    addSheetOption(*cmd, options->sheet);
+    cmd->callback([&ctx, options] { propose(ctx, *options); });
+}
+
+}  // namespace brevantor::cli

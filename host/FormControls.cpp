@@ -1,0 +1,38 @@
+// The form-building helpers of FormControls.h.
+#include "host/FormControls.h"
+
+#include "host/DialogFonts.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace brevantor::host {
+
+QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, QRect place) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, QPoint at, double pointSize) {
+    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(songtiFont(pointSize));
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+QGroupBox* makeFrame(QWidget* parent, const char* name, const char* caption, QRect place) {
+    auto* frame = new QGroupBox(QString::fromUtf8(caption), parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setGeometry(place);
+    makeClassicFrame(frame);
+    return frame;
+}
+
+}  // namespace brevantor::host

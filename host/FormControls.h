@@ -1,0 +1,27 @@
+// Building a form's controls the one way every dialog does: each helper takes
+// the parent first, then the control's name (its objectName, which the tests
+// and the accessibility names find it by), its caption, and its place in
+// pixels (host::twipsRect of the form's design).
+#pragma once
+
+#include <QRect>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace brevantor::host {
+
+// A push button that does not become the default on focus, so Enter goes
+// where the form sends it (a grid, a list) instead of to the focused button.
+QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, QRect place);
+
+// A label in 宋体 at pointSize with a see-through background, its top-left
+// corner at `at`, sized to its caption.
+QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, QPoint at, double pointSize);
+
+// A frame drawn as the classic dialogs draw it (host::makeClassicFrame).
+QGroupBox* makeFrame(QWidget* parent, const char* name, const char* caption, QRect place);
+
+}  // namespace brevantor::host
