@@ -86,9 +86,9 @@ std::optional<ResultComputation::Rejection> ResultComputation::fillLines(const s
     for (int col = 1; col <= kResultColumnCount; ++col) {
         ColumnLines& lines = lines_[static_cast<std::size_t>(col - 1)];
         lines.kind = grid_.columnKind(col);
-        const suiteapi::FieldKind field = resultField(col).kind;
-        lines.form = field == suiteapi::FieldKind::Amount && lines.kind.isNumber() ? LineForm::Amount
-                     : field == suiteapi::FieldKind::Date && lines.kind.type == grid::GridCellType::Date
+        const core::TargetFieldKind field = resultField(col).kind;
+        lines.form = field == core::TargetFieldKind::Amount && lines.kind.isNumber() ? LineForm::Amount
+                     : field == core::TargetFieldKind::Date && lines.kind.type == grid::GridCellType::Date
                          ? LineForm::Day
                          : LineForm::Text;
         switch (lines.form) {

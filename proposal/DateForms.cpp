@@ -1,8 +1,8 @@
 // Reading the date forms of bank statements, and their formulas.
 #include "proposal/DateForms.h"
 
-#include "textforms/DateText.h"
 #include "proposal/FormulaTexts.h"
+#include "textforms/DateText.h"
 
 #include <array>
 

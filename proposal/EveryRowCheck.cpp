@@ -4,8 +4,8 @@
 
 #include "core/ThreadPool.h"
 #include "formula/CompiledColumn.h"
-#include "textforms/Utf.h"
 #include "proposal/GridReading.h"
+#include "textforms/Utf.h"
 
 #include <algorithm>
 #include <memory>

@@ -11,13 +11,13 @@
 
 #include "core/RecordSet.h"
 #include "formula/FormulaEvaluator.h"
-#include "textforms/Utf.h"
 #include "grid/GridModel.h"
 #include "importrun/ComputeResults.h"
 #include "importrun/ResultGrid.h"
 #include "proposal/SchemeProposal.h"
 #include "statement/StatementReader.h"
 #include "statement/StatementRow.h"
+#include "textforms/Utf.h"
 
 #include <QStringList>
 
