@@ -5,7 +5,7 @@
 // allocation-table list at 68 and the first 109 allocation-table sectors at
 // 76; sector n starts at (n + 1) × the sector size. A directory entry is 128
 // bytes with its name's length in bytes (terminator included) at 64.
-#include "conversion/CompoundFileCheck.h"
+#include "conversion/detail/CompoundFileCheck.h"
 
 #include <cstdint>
 #include <vector>

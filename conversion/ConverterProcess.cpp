@@ -1,6 +1,6 @@
 // Starting the converting process and reading how it ended; see
 // ConverterProcess.h.
-#include "conversion/ConverterProcess.h"
+#include "conversion/detail/ConverterProcess.h"
 
 #include <cerrno>
 #include <chrono>

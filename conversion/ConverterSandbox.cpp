@@ -1,5 +1,5 @@
 // The converting process's sandbox; see ConverterSandbox.h.
-#include "conversion/ConverterSandbox.h"
+#include "conversion/detail/ConverterSandbox.h"
 
 #include <cerrno>
 #include <csignal>

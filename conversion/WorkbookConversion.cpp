@@ -1,8 +1,8 @@
 // A workbook's sheet as comma-separated text; see WorkbookConversion.h.
 #include "conversion/WorkbookConversion.h"
 
-#include "conversion/XlsWorkbook.h"
-#include "conversion/XlsxWorkbook.h"
+#include "conversion/detail/XlsWorkbook.h"
+#include "conversion/detail/XlsxWorkbook.h"
 #include "statement/StatementSchema.h"
 
 #include <cerrno>

@@ -4,7 +4,7 @@
 // place or removes it by how the process ended.
 #include "conversion/WorkbookReader.h"
 
-#include "conversion/ConverterProcess.h"
+#include "conversion/detail/ConverterProcess.h"
 #include "statement/StatementSchema.h"
 
 #include <cerrno>

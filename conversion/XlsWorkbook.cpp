@@ -1,8 +1,8 @@
 // The .xls reader; see XlsWorkbook.h.
-#include "conversion/XlsWorkbook.h"
+#include "conversion/detail/XlsWorkbook.h"
 
-#include "conversion/CompoundFileCheck.h"
-#include "conversion/WorkbookCells.h"
+#include "conversion/detail/CompoundFileCheck.h"
+#include "conversion/detail/WorkbookCells.h"
 
 #include <freexl.h>
 

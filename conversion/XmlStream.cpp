@@ -1,5 +1,5 @@
 // Expat behind XmlStream; see XmlStream.h.
-#include "conversion/XmlStream.h"
+#include "conversion/detail/XmlStream.h"
 
 #include <expat.h>
 

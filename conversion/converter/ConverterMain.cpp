@@ -9,7 +9,7 @@
 // would read the workbook, as a hostile workbook could make a reader fail,
 // so that tests can watch each end as a refusal: "crash" (a segmentation
 // fault), "spin" (a loop without end) or "hog" (memory without end).
-#include "conversion/ConverterSandbox.h"
+#include "conversion/detail/ConverterSandbox.h"
 #include "conversion/WorkbookConversion.h"
 
 #include <CLI/CLI.hpp>

@@ -3,7 +3,7 @@
 // a file it did not get, a core dump) fails there, and what a reader needs
 // (reading a file, memory within the bound, writing the text it was handed)
 // still works.
-#include "conversion/ConverterSandbox.h"
+#include "conversion/detail/ConverterSandbox.h"
 
 #include "StatementTestSupport.h"
 

@@ -6,7 +6,7 @@
 // users than the workbook is.
 #include "conversion/WorkbookReader.h"
 
-#include "conversion/CompoundFileCheck.h"
+#include "conversion/detail/CompoundFileCheck.h"
 #include "conversion/WorkbookConversion.h"
 
 #include "StatementTestSupport.h"
