@@ -15,6 +15,10 @@ std::string cannotWriteMessage(const std::string& directory) {
     return "目录" + directory + "不能写,请把文件拷贝到本地再打开!";
 }
 
+std::string diskFullMessage(const std::string& directory) {
+    return "目录" + directory + "所在的磁盘已满,请腾出空间后再打开!";
+}
+
 std::optional<int> PrepareStatementSchema(const std::string& directory, const std::string& fileName,
                                           const StatementLayout& layout, core::MessageService& messages,
                                           std::optional<ReaderError>* cause) {
@@ -26,8 +30,12 @@ std::optional<int> PrepareStatementSchema(const std::string& directory, const st
         if (!isSectionName(fileName) || !isWritableLayout(layout)) return warn(kCannotOpenFile);
 
         // Step 1: the section without columns.
-        if (!writeSchemaSection(directory, fileName, renderSchemaSection(fileName, layout, {})))
-            return warn(cannotWriteMessage(directory));
+        bool diskFull = false;
+        const auto cannotWrite = [&] {
+            return warn(diskFull ? diskFullMessage(directory) : cannotWriteMessage(directory));
+        };
+        if (!writeSchemaSection(directory, fileName, renderSchemaSection(fileName, layout, {}), &diskFull))
+            return cannotWrite();
 
         // Step 2: the first pass reads the file under what was just written
         // and learns its columns; no row is kept.
@@ -45,8 +53,8 @@ std::optional<int> PrepareStatementSchema(const std::string& directory, const st
         }
 
         // Step 3: the section again, with one col line per column.
-        if (!writeSchemaSection(directory, fileName, renderSchemaSection(fileName, layout, names)))
-            return warn(cannotWriteMessage(directory));
+        if (!writeSchemaSection(directory, fileName, renderSchemaSection(fileName, layout, names), &diskFull))
+            return cannotWrite();
         return static_cast<int>(names.size());
     } catch (const std::exception& e) {
         return warn(e.what());

@@ -18,6 +18,10 @@ inline constexpr const char* kCannotOpenFile = "无法打开文件!";
 /// The message shown when "Schema.ini" cannot be written in directory.
 std::string cannotWriteMessage(const std::string& directory);
 
+/// The message shown when a file cannot be written in directory because its
+/// disk (or the user's share of it) is full.
+std::string diskFullMessage(const std::string& directory);
+
 /// Prepares directory + fileName (directory ends in "/") under layout (its
 /// header option, fields, separator and reading options; its columns are
 /// what the first pass learns). Shows its own warnings through messages

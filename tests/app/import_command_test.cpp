@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -252,7 +253,7 @@ TEST_F(ImportCommand, ExcelWorkbook) {
     Result r = run({"file", "prepare", workbook, "--format", "csv", "--header", "--skip-lines", "1", "--sheet", "明细"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.output["columns"], 2);  // the header's two columns
-    EXPECT_EQ(r.output["file"], (dir_ / "june.csv").string());
+    EXPECT_EQ(r.output["file"], (dir_ / "june.xlsx.csv").string());
     r = run({"file", "prepare", workbook, "--format", "csv", "--skip-lines", "2", "--sheet", "明细"});
     EXPECT_EQ(r.output["columns"], 7);
 
@@ -274,7 +275,32 @@ TEST_F(ImportCommand, ExcelWorkbook) {
     r = run({"file", "prepare", broken, "--format", "csv"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.output["message"], "文件" + broken + "不是有效的Excel工作簿,或者已经损坏,无法打开!");
-    EXPECT_FALSE(fs::exists(dir_ / "broken.csv"));
+    EXPECT_FALSE(fs::exists(dir_ / "broken.xlsx.csv"));
+}
+
+// A workbook whose reader crashes, on each road that reads it: the program
+// answers with the damaged workbook's refusal, exit status 1 and one JSON
+// line, and the import goes no further.
+TEST_F(ImportCommand, WorkbookWhoseReaderCrashes) {
+    const std::string workbook = (dir_ / "june.xlsx").string();
+    ASSERT_TRUE(brevantor::conversion::testing::writeArchive(
+        workbook, brevantor::conversion::testing::workbookParts({{"明细", "<sheetData><row><c><v>1</v></c></row></sheetData>"}})));
+    const std::string refused = "文件" + workbook + "不是有效的Excel工作簿,或者已经损坏,无法打开!";
+    ::setenv("BREVANTOR_TEST_CONVERTER_FAULT", "crash", 1);
+    const std::vector<std::vector<std::string>> roads = {{"file", "prepare", workbook, "--format", "csv"},
+                                                         importArgs(workbook)};
+    for (const auto& args : roads) {
+        SCOPED_TRACE(args[0]);
+        const brevantor::testing::ShellRun ran = brevantor::testing::finishShell(start(args));
+        EXPECT_EQ(ran.status, 1);
+        ASSERT_EQ(std::count(ran.output.begin(), ran.output.end(), '\n'), 1) << ran.output;
+        const nlohmann::json line = nlohmann::json::parse(ran.output);
+        EXPECT_EQ(line["ok"], false);
+        EXPECT_EQ(line["message"], refused);
+    }
+    ::unsetenv("BREVANTOR_TEST_CONVERTER_FAULT");
+    EXPECT_EQ(postedLines(), 0u);
+    EXPECT_FALSE(fs::exists(dir_ / "june.xlsx.csv"));
 }
 
 // A file the reader refuses answers, on every command that reads it, with

@@ -452,8 +452,8 @@ void tst_Import::openWorkbookThroughTheDialogs() {
     QCOMPARE(file.cellText(2, 1), QString("12.5"));
     QCOMPARE(file.cellText(1, 2), QString("20030602"));
     QCOMPARE(suite.data.userSettings[std::make_tuple(std::string("CM"), std::string("Oskavel"), std::string("FileName"))],
-             std::string("june.csv"));
-    QVERIFY(QFile::exists(dir.filePath("june.csv")));
+             std::string("june.xlsx.csv"));
+    QVERIFY(QFile::exists(dir.filePath("june.xlsx.csv")));
     child<QPushButton>(&dialog, "cmdCancel")->click();
 }
 
