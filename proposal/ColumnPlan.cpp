@@ -2,7 +2,9 @@
 // ties, and reading a row by those roles.
 #include "proposal/ColumnPlan.h"
 
-#include "proposal/HeaderWords.h"
+#include "formula/BuiltinFunctions.h"
+
+#include "proposal/detail/HeaderWords.h"
 
 #include <algorithm>
 #include <cctype>
@@ -135,10 +137,10 @@ std::optional<AmountColumn> amountColumnOf(const std::vector<const std::vector<s
 
 // The settlement type and number of a cell holding both ("支票-5").
 std::pair<std::u16string_view, std::u16string_view> splitSettlement(std::u16string_view cell, char16_t separator) {
-    const std::u16string_view t = trimBlanks(cell);
+    const std::u16string_view t = formula::builtinTrim(cell);
     const std::size_t at = t.find(separator);
     if (at == std::u16string_view::npos) return {t, {}};
-    return {trimBlanks(t.substr(0, at)), trimBlanks(t.substr(at + 1))};
+    return {formula::builtinTrim(t.substr(0, at)), formula::builtinTrim(t.substr(at + 1))};
 }
 
 bool hasDigit(std::u16string_view s) {
@@ -151,7 +153,7 @@ std::optional<char16_t> combinedSeparator(const std::vector<const std::vector<st
     for (char16_t sep : {u'-', u' '}) {
         bool all = true, seen = false;
         for (const auto* row : rows) {
-            const std::u16string_view t = trimBlanks(cellAt(*row, c));
+            const std::u16string_view t = formula::builtinTrim(cellAt(*row, c));
             if (t.empty()) continue;
             const std::size_t at = t.find(sep);
             if (at == std::u16string_view::npos) {
@@ -208,7 +210,7 @@ void chooseSettlement(const RowSample& sample, const std::vector<const std::vect
 bool flagColumnOf(const std::vector<const std::vector<std::u16string>*>& rows, int c, AmountPlan& amounts) {
     std::u16string out, in;
     for (const auto* row : rows) {
-        const std::u16string_view v = trimBlanks(cellAt(*row, c));
+        const std::u16string_view v = formula::builtinTrim(cellAt(*row, c));
         if (v.empty()) continue;  // a row without an amount, such as an opening balance
         const auto says = flagSaysOut(v);
         if (!says) return false;
@@ -434,8 +436,8 @@ void readRow(const ColumnPlan& plan, const CellOf& cell, RowReading& out) {
         out.settleType = type;
         out.settleNumber = number;
     } else {
-        if (plan.settleTypeColumn >= 0) out.settleType = trimBlanks(cell(plan.settleTypeColumn));
-        if (plan.settleNumberColumn >= 0) out.settleNumber = trimBlanks(cell(plan.settleNumberColumn));
+        if (plan.settleTypeColumn >= 0) out.settleType = formula::builtinTrim(cell(plan.settleTypeColumn));
+        if (plan.settleNumberColumn >= 0) out.settleNumber = formula::builtinTrim(cell(plan.settleNumberColumn));
     }
     const AmountPlan& a = plan.amounts;
     const auto amountOf = [&](int column) -> std::optional<AmountCell> {
@@ -471,7 +473,7 @@ void readRow(const ColumnPlan& plan, const CellOf& cell, RowReading& out) {
     case AmountModel::Flag: {
         const auto v = amountOf(a.amountColumn);
         if (!v || v->minus || v->parentheses || !v->suffix.empty()) break;
-        const std::u16string_view flag = trimBlanks(cell(a.flagColumn));
+        const std::u16string_view flag = formula::builtinTrim(cell(a.flagColumn));
         const std::int64_t units = v->empty ? 0 : v->units;
         if (v->empty) {
             out.debit = out.credit = 0;
