@@ -367,7 +367,7 @@ void checkSidesAgainstBalance(const RowSample& sample, ColumnPlan& plan) {
 void chooseSummaryByContents(const RowSample& sample, const std::vector<const std::vector<std::u16string>*>& rows,
                              ColumnPlan& plan) {
     const bool anyHeader = std::any_of(sample.headers.begin(), sample.headers.end(),
-                                       [](const std::u16string& h) { return !trimBlanks(h).empty(); });
+                                       [](const std::u16string& h) { return !formula::builtinTrim(h).empty(); });
     std::vector<int> words;
     if (!anyHeader && !rows.empty()) {
         for (int c = 0; c < columnCount(sample); ++c) {
@@ -375,7 +375,7 @@ void chooseSummaryByContents(const RowSample& sample, const std::vector<const st
                 continue;
             std::size_t wordy = 0;
             for (const auto* row : rows) {
-                const std::u16string_view t = trimBlanks(cellAt(*row, c));
+                const std::u16string_view t = formula::builtinTrim(cellAt(*row, c));
                 if (t.empty() || !dateFormsOf(t).empty()) continue;
                 if (readAmountCell(t, DecimalMark::Dot) || readAmountCell(t, DecimalMark::Comma)) continue;
                 if (std::any_of(t.begin(), t.end(), [](char16_t ch) { return ch >= 0x80 || std::isalpha(ch); }))
