@@ -16,6 +16,7 @@
 #include "ReadingChoices.h"
 #include "TextTableChoice.h"
 #include "StatementOptions.h"
+#include "SuiteAccess.h"
 
 #include "statement/StatementReader.h"
 #include "statement/StatementSchema.h"
@@ -72,7 +73,7 @@ void addRead(CLI::App& group, Context& ctx) {
             requirePreparedStatement(*path);
             table.emplace(statement::readStatementFile(directory, fileName));
         } catch (const core::RuntimeError& e) {
-            return fail(ctx, e.description());
+            return failOn(ctx, e);
         }
         // The same document printJson would give (keys in its order), written
         // row by row.

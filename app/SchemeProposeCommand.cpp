@@ -21,7 +21,7 @@
 #include "conversion/TextTableKinds.h"
 #include "core/RuntimeError.h"
 #include "proposal/SchemeProposal.h"
-#include "statement/RegularFile.h"
+#include "statement/SchemaFile.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
 #include "textforms/Utf.h"
@@ -61,22 +61,6 @@ nlohmann::ordered_json proposalJson(const proposal::SchemeProposal& p, const std
             {"condition", u8(p.condition)}, {"columns", columns}, {"unsure", unsure}, {"leftOut", p.leftOut}};
 }
 
-// The file's bytes, read once into a buffer of the file's size; nothing for
-// a file that cannot be read or is no regular file (a directory, a FIFO, a
-// device), as the reader refuses them.
-std::optional<std::string> bytesOf(const std::string& path) {
-    std::uint64_t size = 0;
-    std::FILE* file = statement::openRegularFile(path, &size);
-    if (!file) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return std::nullopt;
-    bytes.resize(read);
-    return bytes;
-}
-
 // The stored name of a scheme the server would take for NAME (letter case
 // ignored, as it refuses a new one), so that the refusal comes before the
 // file is prepared.
@@ -97,7 +81,7 @@ struct ProposedText {
 };
 
 std::optional<ProposedText> proposeText(Context& ctx, const std::string& file) {
-    const auto bytes = bytesOf(file);
+    const auto bytes = statement::readWholeFile(file);
     if (!bytes) {
         fail(ctx, "无法打开文件!");
         return std::nullopt;

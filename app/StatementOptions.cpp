@@ -2,6 +2,7 @@
 #include "StatementOptions.h"
 
 #include "Cli.h"
+#include "SuiteAccess.h"
 #include "statement/SchemaFile.h"
 #include "statement/SchemaIni.h"
 #include "statement/ReaderError.h"
@@ -79,8 +80,10 @@ std::optional<int> prepareStatement(Context& ctx, const std::string& path, const
     statement::StatementLayout layout = *chosen;
     layout.header = header;
     layout.reading = reading;
-    const auto columns = statement::PrepareStatementSchema(directory, fileName, layout, messages);
-    if (!columns) fail(ctx, messages.first);
+    std::optional<statement::ReaderError> cause;
+    const auto columns = statement::PrepareStatementSchema(directory, fileName, layout, messages, &cause);
+    if (!columns && cause) failWithReaderRefusal(ctx, messages.first, *cause);
+    else if (!columns) fail(ctx, messages.first);
     return columns;
 }
 

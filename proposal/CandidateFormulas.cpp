@@ -1,7 +1,8 @@
 // Building the field formulas and the condition candidates from the plan.
-#include "proposal/CandidateFormulas.h"
+#include "proposal/detail/CandidateFormulas.h"
 
-#include "proposal/FormulaTexts.h"
+#include "formula/BuiltinFunctions.h"
+#include "proposal/detail/FormulaTexts.h"
 
 #include <algorithm>
 
@@ -68,7 +69,7 @@ std::vector<std::u16string> conditionCandidates(const ColumnPlan& plan, const Ro
     for (const auto& row : sample.cells) {
         const std::u16string_view cell =
             plan.dateColumn < static_cast<int>(row.size()) ? std::u16string_view(row[plan.dateColumn]) : u"";
-        if (readDateAs(cell, *plan.dateForm)) dates.emplace_back(trimBlanks(cell));
+        if (readDateAs(cell, *plan.dateForm)) dates.emplace_back(formula::builtinTrim(cell));
     }
     const auto isMark = [](char16_t c) {
         return !(c >= u'0' && c <= u'9') && !(c >= u'a' && c <= u'z') && !(c >= u'A' && c <= u'Z');

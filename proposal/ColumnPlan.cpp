@@ -2,9 +2,12 @@
 // ties, and reading a row by those roles.
 #include "proposal/ColumnPlan.h"
 
-#include "proposal/HeaderWords.h"
+#include "formula/BuiltinFunctions.h"
+
+#include "proposal/detail/HeaderWords.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 namespace brevantor::proposal {
@@ -134,10 +137,10 @@ std::optional<AmountColumn> amountColumnOf(const std::vector<const std::vector<s
 
 // The settlement type and number of a cell holding both ("支票-5").
 std::pair<std::u16string_view, std::u16string_view> splitSettlement(std::u16string_view cell, char16_t separator) {
-    const std::u16string_view t = trimBlanks(cell);
+    const std::u16string_view t = formula::builtinTrim(cell);
     const std::size_t at = t.find(separator);
     if (at == std::u16string_view::npos) return {t, {}};
-    return {trimBlanks(t.substr(0, at)), trimBlanks(t.substr(at + 1))};
+    return {formula::builtinTrim(t.substr(0, at)), formula::builtinTrim(t.substr(at + 1))};
 }
 
 bool hasDigit(std::u16string_view s) {
@@ -150,7 +153,7 @@ std::optional<char16_t> combinedSeparator(const std::vector<const std::vector<st
     for (char16_t sep : {u'-', u' '}) {
         bool all = true, seen = false;
         for (const auto* row : rows) {
-            const std::u16string_view t = trimBlanks(cellAt(*row, c));
+            const std::u16string_view t = formula::builtinTrim(cellAt(*row, c));
             if (t.empty()) continue;
             const std::size_t at = t.find(sep);
             if (at == std::u16string_view::npos) {
@@ -207,7 +210,7 @@ void chooseSettlement(const RowSample& sample, const std::vector<const std::vect
 bool flagColumnOf(const std::vector<const std::vector<std::u16string>*>& rows, int c, AmountPlan& amounts) {
     std::u16string out, in;
     for (const auto* row : rows) {
-        const std::u16string_view v = trimBlanks(cellAt(*row, c));
+        const std::u16string_view v = formula::builtinTrim(cellAt(*row, c));
         if (v.empty()) continue;  // a row without an amount, such as an opening balance
         const auto says = flagSaysOut(v);
         if (!says) return false;
@@ -357,6 +360,39 @@ void checkSidesAgainstBalance(const RowSample& sample, ColumnPlan& plan) {
     }
 }
 
+// Without a header line nothing names the summary; the one column left
+// whose cells are words (not numbers, not dates) on most lines is it. With
+// a header line whose words name no summary, or several such columns (a
+// counterparty's name beside the summary), it stays unsure.
+void chooseSummaryByContents(const RowSample& sample, const std::vector<const std::vector<std::u16string>*>& rows,
+                             ColumnPlan& plan) {
+    const bool anyHeader = std::any_of(sample.headers.begin(), sample.headers.end(),
+                                       [](const std::u16string& h) { return !formula::builtinTrim(h).empty(); });
+    std::vector<int> words;
+    if (!anyHeader && !rows.empty()) {
+        for (int c = 0; c < columnCount(sample); ++c) {
+            if (std::any_of(plan.roles.begin(), plan.roles.end(), [&](const ColumnRole& r) { return r.column == c; }))
+                continue;
+            std::size_t wordy = 0;
+            for (const auto* row : rows) {
+                const std::u16string_view t = formula::builtinTrim(cellAt(*row, c));
+                if (t.empty() || !dateFormsOf(t).empty()) continue;
+                if (readAmountCell(t, DecimalMark::Dot) || readAmountCell(t, DecimalMark::Comma)) continue;
+                if (std::any_of(t.begin(), t.end(), [](char16_t ch) { return ch >= 0x80 || std::isalpha(ch); }))
+                    ++wordy;
+            }
+            if (wordy * 2 > rows.size()) words.push_back(c);
+        }
+    }
+    if (words.size() == 1) {
+        plan.summaryColumn = words.front();
+        plan.roles.push_back({plan.summaryColumn, u"摘要"});
+        return;
+    }
+    plan.unsure.push_back({u"摘要", anyHeader || words.empty() ? u"没有列题头认出摘要列"
+                                                                : u"没有列题头，有不止一列文字可作摘要"});
+}
+
 }  // namespace
 
 std::u16string_view fieldNameOf(int field) { return core::kTargetFields[static_cast<std::size_t>(field)].caption; }
@@ -374,12 +410,11 @@ ColumnPlan planColumns(const RowSample& sample) {
     if (plan.summaryColumn >= 0) {
         taken.push_back(plan.summaryColumn);
         plan.roles.push_back({plan.summaryColumn, u"摘要"});
-    } else {
-        plan.unsure.push_back({u"摘要", u"没有列题头认出摘要列"});
     }
     chooseSettlement(sample, lines, plan, taken);
     chooseAmounts(sample, lines, plan, taken);
     checkSidesAgainstBalance(sample, plan);
+    if (plan.summaryColumn < 0) chooseSummaryByContents(sample, lines, plan);
     std::sort(plan.roles.begin(), plan.roles.end(), [](const auto& a, const auto& b) { return a.column < b.column; });
     return plan;
 }
@@ -401,8 +436,8 @@ void readRow(const ColumnPlan& plan, const CellOf& cell, RowReading& out) {
         out.settleType = type;
         out.settleNumber = number;
     } else {
-        if (plan.settleTypeColumn >= 0) out.settleType = trimBlanks(cell(plan.settleTypeColumn));
-        if (plan.settleNumberColumn >= 0) out.settleNumber = trimBlanks(cell(plan.settleNumberColumn));
+        if (plan.settleTypeColumn >= 0) out.settleType = formula::builtinTrim(cell(plan.settleTypeColumn));
+        if (plan.settleNumberColumn >= 0) out.settleNumber = formula::builtinTrim(cell(plan.settleNumberColumn));
     }
     const AmountPlan& a = plan.amounts;
     const auto amountOf = [&](int column) -> std::optional<AmountCell> {
@@ -438,7 +473,7 @@ void readRow(const ColumnPlan& plan, const CellOf& cell, RowReading& out) {
     case AmountModel::Flag: {
         const auto v = amountOf(a.amountColumn);
         if (!v || v->minus || v->parentheses || !v->suffix.empty()) break;
-        const std::u16string_view flag = trimBlanks(cell(a.flagColumn));
+        const std::u16string_view flag = formula::builtinTrim(cell(a.flagColumn));
         const std::int64_t units = v->empty ? 0 : v->units;
         if (v->empty) {
             out.debit = out.credit = 0;

@@ -1,6 +1,7 @@
 // The header words of Chinese, English and German bank exports.
-#include "proposal/HeaderWords.h"
+#include "proposal/detail/HeaderWords.h"
 
+#include "formula/BuiltinFunctions.h"
 #include "proposal/DateForms.h"
 
 #include <vector>
@@ -60,7 +61,7 @@ const Words& wordsOf(HeaderRole role) {
 constexpr int kHeldRank = 100;
 
 std::u16string folded(std::u16string_view text) {
-    std::u16string s(trimBlanks(text));
+    std::u16string s(formula::builtinTrim(text));
     for (char16_t& c : s)
         if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
     return s;

@@ -1,7 +1,8 @@
 // Guessing encoding, separator, preamble and header from a file's first lines.
-#include "proposal/LayoutSniff.h"
+#include "proposal/detail/LayoutSniff.h"
 
 #include "core/RuntimeError.h"
+#include "formula/BuiltinFunctions.h"
 #include "proposal/AmountForms.h"
 #include "proposal/DateForms.h"
 #include "statement/CharacterSet.h"
@@ -91,7 +92,7 @@ std::vector<std::u16string> fieldsOf(std::u16string_view line, char16_t sep) {
 bool isBlank(std::u16string_view line) { return line.find_first_not_of(u" \t") == std::u16string_view::npos; }
 
 bool looksLikeData(std::u16string_view cell) {
-    if (trimBlanks(cell).empty()) return false;
+    if (formula::builtinTrim(cell).empty()) return false;
     if (!dateFormsOf(cell).empty()) return true;
     for (DecimalMark mark : {DecimalMark::Dot, DecimalMark::Comma}) {
         const auto a = readAmountCell(cell, mark);

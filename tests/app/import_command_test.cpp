@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -252,7 +253,7 @@ TEST_F(ImportCommand, ExcelWorkbook) {
     Result r = run({"file", "prepare", workbook, "--format", "csv", "--header", "--skip-lines", "1", "--sheet", "明细"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.output["columns"], 2);  // the header's two columns
-    EXPECT_EQ(r.output["file"], (dir_ / "june.csv").string());
+    EXPECT_EQ(r.output["file"], (dir_ / "june.xlsx.csv").string());
     r = run({"file", "prepare", workbook, "--format", "csv", "--skip-lines", "2", "--sheet", "明细"});
     EXPECT_EQ(r.output["columns"], 7);
 
@@ -274,5 +275,76 @@ TEST_F(ImportCommand, ExcelWorkbook) {
     r = run({"file", "prepare", broken, "--format", "csv"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.output["message"], "文件" + broken + "不是有效的Excel工作簿,或者已经损坏,无法打开!");
-    EXPECT_FALSE(fs::exists(dir_ / "broken.csv"));
+    EXPECT_FALSE(fs::exists(dir_ / "broken.xlsx.csv"));
+}
+
+// A workbook whose reader crashes, on each road that reads it: the program
+// answers with the damaged workbook's refusal, exit status 1 and one JSON
+// line, and the import goes no further.
+TEST_F(ImportCommand, WorkbookWhoseReaderCrashes) {
+    const std::string workbook = (dir_ / "june.xlsx").string();
+    ASSERT_TRUE(brevantor::conversion::testing::writeArchive(
+        workbook, brevantor::conversion::testing::workbookParts({{"明细", "<sheetData><row><c><v>1</v></c></row></sheetData>"}})));
+    const std::string refused = "文件" + workbook + "不是有效的Excel工作簿,或者已经损坏,无法打开!";
+    ::setenv("BREVANTOR_TEST_CONVERTER_FAULT", "crash", 1);
+    const std::vector<std::vector<std::string>> roads = {{"file", "prepare", workbook, "--format", "csv"},
+                                                         importArgs(workbook)};
+    for (const auto& args : roads) {
+        SCOPED_TRACE(args[0]);
+        const brevantor::testing::ShellRun ran = brevantor::testing::finishShell(start(args));
+        EXPECT_EQ(ran.status, 1);
+        ASSERT_EQ(std::count(ran.output.begin(), ran.output.end(), '\n'), 1) << ran.output;
+        const nlohmann::json line = nlohmann::json::parse(ran.output);
+        EXPECT_EQ(line["ok"], false);
+        EXPECT_EQ(line["message"], refused);
+    }
+    ::unsetenv("BREVANTOR_TEST_CONVERTER_FAULT");
+    EXPECT_EQ(postedLines(), 0u);
+    EXPECT_FALSE(fs::exists(dir_ / "june.xlsx.csv"));
+}
+
+// A file the reader refuses answers, on every command that reads it, with
+// the line, the kind of refusal and the byte offset beside the message, as a
+// line check names its line: the preparation with its own message, the
+// reading commands with the reader's.
+TEST_F(ImportCommand, ReaderRefusalsNameTheirLineAndKind) {
+    const struct {
+        const char* name;
+        std::string text;
+        int line;
+        const char* check;
+        int offset;
+        const char* readerSays;  // in the reader's own message
+    } cases[] = {
+        {"quote", std::string(kGoodLine) + kGoodLine + "20030611,\"x,1,y,CNY,支票-1,5\r\n", 3, "unclosed quote",
+         2 * static_cast<int>(std::string(kGoodLine).size()) + 9, "第3行的引号没有结束"},
+        {"nul", std::string(kGoodLine) + std::string("20030611,x\0y,1\r\n", 16), 2, "nul character",
+         static_cast<int>(std::string(kGoodLine).size()) + 10, "含有空字符"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = statement(std::string(c.name) + ".csv", c.text);
+        const Result imported = run(importArgs(path));
+        EXPECT_EQ(imported.status, 1) << c.name;
+        EXPECT_EQ(imported.output["check"], c.check) << c.name << imported.output.dump();
+        EXPECT_EQ(imported.output["line"], c.line) << c.name;
+        EXPECT_EQ(imported.output["offset"], c.offset) << c.name;
+        EXPECT_EQ(imported.output["message"], "无法打开文件!") << c.name;
+
+        // Prepared by hand under a layout that reads it, the reading commands
+        // meet the same refusal with the reader's own message.
+        std::ofstream(dir_ / "Schema.ini", std::ios::binary | std::ios::trunc)
+            << "[" << c.name << ".csv]\r\nColNameHeader=False\r\nFormat=CSVDelimited\r\n";
+        for (const std::vector<std::string>& reading :
+             {std::vector<std::string>{"compute", path, "--scheme", "工行标准"},
+              std::vector<std::string>{"file", "read", path}}) {
+            const Result r = run(reading);
+            EXPECT_EQ(r.status, 1) << c.name << ' ' << reading[0];
+            EXPECT_EQ(r.output["check"], c.check) << c.name << ' ' << reading[0] << r.output.dump();
+            EXPECT_EQ(r.output["line"], c.line) << c.name << ' ' << reading[0];
+            EXPECT_EQ(r.output["offset"], c.offset) << c.name << ' ' << reading[0];
+            EXPECT_NE(r.output["message"].get<std::string>().find(c.readerSays), std::string::npos)
+                << c.name << ' ' << reading[0] << r.output.dump();
+        }
+    }
+    EXPECT_EQ(postedLines(), 0u);
 }

@@ -13,8 +13,8 @@
 #include "host/QtMessageService.h"
 #include "importrun/FailedFormulaMarks.h"
 #include "importrun/ImportDialog.h"
-#include "importrun/PostedLineMarks.h"
-#include "importrun/RaggedRowMarks.h"
+#include "importrun/detail/PostedLineMarks.h"
+#include "importrun/detail/RaggedRowMarks.h"
 #include "openfile/OpenStatementFlow.h"
 #include "openfile/OpenTypeDialog.h"
 #include "suiteapi/ProgIds.h"
@@ -484,8 +484,8 @@ void tst_Import::openWorkbookThroughTheDialogs() {
     QCOMPARE(file.cellText(2, 1), QString("12.5"));
     QCOMPARE(file.cellText(1, 2), QString("20030602"));
     QCOMPARE(suite.data.userSettings[std::make_tuple(std::string("CM"), std::string("Oskavel"), std::string("FileName"))],
-             std::string("june.csv"));
-    QVERIFY(QFile::exists(dir.filePath("june.csv")));
+             std::string("june.xlsx.csv"));
+    QVERIFY(QFile::exists(dir.filePath("june.xlsx.csv")));
     child<QPushButton>(&dialog, "cmdCancel")->click();
 }
 
