@@ -1,5 +1,6 @@
 // Output and store plumbing shared by every command group.
 #include "Cli.h"
+#include "Refusal.h"
 #include "UsageText.h"
 
 #include <cstdlib>
@@ -17,6 +18,17 @@ void printJson(const nlohmann::ordered_json& document) {
 void fail(Context& ctx, const std::string& message) {
     printJson({{"ok", false}, {"message", message}});
     ctx.exitStatus = kFailed;
+}
+
+void fail(Context& ctx, const std::string& message, const std::string& check) {
+    printJson({{"ok", false}, {"message", message}, {"check", check}});
+    ctx.exitStatus = kFailed;
+}
+
+void fail(Context& ctx, const std::exception& failure) {
+    if (const auto* refusal = dynamic_cast<const Refusal*>(&failure))
+        return fail(ctx, refusal->what(), refusal->check());
+    fail(ctx, failure.what());
 }
 
 void usageError(Context& ctx, const std::string& message) {

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <exception>
 #include <string>
 
 namespace brevantor::cli {
@@ -23,6 +24,13 @@ void printJson(const nlohmann::ordered_json& document);
 
 // Prints {"ok":false,"message":M} and marks the run as failed (exit 1).
 void fail(Context& ctx, const std::string& message);
+
+// The same with the check that refused: {"ok":false,"message":M,"check":C}.
+void fail(Context& ctx, const std::string& message, const std::string& check);
+
+// A failure caught by a command: a Refusal with its check, anything else
+// with its message alone.
+void fail(Context& ctx, const std::exception& failure);
 
 // Reports wrong usage as {"ok":false,"message":M} on stdout and the message
 // on stderr, and marks the run (exit 2). M is message followed by where the

@@ -13,6 +13,7 @@
 // of its own in memory.
 #include "ArgumentChecks.h"
 #include "Cli.h"
+#include "ConvertedText.h"
 #include "ReadingChoices.h"
 #include "TextTableChoice.h"
 #include "StatementOptions.h"
@@ -66,13 +67,12 @@ void addRead(CLI::App& group, Context& ctx) {
     auto* read = group.add_subcommand("read", "按文件在 Schema.ini 中的一节读取文件");
     read->add_option("PATH", *path, "对账单文件")->required();
     read->callback([&ctx, path] {
-        const auto [directory, fileName] = splitStatementPath(*path);
         std::optional<statement::StatementTable> table;
         try {
-            requirePreparedStatement(*path);
+            const auto [directory, fileName] = splitStatementPath(preparedTextOf(*path));
             table.emplace(statement::readStatementFile(directory, fileName));
-        } catch (const core::RuntimeError& e) {
-            return fail(ctx, e.description());
+        } catch (const std::exception& failure) {
+            return fail(ctx, failure);
         }
         // The same document printJson would give (keys in its order), written
         // row by row.

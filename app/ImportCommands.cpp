@@ -10,6 +10,7 @@
 //   with or without --format; --header and --skip-lines with --format csv)
 #include "ArgumentChecks.h"
 #include "Cli.h"
+#include "ConvertedText.h"
 #include "ReadingChoices.h"
 #include "TextTableChoice.h"
 #include "StatementOptions.h"
@@ -93,10 +94,9 @@ core::RecordSet schemeRecords(ImportHost& host) {
 // the scheme rows fetched once for either road (StatementImport::computeFile).
 void computeStatement(ImportHost& host, importrun::StatementImport& road, const std::string& path,
                       const std::string& scheme) {
-    requirePreparedStatement(path);
+    const auto [directory, fileName] = splitStatementPath(preparedTextOf(path));
     core::RecordSet records = schemeRecords(host);
     auto settings = host.access.registry.userSettings();
-    const auto [directory, fileName] = splitStatementPath(path);
     ProgressBar bar("计算");
     road.computeFile(directory, fileName, settings.get(), records, qs(scheme), std::ref(bar));
 }
@@ -237,12 +237,21 @@ void addImport(CLI::App& app, Context& ctx) {
     cmd->callback([&ctx, options] {
         runCommand(ctx, [&] {
             std::string path = options->path;
-            if (isConversionRequest(path, options->sheet)) {
+            // A converted file is converted again when --format or --sheet
+            // asks for it, or the first time; its text is prepared again
+            // only with --format, so the section the user made stays.
+            if (isConversionRequest(path, options->sheet) &&
+                (!options->format.empty() || !options->sheet.empty() || !hasPreparedText(path))) {
                 const auto reading = readingOptionsOf(ctx, options->reading);
                 if (!reading) return;
                 const auto text = convertToTextOf(ctx, path, options->sheet, options->format, *reading);
-                if (!text || !prepareStatement(ctx, *text, "csv", options->header, *reading)) return;
+                if (!text) return;
+                if ((!options->format.empty() || !isPreparedStatement(*text)) &&
+                    !prepareStatement(ctx, *text, "csv", options->header, *reading))
+                    return;
                 path = *text;
+            } else if (isConversionRequest(path, options->sheet)) {
+                path = preparedTextOf(path);
             } else if (!options->format.empty()) {
                 const auto reading = readingOptionsOf(ctx, options->reading);
                 if (!reading || !prepareStatement(ctx, options->path, options->format, options->header, *reading))

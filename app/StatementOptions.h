@@ -34,8 +34,11 @@ public:
     std::string first;
 };
 
-// Fails (the statement reader's error) when the "Schema.ini" beside PATH has
-// no section for it, naming the command that prepares it: the dialog's "请重新
+// Whether the "Schema.ini" beside PATH has a section for it.
+bool isPreparedStatement(const std::string& path);
+
+// Refuses (check "not prepared") when the "Schema.ini" beside PATH has no
+// section for it, naming the command that prepares it: the dialog's "请重新
 // 打开文件!" means nothing on the command line.
 void requirePreparedStatement(const std::string& path);
 
