@@ -3,7 +3,11 @@
 //   posting list [--account ID] [--year Y [--period P]]
 //   posting undo ID
 #include "Cli.h"
+#include "LocalTime.h"
+#include "Refusal.h"
 #include "SuiteAccess.h"
+
+#include "core/RuntimeError.h"
 
 #include "suite/LineData.h"
 #include "suite/PostingData.h"
@@ -34,6 +38,25 @@ nlohmann::ordered_json postingJson(const suite::PostingRecord& posting) {
             {"undoneBy", undoneBy}};
 }
 
+// Takes posting id back; a refusal names the check ("posting unknown",
+// "posting undone") and, for a posting already taken back, when in local
+// time.
+suite::PostingRecord undoPosting(SuiteAccess& access, std::int64_t id) {
+    suite::PostingData postings(access.store());
+    try {
+        return postings.undo(id, access.suite->processSession().user);
+    } catch (const core::RuntimeError& refused) {
+        for (const suite::PostingRecord& posting : postings.postings({})) {
+            if (posting.id != id) continue;
+            if (!posting.undoneAt) throw;
+            throw Refusal("posting undone", ss(QString("引入记录 %1 已经在 %2 由 %3 撤销，不能再次撤销。")
+                                                   .arg(id)
+                                                   .arg(localTimeText(*posting.undoneAt), posting.undoneBy)));
+        }
+        throw Refusal("posting unknown", refused.description() + "请运行 brevantor posting list 查看引入记录。");
+    }
+}
+
 }  // namespace
 
 void addPostingCommands(CLI::App& app, Context& ctx) {
@@ -61,8 +84,7 @@ void addPostingCommands(CLI::App& app, Context& ctx) {
     undo->callback([&ctx, id] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);
-            const suite::PostingRecord posting =
-                suite::PostingData(access.store()).undo(*id, access.suite->processSession().user);
+            const suite::PostingRecord posting = undoPosting(access, *id);
             printJson({{"ok", true},
                        {"posting", postingJson(posting)},
                        {"message", ss(QString("引入记录 %1 已撤销，删除了 %2 条银行对账单数据。")

@@ -61,7 +61,7 @@ TEST_P(OnEngine, ImportTwiceTakeBackAndPeriodDates) {
     const std::string id = std::to_string(listed.output["postings"][0]["id"].get<long long>());
     EXPECT_EQ(run({"posting", "undo", id}).status, 0);
     EXPECT_EQ(run({"posting", "undo", id}).status, 1);
-    EXPECT_EQ(run({"posting", "undo", "777"}).output["message"], "引入记录 777 不存在。");
+    EXPECT_EQ(run({"posting", "undo", "777"}).output["check"], "posting unknown");
     EXPECT_EQ(postedLines(), 0u);
     EXPECT_EQ(run(args).output["posted"], 3);
 

@@ -25,7 +25,12 @@ TEST_F(PeriodDates, AThirteenPeriodYearIsPostedIntoOnceItsDatesAreSet) {
     args[11] = "13";
     const Result before = run(args);
     EXPECT_EQ(before.status, 1);
-    EXPECT_EQ(before.output["message"], "期间 2003年13期 没有设置起止日期。");
+    EXPECT_EQ(before.output["message"], "期间 2003年13期 没有设置起止日期。请运行 brevantor suite period dates --year 2003 "
+                                        "--period 13 --first 第一天 --last 最后一天 设置它的起止日期。");
+    EXPECT_EQ(before.output["check"], "period dates");
+    std::vector<std::string> dry = args;
+    dry.push_back("--dry-run");
+    EXPECT_EQ(run(dry).output, before.output);
 
     const Result set = run(setDates("13", "2003-12-3", "2003-12-31"));
     ASSERT_EQ(set.status, 0);

@@ -61,7 +61,8 @@ TEST_F(SchemeCommand, SpacesAroundANameAreNoPartOfIt) {
     EXPECT_EQ(trimmed.output, run({"compute", statement.string(), "--scheme", "工行标准", "--summary"}).output);
     const Result missing = run({"compute", statement.string(), "--scheme", "丁 "});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.output["message"], "引入方案“丁”不存在！");
+    EXPECT_EQ(missing.output["message"], "引入方案“丁”不存在！请运行 brevantor scheme list 查看已有的方案。");
+    EXPECT_EQ(missing.output["check"], "scheme");
 }
 
 }  // namespace
