@@ -8,6 +8,7 @@
 //          [--duplicates post|skip] [--ragged allow]
 //   (a workbook is converted into the text beside it and prepared as csv,
 //   with or without --format; --header and --skip-lines with --format csv)
+#include "AmountText.h"
 #include "ArgumentChecks.h"
 #include "Cli.h"
 #include "ConvertedText.h"
@@ -227,9 +228,9 @@ void addCompute(CLI::App& app, Context& ctx) {
             if (options->summary) {
                 const importrun::ResultTotals totals = importrun::totalResultLines(grid);
                 printJson({{"ok", true},
-                           {"rows", totals.rows},
-                           {"debit", ss(importrun::sumText(totals.debit))},
-                           {"credit", ss(importrun::sumText(totals.credit))},
+                           {"lines", totals.rows},
+                           {"debit", amountText(totals.debit)},
+                           {"credit", amountText(totals.credit)},
                            {"ragged", ragged.rows.size()}});
                 return;
             }

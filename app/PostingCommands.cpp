@@ -2,6 +2,7 @@
 // them, and taking one back.
 //   posting list [--account ID] [--year Y [--period P]]
 //   posting undo ID
+#include "AmountText.h"
 #include "Cli.h"
 #include "LocalTime.h"
 #include "Refusal.h"
@@ -9,7 +10,6 @@
 
 #include "core/RuntimeError.h"
 
-#include "suite/LineData.h"
 #include "suite/PostingData.h"
 
 #include <memory>
@@ -31,8 +31,8 @@ nlohmann::ordered_json postingJson(const suite::PostingRecord& posting) {
             {"year", posting.year},
             {"period", posting.period},
             {"lines", posting.lineCount},
-            {"debit", ss(suite::currencyText(posting.debit))},
-            {"credit", ss(suite::currencyText(posting.credit))},
+            {"debit", amountText(posting.debit)},
+            {"credit", amountText(posting.credit)},
             {"undone", posting.undoneAt.has_value()},
             {"undoneAt", undoneAt},
             {"undoneBy", undoneBy}};

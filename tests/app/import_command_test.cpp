@@ -48,7 +48,7 @@ TEST_F(ImportCommand, PostsTheSampleStatement) {
     EXPECT_EQ(postedLines(), 12u);
     const Result summary = run({"compute", (dir_ / "june.csv").string(), "--scheme", "工行标准", "--summary"});
     EXPECT_EQ(summary.status, 0);
-    EXPECT_EQ(summary.output["rows"], 12);
+    EXPECT_EQ(summary.output["lines"], 12);
 }
 
 // An account or a period the store does not have: the suite's message with
@@ -142,8 +142,8 @@ TEST_F(ImportCommand, ComputeShowsALineWhoseAmountNoCellHolds) {
     EXPECT_EQ(r.output["lines"][1][5], "0.00");
     EXPECT_EQ(r.output["lines"][2][4], "100.00");
     const Result summary = run({"compute", path, "--scheme", "工行标准", "--summary"});
-    EXPECT_EQ(summary.output["rows"], 3);
-    EXPECT_EQ(summary.output["debit"], "200");
+    EXPECT_EQ(summary.output["lines"], 3);
+    EXPECT_EQ(summary.output["debit"], "200.00");
 }
 
 // compute --summary gives the line count and the totals of the amounts the
@@ -164,7 +164,7 @@ TEST_F(ImportCommand, SummaryTotalsAreTheSumsOfTheShownAmounts) {
     }
     const Result summary = run({"compute", path, "--scheme", "工行标准", "--summary"});
     ASSERT_EQ(summary.status, 0);
-    EXPECT_EQ(summary.output["rows"], 12);
+    EXPECT_EQ(summary.output["lines"], 12);
     EXPECT_EQ(tenThousandths(summary.output["debit"].get<std::string>()), debit);
     EXPECT_EQ(tenThousandths(summary.output["credit"].get<std::string>()), credit);
     EXPECT_NE(debit, 0);

@@ -25,8 +25,8 @@ TEST_F(PostingCommand, ListsTakesBackAndLetsTheFileInAgain) {
     EXPECT_EQ(posting["id"], 1);
     EXPECT_EQ(posting["user"], "演示出纳");
     EXPECT_EQ(posting["lines"], 2);
-    EXPECT_EQ(posting["debit"], "100.0000");
-    EXPECT_EQ(posting["credit"], "50.2500");
+    EXPECT_EQ(posting["debit"], "100.00");
+    EXPECT_EQ(posting["credit"], "50.25");
     EXPECT_EQ(posting["undone"], false);
     EXPECT_EQ(run(args).status, 1);  // already posted
 
