@@ -6,8 +6,11 @@
 //   import PATH --scheme NAME --account ITEMID --year Y --period P
 //          [--format F [--header] [--skip-lines N] [--encoding E]] [--sheet NAME] [--dry-run]
 //          [--duplicates post|skip] [--ragged allow]
-//   (a workbook is converted into the text beside it and prepared as csv,
-//   with or without --format; --header and --skip-lines with --format csv)
+//   (a workbook is converted into the text beside it and prepared as csv
+//   with --format, or the first time; with --sheet alone it is converted
+//   again and its text keeps its section; without either, a prepared
+//   workbook's text is read as it is; --header and --skip-lines with
+//   --format csv)
 #include "AmountText.h"
 #include "ArgumentChecks.h"
 #include "Cli.h"
