@@ -3,6 +3,8 @@
 #include "Refusal.h"
 #include "UsageText.h"
 
+#include "statement/ReaderError.h"
+
 #include <cstdlib>
 #include <iostream>
 
@@ -28,6 +30,9 @@ void fail(Context& ctx, const std::string& message, const std::string& check) {
 void fail(Context& ctx, const std::exception& failure) {
     if (const auto* refusal = dynamic_cast<const Refusal*>(&failure))
         return fail(ctx, refusal->what(), refusal->check());
+    // The statement reader's refusals by the short names of their kinds.
+    if (const auto* refusal = dynamic_cast<const statement::ReaderError*>(&failure))
+        return fail(ctx, refusal->description(), std::string(statement::readerErrorName(refusal->kind())));
     fail(ctx, failure.what());
 }
 

@@ -28,8 +28,9 @@ void fail(Context& ctx, const std::string& message);
 // The same with the check that refused: {"ok":false,"message":M,"check":C}.
 void fail(Context& ctx, const std::string& message, const std::string& check);
 
-// A failure caught by a command: a Refusal with its check, anything else
-// with its message alone.
+// A failure caught by a command: a Refusal with its check, a refusal of the
+// statement reader with its kind's short name ("unclosed quote"), anything
+// else with its message alone.
 void fail(Context& ctx, const std::exception& failure);
 
 // Reports wrong usage as {"ok":false,"message":M} on stdout and the message

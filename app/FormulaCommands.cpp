@@ -93,7 +93,7 @@ void evalOnFileRow(Context& ctx, const FormulaOptions& options) {
         const statement::StatementTable table = statement::readStatementFile(directory, fileName);
         const std::size_t index = static_cast<std::size_t>(options.rowNumber - 1);
         if (index >= table.rowCount()) {
-            fail(ctx, "文件中没有第 " + std::to_string(options.rowNumber) + " 行数据！");
+            fail(ctx, "文件中没有第 " + std::to_string(options.rowNumber) + " 行数据！", "row number");
             return;
         }
         const statement::StatementRow row(table, index);

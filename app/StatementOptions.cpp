@@ -84,7 +84,7 @@ std::optional<int> prepareStatement(Context& ctx, const std::string& path, const
     layout.header = header;
     layout.reading = reading;
     const auto columns = statement::PrepareStatementSchema(directory, fileName, layout, messages);
-    if (!columns) fail(ctx, messages.first);
+    if (!columns) fail(ctx, messages.first, "prepare");
     return columns;
 }
 

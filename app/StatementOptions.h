@@ -46,7 +46,7 @@ struct Context;
 
 // What OK of the open options dialog does for PATH with --format, --header
 // and the reading options: the column count, or nothing after reporting
-// wrong usage or the dialog's message on ctx.
+// wrong usage or the dialog's message on ctx (check "prepare").
 std::optional<int> prepareStatement(Context& ctx, const std::string& path, const std::string& format, bool header,
                                     const statement::ReadingOptions& reading = {});
 
