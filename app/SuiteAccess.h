@@ -1,6 +1,7 @@
 // How the suite, scheme and lines commands reach the embedded suite: the
-// store of --store (created on first use), logged on for this process, with
-// the suite's classes in a registry of the command's own.
+// store of --store (which must exist; only suite init creates it), logged on
+// for this process, with the suite's classes in a registry of the command's
+// own.
 #pragma once
 
 #include "Cli.h"
@@ -20,7 +21,7 @@ struct SuiteAccess {
     suiteapi::ComponentRegistry registry;
     QString props;  // the properties text of this process
 
-    explicit SuiteAccess(const Context& ctx);
+    explicit SuiteAccess(const Context& ctx, suite::StoreOpening opening = suite::StoreOpening::ExistingOnly);
     suite::Store& store() { return suite->processSession().store; }
 };
 

@@ -43,7 +43,7 @@ void addInit(CLI::App& group, Context& ctx) {
     init->add_flag("--demo", *demo, "加上与示例对账单相配的演示数据");
     init->callback([&ctx, demo] {
         runCommand(ctx, [&] {
-            SuiteAccess access(ctx);
+            SuiteAccess access(ctx, suite::StoreOpening::CreateIfMissing);
             if (*demo) suite::addDemoData(access.store());
             printJson({{"ok", true}});
         });
@@ -235,8 +235,8 @@ void addCopy(CLI::App& group, Context& ctx) {
     copy->add_option("--to", options->to, "要填入的空存储（先创建或升级）")->required();
     copy->callback([&ctx, options] {
         runCommand(ctx, [&] {
-            suite::Store from(suite::StoreUrl::parse(qs(options->from)));
-            suite::Store to(suite::StoreUrl::parse(qs(options->to)));
+            suite::Store from(suite::StoreUrl::parse(qs(options->from)), suite::StoreOpening::ExistingOnly);
+            suite::Store to(suite::StoreUrl::parse(qs(options->to)), suite::StoreOpening::CreateIfMissing);
             nlohmann::ordered_json rows = nlohmann::ordered_json::object();
             for (const auto& [table, count] : suite::copyStore(from, to)) rows[ss(table)] = count;
             printJson({{"ok", true}, {"rows", rows}});

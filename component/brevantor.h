@@ -75,10 +75,14 @@ int brevantor_can_unload_now(void);
 const char* brevantor_registry_path(void);
 
 /* Attaches the embedded suite to the store at store_url, as the brevantor
- * command line names it: a path or "sqlite:PATH" for an SQLite file (created
- * when missing), or "postgresql://user@host:port/dbname" (the password comes
- * from the PostgreSQL password file, never from the URL). Logs this process
- * on as user (NULL or "" means the store's current user) and puts the
+ * command line names it: a path or "sqlite:PATH" for an SQLite file, or
+ * "postgresql://user@host:port/dbname" (the password comes from the
+ * PostgreSQL password file, never from the URL). The store must exist (made
+ * by "brevantor suite init"): a missing store, or a database without the
+ * suite's tables, is refused with BREVANTOR_E_FAIL and the message
+ * "存储…不存在，请先运行 brevantor suite init" (the store's path in place
+ * of …), and nothing is created. Logs this process on as user (NULL or ""
+ * means the store's current user) and puts the
  * properties text that names store and user into the shared properties of
  * the process, where every server call of the component finds it. Replaces
  * an earlier attachment; a failure leaves that one in place.

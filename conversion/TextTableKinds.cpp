@@ -1,7 +1,7 @@
 // The kinds the component knows, and a file's first bytes for recognising it.
 #include "conversion/TextTableKinds.h"
 
-#include "conversion/WorkbookKind.h"
+#include "conversion/detail/WorkbookKind.h"
 
 #include <cstdio>
 

@@ -2,8 +2,8 @@
 #include "conversion/WorkbookReader.h"
 
 #include "statement/StatementSchema.h"
-#include "conversion/XlsWorkbook.h"
-#include "conversion/XlsxWorkbook.h"
+#include "conversion/detail/XlsWorkbook.h"
+#include "conversion/detail/XlsxWorkbook.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -6,7 +6,8 @@
 // least (1 to 8, bits 5-7). The rest is the file.
 //
 // The block reader must give exactly the whole read's rows whenever it reads
-// the file, and must read every file that the whole read takes as UTF-8
+// the file, and the same ragged rows once the runs' row widths are taken
+// together, and must read every file that the whole read takes as UTF-8
 // (valid, or with the mark) without a NUL; on anything else it must give up.
 #include "core/RuntimeError.h"
 #include "statement/StatementBlockReader.h"
@@ -23,12 +24,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using namespace brevantor::statement;
 using Rows = std::vector<std::vector<std::optional<std::u16string>>>;
+using Ragged = std::vector<std::pair<std::size_t, long long>>;
+
+Ragged raggedOf(const std::vector<RaggedRow>& rows) {
+    Ragged ragged;
+    for (const RaggedRow& row : rows) ragged.emplace_back(row.row, row.fields);
+    return ragged;
+}
 
 void require(bool condition) {
     if (!condition) std::abort();
@@ -75,12 +84,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(scratch() + "s.csv", std::ios::binary | std::ios::trunc) << bytes;
 
     std::optional<Rows> whole;
+    Ragged wholeRagged;
     try {
-        whole = rowsOf(readStatementFile(scratch(), "s.csv"));
+        const StatementTable table = readStatementFile(scratch(), "s.csv");
+        whole = rowsOf(table);
+        wholeRagged = raggedOf(table.raggedRows());
     } catch (const brevantor::core::RuntimeError&) {
     }
 
     std::optional<Rows> runs;
+    RowWidths widths;  // of every run together
     if (auto reader = StatementBlockReader::open(scratch(), "s.csv", runBytes)) {
         reader->setPieces(pieces, leastPieceBytes);
         Rows rows;
@@ -94,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             require(block.rowCount() > 0 && block.columnCount() == columns);
             rows = rowsOf(block, std::move(rows));
+            widths.append(block.rowWidths());
         }
     }
 
@@ -102,6 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool utf8 = startsWith(bytes, "\xEF\xBB\xBF") || isValidUtf8(bytes);
     const bool ordinary = whole && !otherEncoding && utf8 && bytes.find('\0') == std::string_view::npos;
     require(runs.has_value() == ordinary);
-    if (runs) require(*runs == *whole);
+    if (runs) {
+        require(*runs == *whole);
+        require(raggedOf(widths.rowsWiderThan(widths.expectedWidth(columns))) == wholeRagged);
+    }
     return 0;
 }

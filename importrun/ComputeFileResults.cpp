@@ -1,13 +1,13 @@
 // The result computation a run of lines at a time; see ComputeFileResults.h.
 // The lines, and the first number a column refuses, do not depend on how the
 // rows are cut into runs and blocks.
-#include "importrun/ComputeFileResults.h"
+#include "importrun/detail/ComputeFileResults.h"
 
 #include "core/RuntimeError.h"
 #include "core/ThreadPool.h"
-#include "importrun/BlockRows.h"
-#include "importrun/BulkEvaluation.h"
-#include "importrun/ResultComputation.h"
+#include "importrun/detail/BlockRows.h"
+#include "importrun/detail/BulkEvaluation.h"
+#include "importrun/detail/ResultComputation.h"
 #include "statement/StatementBlockReader.h"
 #include "statement/StatementLoad.h"
 
@@ -52,8 +52,8 @@ std::optional<FileRuns> openFileRuns(const std::string& directory, const std::st
 RunsOutcome computeFileResults(FileRuns& runs, const std::string& directory, const std::string& fileName,
                                core::UserSettings& settings, core::RecordSet& schemeRecords,
                                const QString& schemeName, grid::GridModel& resultGrid,
-                               const core::Progress& progress, std::vector<statement::RaggedRow>* raggedRows) {
-    if (raggedRows) raggedRows->clear();
+                               const core::Progress& progress, statement::RowWidths* rowWidths) {
+    if (rowWidths) *rowWidths = {};
     StatementBlockReader& reader = *runs.reader;
     const unsigned threads = runs.threads;
     grid::GridBulkUpdate bulk(resultGrid);
@@ -129,9 +129,7 @@ RunsOutcome computeFileResults(FileRuns& runs, const std::string& directory, con
         // columns are not copied again as they grow.
         if (lines == 0 && estimate > rows)
             computation.reserveLikeWritten(static_cast<int>(std::min<std::size_t>(estimate + estimate / 64, INT32_MAX)));
-        if (raggedRows)
-            for (const statement::RaggedRow& ragged : block.raggedRows())
-                raggedRows->push_back({lines + ragged.row, ragged.fields});
+        if (rowWidths) rowWidths->append(block.rowWidths());
         lines += rows;
         if (progress) progress(std::min(bytesDone, reader.fileBytes()), reader.fileBytes());
         std::swap(block, ahead);

@@ -1,7 +1,7 @@
 // Building the field formula map of a computation: each scheme row whose
 // FColumnName is a target field's caption gives the formula under that
 // field's key.
-#include "importrun/FieldFormulas.h"
+#include "importrun/detail/FieldFormulas.h"
 
 #include "core/TextViews.h"
 #include "core/VariantConversions.h"
@@ -12,7 +12,7 @@ namespace brevantor::importrun {
 
 namespace {
 
-QString keyOf(const suiteapi::TargetFieldRow& row) { return core::qText(row.key); }
+QString keyOf(const core::TargetFieldRow& row) { return core::qText(row.key); }
 
 }  // namespace
 
@@ -24,8 +24,8 @@ core::KeyedRecord FieldFormulas(core::RecordSet& schemeRecords, const QString& s
     for (schemeRecords.moveFirst(); !schemeRecords.atEnd(); schemeRecords.moveNext()) {
         if (core::textOf(schemeRecords.field(designName)) != schemeName) continue;
         const QString name = core::textOf(schemeRecords.field(columnName));
-        if (const std::optional<suiteapi::TargetField> field = suiteapi::targetFieldOf(core::u16View(name)))
-            formulas.set(keyOf(suiteapi::targetField(*field)),
+        if (const std::optional<core::TargetField> field = core::targetFieldOf(core::u16View(name)))
+            formulas.set(keyOf(core::targetField(*field)),
                          core::Variant::text(core::textOf(schemeRecords.field(formula))));
     }
     return formulas;

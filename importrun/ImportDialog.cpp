@@ -14,11 +14,12 @@
 #include "host/Options.h"
 #include "host/Periods.h"
 #include "importrun/ImportChoices.h"
-#include "importrun/PostedLineMarks.h"
-#include "importrun/RaggedRowMarks.h"
+#include "importrun/detail/PostedLineMarks.h"
+#include "importrun/detail/RaggedRowMarks.h"
 #include "importrun/ResultGrid.h"
 #include "importrun/ResultTotals.h"
 #include "importrun/StatementImport.h"
+#include "schemes/HostSchemeServer.h"
 #include "schemes/SchemeManagerDialog.h"
 #include "openfile/OpenStatementFlow.h"
 #include "statement/StatementSchema.h"
@@ -54,44 +55,6 @@ private:
 };
 
 using host::BusyProgress;
-
-// The scheme operations of the bank-statement server for the scheme manager,
-// each call on a component created for that call.
-class HostSchemeServer final : public schemes::SchemeServer {
-public:
-    explicit HostSchemeServer(host::HostContext& host) : host_(host) {}
-    std::vector<schemes::SchemeRow> getImportSet() override {
-        core::RecordSet rows =
-            host_.create<suiteapi::ImportInfo>(suiteapi::progid::kImportInfo)->GetImportSet(host_.GetPropsString());
-        std::vector<schemes::SchemeRow> result;
-        result.reserve(rows.rowCount());
-        for (rows.moveFirst(); !rows.atEnd(); rows.moveNext()) {
-            schemes::SchemeRow row;
-            row.id = core::wholeNumberOf(rows.field("FID"));
-            row.designName = core::textOf(rows.field("FDesignname"));
-            row.columnName = core::textOf(rows.field("FColumnName"));
-            row.formula = core::textOf(rows.field("FFormula"));
-            result.push_back(std::move(row));
-        }
-        return result;
-    }
-    void insertImportSet(const QString& name) override {
-        update()->InsertImportSet(host_.GetPropsString(), name);
-    }
-    void saveAsImportSet(const QString& source, const QString& name) override {
-        update()->SaveAsImportSet(host_.GetPropsString(), source, name);
-    }
-    void deleteImportSet(const QString& name) override { update()->DeleteImportSet(host_.GetPropsString(), name); }
-    void updateFormula(const QString& scheme, const QString& field, const QString& formula) override {
-        update()->UpdateFormula(host_.GetPropsString(), scheme, field, formula);
-    }
-
-private:
-    std::shared_ptr<suiteapi::ImportUpdate> update() {
-        return host_.create<suiteapi::ImportUpdate>(suiteapi::progid::kImportUpdate);
-    }
-    host::HostContext& host_;
-};
 
 core::UserSettings& userSettingsOf(host::HostContext& host) {
     core::UserSettings* settings = host.registry().userSettings().get();
@@ -308,7 +271,7 @@ openfile::OpenTypeServices ImportDialog::openTypeServices() {
 
 void ImportDialog::onDesign() {
     try {
-        HostSchemeServer server(host_);
+        schemes::HostSchemeServer server(host_);
         schemes::SchemeServices services;
         services.messages = &messages_;
         services.server = &server;

@@ -1,6 +1,6 @@
-// The rows of a statement file with more fields than its columns, as the
-// road of one file found them: what the command line refuses a posting for
-// and the import dialog warns of.
+// The rows of a statement file with more fields than its rows are expected
+// to have, as the road of one file found them: what the command line refuses
+// a posting for and the import dialog warns of.
 #pragma once
 
 #include "statement/StatementTable.h"
@@ -10,7 +10,7 @@
 namespace brevantor::importrun {
 
 struct RaggedLines {
-    int columns = 0;                           // the file's columns
+    long long columns = 0;                     // the width the file's rows are expected to have
     std::vector<statement::RaggedRow> rows;    // in file order, numbered as the whole file's table numbers them
 };
 

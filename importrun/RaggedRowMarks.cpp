@@ -1,9 +1,10 @@
-// Marking the rows of a file grid that had more fields than the columns.
-#include "importrun/RaggedRowMarks.h"
+// Marking the rows of a file grid that had more fields than the file's rows
+// are expected to have.
+#include "importrun/detail/RaggedRowMarks.h"
 
 namespace brevantor::importrun {
 
-QString raggedRowNote(long long fields, int columns) {
+QString raggedRowNote(long long fields, long long columns) {
     return QStringLiteral("此行有 %1 个字段，多于文件的 %2 列，多出的字段没有读入").arg(fields).arg(columns);
 }
 
@@ -12,7 +13,7 @@ void markRaggedRows(grid::GridModel& fileGrid, const statement::StatementTable& 
     for (const statement::RaggedRow& ragged : table.raggedRows())
         if (ragged.row < static_cast<std::size_t>(fileGrid.maxRows()))
             fileGrid.setRowNote(static_cast<int>(ragged.row) + 1,
-                                {raggedRowNote(ragged.fields, table.columnCount()), kRaggedRowColour});
+                                {raggedRowNote(ragged.fields, table.expectedWidth()), kRaggedRowColour});
 }
 
 QString totalsLineWithRaggedRows(const QString& totalsLine, std::size_t raggedRows) {

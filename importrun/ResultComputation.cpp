@@ -1,12 +1,12 @@
 // Lines of the result grid from blocks of statement rows; see
 // ResultComputation.h.
-#include "importrun/ResultComputation.h"
+#include "importrun/detail/ResultComputation.h"
 
 #include "core/CurrencyAmount.h"
 #include "grid/GridCellServices.h"
-#include "importrun/BulkEvaluation.h"
-#include "importrun/FieldFormulas.h"
-#include "importrun/ResultText.h"
+#include "importrun/detail/BulkEvaluation.h"
+#include "importrun/detail/FieldFormulas.h"
+#include "importrun/detail/ResultText.h"
 
 #include <bit>
 #include <cstdint>
@@ -86,9 +86,9 @@ std::optional<ResultComputation::Rejection> ResultComputation::fillLines(const s
     for (int col = 1; col <= kResultColumnCount; ++col) {
         ColumnLines& lines = lines_[static_cast<std::size_t>(col - 1)];
         lines.kind = grid_.columnKind(col);
-        const suiteapi::FieldKind field = resultField(col).kind;
-        lines.form = field == suiteapi::FieldKind::Amount && lines.kind.isNumber() ? LineForm::Amount
-                     : field == suiteapi::FieldKind::Date && lines.kind.type == grid::GridCellType::Date
+        const core::TargetFieldKind field = resultField(col).kind;
+        lines.form = field == core::TargetFieldKind::Amount && lines.kind.isNumber() ? LineForm::Amount
+                     : field == core::TargetFieldKind::Date && lines.kind.type == grid::GridCellType::Date
                          ? LineForm::Day
                          : LineForm::Text;
         switch (lines.form) {

@@ -9,11 +9,11 @@ namespace brevantor::importrun {
 
 namespace {
 
-grid::GridCellKind cellKindOf(suiteapi::FieldKind kind) {
+grid::GridCellKind cellKindOf(core::TargetFieldKind kind) {
     switch (kind) {
-    case suiteapi::FieldKind::Date: return grid::GridCellKind::resultDate();
-    case suiteapi::FieldKind::Text: return grid::GridCellKind::resultText();
-    case suiteapi::FieldKind::Amount: return grid::GridCellKind::resultAmount();
+    case core::TargetFieldKind::Date: return grid::GridCellKind::resultDate();
+    case core::TargetFieldKind::Text: return grid::GridCellKind::resultText();
+    case core::TargetFieldKind::Amount: return grid::GridCellKind::resultAmount();
     }
     return {};
 }

@@ -1,5 +1,5 @@
 // Turning field values into the texts of the result grid.
-#include "importrun/ResultText.h"
+#include "importrun/detail/ResultText.h"
 
 #include "core/CurrencyAmount.h"
 #include "core/TextViews.h"
@@ -146,7 +146,7 @@ std::u16string_view resultText(int column, const formula::CompiledValue* value, 
     const bool failed = value && value->kind == ValueKind::Error;
     if (column < 1 || column > kResultColumnCount) return {};
     switch (resultField(column).kind) {
-    case suiteapi::FieldKind::Date:
+    case core::TargetFieldKind::Date:
         if (!value || failed) return kZeroDateText;
         if (value->kind == ValueKind::Date) {
             bool inArena = false;
@@ -161,12 +161,12 @@ std::u16string_view resultText(int column, const formula::CompiledValue* value, 
             }
         }
         return kZeroDateText;
-    case suiteapi::FieldKind::Text: {
+    case core::TargetFieldKind::Text: {
         if (!value || failed) return {};
         bool inArena = false;
         return formula::compiled::textOf(*value, arena, inArena).substr(0, kMaxTextLength);
     }
-    case suiteapi::FieldKind::Amount: {
+    case core::TargetFieldKind::Amount: {
         if (!value) return u"0";
         if (failed) return {};
         bool shown = false;
@@ -258,16 +258,16 @@ std::optional<double> numericValue(const formula::FormulaValue& value) {
 std::u16string resultText(int column, const formula::FormulaResult* result) {
     if (column < 1 || column > kResultColumnCount) return {};
     switch (resultField(column).kind) {
-    case suiteapi::FieldKind::Date:
+    case core::TargetFieldKind::Date:
         if (!result || result->failed()) return zeroDateText();
         return dateColumnText(result->value);
-    case suiteapi::FieldKind::Text: {
+    case core::TargetFieldKind::Text: {
         if (!result || result->failed()) return {};
         std::u16string text = formula::valueText(result->value);
         if (text.size() > kMaxTextLength) text.resize(kMaxTextLength);
         return text;
     }
-    case suiteapi::FieldKind::Amount:
+    case core::TargetFieldKind::Amount:
         if (!result) return u"0";
         if (result->failed()) return {};
         return amountColumnText(result->value);

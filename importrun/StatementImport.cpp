@@ -3,8 +3,8 @@
 
 #include "core/RuntimeError.h"
 #include "core/VariantConversions.h"
-#include "importrun/ComputeFileResults.h"
-#include "importrun/PostedLineMarks.h"
+#include "importrun/detail/ComputeFileResults.h"
+#include "importrun/detail/PostedLineMarks.h"
 #include "importrun/ResultGrid.h"
 #include "statement/StatementLoad.h"
 
@@ -42,7 +42,7 @@ void StatementImport::load(const std::string& directory, const std::string& file
     dropChecked();
     ragged_ = RaggedLines{};
     statement::LoadStatementFile(directory, fileName, table_, settings, fillGrid);
-    ragged_.columns = table_->columnCount();
+    ragged_.columns = table_->expectedWidth();
     ragged_.rows = table_->raggedRows();
 }
 
@@ -67,10 +67,13 @@ void StatementImport::computeFile(const std::string& directory, const std::strin
         if (std::optional<FileRuns> runs = openFileRuns(directory, fileName)) {
             releaseTable();
             setupResultGrid(grid_);
-            ragged_.columns = runs->reader->columnCount();
+            statement::RowWidths widths;
             if (computeFileResults(*runs, directory, fileName, *settings, schemeRecords, schemeName, grid_, progress,
-                                   &ragged_.rows) == RunsOutcome::Computed)
+                                   &widths) == RunsOutcome::Computed) {
+                ragged_.columns = widths.expectedWidth(runs->reader->columnCount());
+                ragged_.rows = widths.rowsWiderThan(ragged_.columns);
                 return;
+            }
         }
     }
     if (!settings) throw core::RuntimeError(429, "Brevantor", "无法创建用户设置对象");

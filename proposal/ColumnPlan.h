@@ -9,6 +9,7 @@
 // what every proposed formula must give on every row.
 #pragma once
 
+#include "core/TargetFields.h"
 #include "proposal/AmountForms.h"
 #include "proposal/DateForms.h"
 
@@ -21,10 +22,20 @@
 
 namespace brevantor::proposal {
 
-/// The six target fields in the order the proposal lists them.
-enum Field { kDate, kSummary, kSettleType, kSettleNumber, kDebit, kCredit, kFieldCount };
+/// The target fields in the order the proposal lists them: the order of the
+/// target field table (core/TargetFields.h).
+enum Field : int {
+    kDate = static_cast<int>(core::TargetField::Date),
+    kSummary = static_cast<int>(core::TargetField::Summary),
+    kSettleType = static_cast<int>(core::TargetField::SettleType),
+    kSettleNumber = static_cast<int>(core::TargetField::SettleCode),
+    kDebit = static_cast<int>(core::TargetField::Debit),
+    kCredit = static_cast<int>(core::TargetField::Credit),
+    kFieldCount = static_cast<int>(core::kTargetFieldCount),
+};
 
-/// The field's name as a scheme row has it ("日期", "摘要", …).
+/// The field's name as a scheme row has it ("日期", "摘要", …): its caption
+/// in the target field table.
 std::u16string_view fieldNameOf(int field);
 
 enum class AmountModel { None, TwoColumns, Signed, Flag };
@@ -78,6 +89,7 @@ ColumnPlan planColumns(const RowSample& sample);
 struct RowReading {
     bool statementLine = false;
     bool dateInOtherForm = false;  // no statement line, yet its date cell reads as a date
+    bool noAmount = false;         // a dated row without an amount: no statement line (an opening balance)
     std::optional<double> day;
     std::optional<std::u16string_view> summary;  // a view of the row's cell
     std::optional<std::u16string_view> settleType, settleNumber;  // views of the row's cells

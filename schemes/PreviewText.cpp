@@ -4,8 +4,8 @@
 
 #include "core/CurrencyAmount.h"
 #include "core/RuntimeError.h"
+#include "core/TargetFields.h"
 #include "core/TextViews.h"
-#include "suiteapi/TargetFields.h"
 #include "textforms/DateText.h"
 #include "textforms/NumberText.h"
 
@@ -53,12 +53,12 @@ std::optional<double> numberOf(const formula::FormulaValue& value) {
 }  // namespace
 
 PreviewFormat previewFormatFor(const QString& fieldName) {
-    const std::optional<suiteapi::TargetField> field = suiteapi::targetFieldOf(core::u16View(fieldName));
+    const std::optional<core::TargetField> field = core::targetFieldOf(core::u16View(fieldName));
     if (!field) return PreviewFormat::None;
-    switch (suiteapi::targetField(*field).preview) {
-    case suiteapi::PreviewForm::Date: return PreviewFormat::Date;
-    case suiteapi::PreviewForm::Text: return PreviewFormat::Text;
-    case suiteapi::PreviewForm::Amount: return PreviewFormat::Amount;
+    switch (core::targetField(*field).preview) {
+    case core::PreviewForm::Date: return PreviewFormat::Date;
+    case core::PreviewForm::Text: return PreviewFormat::Text;
+    case core::PreviewForm::Amount: return PreviewFormat::Amount;
     }
     return PreviewFormat::None;
 }

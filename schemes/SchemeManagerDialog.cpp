@@ -5,6 +5,7 @@
 #include "schemes/FormulaDialog.h"
 #include "schemes/NameDialog.h"
 
+#include "core/TargetFields.h"
 #include "core/TextViews.h"
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
@@ -12,7 +13,6 @@
 #include "host/DialogFonts.h"
 #include "host/FormControls.h"
 #include "host/QtMessageService.h"
-#include "suiteapi/TargetFields.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -25,7 +25,7 @@ namespace brevantor::schemes {
 
 namespace {
 
-constexpr int kGridRows = static_cast<int>(suiteapi::kTargetFieldCount) + 1;  // the target fields, one row to spare
+constexpr int kGridRows = static_cast<int>(core::kTargetFieldCount) + 1;  // the target fields, one row to spare
 constexpr grid::GridColour kFieldColour = 13103070;    // red 222, green 239, blue 199
 constexpr grid::GridColour kFormulaColour = 15725818;  // red 250, green 244, blue 239
 
@@ -110,9 +110,9 @@ void SchemeManagerDialog::load() {
     grid_->setColumnBackColour(1, kFieldColour);
     grid_->setColumnBackColour(2, kFormulaColour);
     // The target fields in the order of a scheme's rows.
-    for (std::size_t i = 0; i < suiteapi::kSchemeOrder.size(); ++i)
+    for (std::size_t i = 0; i < core::kSchemeOrder.size(); ++i)
         grid_->setCellText(1, static_cast<int>(i) + 1,
-                           core::qText(suiteapi::targetField(suiteapi::kSchemeOrder[i]).caption));
+                           core::qText(core::targetField(core::kSchemeOrder[i]).caption));
     try {
         LoadSchemeList();
     } catch (const std::exception& failure) {

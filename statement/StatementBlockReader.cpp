@@ -25,10 +25,10 @@
 
 #include "core/ThreadPool.h"
 #include "statement/SchemaFile.h"
-#include "statement/RegularFile.h"
+#include "statement/detail/RegularFile.h"
 #include "statement/StatementReader.h"
 #include "statement/StatementText.h"
-#include "statement/TableBuilder.h"
+#include "statement/detail/TableBuilder.h"
 #include "statement/TextPieces.h"
 
 #include <algorithm>
@@ -183,6 +183,19 @@ StatementBlockReader::PiecesOutcome StatementBlockReader::readPieces(std::size_t
     return PiecesOutcome::Read;
 }
 
+void StatementBlockReader::carryHeader(StatementTable& block) {
+    const std::optional<long long> header = block.rowWidths().header();
+    if (block.rowCount() == 0) {
+        if (header) headerFields_ = header;
+        return;
+    }
+    if (!headerFields_ || header) return;
+    RowWidths widths = block.rowWidths();
+    widths.setHeader(*headerFields_);
+    block.setRowWidths(std::move(widths));
+    headerFields_.reset();
+}
+
 StatementBlockReader::Status StatementBlockReader::next(StatementTable& block) {
     StatementText text = block.takeBuffers().text;
     std::size_t past = 0;  // a run must end beyond this many bytes (its scan failed before)
@@ -208,6 +221,7 @@ StatementBlockReader::Status StatementBlockReader::next(StatementTable& block) {
             const PiecesOutcome outcome = readPieces(cut, text, block);
             if (outcome == PiecesOutcome::NeedsWholeFile) return Status::NeedsWholeFile;
             if (outcome == PiecesOutcome::Read) {
+                carryHeader(block);
                 if (block.rowCount() > 0) return Status::Block;
                 text = block.takeBuffers().text;
                 continue;
@@ -233,6 +247,7 @@ StatementBlockReader::Status StatementBlockReader::next(StatementTable& block) {
         consume(cut);
         past = 0;
         block = builder.finish(names_);
+        carryHeader(block);
         if (block.rowCount() > 0) return Status::Block;
         text = block.takeBuffers().text;  // blank lines only (or the header): on to the next run
     }

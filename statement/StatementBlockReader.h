@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,11 +77,15 @@ private:
     // The first `cut` bytes held read in pieces into block (Read: some of
     // them, consumed), or Whole when the run is to be read whole instead.
     PiecesOutcome readPieces(std::size_t cut, StatementText& text, StatementTable& block);
+    // A run of the header alone gives no block: its width goes with the
+    // first block of rows, so that the rows are measured against it.
+    void carryHeader(StatementTable& block);
 
     std::FILE* file_ = nullptr;
     std::vector<std::u16string> names_;
     DelimitedDialect dialect_;
     bool header_ = false;           // the first row to come is the header
+    std::optional<long long> headerFields_;  // of a header read in a run without rows
     bool replace_ = false;          // the file has the UTF-8 mark: bad bytes become U+FFFD
     std::size_t pieceBytes_ = 0;
     unsigned pieces_ = 1;

@@ -6,20 +6,20 @@
 // first piece must hold (else the read in turn takes over), read once every
 // piece is decoded. Each piece is split into rows by a builder of its own,
 // on the thread that decoded it where the columns are known by then, only
-// the first looking for the header, and the pieces' rows join in order, the
-// ragged rows numbered as the table counts its rows. The table keeps the
+// the first looking for the header, and the pieces' rows join in order, with
+// the field counts of all of them. The table keeps the
 // file's bytes (each piece read into its place and checked there) unless its
 // separator is not ASCII, when the pieces are decoded to UTF-16; a file that
 // is not valid UTF-8, with the mark or without, goes to the read in turn.
-#include "statement/StatementPieces.h"
+#include "statement/detail/StatementPieces.h"
 
-#include "statement/ColumnNames.h"
+#include "statement/detail/ColumnNames.h"
 #include "statement/DelimitedScanner.h"
-#include "statement/FirstPassSinks.h"
-#include "statement/RegularFile.h"
+#include "statement/detail/FirstPassSinks.h"
+#include "statement/detail/RegularFile.h"
 #include "statement/SchemaFile.h"
 #include "statement/ReaderLimits.h"
-#include "statement/TableBuilder.h"
+#include "statement/detail/TableBuilder.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -51,6 +51,7 @@ void appendWide(std::string& out, std::u16string_view text) {
 StatementTable::StatementTable(std::vector<std::u16string> names, StatementText text, CellExtents cells)
     : names_(std::move(names)), text_(std::move(text)), cells_(std::move(cells)) {
     rows_ = names_.empty() ? 0 : cells_.rows();
+    expected_ = columnCount();
     assert(names_.empty() || cells_.columns() == names_.size());
 }
 
@@ -58,6 +59,7 @@ StatementTable::StatementTable(std::vector<std::u16string> names, StatementBytes
                                CellExtents cells)
     : names_(std::move(names)), bytes_(std::move(bytes)), holdsBytes_(true), ascii_(ascii), cells_(std::move(cells)) {
     rows_ = names_.empty() ? 0 : cells_.rows();
+    expected_ = columnCount();
     assert(names_.empty() || cells_.columns() == names_.size());
 }
 
@@ -82,6 +84,12 @@ bool StatementTable::appendUtf8(std::size_t row, int column, std::string& out) c
     else
         appendWide(out, {text_.data() + cell.begin, cell.end - cell.begin});
     return true;
+}
+
+void StatementTable::setRowWidths(RowWidths widths) {
+    expected_ = widths.expectedWidth(columnCount());
+    ragged_ = widths.rowsWiderThan(expected_);
+    widths_ = std::move(widths);
 }
 
 TableBuffers StatementTable::takeBuffers() {

@@ -15,6 +15,8 @@
 
 #include "formula/FieldText.h"
 #include "statement/CellExtents.h"
+#include "statement/RaggedRow.h"
+#include "statement/RowWidths.h"
 #include "statement/StatementText.h"
 
 #include <algorithm>
@@ -29,14 +31,6 @@
 #include <vector>
 
 namespace brevantor::statement {
-
-/// A row with more fields than the table's columns: the fields beyond the
-/// last column are not read. Rows with fewer fields are not ragged (the
-/// missing values are null).
-struct RaggedRow {
-    std::size_t row = 0;    ///< 0-based, as the table counts its rows
-    long long fields = 0;   ///< the fields the line has
-};
 
 /// A table's buffers given back for a reader to fill again.
 struct TableBuffers {
@@ -148,9 +142,14 @@ public:
     /// without rows or columns.
     TableBuffers takeBuffers();
 
-    /// The rows that had more fields than the columns, in row order.
+    /// The field count of every row, and the header's.
+    const RowWidths& rowWidths() const { return widths_; }
+    /// The width the rows are expected to have (RowWidths::expectedWidth).
+    long long expectedWidth() const { return expected_; }
+    /// The rows wider than expected, in row order.
     const std::vector<RaggedRow>& raggedRows() const { return ragged_; }
-    void setRaggedRows(std::vector<RaggedRow> rows) { ragged_ = std::move(rows); }
+    /// Takes the rows' field counts from the reader, one per row.
+    void setRowWidths(RowWidths widths);
 
     /// The caption of a column everywhere outside "Schema.ini": "F" + p.
     static std::u16string captionOf(int column);
@@ -168,6 +167,8 @@ private:
     bool holdsBytes_ = false;
     bool ascii_ = false;
     CellExtents cells_;
+    RowWidths widths_;
+    long long expected_ = 0;
     std::vector<RaggedRow> ragged_;
     std::size_t rows_ = 0;
     std::size_t current_ = 0;

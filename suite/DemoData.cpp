@@ -1,12 +1,12 @@
 // The demo data of "suite init --demo".
 #include "suite/DemoData.h"
 
+#include "core/TargetFields.h"
 #include "core/TextViews.h"
 #include "suite/AccountData.h"
-#include "suite/ProfileData.h"
 #include "suite/detail/SchemeData.h"
+#include "suite/ProfileData.h"
 #include "suite/Store.h"
-#include "suiteapi/TargetFields.h"
 
 #include <utility>
 
@@ -29,7 +29,7 @@ void addDemoData(Store& store) {
         const QString name = "工行标准";
         if (!schemes.exists(name))
             schemes.insert(name);
-        using suiteapi::TargetField;
+        using core::TargetField;
         const std::pair<TargetField, const char*> formulas[] = {
             {TargetField::Date, "mid(F0,1,4)&'-'&mid(F0,5,2)&'-'&mid(F0,7,2)"},
             {TargetField::Summary, "trim(F1)"},
@@ -39,7 +39,7 @@ void addDemoData(Store& store) {
             {TargetField::Credit, "IIF(cdbl(F6)<0,0-cdbl(F6),0)"},
         };
         for (const auto& [field, formula] : formulas)
-            schemes.updateFormula(name, core::qText(suiteapi::targetField(field).caption), formula);
+            schemes.updateFormula(name, core::qText(core::targetField(field).caption), formula);
     });
 }
 

@@ -26,20 +26,20 @@ void EmbeddedSuite::registerWith(suiteapi::ComponentRegistry& registry) {
 
 void EmbeddedSuite::unregisterFrom(suiteapi::ComponentRegistry& registry) { unregisterSuiteClasses(registry); }
 
-QString EmbeddedSuite::logOn(const QString& storeUrl, const QString& user) {
+QString EmbeddedSuite::logOn(const QString& storeUrl, const QString& user, StoreOpening opening) {
     const StoreUrl url = StoreUrl::parse(storeUrl);
-    store(url.canonical);
+    store(url.canonical, opening);
     const QString props = PropsText{url.canonical, user}.toText();
     sharedProperties_.set(processId(), "PropsString", {core::Variant::text(props), nullptr});
     return props;
 }
 
-Store& EmbeddedSuite::store(const QString& url) {
+Store& EmbeddedSuite::store(const QString& url, StoreOpening opening) {
     const StoreUrl parsed = StoreUrl::parse(url);
     auto& slot = stores_[parsed.canonical];
     if (!slot) {
         try {
-            slot = std::make_unique<Store>(parsed);
+            slot = std::make_unique<Store>(parsed, opening);
         } catch (...) {
             stores_.erase(parsed.canonical);  // a refused store is tried again next time
             throw;

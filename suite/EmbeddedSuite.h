@@ -36,13 +36,15 @@ public:
 
     SharedPropertyTable& sharedProperties() { return sharedProperties_; }
 
-    // Opens the store at url (creating it) and stores, for this process, the
-    // properties text that names it and user ("" means the store's current
-    // user). Returns the properties text.
-    QString logOn(const QString& storeUrl, const QString& user = {});
+    // Opens the store at url (creating it only when opening says so) and
+    // stores, for this process, the properties text that names it and user
+    // ("" means the store's current user). Returns the properties text.
+    QString logOn(const QString& storeUrl, const QString& user = {},
+                  StoreOpening opening = StoreOpening::ExistingOnly);
 
-    // The open store of url, opened on first use.
-    Store& store(const QString& url);
+    // The open store of url, opened on first use; a store that does not
+    // exist is refused unless opening says to create it.
+    Store& store(const QString& url, StoreOpening opening = StoreOpening::ExistingOnly);
     // The store and user of a properties text.
     Session sessionOf(const QString& propsString);
     // The store and user of this process's "PropsString"; fails when the

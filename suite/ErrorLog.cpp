@@ -11,6 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace brevantor::suite {
@@ -33,6 +37,37 @@ QString fileNamePart(const QString& text) {
     return name;
 }
 
+// The permissions of the log of the store at storeUrl (a StoreUrl text): an
+// SQLite store's, so that a private store's log, which quotes what failed
+// (statement lines among it), is as private as the store; owner only for a
+// log in the state directory and when the store's cannot be read.
+mode_t logMode(const QString& storeUrl) {
+    constexpr mode_t kPrivate = 0600;
+    if (storeUrl.isEmpty()) return kPrivate;
+    const StoreUrl url = StoreUrl::parse(storeUrl);
+    if (url.engine != StoreUrl::Engine::SQLite) return kPrivate;
+    struct stat store {};
+    if (::stat(QFile::encodeName(url.path).constData(), &store) != 0) return kPrivate;
+    return store.st_mode & 0666;
+}
+
+// Appends bytes to the log at path, created with mode or given it (whatever
+// the umask, and a log an older build made keeps up with its store).
+void appendToLog(const QString& path, mode_t mode, const QByteArray& bytes) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, mode);
+    if (fd < 0) return;
+    (void)::fchmod(fd, mode);  // a log of another owner keeps its mode
+    const char* data = bytes.constData();
+    auto left = static_cast<std::size_t>(bytes.size());
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written <= 0) break;
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    ::close(fd);
+}
+
 }  // namespace
 
 QString ErrorLog::logPathOf(const QString& storeUrl) {
@@ -46,13 +81,23 @@ QString ErrorLog::logPathOf(const QString& storeUrl) {
 }
 
 QString ErrorLog::logPath() const {
+    const QString store = processStore();
+    if (!store.isEmpty()) return logPathOf(store);
+    return QDir(stateDirectory()).filePath("brevantor-errors.log");
+}
+
+QString ErrorLog::processStore() const {
     try {
         const QString props = suite_->processPropsString();
-        if (!props.isEmpty()) return logPathOf(PropsText::parse(props).store);
+        if (!props.isEmpty()) {
+            const QString store = PropsText::parse(props).store;
+            StoreUrl::parse(store);
+            return store;
+        }
     } catch (...) {
         // A process without a usable properties text logs to the state directory.
     }
-    return QDir(stateDirectory()).filePath("brevantor-errors.log");
+    return {};
 }
 
 void ErrorLog::ReportError(const core::RuntimeError& error, const std::vector<core::Variant>& furtherValues) noexcept {
@@ -65,10 +110,13 @@ void ErrorLog::ReportError(const core::RuntimeError& error, const std::vector<co
         const QByteArray bytes = line.toUtf8() + '\n';
         std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
 
+        const QString store = processStore();
         const QString path = logPath();
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        if (file.open(QIODevice::Append | QIODevice::Text)) file.write(bytes);
+        // The state directory is made when missing; a store's directory is
+        // there with the store.
+        if (store.isEmpty() || StoreUrl::parse(store).engine != StoreUrl::Engine::SQLite)
+            QDir().mkpath(QFileInfo(path).absolutePath());
+        appendToLog(path, logMode(store), bytes);
     } catch (...) {
         // Reporting must never fail its caller.
     }

@@ -1,9 +1,9 @@
 // Import schemes in the store.
 #include "suite/detail/SchemeData.h"
 
+#include "core/TargetFields.h"
 #include "core/TextViews.h"
 #include "suite/detail/SuiteError.h"
-#include "suiteapi/TargetFields.h"
 
 #include <utility>
 #include <vector>
@@ -53,8 +53,8 @@ void SchemeData::insert(const QString& name) {
         store_.lock("import_schemes");
         refuseTaken(name);
         QSqlQuery row = store_.prepare("INSERT INTO import_schemes (FDesignname, FColumnName, FFormula) VALUES (?, ?, ?)");
-        for (const suiteapi::TargetField field : suiteapi::kSchemeOrder)
-            store_.run(row, {name, core::qText(suiteapi::targetField(field).caption), QString("")});
+        for (const core::TargetField field : core::kSchemeOrder)
+            store_.run(row, {name, core::qText(core::targetField(field).caption), QString("")});
     });
 }
 

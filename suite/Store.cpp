@@ -68,12 +68,16 @@ QString describe(const QSqlError& error) {
 
 }  // namespace
 
-Store::Store(const StoreUrl& url) : Store(url, BusyWait(BusyWait::budgetFromEnvironment())) {}
+Store::Store(const StoreUrl& url, StoreOpening opening)
+    : Store(url, BusyWait(BusyWait::budgetFromEnvironment()), opening) {}
 
-Store::Store(const StoreUrl& url, BusyWait wait)
+Store::Store(const StoreUrl& url, BusyWait wait, StoreOpening opening)
     : url_(url), dialect_(dialectFor(url)), wait_(std::move(wait)), connectionName_(uniqueConnectionName()) {
     wait_.restart();
+    const bool mayCreate = opening == StoreOpening::CreateIfMissing;
     if (url_.engine == StoreUrl::Engine::SQLite) {
+        // Opening a file that is not there would create it.
+        if (!mayCreate && !QFileInfo(url_.path).isFile()) refuseMissing();
         refuseForeignFile();
         if (!QDir().mkpath(QFileInfo(url_.path).absolutePath()))
             raise(kStoreFailed, "Store", "不能创建存储目录：" + QFileInfo(url_.path).absolutePath());
@@ -85,6 +89,7 @@ Store::Store(const StoreUrl& url, BusyWait wait)
     connect();
 
     const int found = readVersion();
+    if (found == 0 && !mayCreate) refuseMissing();
     if (found > kSchemaVersion)
         raise(kStoreRefused, "Store",
               QString("存储“%1”由较新版本的程序创建（结构版本 %2，本程序只支持到 %3），未作任何改动。")
@@ -170,9 +175,14 @@ void Store::lock(const QString& subject) {
     run(dialect_->lockSubject(), {"brevantor:" + subject});
 }
 
+void Store::refuseMissing() const {
+    const QString named = url_.engine == StoreUrl::Engine::SQLite ? url_.path : url_.shownText();
+    raise(kStoreRefused, "Store", "存储" + named + "不存在，请先运行 brevantor suite init");
+}
+
 void Store::refuseForeignFile() const {
     QFile file(url_.path);
-    if (!file.exists() || file.size() == 0) return;  // created on first use
+    if (!file.exists() || file.size() == 0) return;  // no store yet: made, or refused as missing
     if (!file.open(QIODevice::ReadOnly)) raise(kStoreFailed, "Store", "不能读取存储文件“" + url_.path + "”。");
     static const QByteArray kHeader("SQLite format 3\0", 16);
     if (file.read(16) != kHeader)

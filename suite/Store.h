@@ -1,5 +1,7 @@
 // One open store of the embedded suite: a connection through Qt SQL, the
-// schema brought to the current version on opening (created on first use),
+// schema brought to the current version on opening (created on first use
+// when the opening allows it; otherwise a store that does not exist yet,
+// or a database without the suite's tables, is refused untouched),
 // and writing transactions that wait and retry while another process holds
 // the lock. A file that is not a database, a database that is not a store,
 // and a store of a newer schema version are refused before anything is
@@ -23,6 +25,11 @@
 
 namespace brevantor::suite {
 
+// Whether opening a store may create it: only setting one up (suite init, the
+// target of a copy) does; every other use refuses a store that is not there,
+// so that a mistyped path creates nothing.
+enum class StoreOpening { CreateIfMissing, ExistingOnly };
+
 class Store {
 public:
     // The schema version this build writes.
@@ -31,9 +38,12 @@ public:
     // Opens (creating or upgrading) the store at url; fails with kStoreRefused
     // or kStoreFailed and a message that says why. A lock held by another
     // program is waited for as long as wait allows (by default the budget
-    // BREVANTOR_BUSY_TIMEOUT gives).
-    explicit Store(const StoreUrl& url);
-    Store(const StoreUrl& url, BusyWait wait);
+    // BREVANTOR_BUSY_TIMEOUT gives). ExistingOnly: a store that does not exist
+    // (no file, or a database without the suite's tables) is refused with
+    // kStoreRefused, "存储…不存在，请先运行 brevantor suite init", and nothing
+    // is created, neither the file nor its directory.
+    explicit Store(const StoreUrl& url, StoreOpening opening = StoreOpening::CreateIfMissing);
+    Store(const StoreUrl& url, BusyWait wait, StoreOpening opening = StoreOpening::CreateIfMissing);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -76,6 +86,7 @@ public:
 
 private:
     void refuseForeignFile() const;
+    [[noreturn]] void refuseMissing() const;
     int readVersion();
     void migrate();
     void exec(const QString& sql);

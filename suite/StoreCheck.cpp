@@ -1,7 +1,7 @@
 // Checking a store's integrity.
 #include "suite/detail/StoreCheck.h"
 
-#include "suiteapi/TargetFields.h"
+#include "core/TargetFields.h"
 
 namespace brevantor::suite {
 namespace {
@@ -14,7 +14,7 @@ struct Rule {
 // A scheme holds one row for each target field, each under its own caption.
 const QString kSchemeRowsRule = QStringLiteral(
     "SELECT FDesignname FROM import_schemes GROUP BY FDesignname"
-    " HAVING COUNT(*) <> %1 OR COUNT(DISTINCT FColumnName) <> %1").arg(suiteapi::kTargetFieldCount);
+    " HAVING COUNT(*) <> %1 OR COUNT(DISTINCT FColumnName) <> %1").arg(core::kTargetFieldCount);
 
 const Rule kRules[] = {
     {"引入记录的行数与其对账单行数不符",

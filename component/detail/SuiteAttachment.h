@@ -26,7 +26,8 @@ public:
     // whenever the suite changes.
     SuiteAttachment(suiteapi::ComponentRegistry& registry, host::HostContext& host);
 
-    // Opens the store at storeUrl (creating it), logs on as user ("" for the
+    // Opens the store at storeUrl (which must exist: a missing one is
+    // refused, not created), logs on as user ("" for the
     // store's current user) and registers the new suite in place of an
     // attached one; returns the properties text. A store that is refused
     // throws, and the earlier attachment stays.

@@ -47,8 +47,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    /* 2. Attach the embedded suite: the store opens (and is created when it
-     * is a new SQLite file), this process logs on as the store's current
+    /* 2. Attach the embedded suite: the store opens (it must have been made
+     * by "brevantor suite init"; a missing one is refused, nothing created),
+     * this process logs on as the store's current
      * user, and the properties text that every server call receives is put
      * into the shared properties of the process. */
     char props[BREVANTOR_MESSAGE_SIZE];

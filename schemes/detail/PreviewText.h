@@ -1,6 +1,6 @@
 // How the formula editor's preview shows a formula's value: formatted as the
 // target field will receive it, chosen by the field's name through the
-// target field table (suiteapi/TargetFields.h).
+// target field table (core/TargetFields.h).
 #pragma once
 
 #include "formula/FormulaValue.h"

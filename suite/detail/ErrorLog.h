@@ -6,6 +6,9 @@
 // - a PostgreSQL store: "<database>@<host>-errors.log" under
 //   $XDG_STATE_HOME/brevantor/ (default ~/.local/state/brevantor/);
 // - no store: "brevantor-errors.log" in that same directory.
+// The log beside an SQLite store has the store's permissions (a store only
+// its owner reads has a log only its owner reads); the others are the
+// owner's only.
 #pragma once
 
 #include "suiteapi/ErrorReportService.h"
@@ -29,6 +32,9 @@ public:
     static QString logPathOf(const QString& storeUrl);
 
 private:
+    // The store of this process's properties text; "" when it has none usable.
+    QString processStore() const;
+
     std::shared_ptr<EmbeddedSuite> suite_;
 };
 

@@ -29,7 +29,7 @@ protected:
         testStore = std::make_unique<TestStore>(engine());
         BREVANTOR_SKIP_WITHOUT(*testStore);
         suite->registerWith(registry);
-        props = suite->logOn(storeUrl());
+        props = suite->logOn(storeUrl(), {}, StoreOpening::CreateIfMissing);  // as suite init
     }
     // Derived SetUps call this after SuiteFixture::SetUp().
     bool skipped() const { return IsSkipped() || HasFatalFailure(); }

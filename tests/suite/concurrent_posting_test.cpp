@@ -32,7 +32,7 @@ struct Suite {
     QString props;
     explicit Suite(const QString& url) {
         suite->registerWith(registry);
-        props = suite->logOn(url);
+        props = suite->logOn(url, {}, StoreOpening::CreateIfMissing);
     }
 };
 

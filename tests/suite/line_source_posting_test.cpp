@@ -172,7 +172,7 @@ std::vector<LineSet> lineSets() {
 struct SecondSuite {
     explicit SecondSuite(Engine engine) : testStore(engine) {
         suite->registerWith(registry);
-        props = suite->logOn(testStore.url());
+        props = suite->logOn(testStore.url(), {}, StoreOpening::CreateIfMissing);
         addDemoData(suite->processSession().store);
     }
     testing::TestStore testStore;

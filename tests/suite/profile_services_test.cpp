@@ -27,6 +27,8 @@
 
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace brevantor::suite {
 namespace {
 
@@ -186,6 +188,45 @@ TEST_P(ProfileServices, TheErrorReportGoesToTheLogOfItsStore) {
     EXPECT_TRUE(text.contains("dlgImport"));
     EXPECT_TRUE(text.contains("对象变量未设置"));
     EXPECT_TRUE(text.contains("附加"));
+}
+
+// The log beside an SQLite store has the store's permissions whatever the
+// umask, a log made before included: it quotes statement lines, and a store
+// that only its owner reads must not have a log that anyone reads.
+TEST(ErrorLogMode, TheLogBesideAStoreHasTheStoresPermissions) {
+    const StateHome state;
+    QTemporaryDir dir;
+    const struct {
+        mode_t store;
+        mode_t umask;
+        bool logBefore;  // a log of mode 0644 was there
+    } cases[] = {{0600, 022, false}, {0600, 022, true}, {0640, 077, false}, {0644, 077, true}, {0600, 0, false}};
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QString("suite%1.db").arg(n++));
+        { Store made(StoreUrl::parse(path)); }
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.store), 0);
+        const QString log = ErrorLog::logPathOf(path);
+        if (c.logBefore) {
+            QFile(log).open(QIODevice::WriteOnly);
+            ASSERT_EQ(::chmod(QFile::encodeName(log).constData(), 0644), 0);
+        }
+        const mode_t old = ::umask(c.umask);
+        {
+            auto suite = EmbeddedSuite::create();
+            suiteapi::ComponentRegistry registry;
+            suite->registerWith(registry);
+            suite->logOn(path);
+            registry.errorReportService()->ReportError(core::RuntimeError(91, "dlgImport", "对象变量未设置"), {});
+        }
+        ::umask(old);
+        struct stat written {};
+        ASSERT_EQ(::stat(QFile::encodeName(log).constData(), &written), 0) << log.toStdString();
+        EXPECT_EQ(written.st_mode & 0777, c.store) << log.toStdString() << " umask 0" << std::oct << c.umask;
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains("对象变量未设置"));
+    }
 }
 
 // Two stores never share a log: not two files of one directory (/tmp), not

@@ -43,7 +43,7 @@ class Desk {
 public:
     explicit Desk(const QString& url) {
         suite_->registerWith(registry_);
-        props_ = suite_->logOn(url);
+        props_ = suite_->logOn(url, {}, StoreOpening::CreateIfMissing);
         addDemoData(store());
     }
     Store& store() { return suite_->processSession().store; }

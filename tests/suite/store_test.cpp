@@ -1,7 +1,9 @@
-// Opening stores: created on first use at the current schema version, kept
-// across openings, and refused without a change when the file is not a
-// database, not a store, or of a newer schema version (the last two, and
-// reconnecting, on both engines); store URLs and what reaches the connection.
+// Opening stores: created on first use at the current schema version where
+// the opening may create one (else a store that is not there is refused and
+// nothing is made), kept across openings, and refused without a change when
+// the file is not a database, not a store, or of a newer schema version (the
+// last two, and reconnecting, on both engines); store URLs and what reaches
+// the connection.
 #include "SuiteFixture.h"
 
 #include "suite/Store.h"
@@ -72,11 +74,53 @@ TEST_F(StoreOpening, ANewStoreAndItsCompanionsAreForTheOwnerOnly) {
         }
         ::umask(old);
     }
+    // A store that exists keeps its permissions, and its -wal and -shm files
+    // take them, whatever the umask.
     const QString shared = dir.filePath("shared.db");
     { Store store(StoreUrl::parse(shared)); }
-    QFile::setPermissions(shared, ownerOnly | QFile::ReadGroup | QFile::ReadOther);
-    { Store store(StoreUrl::parse(shared)); }
-    EXPECT_EQ(QFile::permissions(shared), ownerOnly | QFile::ReadGroup | QFile::ReadOther);
+    const QFile::Permissions readable = ownerOnly | QFile::ReadGroup | QFile::ReadOther;
+    QFile::setPermissions(shared, readable);
+    const mode_t old = ::umask(077);
+    {
+        Store store(StoreUrl::parse(shared), suite::StoreOpening::ExistingOnly);
+        store.write([&] { store.run("UPDATE brevantor_schema SET version = version"); });
+        for (const QString& file : {shared, shared + "-wal", shared + "-shm"})
+            EXPECT_EQ(QFile::permissions(file), readable) << file.toStdString();
+    }
+    ::umask(old);
+}
+
+// Not there for a use that may not create it: a missing directory or file,
+// a file of no bytes, a database without tables. Nothing is made or changed.
+TEST_F(StoreOpening, ForUseOnlyWhatIsNoStoreIsRefusedAndNothingIsMade) {
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> make;
+    } cases[] = {
+        {"typo/suite.db", [](const QString&) {}},
+        {"nosuch.db", [](const QString&) {}},
+        {"empty.db", [](const QString& path) { QFile(path).open(QIODevice::WriteOnly); }},
+        {"tableless.db", [](const QString& path) { rawSqlite(path, {"PRAGMA user_version = 0"}); }},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(c.name);
+        c.make(path);
+        const bool existed = QFile::exists(path);
+        const QByteArray before = existed ? contentOf(path) : QByteArray();
+        try {
+            Store store(StoreUrl::parse(path), suite::StoreOpening::ExistingOnly);
+            ADD_FAILURE() << c.name << " opened";
+        } catch (const core::RuntimeError& e) {
+            EXPECT_EQ(e.number(), kStoreRefused) << c.name;
+            EXPECT_EQ(e.description(), "存储" + path.toStdString() + "不存在，请先运行 brevantor suite init");
+        }
+        EXPECT_EQ(QFile::exists(path), existed) << c.name;
+        if (existed) {
+            EXPECT_EQ(contentOf(path), before) << c.name;
+        }
+        EXPECT_FALSE(QFile::exists(path + "-wal")) << c.name;
+    }
+    EXPECT_FALSE(QDir(dir.filePath("typo")).exists());
 }
 
 TEST_F(StoreOpening, AnEmptyFileBecomesAStore) {
@@ -257,6 +301,29 @@ TEST_P(StoreOnEngine, CreatesTheStoreOnFirstUseAndKeepsItsData) {
     Store again(StoreUrl::parse(testStore.url()));
     EXPECT_EQ(ProfileData(again).currentUser(), "李四");
     EXPECT_TRUE(again.tables().contains("statement_lines"));
+}
+
+// Opened for use only, a store that is not there (on PostgreSQL an empty
+// database) is refused and stays as it was; once made, it opens.
+TEST_P(StoreOnEngine, OpenedForUseOnlyAStoreThatIsNotThereIsRefusedUntouched) {
+    const StoreUrl url = StoreUrl::parse(testStore.url());
+    const std::string named = (GetParam() == testing::Engine::SQLite ? url.path : url.shownText()).toStdString();
+    try {
+        Store store(url, suite::StoreOpening::ExistingOnly);
+        FAIL() << "store opened";
+    } catch (const core::RuntimeError& e) {
+        EXPECT_EQ(e.number(), kStoreRefused);
+        EXPECT_EQ(e.description(), "存储" + named + "不存在，请先运行 brevantor suite init");
+    }
+    if (GetParam() == testing::Engine::SQLite) {
+        EXPECT_FALSE(QFile::exists(url.path));
+    } else {
+        Store check(url);  // made now, so it had no tables before
+        EXPECT_EQ(check.schemaVersion(), Store::kSchemaVersion);
+    }
+    { Store made(url, suite::StoreOpening::CreateIfMissing); }
+    Store store(url, suite::StoreOpening::ExistingOnly);
+    EXPECT_EQ(store.schemaVersion(), Store::kSchemaVersion);
 }
 
 TEST_P(StoreOnEngine, RefusesAnotherProgramsDatabaseAndANewerStoreUntouched) {

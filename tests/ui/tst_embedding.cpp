@@ -76,6 +76,8 @@ private slots:
     void attachedStoreRunsTheDialog();
     void anotherStoreReplacesTheFirst();
     void aRefusedStoreKeepsTheAttachment();
+    void aStoreThatIsNotThereIsRefused_data();
+    void aStoreThatIsNotThereIsRefused();
     void detachTakesTheSuiteAway();
     void anyExceptionBecomesAnErrorResult();
     void withoutAUsableSuiteTessiverFailsAtOnce_data();
@@ -187,6 +189,35 @@ void tst_Embedding::aRefusedStoreKeepsTheAttachment() {
         int(BREVANTOR_E_FAIL));
     QVERIFY(std::string(message).size() > 0);
     QVERIFY2(std::string(message).find("secret") == std::string::npos, message);
+    std::string text;
+    QCOMPARE(tessiverThroughTheFactory(1001, text), int(BREVANTOR_OK));
+    QCOMPARE(selectedAccount_, QString::fromUtf8("1002.01 工行城东支行"));
+}
+
+// A missing store is not made: the attachment fails with the way to make
+// one, creates neither the file nor its directory, and keeps the store
+// attached before.
+void tst_Embedding::aStoreThatIsNotThereIsRefused_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("emptyFile");
+    QTest::newRow("no such file") << "nosuch.db" << false;
+    QTest::newRow("no such directory") << "typo/suite.db" << false;
+    QTest::newRow("a database without the suite's tables") << "empty.db" << true;
+}
+
+void tst_Embedding::aStoreThatIsNotThereIsRefused() {
+    QFETCH(QString, name);
+    QFETCH(bool, emptyFile);
+    const QString kept = makeStore(QString::fromUtf8(QTest::currentDataTag()) + ".db");
+    QCOMPARE(brevantor_attach_store(kept.toUtf8().constData(), nullptr, nullptr, 0), int(BREVANTOR_OK));
+    const QString path = dir_.filePath(name);
+    if (emptyFile) QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+    char message[512];
+    QCOMPARE(brevantor_attach_store(path.toUtf8().constData(), nullptr, message, sizeof message), int(BREVANTOR_E_FAIL));
+    QCOMPARE(QString::fromUtf8(message), QString::fromUtf8("存储%1不存在，请先运行 brevantor suite init").arg(path));
+    QCOMPARE(QFileInfo::exists(path), emptyFile);
+    QCOMPARE(QFileInfo(path).size(), 0);
+    QCOMPARE(QFileInfo::exists(QFileInfo(path).absolutePath()), !name.contains('/'));
     std::string text;
     QCOMPARE(tessiverThroughTheFactory(1001, text), int(BREVANTOR_OK));
     QCOMPARE(selectedAccount_, QString::fromUtf8("1002.01 工行城东支行"));

@@ -12,8 +12,8 @@
 #include "host/Messages.h"
 #include "host/QtMessageService.h"
 #include "importrun/ImportDialog.h"
-#include "importrun/PostedLineMarks.h"
-#include "importrun/RaggedRowMarks.h"
+#include "importrun/detail/PostedLineMarks.h"
+#include "importrun/detail/RaggedRowMarks.h"
 #include "openfile/OpenStatementFlow.h"
 #include "openfile/OpenTypeDialog.h"
 #include "suiteapi/ProgIds.h"
@@ -107,8 +107,10 @@ private slots:
     void resultDatesShowWhole();
     void fileWithoutRowsIsRefused();
     void postingAndItsRefusals();
+    void amountNoCellHoldsIsALineCheck();
     void noProgressOverAMessage();
     void linesAlreadyPostedAreMarkedAndAskedAbout();
+    void raggedRowsAreMarkedInTheFileGrid_data();
     void raggedRowsAreMarkedInTheFileGrid();
     void closingInThreeWays();
     void tessiverReturnsTheResultText();
@@ -590,6 +592,43 @@ void tst_Import::postingAndItsRefusals() {
     QCOMPARE(dialog.resultText(), QString("True"));
 }
 
+// A debit beyond the result column's twelve digits: 刷新计算结果 shows every
+// line (that cell empty) without an error box, and 引入 refuses the line for
+// its amount, the cursor on it, posting nothing.
+void tst_Import::amountNoCellHoldsIsALineCheck() {
+    Suite suite;
+    addScheme(suite.data, "工行", "f0", "f2", "f3");
+    QTemporaryDir dir;
+    const QString path =
+        writeFile(dir, "june.txt", "2003-6-1,a,100,0\n2003-6-2,b,1234567890123.00,0\n2003-6-3,c,7,0\n");
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.setItemID(101);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
+    openThroughDialogs(dialog, path);
+    // An error box would show inside the click; the watcher for it is let
+    // run out before the posting's box comes.
+    auto error = uitest::answerMessage(QString(), 300);
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    QTest::qWait(400);
+    QVERIFY(!error->seen);
+    grid::GridModel& results = dialog.resultGrid();
+    QCOMPARE(results.maxRows(), 3);
+    QCOMPARE(results.cellText(5, 2), QString());
+    QCOMPARE(results.cellText(1, 3), QString("2003-6-3"));
+    QCOMPARE(results.cellText(5, 3), QString("7.00"));
+    QCOMPARE(results.cellText(6, 3), QString("0.00"));
+
+    auto refused = uitest::answerMessage();
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdImport"), Qt::LeftButton);
+    QVERIFY(refused->seen);
+    QCOMPARE(refused->text, QString::fromUtf8("第 2 行数据不正确，不能引入！\r\n\r\n借方金额超出范围！"));
+    QCOMPARE(results.activeRow(), 2);
+    QVERIFY(suite.data.posted.empty());
+}
+
 // The refusal of a posting stays readable: while its warning is shown, long
 // past the half second after which a slow posting shows its progress, no
 // progress dialog is open, and the progress dialog is not titled as the
@@ -707,22 +746,32 @@ void tst_Import::linesAlreadyPostedAreMarkedAndAskedAbout() {
     QCOMPARE(question->icon, QMessageBox::Question);
 }
 
-// A file read under yesterday's columns with a line of more fields: the row
-// is marked in the file grid and the totals line warns, after the load and
-// after the computation.
+// A file with a line of more fields than the others, read under yesterday's
+// columns or under its own (the widest line's): the row is marked in the
+// file grid against the width the other lines have, and the totals line
+// warns, after the load and after the computation.
+void tst_Import::raggedRowsAreMarkedInTheFileGrid_data() {
+    QTest::addColumn<int>("columns");
+    QTest::newRow("older section") << 4;
+    QTest::newRow("section of this file") << 5;
+}
+
 void tst_Import::raggedRowsAreMarkedInTheFileGrid() {
+    QFETCH(int, columns);
     Suite suite;
     addScheme(suite.data, "工行", "f0", "f2", "f3");
     QTemporaryDir dir;
-    writeFile(dir, "Schema.ini", "[june.txt]\r\nColNameHeader=False\r\nFormat=CSVDelimited\r\n"
-                                 "col1=F1 char\r\ncol2=F2 char\r\ncol3=F3 char\r\ncol4=F4 char\r\n");
-    writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-2,利息,1,234.50,0\n");
+    std::string section = "[june.txt]\r\nColNameHeader=False\r\nFormat=CSVDelimited\r\n";
+    for (int c = 1; c <= columns; ++c) section += "col" + std::to_string(c) + "=F" + std::to_string(c) + " char\r\n";
+    writeFile(dir, "Schema.ini", QByteArray::fromStdString(section));
+    writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-2,利息,1,234.50,0\n2003-6-3,费,7,0\n");
     importrun::ImportDialog dialog(suite.host);
     dialog.load();
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     dialog.LoadStatementFile((dir.path() + "/").toStdString(), "june.txt");
     grid::GridModel& file = dialog.fileGrid();
+    QCOMPARE(file.maxCols(), columns);
     QCOMPARE(file.rowNoteCount(), std::size_t{1});
     QCOMPARE(file.data(file.index(1, 0), Qt::ToolTipRole).toString(),
              QString::fromUtf8("此行有 5 个字段，多于文件的 4 列，多出的字段没有读入"));
@@ -732,7 +781,7 @@ void tst_Import::raggedRowsAreMarkedInTheFileGrid() {
     QVERIFY(summary->text().endsWith(QString::fromUtf8("    文件中有 1 行的字段多于列数")));
     child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
     QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
-    QVERIFY(summary->text().startsWith(QString::fromUtf8("共 2 行")));
+    QVERIFY(summary->text().startsWith(QString::fromUtf8("共 3 行")));
     QVERIFY(summary->text().endsWith(QString::fromUtf8("    文件中有 1 行的字段多于列数")));
 }
 

@@ -4,7 +4,7 @@
 #include "host/DialogFonts.h"
 #include "host/QtMessageService.h"
 #include "conversion/Workbook.h"
-#include "conversion/WorkbookKind.h"
+#include "conversion/detail/WorkbookKind.h"
 #include "openfile/OpenTypeDialog.h"
 #include "UiDriver.h"
 

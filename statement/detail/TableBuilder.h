@@ -76,8 +76,9 @@ public:
                 cells_ = CellExtents(static_cast<std::size_t>(columns_));
                 row_.resize(static_cast<std::size_t>(columns_));
             }
+            widths_.setHeader(static_cast<long long>(header_.size()));
         } else {
-            if (field_ > columns_) ragged_.push_back({rows_, field_});
+            widths_.addRow(field_);
             cells_.addRow(row_.data(), static_cast<std::size_t>(std::min<long long>(field_, columns_)));
             if (++rows_ == kSampleRows) reserveFromSample(rowStart);
         }
@@ -95,7 +96,7 @@ public:
     /// (bytes only): every byte of the text is below 0x80.
     StatementTable finish(std::vector<std::u16string> names, bool ascii = false) {
         StatementTable table = makeTable(std::move(names), std::move(text_), ascii, std::move(cells_));
-        table.setRaggedRows(std::move(ragged_));
+        table.setRowWidths(std::move(widths_));
         return table;
     }
 
@@ -103,26 +104,27 @@ public:
     /// the builder must not be used afterwards.
     struct Piece {
         CellExtents cells;
-        std::vector<RaggedRow> ragged;  // numbered within the piece
+        RowWidths widths;  // the piece's rows (and header)
         bool sawHeader = false;
     };
-    Piece finishPiece() { return {std::move(cells_), std::move(ragged_), !header_.empty()}; }
+    Piece finishPiece() { return {std::move(cells_), std::move(widths_), !header_.empty()}; }
 
     /// The table of text's pieces in order: their rows one after another,
-    /// the ragged rows numbered as the table counts its rows.
+    /// their widths taken together (so a ragged row is one wider than the
+    /// whole file's rows are expected to be).
     static StatementTable joinPieces(std::vector<std::u16string> names, Buffer text, std::span<const Piece> pieces,
                                      bool ascii = false) {
         CellExtents cells(names.size());
-        std::vector<RaggedRow> ragged;
+        RowWidths widths;
         std::size_t rows = 0;
         for (const Piece& piece : pieces) rows += piece.cells.rows();
         cells.reserve(rows);
         for (const Piece& piece : pieces) {
-            for (const RaggedRow& row : piece.ragged) ragged.push_back({cells.rows() + row.row, row.fields});
+            widths.append(piece.widths);
             cells.append(piece.cells);
         }
         StatementTable table = makeTable(std::move(names), std::move(text), ascii, std::move(cells));
-        table.setRaggedRows(std::move(ragged));
+        table.setRowWidths(std::move(widths));
         return table;
     }
 
@@ -159,7 +161,7 @@ private:
     std::vector<std::u16string> header_;
     CellExtents cells_;
     std::vector<StatementCell> row_;  // the current row's values
-    std::vector<RaggedRow> ragged_;   // rows with more fields than columns
+    RowWidths widths_;                // every row's field count
 };
 
 using TableBuilder = BasicTableBuilder<char16_t>;

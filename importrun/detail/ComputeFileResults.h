@@ -51,13 +51,12 @@ enum class RunsOutcome {
 // rows. A failure of the computation is thrown as the whole-file road throws
 // it (after the rest of the file has been read, so that the file is known to
 // be ordinary to its end, and its location stored as the load stores it);
-// the grid is then emptied. raggedRows, when given, receives the file's rows
-// with more fields than its columns, numbered as the whole file's table
-// numbers them.
+// the grid is then emptied. rowWidths, when given, receives the field counts
+// of the file's rows (and its header's), as the whole file's table has them.
 RunsOutcome computeFileResults(FileRuns& runs, const std::string& directory, const std::string& fileName,
                                core::UserSettings& settings, core::RecordSet& schemeRecords,
                                const QString& schemeName, grid::GridModel& resultGrid,
                                const core::Progress& progress = {},
-                               std::vector<statement::RaggedRow>* raggedRows = nullptr);
+                               statement::RowWidths* rowWidths = nullptr);
 
 }  // namespace brevantor::importrun

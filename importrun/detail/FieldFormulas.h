@@ -11,7 +11,7 @@
 namespace brevantor::importrun {
 
 // A record of formula texts under the target fields' keys ("Date", "Exp",
-// "Jsfs", "Jsh", "Jfje", "Dfje"; suiteapi/TargetFields.h): walks
+// "Jsfs", "Jsh", "Jfje", "Dfje"; core/TargetFields.h): walks
 // schemeRecords from its first row to its end and takes FFormula of each row whose FDesignname is schemeName and whose
 // FColumnName is one of the target fields' captions, both compared exactly.
 // Rows of other schemes and other column names are skipped.

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string_view>
 
-namespace brevantor::suiteapi {
+namespace brevantor::core {
 
 // The fields in the order of the result grid's columns (column = field + 1).
 enum class TargetField {
@@ -26,7 +26,7 @@ enum class TargetField {
 inline constexpr std::size_t kTargetFieldCount = 6;
 
 // What a field's value becomes in the result grid.
-enum class FieldKind {
+enum class TargetFieldKind {
     Date,    // a day: a date, or a text that reads as one; else the zero date
     Text,    // the value's text form, its first 255 characters
     Amount,  // a currency amount of a numeric value; "-1" beyond the range
@@ -44,7 +44,7 @@ struct TargetFieldRow {
     std::u16string_view caption;  // FColumnName of a scheme's row and the result column's header
     int schemeOrder;              // 1-based place among a scheme's rows and the scheme manager's lines
     std::u16string_view key;      // the key of the field's formula in a computation's formula record
-    FieldKind kind;
+    TargetFieldKind kind;
     double width;  // the result column's width in character units
     PreviewForm preview;
 };
@@ -55,12 +55,12 @@ struct TargetFieldRow {
 // "Jsh" jiésuàn hào (结算号), "Jfje" jièfāng jīn'é (借方金额), "Dfje" dàifāng
 // jīn'é (贷方金额).
 inline constexpr std::array<TargetFieldRow, kTargetFieldCount> kTargetFields = {{
-    {TargetField::Date, u"日期", 1, u"Date", FieldKind::Date, 8.62, PreviewForm::Date},
-    {TargetField::Summary, u"摘要", 4, u"Exp", FieldKind::Text, 10, PreviewForm::Text},
-    {TargetField::SettleType, u"结算方式", 2, u"Jsfs", FieldKind::Text, 6.87, PreviewForm::Text},
-    {TargetField::SettleCode, u"结算号", 3, u"Jsh", FieldKind::Text, 6.5, PreviewForm::Text},
-    {TargetField::Debit, u"借方金额", 5, u"Jfje", FieldKind::Amount, 11.62, PreviewForm::Amount},
-    {TargetField::Credit, u"贷方金额", 6, u"Dfje", FieldKind::Amount, 11.62, PreviewForm::Amount},
+    {TargetField::Date, u"日期", 1, u"Date", TargetFieldKind::Date, 8.62, PreviewForm::Date},
+    {TargetField::Summary, u"摘要", 4, u"Exp", TargetFieldKind::Text, 10, PreviewForm::Text},
+    {TargetField::SettleType, u"结算方式", 2, u"Jsfs", TargetFieldKind::Text, 6.87, PreviewForm::Text},
+    {TargetField::SettleCode, u"结算号", 3, u"Jsh", TargetFieldKind::Text, 6.5, PreviewForm::Text},
+    {TargetField::Debit, u"借方金额", 5, u"Jfje", TargetFieldKind::Amount, 11.62, PreviewForm::Amount},
+    {TargetField::Credit, u"贷方金额", 6, u"Dfje", TargetFieldKind::Amount, 11.62, PreviewForm::Amount},
 }};
 
 namespace detail {
@@ -117,4 +117,4 @@ constexpr std::optional<TargetField> targetFieldOf(std::u16string_view caption) 
     return std::nullopt;
 }
 
-}  // namespace brevantor::suiteapi
+}  // namespace brevantor::core
