@@ -25,18 +25,17 @@ std::string prepareCommand(const std::string& path) {
     return "brevantor file prepare " + path + " --format csv [--header] [--skip-lines N] [--sheet NAME]";
 }
 
-}  // namespace
-
-bool isConvertedKind(const std::string& path) { return kindOfPath(path) != nullptr; }
-
+// The text beside PATH that its conversion writes, beside the file as the
+// user named it, so that messages keep the user's own directory; PATH itself
+// for a file read as text.
 std::string textBeside(const std::string& path) {
     const conversion::TextTableKind* kind = kindOfPath(path);
     if (!kind) return path;
-    // Beside the file as the user named it, so that messages keep the
-    // user's own directory.
     const fs::path named(path);
     return (named.parent_path() / kind->textName(named.filename().string())).string();
 }
+
+}  // namespace
 
 bool hasPreparedText(const std::string& path) {
     const std::string text = textBeside(path);

@@ -10,13 +10,6 @@
 
 namespace brevantor::cli {
 
-// Whether PATH is a file that becomes a text table.
-bool isConvertedKind(const std::string& path);
-
-// The path of the text beside PATH that its conversion writes; PATH itself
-// for a file read as text.
-std::string textBeside(const std::string& path);
-
 // Whether the text beside a converted file has been written and prepared.
 bool hasPreparedText(const std::string& path);
 
