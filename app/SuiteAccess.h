@@ -6,7 +6,6 @@
 
 #include "Cli.h"
 
-#include "statement/ReaderError.h"
 #include "suite/EmbeddedSuite.h"
 #include "suiteapi/ComponentRegistry.h"
 
@@ -26,17 +25,9 @@ struct SuiteAccess {
     suite::Store& store() { return suite->processSession().store; }
 };
 
-// Runs body; a failure becomes {"ok":false,"message":M} with exit 1.
+// Runs body; a failure becomes {"ok":false,"message":M} with exit 1 (and
+// "check" for a Refusal).
 void runCommand(Context& ctx, const std::function<void()>& body);
-
-// Reports a failure as the command's answer: a refusal of the statement
-// reader with its "line", "check" and "offset" beside the message, any other
-// with its message.
-void failOn(Context& ctx, const std::exception& failure);
-
-// Reports message as the command's answer with the "line", "check" and
-// "offset" of the reader's refusal behind it.
-void failWithReaderRefusal(Context& ctx, const std::string& message, const statement::ReaderError& refusal);
 
 inline QString qs(const std::string& text) { return QString::fromStdString(text); }
 inline std::string ss(const QString& text) { return text.toStdString(); }

@@ -51,6 +51,10 @@ public:
     virtual std::string convert(const std::string& directory, const std::string& fileName,
                                 const std::string& table) const = 0;
 
+    /// The name of the text file beside fileName that convert writes (and
+    /// that is read once the file has been converted and prepared).
+    virtual std::string textName(const std::string& fileName) const = 0;
+
     static constexpr std::size_t kFirstBytes = 16;
 };
 

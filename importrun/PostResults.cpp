@@ -53,7 +53,7 @@ PostingOutcome postLines(host::HostContext& host, grid::GridModel& grid, const P
         std::int32_t postPeriod = target.period;
         QString user = target.userName;
         const std::size_t handed = lines.lineCount();
-        if (target.duplicates != DuplicateLines::Post || target.checkOnly) {
+        if (target.duplicates != DuplicateLines::Post || target.checkOnly || target.findPostedAgain) {
             // The server looks for lines already posted in the transaction
             // that posts (or, for a dry run, rolls everything back).
             const suiteapi::PostedLines postedLines = target.duplicates == DuplicateLines::Refuse
