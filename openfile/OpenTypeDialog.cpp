@@ -6,6 +6,7 @@
 #include "host/DialogFonts.h"
 #include "host/ListServices.h"
 #include "host/QtMessageService.h"
+#include "statement/SchemaFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -191,6 +192,7 @@ void OpenTypeDialog::setDict(const core::KeyedRecord& dict) {
             tableFailure_ = core::toRuntimeError(failure, "dlgOpenType").description();
         }
     }
+    if (!kind_ && name.type() == core::Variant::Type::Text) showOwnSection();
     lblSheet->setEnabled(kind_ != nullptr);
     cboSheet->setEnabled(kind_ != nullptr);
     // A converted file becomes comma-separated UTF-8 text: the options its
@@ -201,6 +203,34 @@ void OpenTypeDialog::setDict(const core::KeyedRecord& dict) {
     cboFormat->setEnabled(!layoutDecided);
     lblEncoding->setEnabled(!encodingDecided);
     cboEncoding->setEnabled(!encodingDecided);
+    applyLayoutRule();
+}
+
+// A text file's own section in "Schema.ini" wins over the remembered
+// options: it says how this file was read last. A file without one starts
+// with no lines skipped, since the remembered number belongs to another
+// bank's file and would silently drop this file's first lines.
+void OpenTypeDialog::showOwnSection() {
+    std::optional<statement::StatementLayout> own;
+    try {
+        own = statement::readStatementLayout(dictText("Path"), dictText("FileName"));
+    } catch (const std::exception&) {
+        // No section of its own, or one that cannot be read.
+    }
+    if (!own) {
+        txtSkipLines->setText(QStringLiteral("0"));
+        return;
+    }
+    const int format = own->fields == statement::FieldLayout::CsvDelimited   ? 0
+                       : own->fields == statement::FieldLayout::TabDelimited ? 1
+                       : own->fields == statement::FieldLayout::FixedLength  ? 2
+                                                                              : 3;
+    cboFormat->setCurrentIndex(format);
+    if (format == 3) txtDelimiter->setText(QString(QChar(own->separator)));
+    chkHeader->setChecked(own->header);
+    txtSkipLines->setText(QString::number(own->reading.skipLines));
+    for (std::size_t i = 0; i < std::size(kEncodings); ++i)
+        if (kEncodings[i] == own->reading.characterSet) cboEncoding->setCurrentIndex(static_cast<int>(i));
     applyLayoutRule();
 }
 

@@ -68,6 +68,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The controls as the file's own section says, or no lines skipped
+    // for a file without one.
+    void showOwnSection();
     void buildForm();
     void load();
     void applyLayoutRule();

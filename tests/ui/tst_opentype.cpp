@@ -127,6 +127,7 @@ private slots:
     void accessibleNames();
     void readingOptionsBelowTheLayout();
     void readingOptionsPreparedAndRemembered();
+    void ownSectionWinsAndRememberedSkipLinesStayWithTheirFile();
     void skipLinesOutsideTheRangeIsRefused_data();
     void skipLinesOutsideTheRangeIsRefused();
     void workbookConvertsTheChosenSheet();
@@ -391,6 +392,39 @@ void tst_OpenType::readingOptionsPreparedAndRemembered() {
     QVERIFY(plain.prepared.at(0).layout.reading == statement::ReadingOptions{});
 }
 
+// Yesterday's bank skipped 4 lines: today's file of another bank, without a
+// section of its own, starts with none skipped; a file with its own section
+// shows that section's options over the remembered ones.
+void tst_OpenType::ownSectionWinsAndRememberedSkipLinesStayWithTheirFile() {
+    QTemporaryDir dir;
+    QFile ini(dir.filePath("Schema.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[known.txt]\r\nColNameHeader=True\r\nFormat=TabDelimited\r\nSkipLines=2\r\nCharacterSet=54936\r\n"
+              "col1=F1 char\r\n");
+    ini.close();
+    const std::string path = (dir.path() + "/").toStdString();
+    struct Case {
+        const char* file;
+        QString skip, format, encoding;
+        bool header;
+    } cases[] = {
+        {"other.txt", "0", QString::fromUtf8("逗号分隔"), QString("UTF-8"), false},
+        {"known.txt", "2", QString::fromUtf8("制表符分隔"), QString("GB18030"), true},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        h.options["CN_Tessiver_SkipLines"] = "4";
+        h.options["CN_Tessiver_CharacterSet"] = "UTF-8";
+        h.options["CN_Tessiver_Format"] = QString::fromUtf8("逗号分隔").toStdString();
+        openfile::OpenTypeDialog dialog(h.services());
+        dialog.setDict(dictOf(path.c_str(), c.file));
+        QCOMPARE(child<QLineEdit>(&dialog, "txtSkipLines")->text(), c.skip);
+        QCOMPARE(child<QComboBox>(&dialog, "cboFormat")->currentText(), c.format);
+        QCOMPARE(child<QComboBox>(&dialog, "cboEncoding")->currentText(), c.encoding);
+        QCOMPARE(child<QCheckBox>(&dialog, "chkHeader")->isChecked(), c.header);
+    }
+}
+
 void tst_OpenType::skipLinesOutsideTheRangeIsRefused_data() {
     QTest::addColumn<QString>("typed");
     QTest::newRow("above 1000") << "1001";
@@ -402,12 +436,11 @@ void tst_OpenType::skipLinesOutsideTheRangeIsRefused_data() {
 void tst_OpenType::skipLinesOutsideTheRangeIsRefused() {
     QFETCH(QString, typed);
     Harness h;
-    h.options["CN_Tessiver_SkipLines"] = typed.toStdString();  // remembered as it stood at the last unload
     openfile::OpenTypeDialog dialog(h.services());
     dialog.setDict(dictOf("/d/", "f.txt"));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QCOMPARE(child<QLineEdit>(&dialog, "txtSkipLines")->text(), typed);
+    child<QLineEdit>(&dialog, "txtSkipLines")->setText(typed);
     auto seen = uitest::answerMessage();
     QTest::mouseClick(child<QPushButton>(&dialog, "cmdOk"), Qt::LeftButton);
     QVERIFY(seen->seen);
