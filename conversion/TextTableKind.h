@@ -48,7 +48,7 @@ public:
     virtual std::string convert(const std::string& directory, const std::string& fileName,
                                 const std::string& table) const = 0;
 
-    static constexpr std::size_t kFirstBytes = 16;
+    static constexpr std::size_t kFirstBytes = 1024;  // room for an XML prolog and root element
 };
 
 }  // namespace brevantor::conversion

@@ -1,6 +1,7 @@
-// The kinds the component knows, and a file's first bytes for recognising it.
+// The kinds the component knows (MT940 statements, workbooks), and a file's first bytes for recognising it.
 #include "conversion/TextTableKinds.h"
 
+#include "conversion/Mt940Kind.h"
 #include "conversion/WorkbookKind.h"
 
 #include <cstdio>
@@ -20,6 +21,9 @@ std::string firstBytesOf(const std::string& path) {
 
 std::vector<std::unique_ptr<TextTableKind>> standardKinds() {
     std::vector<std::unique_ptr<TextTableKind>> kinds;
+    // The kinds told by their first bytes before the workbooks, which take
+    // every file named as one.
+    kinds.push_back(std::make_unique<Mt940Kind>());
     kinds.push_back(std::make_unique<WorkbookKind>());
     return kinds;
 }

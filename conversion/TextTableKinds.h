@@ -1,5 +1,5 @@
 // The registry of the file kinds that become a text table: the one place
-// that knows which kinds there are (workbooks), asked by the open options
+// that knows which kinds there are (MT940 statements, workbooks), asked by the open options
 // dialog and the command line for the kind of a file.
 #pragma once
 

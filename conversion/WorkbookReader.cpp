@@ -1,17 +1,14 @@
 // The conversion of a workbook to comma-separated text; see WorkbookReader.h.
 #include "conversion/WorkbookReader.h"
 
-#include "statement/StatementSchema.h"
+#include "conversion/TextTableFile.h"
 #include "conversion/XlsWorkbook.h"
 #include "conversion/XlsxWorkbook.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string_view>
-#include <unistd.h>
 #include <variant>
 
 namespace brevantor::conversion {
@@ -88,78 +85,13 @@ private:
     std::unique_ptr<XlsWorkbook> xls_;
 };
 
-// A cell as a field of the comma-separated text: quoted when it holds a
-// separator, a quote or a line break, or only blanks (a line of blanks would
-// be no row).
-void appendField(std::string& line, const std::string& cell) {
-    const bool blanks = !cell.empty() && cell.find_first_not_of(" \t") == std::string::npos;
-    if (cell.find_first_of(",\"\r\n") == std::string::npos && !blanks) {
-        line += cell;
-        return;
-    }
-    line += '"';
-    for (char c : cell) {
-        if (c == '"') line += '"';
-        line += c;
-    }
-    line += '"';
-}
-
-// The text file written beside the workbook: a temporary file that becomes
-// the target only by commit(); otherwise it is removed.
-class PendingTextFile {
-public:
-    PendingTextFile(const std::string& directory, const std::string& target) : target_(target) {
-        std::random_device seed;
-        std::mt19937_64 random(seed());
-        for (int attempt = 0; attempt < 16 && !file_; ++attempt) {
-            char suffix[32];
-            std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(random()));
-            temporary_ = target + suffix;
-            file_ = std::fopen(temporary_.c_str(), "wbx");
-            if (!file_ && errno != EEXIST) break;
-        }
-        if (!file_) throw WorkbookError(statement::cannotWriteMessage(directory));
-        directory_ = directory;
-    }
-    ~PendingTextFile() {
-        if (file_) std::fclose(file_);
-        if (!committed_) {
-            std::error_code error;
-            fs::remove(temporary_, error);
-        }
-    }
-    void write(const std::string& bytes) {
-        if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-            throw WorkbookError(statement::cannotWriteMessage(directory_));
-    }
-    void commit() {
-        bool ok = std::fflush(file_) == 0;
-        ok = ::fsync(fileno(file_)) == 0 && ok;
-        ok = std::fclose(file_) == 0 && ok;
-        file_ = nullptr;
-        std::error_code error;
-        if (ok) fs::rename(temporary_, target_, error);
-        if (!ok || error) throw WorkbookError(statement::cannotWriteMessage(directory_));
-        committed_ = true;
-    }
-
-private:
-    std::string target_, temporary_, directory_;
-    std::FILE* file_ = nullptr;
-    bool committed_ = false;
-};
-
 }  // namespace
 
 bool isWorkbookFileName(std::string_view fileName) {
     return endsWithIgnoringCase(fileName, ".xlsx") || endsWithIgnoringCase(fileName, ".xls");
 }
 
-std::string workbookTextName(const std::string& fileName) {
-    const std::size_t dot = fileName.rfind('.');
-    return (dot == std::string::npos ? fileName : fileName.substr(0, dot)) + ".csv";
-}
+std::string workbookTextName(const std::string& fileName) { return textTableName(fileName); }
 
 std::vector<std::string> workbookSheetNames(const std::string& path, const WorkbookLimits& limits) {
     return AnyWorkbook(path, limits).sheetNames();
@@ -176,24 +108,21 @@ std::string convertWorkbook(const std::string& directory, const std::string& fil
         if (index == names.size()) throw WorkbookError("工作簿" + path + "中没有工作表" + sheet + "!");
     }
     const std::string textName = workbookTextName(fileName);
-    PendingTextFile text(directory, directory + textName);
-    std::string buffer;
-    std::uint32_t written = 0;  // rows written, as lines
-    workbook.readSheet(index, [&](std::uint32_t row, const std::vector<std::string>& cells) {
-        for (; written + 1 < row; ++written) buffer += "\r\n";  // rows Excel shows empty
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            if (c) buffer += ',';
-            appendField(buffer, cells[c]);
-        }
-        buffer += "\r\n";
-        written = std::max(written, row);
-        if (buffer.size() >= (1u << 20)) {
-            text.write(buffer);
-            buffer.clear();
-        }
-    });
-    text.write(buffer);
-    text.commit();
+    try {
+        TextTableFile text(directory, textName);
+        std::uint32_t written = 0;  // rows written, as lines
+        workbook.readSheet(index, [&](std::uint32_t row, const std::vector<std::string>& cells) {
+            for (; written + 1 < row; ++written) text.endLine();  // rows Excel shows empty
+            for (const std::string& cell : cells) text.field(cell);
+            text.endLine();
+            written = std::max(written, row);
+        });
+        text.commit();
+    } catch (const WorkbookError&) {
+        throw;
+    } catch (const ConversionError& refusal) {
+        throw WorkbookError(refusal.description());  // the text not written: still a refused workbook
+    }
     return textName;
 }
 

@@ -1,0 +1,49 @@
+// The comma-separated UTF-8 text a converted file becomes, written beside
+// it: a temporary file that takes the target's name only by commit() when
+// the whole table was written, and is removed otherwise, so a refused file
+// leaves nothing behind (and the last converted text as it was). Fields are
+// quoted when they hold a separator, a quote or a line break, or only
+// blanks (a line of blanks would be no row); lines end in CR LF.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace brevantor::conversion {
+
+/// The name of the text file a converted file becomes: "june.xlsx" →
+/// "june.csv".
+std::string textTableName(const std::string& fileName);
+
+class TextTableFile {
+public:
+    /// Opens the temporary file beside directory + textName (directory ends
+    /// in "/"); throws ConversionError with the directory message of
+    /// "Schema.ini" when it cannot be made.
+    TextTableFile(const std::string& directory, const std::string& textName);
+    ~TextTableFile();
+    TextTableFile(const TextTableFile&) = delete;
+    TextTableFile& operator=(const TextTableFile&) = delete;
+
+    /// One field of the current line (after a comma unless it is the first).
+    void field(std::string_view cell);
+
+    /// Ends the current line; a line without fields is an empty line.
+    void endLine();
+
+    /// Writes the rest, syncs and renames the file into place; throws
+    /// ConversionError as the constructor does.
+    void commit();
+
+private:
+    void flush();
+
+    std::string directory_, target_, temporary_;
+    std::FILE* file_ = nullptr;
+    std::string buffer_;
+    bool lineStarted_ = false;
+    bool committed_ = false;
+};
+
+}  // namespace brevantor::conversion
