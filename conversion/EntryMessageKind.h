@@ -24,8 +24,9 @@ public:
     static constexpr std::string_view kTableName = "对账单";
 
 protected:
-    /// Reads the entries of text (UTF-8) into sink; throws ConversionError.
-    virtual void readEntries(std::string_view text, const std::string& path, const StatementEntrySink& sink) const = 0;
+    /// Reads the entries of the file's bytes into sink; throws
+    /// ConversionError.
+    virtual void readEntries(const std::string& bytes, const std::string& path, const StatementEntrySink& sink) const = 0;
     virtual EntryColumns columns() const = 0;
 
 private:

@@ -2,6 +2,7 @@
 #include "conversion/Mt940Kind.h"
 
 #include "conversion/FileNames.h"
+#include "conversion/WholeFile.h"
 
 namespace brevantor::conversion {
 
@@ -10,8 +11,8 @@ bool Mt940Kind::recognises(std::string_view fileName, std::string_view firstByte
            endsWithIgnoringCase(fileName, ".mt940") || endsWithIgnoringCase(fileName, ".940");
 }
 
-void Mt940Kind::readEntries(std::string_view text, const std::string& path, const StatementEntrySink& sink) const {
-    readMt940Messages(text, path, sink);
+void Mt940Kind::readEntries(const std::string& bytes, const std::string& path, const StatementEntrySink& sink) const {
+    readMt940Messages(asUtf8Text(bytes), path, sink);
 }
 
 }  // namespace brevantor::conversion

@@ -1,6 +1,7 @@
-// The kinds the component knows (MT940 statements, workbooks), and a file's first bytes for recognising it.
+// The kinds the component knows (MT940 and camt.053 statements, workbooks), and a file's first bytes for recognising it.
 #include "conversion/TextTableKinds.h"
 
+#include "conversion/Camt053Kind.h"
 #include "conversion/Mt940Kind.h"
 #include "conversion/WorkbookKind.h"
 
@@ -24,6 +25,7 @@ std::vector<std::unique_ptr<TextTableKind>> standardKinds() {
     // The kinds told by their first bytes before the workbooks, which take
     // every file named as one.
     kinds.push_back(std::make_unique<Mt940Kind>());
+    kinds.push_back(std::make_unique<Camt053Kind>());
     kinds.push_back(std::make_unique<WorkbookKind>());
     return kinds;
 }
