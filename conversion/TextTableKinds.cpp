@@ -1,9 +1,11 @@
-// The kinds the component knows (MT940 and camt.053 statements, workbooks), and a file's first bytes for recognising it.
+// The kinds the component knows (MT940 and camt.053 statements, Excel 2003
+// XML spreadsheets, workbooks), and a file's first bytes for recognising it.
 #include "conversion/TextTableKinds.h"
 
 #include "conversion/Camt053Kind.h"
 #include "conversion/Mt940Kind.h"
 #include "conversion/WorkbookKind.h"
+#include "conversion/XmlSpreadsheetKind.h"
 
 #include <cstdio>
 
@@ -26,6 +28,7 @@ std::vector<std::unique_ptr<TextTableKind>> standardKinds() {
     // every file named as one.
     kinds.push_back(std::make_unique<Mt940Kind>());
     kinds.push_back(std::make_unique<Camt053Kind>());
+    kinds.push_back(std::make_unique<XmlSpreadsheetKind>());
     kinds.push_back(std::make_unique<WorkbookKind>());
     return kinds;
 }
