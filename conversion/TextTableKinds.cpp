@@ -1,8 +1,10 @@
 // The kinds the component knows (MT940 and camt.053 statements, Excel 2003
-// XML spreadsheets, workbooks), and a file's first bytes for recognising it.
+// XML spreadsheets, web pages' tables, workbooks), and a file's first bytes
+// for recognising it.
 #include "conversion/TextTableKinds.h"
 
 #include "conversion/Camt053Kind.h"
+#include "conversion/HtmlTableKind.h"
 #include "conversion/Mt940Kind.h"
 #include "conversion/WorkbookKind.h"
 #include "conversion/XmlSpreadsheetKind.h"
@@ -29,6 +31,7 @@ std::vector<std::unique_ptr<TextTableKind>> standardKinds() {
     kinds.push_back(std::make_unique<Mt940Kind>());
     kinds.push_back(std::make_unique<Camt053Kind>());
     kinds.push_back(std::make_unique<XmlSpreadsheetKind>());
+    kinds.push_back(std::make_unique<HtmlTableKind>());
     kinds.push_back(std::make_unique<WorkbookKind>());
     return kinds;
 }
