@@ -48,6 +48,11 @@ std::vector<std::string> HtmlTableKind::tables(const std::string& path) const {
     return tableNames(page);
 }
 
+std::size_t HtmlTableKind::defaultTable(const std::string& path) const {
+    const HtmlPage page(readWholeFile(path, noun(), limits_), path);
+    return page.tables().empty() ? 0 : chosenTable(page, "", path);
+}
+
 std::string HtmlTableKind::convert(const std::string& directory, const std::string& fileName,
                                    const std::string& table) const {
     const std::string path = directory + fileName;

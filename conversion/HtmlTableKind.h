@@ -19,6 +19,7 @@ public:
     std::string_view noun() const override { return "网页"; }
     DecidedOptions decided() const override { return {}; }
     std::vector<std::string> tables(const std::string& path) const override;
+    std::size_t defaultTable(const std::string& path) const override;
     std::string convert(const std::string& directory, const std::string& fileName,
                         const std::string& table) const override;
 

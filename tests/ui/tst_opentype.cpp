@@ -3,6 +3,7 @@
 // the unload remembers.
 #include "host/DialogFonts.h"
 #include "host/QtMessageService.h"
+#include "conversion/TextTableKinds.h"
 #include "conversion/Workbook.h"
 #include "conversion/WorkbookKind.h"
 #include "openfile/OpenTypeDialog.h"
@@ -10,10 +11,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <map>
@@ -125,6 +128,7 @@ private slots:
     void skipLinesOutsideTheRangeIsRefused_data();
     void skipLinesOutsideTheRangeIsRefused();
     void workbookConvertsTheChosenSheet();
+    void webPageOffersItsLargestTable();
 };
 
 // The format list is announced as 文件格式, not by its current layout, and
@@ -455,6 +459,36 @@ void tst_OpenType::workbookConvertsTheChosenSheet() {
     // What the text files remember stays as it was.
     QCOMPARE(h.options["CN_Tessiver_Format"], kTab.toStdString());
     QCOMPARE(h.options["CN_Tessiver_CharacterSet"], std::string("UTF-16 LE"));
+}
+
+// A bank's page saved as .xls through the real kinds: the sheet list names
+// its tables and starts on the largest, the statement, which OK converts.
+void tst_OpenType::webPageOffersItsLargestTable() {
+    QTemporaryDir dir;
+    const std::string directory = dir.path().toStdString() + "/";
+    {
+        QFile page(dir.filePath("today.xls"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<div><table><tr><td>title</td></tr></table>"
+                   "<table><caption>list</caption><tr><td>2024-01-02</td><td>5</td></tr>"
+                   "<tr><td>2024-01-03</td><td>6</td></tr></table>"
+                   "<table><tr><td>total</td><td>11</td></tr></table></div>");
+    }
+    Harness h;
+    openfile::OpenTypeServices services = h.services();
+    services.kinds = &conversion::TextTableKinds::standard();
+    openfile::OpenTypeDialog dialog(services);
+    dialog.setDict(dictOf(directory.c_str(), "today.xls"));
+    auto* sheets = child<QComboBox>(&dialog, "cboSheet");
+    QCOMPARE(sheets->count(), 3);
+    QCOMPARE(sheets->currentText(), QString::fromUtf8("表2 list"));
+    QVERIFY(!child<QComboBox>(&dialog, "cboFormat")->isEnabled());
+    QVERIFY(!child<QComboBox>(&dialog, "cboEncoding")->isEnabled());
+    child<QPushButton>(&dialog, "cmdOk")->click();
+    QCOMPARE(dialog.preparedFileName(), std::string("today.csv"));
+    QFile text(dir.filePath("today.csv"));
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    QCOMPARE(text.readAll(), QByteArray("2024-01-02,5\r\n2024-01-03,6\r\n"));
 }
 
 QTEST_MAIN(tst_OpenType)
