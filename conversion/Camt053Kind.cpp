@@ -9,7 +9,7 @@ bool Camt053Kind::recognises(std::string_view, std::string_view firstBytes) cons
     return looksLikeCamt053(firstBytes);
 }
 
-void Camt053Kind::readEntries(const std::string& bytes, const std::string& path,
+void Camt053Kind::readEntries(std::string bytes, const std::string& path,
                               const StatementEntrySink& sink) const {
     readCamt053Statements(bytes, path, sink);
 }

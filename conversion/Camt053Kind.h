@@ -15,7 +15,7 @@ public:
     std::string_view noun() const override { return "camt.053对账单"; }
 
 protected:
-    void readEntries(const std::string& bytes, const std::string& path, const StatementEntrySink& sink) const override;
+    void readEntries(std::string bytes, const std::string& path, const StatementEntrySink& sink) const override;
     EntryColumns columns() const override { return EntryColumns::WithCounterparty; }
 };
 

@@ -13,12 +13,12 @@ std::string EntryMessageKind::convert(const std::string& directory, const std::s
     const std::string path = directory + fileName;
     if (!table.empty() && table != kTableName)
         throw ConversionError(std::string(noun()) + path + "中没有表" + table + "!");
-    const std::string bytes = readWholeFile(path, noun(), limits_);
+    std::string bytes = readWholeFile(path, noun(), limits_);
     const std::string textName = textTableName(fileName);
     TextTableFile out(directory, textName);
     writeEntryHeader(out, columns());
     std::uint32_t rows = 0;
-    readEntries(bytes, path, [&](const StatementEntry& entry) {
+    readEntries(std::move(bytes), path, [&](const StatementEntry& entry) {
         if (++rows > kMostWorkbookRows)
             throw ConversionError(std::string(noun()) + path + "超过了" + std::to_string(kMostWorkbookRows) +
                                   "笔交易,无法打开!");

@@ -26,7 +26,7 @@ public:
 protected:
     /// Reads the entries of the file's bytes into sink; throws
     /// ConversionError.
-    virtual void readEntries(const std::string& bytes, const std::string& path, const StatementEntrySink& sink) const = 0;
+    virtual void readEntries(std::string bytes, const std::string& path, const StatementEntrySink& sink) const = 0;
     virtual EntryColumns columns() const = 0;
 
 private:

@@ -11,8 +11,8 @@ bool Mt940Kind::recognises(std::string_view fileName, std::string_view firstByte
            endsWithIgnoringCase(fileName, ".mt940") || endsWithIgnoringCase(fileName, ".940");
 }
 
-void Mt940Kind::readEntries(const std::string& bytes, const std::string& path, const StatementEntrySink& sink) const {
-    readMt940Messages(asUtf8Text(bytes), path, sink);
+void Mt940Kind::readEntries(std::string bytes, const std::string& path, const StatementEntrySink& sink) const {
+    readMt940Messages(asUtf8Text(std::move(bytes)), path, sink);
 }
 
 }  // namespace brevantor::conversion

@@ -144,7 +144,7 @@ private:
         } else if (tag == "61") {
             readEntryLine();
         } else if (tag == "86" && pending_) {
-            entry_.narrative = joinedNarrative();
+            joinNarrative();
             if (!supplementary_.empty())
                 entry_.narrative = entry_.narrative.empty() ? supplementary_ : supplementary_ + " " + entry_.narrative;
             flushEntry();
@@ -240,15 +240,18 @@ private:
         }
     }
 
-    std::string joinedNarrative() const {
-        std::string joined;
+    // The narrative into entry_.narrative, reusing its memory.
+    void joinNarrative() {
+        std::string& joined = entry_.narrative;
+        joined.clear();
         const std::string_view first = fieldLines_[0];
         const bool structured = first.size() >= 4 && isDigit(first[0]) && isDigit(first[1]) && isDigit(first[2]) &&
                                 first[3] == '?';
         if (structured) {
-            std::string whole;
+            std::string& whole = scratch_;
+            whole.clear();
             for (std::string_view line : fieldLines_) whole += line;
-            std::string bookingText;
+            std::string_view bookingText;
             std::size_t at = whole.find('?');
             while (at != std::string::npos && at + 2 < whole.size()) {
                 const std::size_t next = whole.find('?', at + 3);
@@ -263,14 +266,15 @@ private:
                 }
                 at = next;
             }
-            if (trimmed(joined).empty()) joined = bookingText;
+            if (trimmed(joined).empty()) joined.assign(bookingText);
         } else {
             for (std::size_t i = 0; i < fieldLines_.size(); ++i) {
                 if (i && fieldLines_[i - 1].size() < 65) joined += ' ';
                 joined += fieldLines_[i];
             }
         }
-        return std::string(trimmed(joined));
+        const std::string_view kept = trimmed(joined);
+        if (kept.size() != joined.size()) joined = std::string(kept);
     }
 
     const std::string& path_;
@@ -284,6 +288,7 @@ private:
     std::string account_, statementNumber_, currency_;
     StatementEntry entry_;
     std::string supplementary_;
+    std::string scratch_;  // a structured narrative's lines joined
     bool pending_ = false;  // entry_ read, waiting for its :86:
 };
 
