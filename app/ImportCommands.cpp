@@ -54,12 +54,18 @@ public:
         drawn_ = false;
     }
     void operator()(std::size_t done, std::size_t total) {
-        if (!shown_ || total < 50000) return;
+        if (!shown_) return;
+        // A road that starts again over another measure (the whole file, in
+        // rows, after runs of lines, in bytes) gets a bar of its own, on a
+        // line of its own.
+        if (total != total_) {
+            finish();
+            last_ = -1;
+            total_ = total;
+        }
+        if (total < 50000) return;
         const int percent = static_cast<int>(done * 100 / total);
         if (percent == last_) return;
-        // A road that starts again (the whole file after runs of lines)
-        // gets a bar of its own, on a line of its own.
-        if (percent < last_) finish();
         last_ = percent;
         drawn_ = true;
         std::fprintf(stderr, "\r%s [%-40s] %3d%%", label_, std::string(static_cast<std::size_t>(percent * 40 / 100), '#').c_str(), percent);
@@ -71,6 +77,7 @@ private:
     bool shown_;
     bool drawn_ = false;
     int last_ = -1;
+    std::size_t total_ = 0;  // what the road reporting now counts in all
 };
 
 // The embedded suite of --store with a host context for the import road;

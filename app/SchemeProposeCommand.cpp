@@ -5,6 +5,8 @@
 //    "encoding":…,"sheet":null|S},"formulas":{"日期":…,…},"condition":C,
 //    "columns":[{"column":"F3","header":H|null,"role":R},…],
 //    "unsure":[{"field":…,"reason":…},…],"leftOut":[rows]}
+//   A workbook without --sheet has each sheet proposed and the one whose
+//   proposal holds most formulas taken ("sheet" names it).
 //   With --name the file is prepared as "file prepare" would with those
 //   options, and the scheme is saved under NAME with the proposed formulas
 //   (refused, before anything is written, when a scheme of that name exists).
@@ -16,14 +18,15 @@
 #include "SuiteAccess.h"
 #include "TextTableChoice.h"
 
+#include "conversion/TextTableKinds.h"
 #include "core/RuntimeError.h"
-#include "textforms/Utf.h"
 #include "proposal/SchemeProposal.h"
+#include "statement/SchemaFile.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
+#include "textforms/Utf.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <memory>
 
 namespace brevantor::cli {
@@ -58,18 +61,6 @@ nlohmann::ordered_json proposalJson(const proposal::SchemeProposal& p, const std
             {"condition", u8(p.condition)}, {"columns", columns}, {"unsure", unsure}, {"leftOut", p.leftOut}};
 }
 
-// The file's bytes, read once into a buffer of the file's size.
-std::optional<std::string> bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) return std::nullopt;
-    return bytes;
-}
-
 // The stored name of a scheme the server would take for NAME (letter case
 // ignored, as it refuses a new one), so that the refusal comes before the
 // file is prepared.
@@ -83,22 +74,85 @@ std::optional<QString> existingScheme(SuiteAccess& access, const std::string& na
     return std::nullopt;
 }
 
-void propose(Context& ctx, const ProposeOptions& options) {
-    std::string file = options.path;
-    if (isConversionRequest(options.path, options.sheet)) {
-        const auto text = convertToTextOf(ctx, options.path, options.sheet, "csv", {});
-        if (!text) return;
-        file = *text;
+// A text file proposed: its path and its proposal, or nothing after reporting.
+struct ProposedText {
+    std::string file;
+    proposal::SchemeProposal proposal;
+};
+
+std::optional<ProposedText> proposeText(Context& ctx, const std::string& file) {
+    const auto bytes = statement::readWholeFile(file);
+    if (!bytes) {
+        fail(ctx, "无法打开文件!");
+        return std::nullopt;
     }
-    const auto bytes = bytesOf(file);
-    if (!bytes) return fail(ctx, "无法打开文件!");
-    proposal::SchemeProposal p;
     try {
-        p = proposal::proposeScheme(*bytes, splitStatementPath(file).second);
+        return ProposedText{file, proposal::proposeScheme(*bytes, splitStatementPath(file).second)};
     } catch (const core::RuntimeError& e) {
-        return fail(ctx, e.description());
+        fail(ctx, e.description());
+        return std::nullopt;
     }
-    if (options.name.empty()) return printJson(proposalJson(p, file, options.sheet));
+}
+
+// How much of a scheme a proposal holds: its formulas that are not empty.
+int filledFormulas(const proposal::SchemeProposal& p) {
+    int filled = 0;
+    for (const auto& formula : p.formulas) filled += !formula.empty();
+    return filled;
+}
+
+// A workbook without --sheet: each of its sheets proposed in turn (a cover
+// sheet may come first), the one whose proposal holds most formulas taken,
+// the first of equals; its text is the one left beside the workbook.
+std::optional<ProposedText> proposeWorkbook(Context& ctx, const std::string& path, std::string& sheet) {
+    const auto [directory, fileName] = splitStatementPath(path);
+    const conversion::TextTableKind* kind = conversion::TextTableKinds::standard().kindOfFile(directory, fileName);
+    std::vector<std::string> tables;
+    try {
+        if (kind) tables = kind->tables(path);
+    } catch (const conversion::ConversionError& refusal) {
+        fail(ctx, refusal.description());
+        return std::nullopt;
+    }
+    if (tables.size() < 2) {
+        const auto text = convertToTextOf(ctx, path, "", "csv", {});
+        if (!text) return std::nullopt;
+        if (!tables.empty()) sheet = tables.front();
+        return proposeText(ctx, *text);
+    }
+    std::optional<ProposedText> best;
+    std::size_t bestTable = 0;
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        const auto text = convertToTextOf(ctx, path, tables[t], "csv", {});
+        if (!text) return std::nullopt;
+        auto proposed = proposeText(ctx, *text);
+        if (!proposed) return std::nullopt;
+        if (!best || filledFormulas(proposed->proposal) > filledFormulas(best->proposal)) {
+            best = std::move(proposed);
+            bestTable = t;
+        }
+    }
+    if (bestTable + 1 != tables.size() && !convertToTextOf(ctx, path, tables[bestTable], "csv", {}))
+        return std::nullopt;
+    sheet = tables[bestTable];
+    return best;
+}
+
+void propose(Context& ctx, const ProposeOptions& options) {
+    std::string sheet = options.sheet;
+    std::optional<ProposedText> proposed;
+    if (!isConversionRequest(options.path, options.sheet)) {
+        proposed = proposeText(ctx, options.path);
+    } else if (!options.sheet.empty()) {
+        const auto text = convertToTextOf(ctx, options.path, options.sheet, "csv", {});
+        if (text) proposed = proposeText(ctx, *text);
+    } else {
+        proposed = proposeWorkbook(ctx, options.path, sheet);
+    }
+    if (!proposed) return;
+    const std::string& file = proposed->file;
+    const proposal::SchemeProposal& p = proposed->proposal;
+    if (options.name.empty()) return printJson(proposalJson(p, file, sheet));
 
     runCommand(ctx, [&] {
         SuiteAccess access(ctx);
@@ -116,7 +170,7 @@ void propose(Context& ctx, const ProposeOptions& options) {
             update->UpdateFormula(access.props, qs(options.name), qs(u8(proposal::fieldNameOf(f))),
                                   qs(u8(formula)));
         }
-        printJson(proposalJson(p, file, options.sheet));
+        printJson(proposalJson(p, file, sheet));
     });
 }
 

@@ -1,7 +1,7 @@
 // The camt.053 kind on the camt.053 reading.
 #include "conversion/Camt053Kind.h"
 
-#include "conversion/Camt053Statements.h"
+#include "conversion/detail/Camt053Statements.h"
 
 namespace brevantor::conversion {
 

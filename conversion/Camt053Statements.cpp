@@ -1,8 +1,8 @@
 // The reading of camt.053 statements; see Camt053Statements.h.
-#include "conversion/Camt053Statements.h"
+#include "conversion/detail/Camt053Statements.h"
 
 #include "conversion/ConversionError.h"
-#include "conversion/XmlEvents.h"
+#include "conversion/detail/XmlEvents.h"
 
 #include <cstring>
 #include <initializer_list>

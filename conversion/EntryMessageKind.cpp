@@ -2,7 +2,7 @@
 // EntryMessageKind.h.
 #include "conversion/EntryMessageKind.h"
 
-#include "conversion/WholeFile.h"
+#include "conversion/detail/WholeFile.h"
 
 namespace brevantor::conversion {
 

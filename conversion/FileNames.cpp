@@ -1,5 +1,5 @@
 // File names as the kinds tell their files by them; see FileNames.h.
-#include "conversion/FileNames.h"
+#include "conversion/detail/FileNames.h"
 
 namespace brevantor::conversion {
 

@@ -1,10 +1,10 @@
 // The web page kind on the page's tables.
-#include "conversion/HtmlTableKind.h"
+#include "conversion/detail/HtmlTableKind.h"
 
-#include "conversion/FileNames.h"
-#include "conversion/HtmlTables.h"
+#include "conversion/detail/FileNames.h"
+#include "conversion/detail/HtmlTables.h"
 #include "conversion/TextTableFile.h"
-#include "conversion/WholeFile.h"
+#include "conversion/detail/WholeFile.h"
 
 namespace brevantor::conversion {
 

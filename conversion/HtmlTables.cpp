@@ -1,7 +1,7 @@
 // The tables of a web page; see HtmlTables.h.
-#include "conversion/HtmlTables.h"
+#include "conversion/detail/HtmlTables.h"
 
-#include "statement/Utf8Check.h"
+#include "statement/StatementText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -49,7 +49,7 @@ std::string pageEncoding(std::string_view bytes) {
         declared == "cp936")
         return "GB18030";
     if (!declared.empty() && declared != "utf8") return declared;
-    return statement::checkUtf8(bytes.data(), bytes.size()).valid ? "UTF-8" : "GB18030";
+    return statement::keepUtf8Bytes(bytes) ? "UTF-8" : "GB18030";
 }
 
 // A cell's text as the page shows it: blanks (and no-break spaces, line

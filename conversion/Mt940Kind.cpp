@@ -1,8 +1,8 @@
 // The MT940 kind on the MT940 reading.
 #include "conversion/Mt940Kind.h"
 
-#include "conversion/FileNames.h"
-#include "conversion/WholeFile.h"
+#include "conversion/detail/FileNames.h"
+#include "conversion/detail/WholeFile.h"
 
 namespace brevantor::conversion {
 

@@ -4,10 +4,10 @@
 #include "conversion/TextTableKinds.h"
 
 #include "conversion/Camt053Kind.h"
-#include "conversion/HtmlTableKind.h"
+#include "conversion/detail/HtmlTableKind.h"
 #include "conversion/Mt940Kind.h"
-#include "conversion/WorkbookKind.h"
-#include "conversion/XmlSpreadsheetKind.h"
+#include "conversion/detail/WorkbookKind.h"
+#include "conversion/detail/XmlSpreadsheetKind.h"
 
 #include <cstdio>
 

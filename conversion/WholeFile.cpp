@@ -1,8 +1,7 @@
 // Files read whole for a conversion; see WholeFile.h.
-#include "conversion/WholeFile.h"
+#include "conversion/detail/WholeFile.h"
 
 #include "statement/StatementText.h"
-#include "statement/Utf8Check.h"
 #include "textforms/Utf.h"
 
 #include <cstdio>
@@ -30,7 +29,7 @@ std::string readWholeFile(const std::string& path, std::string_view noun, const 
 
 std::string asUtf8Text(std::string bytes) {
     if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
-    if (statement::checkUtf8(bytes.data(), bytes.size()).valid) return bytes;
+    if (statement::keepUtf8Bytes(bytes)) return bytes;  // valid UTF-8 (and no NUL): as it is
     const statement::DecodedText decoded = statement::decodeStatementBytes(bytes);
     return textforms::toUtf8(std::u16string_view(decoded.text.data(), decoded.text.size()));
 }

@@ -1,5 +1,5 @@
 // Cell texts of workbooks; see WorkbookCells.h.
-#include "conversion/WorkbookCells.h"
+#include "conversion/detail/WorkbookCells.h"
 
 #include "textforms/Utf.h"
 

@@ -1,5 +1,5 @@
 // The workbook kind on the workbook conversion.
-#include "conversion/WorkbookKind.h"
+#include "conversion/detail/WorkbookKind.h"
 
 #include "conversion/WorkbookReader.h"
 

@@ -2,8 +2,8 @@
 #include "conversion/WorkbookReader.h"
 
 #include "conversion/TextTableFile.h"
-#include "conversion/XlsWorkbook.h"
-#include "conversion/XlsxWorkbook.h"
+#include "conversion/detail/XlsWorkbook.h"
+#include "conversion/detail/XlsxWorkbook.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // The .xls reader; see XlsWorkbook.h.
-#include "conversion/XlsWorkbook.h"
+#include "conversion/detail/XlsWorkbook.h"
 
-#include "conversion/WorkbookCells.h"
+#include "conversion/detail/WorkbookCells.h"
 
 #include <freexl.h>
 

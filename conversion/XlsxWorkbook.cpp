@@ -2,9 +2,9 @@
 // package's relationships (_rels/.rels names the workbook part, its own
 // relationships name the sheets, the shared strings and the styles), not by
 // fixed names, since writers other than Excel name them as they like.
-#include "conversion/XlsxWorkbook.h"
+#include "conversion/detail/XlsxWorkbook.h"
 
-#include "conversion/WorkbookCells.h"
+#include "conversion/detail/WorkbookCells.h"
 
 #include <QByteArray>
 #include <QString>

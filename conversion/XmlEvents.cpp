@@ -1,5 +1,5 @@
 // The XML event reader on expat; see XmlEvents.h.
-#include "conversion/XmlEvents.h"
+#include "conversion/detail/XmlEvents.h"
 
 #include <cstring>
 #include <exception>

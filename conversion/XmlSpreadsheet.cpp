@@ -1,8 +1,8 @@
 // The reading of Excel 2003 XML spreadsheets; see XmlSpreadsheet.h.
-#include "conversion/XmlSpreadsheet.h"
+#include "conversion/detail/XmlSpreadsheet.h"
 
-#include "conversion/WorkbookCells.h"
-#include "conversion/XmlEvents.h"
+#include "conversion/detail/WorkbookCells.h"
+#include "conversion/detail/XmlEvents.h"
 
 #include <algorithm>
 #include <charconv>

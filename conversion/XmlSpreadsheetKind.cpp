@@ -1,9 +1,9 @@
 // The Excel 2003 XML kind on the spreadsheet reading.
-#include "conversion/XmlSpreadsheetKind.h"
+#include "conversion/detail/XmlSpreadsheetKind.h"
 
 #include "conversion/TextTableFile.h"
-#include "conversion/WholeFile.h"
-#include "conversion/XmlSpreadsheet.h"
+#include "conversion/detail/WholeFile.h"
+#include "conversion/detail/XmlSpreadsheet.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include "formula/BuiltinFunctions.h"
 
 #include "formula/TokenTable.h"
-#include "formula/ValueConversions.h"
+#include "formula/detail/ValueConversions.h"
 
 namespace brevantor::formula {
 
@@ -69,7 +69,7 @@ FormulaValue applyBuiltinFunction(std::int32_t category, std::span<const Formula
         case category::kMid: return mid(a[0], a[1], a[2]);
         case category::kLeft: return left(a[0], a[1]);
         case category::kRight: return right(a[0], a[1]);
-        case category::kTrim: return textValue(builtinRtrim(builtinLtrim(valueText(a[0]))));
+        case category::kTrim: return textValue(builtinTrim(valueText(a[0])));
         case category::kLtrim: return textValue(builtinLtrim(valueText(a[0])));
         case category::kRtrim: return textValue(builtinRtrim(valueText(a[0])));
         case category::kLen: return FormulaValue::number(static_cast<double>(valueText(a[0]).size()));

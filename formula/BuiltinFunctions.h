@@ -42,12 +42,14 @@ inline std::u16string_view builtinLtrim(std::u16string_view s) {
     return s.substr(i);
 }
 
-/// The built-in rtrim: the text without its trailing blanks (U+0020 only);
-/// trim is rtrim of ltrim.
+/// The built-in rtrim: the text without its trailing blanks (U+0020 only).
 inline std::u16string_view builtinRtrim(std::u16string_view s) {
     std::size_t n = s.size();
     while (n > 0 && s[n - 1] == u' ') --n;
     return s.substr(0, n);
 }
+
+/// The built-in trim: rtrim of ltrim.
+inline std::u16string_view builtinTrim(std::u16string_view s) { return builtinRtrim(builtinLtrim(s)); }
 
 }  // namespace brevantor::formula

@@ -8,7 +8,7 @@
 #include "textforms/NumberText.h"
 #include "textforms/RegionalSettings.h"
 #include "formula/TokenTable.h"
-#include "formula/ValueConversions.h"
+#include "formula/detail/ValueConversions.h"
 
 #include <algorithm>
 #include <charconv>

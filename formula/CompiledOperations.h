@@ -211,7 +211,7 @@ inline bool rightOf(const CompiledValue& text, const CompiledValue& count, TextA
 inline void trimOf(const CompiledValue& text, TextArena& arena, CompiledValue& out) {
     bool inArena = false;
     const std::u16string_view s = textOf(text, arena, inArena);
-    out.setText(builtinRtrim(builtinLtrim(s)), inArena);
+    out.setText(builtinTrim(s), inArena);
 }
 
 /// len and instr give whole numbers far below 10^15, which come back from

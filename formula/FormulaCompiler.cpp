@@ -16,7 +16,7 @@
 #include "formula/FormulaEvaluator.h"
 #include "textforms/NumberText.h"
 #include "formula/TokenTable.h"
-#include "formula/ValueConversions.h"
+#include "formula/detail/ValueConversions.h"
 
 #include <algorithm>
 #include <bit>

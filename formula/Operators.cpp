@@ -4,7 +4,7 @@
 // Decision: "/" on two booleans or two 16-bit whole numbers divides their
 // numbers (true as -1, false as 0) and gives a number ("Double"), stored with
 // category 1002 like every number; dividing by false or 0 fails.
-#include "formula/Operators.h"
+#include "formula/detail/Operators.h"
 
 #include "textforms/DateText.h"
 #include "textforms/NumberText.h"

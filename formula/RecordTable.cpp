@@ -3,7 +3,7 @@
 
 #include "textforms/NumberText.h"
 #include "textforms/Utf.h"
-#include "formula/ValueConversions.h"
+#include "formula/detail/ValueConversions.h"
 
 #include <algorithm>
 #include <cmath>

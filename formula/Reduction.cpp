@@ -7,8 +7,8 @@
 
 #include "textforms/DateText.h"
 #include "textforms/NumberText.h"
-#include "formula/Operators.h"
-#include "formula/ValueConversions.h"
+#include "formula/detail/Operators.h"
+#include "formula/detail/ValueConversions.h"
 
 #include <string>
 

@@ -16,7 +16,7 @@
 #include "formula/FormulaEvaluator.h"
 
 #include "formula/BuiltinFunctions.h"
-#include "formula/ValueConversions.h"
+#include "formula/detail/ValueConversions.h"
 
 #include <algorithm>
 #include <string>

@@ -1,5 +1,5 @@
 // Conversions between the kinds of formula values.
-#include "formula/ValueConversions.h"
+#include "formula/detail/ValueConversions.h"
 
 #include "textforms/DateText.h"
 #include "textforms/NumberText.h"

@@ -1,5 +1,5 @@
 // Thread count of bulk evaluations and the statement-table entry.
-#include "importrun/BulkEvaluation.h"
+#include "importrun/detail/BulkEvaluation.h"
 
 #include "core/ThreadPool.h"
 

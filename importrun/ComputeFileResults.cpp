@@ -1,13 +1,13 @@
 // The result computation a run of lines at a time; see ComputeFileResults.h.
 // The lines, and the first number a column refuses, do not depend on how the
 // rows are cut into runs and blocks.
-#include "importrun/ComputeFileResults.h"
+#include "importrun/detail/ComputeFileResults.h"
 
 #include "core/RuntimeError.h"
 #include "core/ThreadPool.h"
-#include "importrun/BlockRows.h"
-#include "importrun/BulkEvaluation.h"
-#include "importrun/ResultComputation.h"
+#include "importrun/detail/BlockRows.h"
+#include "importrun/detail/BulkEvaluation.h"
+#include "importrun/detail/ResultComputation.h"
 #include "statement/StatementBlockReader.h"
 #include "statement/StatementLoad.h"
 

@@ -5,9 +5,9 @@
 // progress report advance.
 #include "importrun/ComputeResults.h"
 
-#include "importrun/BlockRows.h"
-#include "importrun/BulkEvaluation.h"
-#include "importrun/ResultComputation.h"
+#include "importrun/detail/BlockRows.h"
+#include "importrun/detail/BulkEvaluation.h"
+#include "importrun/detail/ResultComputation.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Building the field formula map of a computation: each scheme row whose
 // FColumnName is a target field's caption gives the formula under that
 // field's key.
-#include "importrun/FieldFormulas.h"
+#include "importrun/detail/FieldFormulas.h"
 
 #include "core/TextViews.h"
 #include "core/VariantConversions.h"

@@ -1,5 +1,5 @@
 // Finding, marking and asking about result lines already posted.
-#include "importrun/PostedLineMarks.h"
+#include "importrun/detail/PostedLineMarks.h"
 
 #include "suiteapi/ProgIds.h"
 

@@ -1,6 +1,6 @@
 // Marking the rows of a file grid that had more fields than the file's rows
 // are expected to have.
-#include "importrun/RaggedRowMarks.h"
+#include "importrun/detail/RaggedRowMarks.h"
 
 namespace brevantor::importrun {
 

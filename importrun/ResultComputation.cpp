@@ -1,12 +1,12 @@
 // Lines of the result grid from blocks of statement rows; see
 // ResultComputation.h.
-#include "importrun/ResultComputation.h"
+#include "importrun/detail/ResultComputation.h"
 
 #include "core/CurrencyAmount.h"
 #include "grid/GridCellServices.h"
-#include "importrun/BulkEvaluation.h"
-#include "importrun/FieldFormulas.h"
-#include "importrun/ResultText.h"
+#include "importrun/detail/BulkEvaluation.h"
+#include "importrun/detail/FieldFormulas.h"
+#include "importrun/detail/ResultText.h"
 
 #include <bit>
 #include <cstdint>

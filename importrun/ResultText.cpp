@@ -1,5 +1,5 @@
 // Turning field values into the texts of the result grid.
-#include "importrun/ResultText.h"
+#include "importrun/detail/ResultText.h"
 
 #include "core/CurrencyAmount.h"
 #include "core/TextViews.h"

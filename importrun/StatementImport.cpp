@@ -3,8 +3,8 @@
 
 #include "core/RuntimeError.h"
 #include "core/VariantConversions.h"
-#include "importrun/ComputeFileResults.h"
-#include "importrun/PostedLineMarks.h"
+#include "importrun/detail/ComputeFileResults.h"
+#include "importrun/detail/PostedLineMarks.h"
 #include "importrun/ResultGrid.h"
 #include "statement/StatementLoad.h"
 

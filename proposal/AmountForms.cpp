@@ -1,8 +1,9 @@
 // Reading bank amounts, and the formulas that make them readable.
 #include "proposal/AmountForms.h"
 
+#include "formula/BuiltinFunctions.h"
 #include "proposal/DateForms.h"
-#include "proposal/FormulaTexts.h"
+#include "proposal/detail/FormulaTexts.h"
 
 namespace brevantor::proposal {
 
@@ -54,7 +55,7 @@ std::u16string withoutFirst(const std::u16string& x, char16_t c) {
 }  // namespace
 
 std::optional<AmountCell> readAmountCell(std::u16string_view text, DecimalMark mark) {
-    std::u16string_view s = trimBlanks(text);
+    std::u16string_view s = formula::builtinTrim(text);
     AmountCell cell;
     if (s.find_first_not_of(u'-') == std::u16string_view::npos) {
         cell.empty = true;
@@ -63,7 +64,7 @@ std::optional<AmountCell> readAmountCell(std::u16string_view text, DecimalMark m
     for (std::u16string_view suffix : {u"DR", u"CR", u"Dr", u"Cr"}) {
         if (s.size() > suffix.size() && s.substr(s.size() - suffix.size()) == suffix) {
             cell.suffix = suffix;
-            s = trimBlanks(s.substr(0, s.size() - suffix.size()));
+            s = formula::builtinTrim(s.substr(0, s.size() - suffix.size()));
             break;
         }
     }

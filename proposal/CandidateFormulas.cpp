@@ -1,7 +1,8 @@
 // Building the field formulas and the condition candidates from the plan.
-#include "proposal/CandidateFormulas.h"
+#include "proposal/detail/CandidateFormulas.h"
 
-#include "proposal/FormulaTexts.h"
+#include "formula/BuiltinFunctions.h"
+#include "proposal/detail/FormulaTexts.h"
 
 #include <algorithm>
 
@@ -61,40 +62,51 @@ std::vector<std::u16string> conditionCandidates(const ColumnPlan& plan, const Ro
     std::vector<std::u16string> candidates;
     if (plan.dateColumn < 0 || !plan.dateForm) return candidates;
     const std::u16string t = trimmedField(plan.dateColumn);
-    // The characters every statement line's date has at the same place.
+    // The marks every statement line's date has at the same place (the "-"
+    // of 2023-05-02, the 年 of 2023年): never its digits or its letters, so
+    // that the condition holds for the bank's files of other days and years.
     std::vector<std::u16string> dates;
     for (const auto& row : sample.cells) {
         const std::u16string_view cell =
             plan.dateColumn < static_cast<int>(row.size()) ? std::u16string_view(row[plan.dateColumn]) : u"";
-        if (readDateAs(cell, *plan.dateForm)) dates.emplace_back(trimBlanks(cell));
+        if (readDateAs(cell, *plan.dateForm)) dates.emplace_back(formula::builtinTrim(cell));
     }
+    const auto isMark = [](char16_t c) {
+        return !(c >= u'0' && c <= u'9') && !(c >= u'a' && c <= u'z') && !(c >= u'A' && c <= u'Z');
+    };
+    std::u16string marks, expected;
     if (!dates.empty()) {
         std::size_t shortest = dates.front().size();
         for (const auto& d : dates) shortest = std::min(shortest, d.size());
-        std::vector<std::size_t> marks, digits;
-        for (std::size_t i = 0; i < shortest; ++i) {
+        for (std::size_t i = 0; i < shortest && expected.size() < 3; ++i) {
             const char16_t c = dates.front()[i];
-            if (std::all_of(dates.begin(), dates.end(), [&](const auto& d) { return d[i] == c; }))
-                (c >= u'0' && c <= u'9' ? digits : marks).push_back(i);
-        }
-        std::vector<std::size_t> places(marks.begin(), marks.begin() + std::min<std::size_t>(marks.size(), 3));
-        for (std::size_t i = 0; i < digits.size() && places.size() < 4; ++i) places.push_back(digits[i]);
-        std::sort(places.begin(), places.end());
-        if (!places.empty()) {
-            std::u16string picked, expected;
-            for (std::size_t p : places) {
-                if (!picked.empty()) picked += u"&";
-                picked += u"mid(" + t + u"," + fieldName(static_cast<int>(p) + 1).substr(1) + u",1)";
-                expected += dates.front()[p];
+            if (isMark(c) && std::all_of(dates.begin(), dates.end(), [&](const auto& d) { return d[i] == c; })) {
+                marks += u"&mid(" + t + u"," + fieldName(static_cast<int>(i) + 1).substr(1) + u",1)";
+                expected += c;
             }
-            candidates.push_back(picked + u"=" + quoted(expected));
         }
     }
+    // The date starts with a digit (and is not empty).
+    const std::u16string digitFirst = u"cstr(instr(1,'0123456789',left(" + t + u"&'x',1))>0)";
+    if (!expected.empty()) candidates.push_back(digitFirst + marks + u"=" + quoted(u"True" + expected));
+    if (!expected.empty()) candidates.push_back(marks.substr(1) + u"=" + quoted(expected));
+    candidates.push_back(digitFirst + u"='True'");
     const DateForm& form = *plan.dateForm;
     if (form.shape != DateShape::EightDigits)
         candidates.push_back(u"instr(1," + t + u"," + quoted(std::u16string(1, form.separator)) + u")>0");
-    if (form.shape == DateShape::EightDigits || form.shape == DateShape::YearFirst)
-        candidates.push_back(u"len(" + t + u")>=8");
+    // The same with an amount written, for files whose dated rows include
+    // an opening or closing balance without one.
+    std::u16string amountWritten;
+    const AmountPlan& a = plan.amounts;
+    if (a.model == AmountModel::TwoColumns)
+        amountWritten = trimmedField(a.debitColumn) + u"&" + trimmedField(a.creditColumn) + u"<>''";
+    else if (a.model == AmountModel::Signed || a.model == AmountModel::Flag)
+        amountWritten = trimmedField(a.amountColumn) + u"<>''";
+    if (!amountWritten.empty()) {
+        const std::size_t dated = std::min<std::size_t>(candidates.size(), 2);
+        for (std::size_t c = 0; c < dated; ++c)
+            candidates.push_back(u"cstr(" + candidates[c] + u")&cstr(" + amountWritten + u")='TrueTrue'");
+    }
     return candidates;
 }
 

@@ -2,7 +2,9 @@
 // ties, and reading a row by those roles.
 #include "proposal/ColumnPlan.h"
 
-#include "proposal/HeaderWords.h"
+#include "formula/BuiltinFunctions.h"
+
+#include "proposal/detail/HeaderWords.h"
 
 #include <algorithm>
 #include <map>
@@ -134,10 +136,10 @@ std::optional<AmountColumn> amountColumnOf(const std::vector<const std::vector<s
 
 // The settlement type and number of a cell holding both ("支票-5").
 std::pair<std::u16string_view, std::u16string_view> splitSettlement(std::u16string_view cell, char16_t separator) {
-    const std::u16string_view t = trimBlanks(cell);
+    const std::u16string_view t = formula::builtinTrim(cell);
     const std::size_t at = t.find(separator);
     if (at == std::u16string_view::npos) return {t, {}};
-    return {trimBlanks(t.substr(0, at)), trimBlanks(t.substr(at + 1))};
+    return {formula::builtinTrim(t.substr(0, at)), formula::builtinTrim(t.substr(at + 1))};
 }
 
 bool hasDigit(std::u16string_view s) {
@@ -150,7 +152,7 @@ std::optional<char16_t> combinedSeparator(const std::vector<const std::vector<st
     for (char16_t sep : {u'-', u' '}) {
         bool all = true, seen = false;
         for (const auto* row : rows) {
-            const std::u16string_view t = trimBlanks(cellAt(*row, c));
+            const std::u16string_view t = formula::builtinTrim(cellAt(*row, c));
             if (t.empty()) continue;
             const std::size_t at = t.find(sep);
             if (at == std::u16string_view::npos) {
@@ -207,7 +209,8 @@ void chooseSettlement(const RowSample& sample, const std::vector<const std::vect
 bool flagColumnOf(const std::vector<const std::vector<std::u16string>*>& rows, int c, AmountPlan& amounts) {
     std::u16string out, in;
     for (const auto* row : rows) {
-        const std::u16string_view v = trimBlanks(cellAt(*row, c));
+        const std::u16string_view v = formula::builtinTrim(cellAt(*row, c));
+        if (v.empty()) continue;  // a row without an amount, such as an opening balance
         const auto says = flagSaysOut(v);
         if (!says) return false;
         std::u16string& side = *says ? out : in;
@@ -315,6 +318,47 @@ void chooseAmounts(const RowSample& sample, const std::vector<const std::vector<
     plan.roles.push_back({single->column, u"金额"});
 }
 
+// A balance column says which side is which: from one line to the next it
+// grows by the credit and shrinks by the debit (the lines oldest first or
+// newest first). Amounts whose sides the balance contradicts more often than
+// it confirms are left unsure: the header words that named the sides were
+// wrong, or the bank's words mean the other side.
+void checkSidesAgainstBalance(const RowSample& sample, ColumnPlan& plan) {
+    if (plan.amounts.model == AmountModel::None) return;
+    const int balanceColumn = bestByHeader(sample, HeaderRole::Balance, {});
+    if (balanceColumn < 0) return;
+    struct Moved {
+        std::int64_t balance, net;  // net: credit - debit
+    };
+    std::vector<Moved> lines;
+    for (const auto& row : sample.cells) {
+        RowReading r;
+        readRow(plan, [&](int c) { return cellAt(row, c); }, r);
+        if (!r.statementLine || !r.debit || !r.credit) continue;
+        const auto b = readAmountCell(cellAt(row, balanceColumn), plan.amounts.mark);
+        if (!b || b->empty || b->parentheses || !b->suffix.empty()) return;
+        lines.push_back({b->minus ? -b->units : b->units, *r.credit - *r.debit});
+    }
+    int confirmed = 0, contradicted = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::int64_t grew = lines[i].balance - lines[i - 1].balance;
+        const bool forward = grew == lines[i].net, backward = -grew == lines[i - 1].net;
+        const bool forwardSwapped = grew == -lines[i].net, backwardSwapped = -grew == -lines[i - 1].net;
+        confirmed += forward || backward;
+        contradicted += (forwardSwapped || backwardSwapped) && !(forward || backward);
+    }
+    if (contradicted > confirmed) {
+        plan.amounts = AmountPlan{};
+        plan.roles.erase(std::remove_if(plan.roles.begin(), plan.roles.end(),
+                                        [](const ColumnRole& r) {
+                                            return r.role == u"借方金额" || r.role == u"贷方金额" ||
+                                                   r.role == u"金额" || r.role == u"借贷标志";
+                                        }),
+                         plan.roles.end());
+        unsureAmounts(plan, u"余额的增减与借贷方向相反");
+    }
+}
+
 }  // namespace
 
 std::u16string_view fieldNameOf(int field) { return core::kTargetFields[static_cast<std::size_t>(field)].caption; }
@@ -337,6 +381,7 @@ ColumnPlan planColumns(const RowSample& sample) {
     }
     chooseSettlement(sample, lines, plan, taken);
     chooseAmounts(sample, lines, plan, taken);
+    checkSidesAgainstBalance(sample, plan);
     std::sort(plan.roles.begin(), plan.roles.end(), [](const auto& a, const auto& b) { return a.column < b.column; });
     return plan;
 }
@@ -358,8 +403,8 @@ void readRow(const ColumnPlan& plan, const CellOf& cell, RowReading& out) {
         out.settleType = type;
         out.settleNumber = number;
     } else {
-        if (plan.settleTypeColumn >= 0) out.settleType = trimBlanks(cell(plan.settleTypeColumn));
-        if (plan.settleNumberColumn >= 0) out.settleNumber = trimBlanks(cell(plan.settleNumberColumn));
+        if (plan.settleTypeColumn >= 0) out.settleType = formula::builtinTrim(cell(plan.settleTypeColumn));
+        if (plan.settleNumberColumn >= 0) out.settleNumber = formula::builtinTrim(cell(plan.settleNumberColumn));
     }
     const AmountPlan& a = plan.amounts;
     const auto amountOf = [&](int column) -> std::optional<AmountCell> {
@@ -395,9 +440,11 @@ void readRow(const ColumnPlan& plan, const CellOf& cell, RowReading& out) {
     case AmountModel::Flag: {
         const auto v = amountOf(a.amountColumn);
         if (!v || v->minus || v->parentheses || !v->suffix.empty()) break;
-        const std::u16string_view flag = trimBlanks(cell(a.flagColumn));
+        const std::u16string_view flag = formula::builtinTrim(cell(a.flagColumn));
         const std::int64_t units = v->empty ? 0 : v->units;
-        if (flag == a.outFlag) {
+        if (v->empty) {
+            out.debit = out.credit = 0;
+        } else if (flag == a.outFlag) {
             out.debit = units;
             out.credit = 0;
         } else if (flag == a.inFlag) {
@@ -406,6 +453,12 @@ void readRow(const ColumnPlan& plan, const CellOf& cell, RowReading& out) {
         }
         break;
     }
+    }
+    // A dated row whose amounts read as none is no line: an opening or
+    // closing balance.
+    if (out.debit && out.credit && *out.debit == 0 && *out.credit == 0) {
+        out.statementLine = false;
+        out.noAmount = true;
     }
 }
 

@@ -89,6 +89,7 @@ ColumnPlan planColumns(const RowSample& sample);
 struct RowReading {
     bool statementLine = false;
     bool dateInOtherForm = false;  // no statement line, yet its date cell reads as a date
+    bool noAmount = false;         // a dated row without an amount: no statement line (an opening balance)
     std::optional<double> day;
     std::optional<std::u16string_view> summary;  // a view of the row's cell
     std::optional<std::u16string_view> settleType, settleNumber;  // views of the row's cells

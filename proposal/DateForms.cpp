@@ -1,8 +1,10 @@
 // Reading the date forms of bank statements, and their formulas.
 #include "proposal/DateForms.h"
 
+#include "formula/BuiltinFunctions.h"
+
+#include "proposal/detail/FormulaTexts.h"
 #include "textforms/DateText.h"
-#include "proposal/FormulaTexts.h"
 
 #include <array>
 
@@ -127,14 +129,8 @@ std::optional<CalendarDate> readDayMonthName(std::u16string_view s, char16_t sep
 
 }  // namespace
 
-std::u16string_view trimBlanks(std::u16string_view text) {
-    while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
-    return text;
-}
-
 std::optional<CalendarDate> readDateAs(std::u16string_view text, const DateForm& form) {
-    const std::u16string_view s = trimBlanks(text);
+    const std::u16string_view s = formula::builtinTrim(text);
     switch (form.shape) {
     case DateShape::YearFirst: return readYearFirst(s, form.separator, false);
     case DateShape::YearFirstWithTime: return readYearFirst(s, form.separator, true);

@@ -36,9 +36,6 @@ struct CalendarDate {
     bool operator==(const CalendarDate&) const = default;
 };
 
-/// The text without the blanks (U+0020) around it, as trim() gives it.
-std::u16string_view trimBlanks(std::u16string_view text);
-
 /// The date text reads as in form, blanks around it ignored.
 std::optional<CalendarDate> readDateAs(std::u16string_view text, const DateForm& form);
 

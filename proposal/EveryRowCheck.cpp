@@ -1,11 +1,11 @@
 // Evaluating the proposed formulas on every row and comparing them with the
 // rows as the plan reads them.
-#include "proposal/EveryRowCheck.h"
+#include "proposal/detail/EveryRowCheck.h"
 
 #include "core/ThreadPool.h"
 #include "formula/CompiledColumn.h"
+#include "proposal/detail/GridReading.h"
 #include "textforms/Utf.h"
-#include "proposal/GridReading.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,5 +1,5 @@
 // The values the result grid's columns take from compiled values.
-#include "proposal/GridReading.h"
+#include "proposal/detail/GridReading.h"
 
 #include "core/CurrencyAmount.h"
 #include "formula/CompiledOperations.h"

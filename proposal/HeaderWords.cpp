@@ -1,6 +1,7 @@
 // The header words of Chinese, English and German bank exports.
-#include "proposal/HeaderWords.h"
+#include "proposal/detail/HeaderWords.h"
 
+#include "formula/BuiltinFunctions.h"
 #include "proposal/DateForms.h"
 
 #include <vector>
@@ -56,8 +57,11 @@ const Words& wordsOf(HeaderRole role) {
     return kNone;
 }
 
+// Ranks of headers that hold a word rather than being one.
+constexpr int kHeldRank = 100;
+
 std::u16string folded(std::u16string_view text) {
-    std::u16string s(trimBlanks(text));
+    std::u16string s(formula::builtinTrim(text));
     for (char16_t& c : s)
         if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
     return s;
@@ -73,7 +77,19 @@ std::optional<int> headerRank(std::u16string_view header, HeaderRole role) {
         if (h == word) return rank;
         ++rank;
     }
-    return std::nullopt;
+    // A header that holds one of the words ("借方发生额(支取)", "账户余额"):
+    // after every exact one, the longest word first.
+    std::optional<int> held;
+    std::size_t longest = 0;
+    rank = 0;
+    for (std::u16string_view word : wordsOf(role)) {
+        if (word.size() >= 2 && word.size() > longest && h.find(word) != std::u16string::npos) {
+            longest = word.size();
+            held = kHeldRank + rank;
+        }
+        ++rank;
+    }
+    return held;
 }
 
 std::optional<bool> flagSaysOut(std::u16string_view value) {

@@ -1,10 +1,12 @@
 // Guessing encoding, separator, preamble and header from a file's first lines.
-#include "proposal/LayoutSniff.h"
+#include "proposal/detail/LayoutSniff.h"
 
 #include "core/RuntimeError.h"
+#include "formula/BuiltinFunctions.h"
 #include "proposal/AmountForms.h"
 #include "proposal/DateForms.h"
 #include "statement/CharacterSet.h"
+#include "statement/DelimitedScanner.h"
 #include "statement/StatementReader.h"
 #include "statement/StatementText.h"
 
@@ -69,41 +71,28 @@ std::vector<std::u16string> firstLines(std::string_view bytes, statement::Charac
     return lines;
 }
 
-// The fields of a line split at sep, quotes taken out.
+// The fields of a line split at sep as the reader splits them (quotes
+// taken out); a quote left open counts the line as one field.
+struct LineFields {
+    static constexpr bool kEditsText = true;
+    std::vector<std::u16string> fields;
+    void field(const char16_t* begin, const char16_t* end) { fields.emplace_back(begin, end); }
+    bool endRow(const char16_t*) { return false; }
+};
+
 std::vector<std::u16string> fieldsOf(std::u16string_view line, char16_t sep) {
-    std::vector<std::u16string> fields(1);
-    bool quoted = false, atStart = true;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char16_t c = line[i];
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < line.size() && line[i + 1] == u'"') {
-                    fields.back() += u'"';
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                fields.back() += c;
-            }
-        } else if (c == sep) {
-            fields.emplace_back();
-            atStart = true;
-            continue;
-        } else if (c == u'"' && atStart) {
-            quoted = true;
-        } else {
-            fields.back() += c;
-        }
-        atStart = false;
-    }
-    return fields;
+    std::u16string text(line);
+    LineFields sink;
+    const auto outcome =
+        statement::scanDelimited(text.data(), text.size(), statement::DelimitedDialect{sep, sep != u'"'}, sink);
+    if (!outcome.ok || sink.fields.empty()) return {std::u16string(line)};
+    return std::move(sink.fields);
 }
 
 bool isBlank(std::u16string_view line) { return line.find_first_not_of(u" \t") == std::u16string_view::npos; }
 
 bool looksLikeData(std::u16string_view cell) {
-    if (trimBlanks(cell).empty()) return false;
+    if (formula::builtinTrim(cell).empty()) return false;
     if (!dateFormsOf(cell).empty()) return true;
     for (DecimalMark mark : {DecimalMark::Dot, DecimalMark::Comma}) {
         const auto a = readAmountCell(cell, mark);
@@ -134,14 +123,16 @@ SeparatorChoice chooseSeparator(const std::vector<std::u16string>& lines) {
                 most = n;
             }
         if (most <= best.lines) continue;
-        // The lines before the first two lines of that width in a row (or
-        // the only one) are the preamble.
+        // The preamble is the lines before the first line of that width
+        // that the next line follows with at least half as many fields (a
+        // converted workbook leaves out a row's empty fields at its end), or
+        // that is the last.
         std::size_t first = lines.size();
         for (std::size_t i = 0; i < lines.size() && first == lines.size(); ++i) {
             if (counts[i] != width) continue;
             std::size_t next = i + 1;
             while (next < lines.size() && isBlank(lines[next])) ++next;
-            if (next >= lines.size() || counts[next] == width) first = i;
+            if (next >= lines.size() || counts[next] * 2 >= width) first = i;
         }
         best = {sep, width, most, first};
     }
@@ -174,8 +165,7 @@ ProposedOptions sniffLayout(std::string_view bytes) {
         return options;
     }
     // Fixed width: the preamble is the lines before the first line of three
-    // words or more that the lines after it keep to.
-    options.fields = statement::FieldLayout::FixedLength;
+    // words or more. A file without one stays comma-separated.
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::size_t words = 0;
         bool inWord = false;
@@ -184,6 +174,7 @@ ProposedOptions sniffLayout(std::string_view bytes) {
             inWord = c != u' ';
         }
         if (words >= 3) {
+            options.fields = statement::FieldLayout::FixedLength;
             options.skipLines = static_cast<int>(std::min<std::size_t>(i, statement::kMostSkippedLines));
             std::u16string_view first = lines[i];
             std::vector<std::u16string> cells;

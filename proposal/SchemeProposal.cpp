@@ -2,9 +2,9 @@
 // sample, every candidate formula checked on every row.
 #include "proposal/SchemeProposal.h"
 
-#include "proposal/CandidateFormulas.h"
-#include "proposal/EveryRowCheck.h"
-#include "proposal/LayoutSniff.h"
+#include "proposal/detail/CandidateFormulas.h"
+#include "proposal/detail/EveryRowCheck.h"
+#include "proposal/detail/LayoutSniff.h"
 #include "statement/StatementReader.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The names of a statement file's columns; see ColumnNames.h.
-#include "statement/ColumnNames.h"
+#include "statement/detail/ColumnNames.h"
 
 #include <string_view>
 

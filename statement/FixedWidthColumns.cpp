@@ -1,6 +1,6 @@
 // Fixed-length files: inferring the fields from the gaps that all lines
 // share, and cutting each line into its trimmed values.
-#include "statement/FixedWidthColumns.h"
+#include "statement/detail/FixedWidthColumns.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // skipLeadingLines: one pass to the end of the count-th line, one move.
-#include "statement/LeadingLines.h"
+#include "statement/detail/LeadingLines.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // Regular files only; see RegularFile.h.
-#include "statement/RegularFile.h"
+#include "statement/detail/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 // sees either the old or the new file and never a part of one.
 #include "statement/SchemaFile.h"
 
-#include "statement/RegularFile.h"
+#include "statement/detail/RegularFile.h"
 #include "statement/SchemaIni.h"
 #include "statement/ReaderError.h"
 #include "statement/StatementError.h"

@@ -25,10 +25,10 @@
 
 #include "core/ThreadPool.h"
 #include "statement/SchemaFile.h"
-#include "statement/RegularFile.h"
+#include "statement/detail/RegularFile.h"
 #include "statement/StatementReader.h"
 #include "statement/StatementText.h"
-#include "statement/TableBuilder.h"
+#include "statement/detail/TableBuilder.h"
 #include "statement/TextPieces.h"
 
 #include <algorithm>

@@ -11,15 +11,15 @@
 // file's bytes (each piece read into its place and checked there) unless its
 // separator is not ASCII, when the pieces are decoded to UTF-16; a file that
 // is not valid UTF-8, with the mark or without, goes to the read in turn.
-#include "statement/StatementPieces.h"
+#include "statement/detail/StatementPieces.h"
 
-#include "statement/ColumnNames.h"
+#include "statement/detail/ColumnNames.h"
 #include "statement/DelimitedScanner.h"
-#include "statement/FirstPassSinks.h"
-#include "statement/RegularFile.h"
+#include "statement/detail/FirstPassSinks.h"
+#include "statement/detail/RegularFile.h"
 #include "statement/SchemaFile.h"
 #include "statement/ReaderLimits.h"
-#include "statement/TableBuilder.h"
+#include "statement/detail/TableBuilder.h"
 
 #include <algorithm>
 #include <cstdint>

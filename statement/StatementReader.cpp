@@ -3,17 +3,17 @@
 // the text in place into the table.
 #include "statement/StatementReader.h"
 
-#include "statement/ColumnNames.h"
+#include "statement/detail/ColumnNames.h"
 #include "statement/DelimitedScanner.h"
-#include "statement/FirstPassSinks.h"
-#include "statement/FixedWidthColumns.h"
-#include "statement/LeadingLines.h"
-#include "statement/RegularFile.h"
+#include "statement/detail/FirstPassSinks.h"
+#include "statement/detail/FixedWidthColumns.h"
+#include "statement/detail/LeadingLines.h"
+#include "statement/detail/RegularFile.h"
 #include "statement/SchemaFile.h"
 #include "statement/ReaderError.h"
 #include "statement/StatementError.h"
-#include "statement/StatementPieces.h"
-#include "statement/TableBuilder.h"
+#include "statement/detail/StatementPieces.h"
+#include "statement/detail/TableBuilder.h"
 
 #include <algorithm>
 #include <cstdint>

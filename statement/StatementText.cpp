@@ -6,7 +6,7 @@
 
 #include "statement/ReaderError.h"
 #include "statement/StatementError.h"
-#include "statement/Utf8Check.h"
+#include "statement/detail/Utf8Check.h"
 
 #include <algorithm>
 #include <bit>

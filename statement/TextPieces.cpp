@@ -2,7 +2,7 @@
 // TextPieces.h.
 #include "statement/TextPieces.h"
 
-#include "statement/Utf8Check.h"
+#include "statement/detail/Utf8Check.h"
 
 #include <algorithm>
 #include <cerrno>

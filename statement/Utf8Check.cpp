@@ -4,7 +4,7 @@
 // mispredicts a branch at every turn); elsewhere ASCII runs a block a step
 // and each multi-byte sequence checked against the ranges of well-formed
 // UTF-8.
-#include "statement/Utf8Check.h"
+#include "statement/detail/Utf8Check.h"
 
 #include <bit>
 #include <cstdint>

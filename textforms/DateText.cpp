@@ -42,7 +42,6 @@ int daysInMonth(int y, int m) {
     return m == 2 && isLeap(y) ? 29 : days[m - 1];
 }
 
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == 0x00A0 || c == 0x3000; }
 
 // A small cursor over the text for the date grammar.
 struct DateScanner {
@@ -119,8 +118,8 @@ double dayNumberOf(int year, int month, int day) {
 std::optional<double> readDate(std::u16string_view text) {
     std::size_t begin = 0;
     std::size_t end = text.size();
-    while (begin < end && isBlank(text[begin])) ++begin;
-    while (end > begin && isBlank(text[end - 1])) --end;
+    while (begin < end && isValueBlank(text[begin])) ++begin;
+    while (end > begin && isValueBlank(text[end - 1])) --end;
     const std::u16string_view core = text.substr(begin, end - begin);
     if (core.empty()) return std::nullopt;
 
@@ -132,8 +131,8 @@ std::optional<double> readDate(std::u16string_view text) {
     const auto day = scanDate(s);
     if (!day) return std::nullopt;
     if (s.atEnd()) return *day;
-    if (!isBlank(s.text[s.pos])) return std::nullopt;
-    while (!s.atEnd() && isBlank(s.text[s.pos])) ++s.pos;
+    if (!isValueBlank(s.text[s.pos])) return std::nullopt;
+    while (!s.atEnd() && isValueBlank(s.text[s.pos])) ++s.pos;
     const auto time = scanTime(s);
     if (!time || !s.atEnd()) return std::nullopt;
     // Before day 0 the whole part counts back while the time still counts forward.

@@ -10,7 +10,6 @@ namespace brevantor::textforms {
 
 namespace {
 
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == 0x00A0 || c == 0x3000; }
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 }  // namespace
@@ -19,9 +18,9 @@ std::optional<double> readNumber(std::u16string_view text) {
     const RegionalSettings& rs = regionalSettings();
     std::size_t i = 0;
     const std::size_t n = text.size();
-    while (i < n && isBlank(text[i])) ++i;
+    while (i < n && isValueBlank(text[i])) ++i;
     std::size_t end = n;
-    while (end > i && isBlank(text[end - 1])) --end;
+    while (end > i && isValueBlank(text[end - 1])) --end;
 
     // The cleaned number in the C form from_chars reads: sign, digits, ".", "e".
     std::string plain;

@@ -21,4 +21,10 @@ struct RegionalSettings {
 /// The settings in force for the whole system.
 const RegionalSettings& regionalSettings();
 
+/// A blank the number and date readers skip around a value (and the date
+/// reader between a date and its time): space, tab, no-break space and the
+/// ideographic space. Wider than the dialogs' trim (core/SpaceTrim.h) and the
+/// formula language's trim, which take U+0020 only.
+constexpr bool isValueBlank(char16_t c) { return c == u' ' || c == u'\t' || c == 0x00A0 || c == 0x3000; }
+
 }  // namespace brevantor::textforms

@@ -3,7 +3,7 @@
 // encoding (GBK bytes under a gb2312 declaration), entities and blanks,
 // the table chosen, and a page without a table. Names and numbers are
 // invented.
-#include "conversion/HtmlTableKind.h"
+#include "conversion/detail/HtmlTableKind.h"
 #include "conversion/TextTableKinds.h"
 
 #include "StatementTestSupport.h"

@@ -6,7 +6,7 @@
 
 #include "statement/StatementReader.h"
 #include "statement/StatementSchema.h"
-#include "conversion/WorkbookCells.h"
+#include "conversion/detail/WorkbookCells.h"
 #include "StatementTestSupport.h"
 #include "WorkbookFixtures.h"
 

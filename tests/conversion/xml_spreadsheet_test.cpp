@@ -3,7 +3,7 @@
 // them, the worksheet chosen, and the refusals. Names and numbers are
 // invented.
 #include "conversion/TextTableKinds.h"
-#include "conversion/XmlSpreadsheetKind.h"
+#include "conversion/detail/XmlSpreadsheetKind.h"
 
 #include "StatementTestSupport.h"
 

@@ -1,7 +1,7 @@
 // The rows of each block: never more than kBlockRowsPerThread a thread, no
 // more blocks than that bound needs, and the last block as long as the
 // others but for less than one row per block.
-#include "importrun/BlockRows.h"
+#include "importrun/detail/BlockRows.h"
 
 #include <gtest/gtest.h>
 

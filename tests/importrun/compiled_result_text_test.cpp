@@ -11,7 +11,7 @@
 #include "grid/GridModel.h"
 #include "grid/GridModelFastEntry.h"
 #include "importrun/ResultGrid.h"
-#include "importrun/ResultText.h"
+#include "importrun/detail/ResultText.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "core/RuntimeError.h"
 #include "core/UserSettings.h"
 #include "grid/GridModel.h"
-#include "importrun/ComputeFileResults.h"
+#include "importrun/detail/ComputeFileResults.h"
 #include "importrun/ComputeResults.h"
 #include "importrun/ResultGrid.h"
 #include "statement/StatementLoad.h"

@@ -7,7 +7,7 @@
 #include "core/RuntimeError.h"
 #include "grid/GridModel.h"
 #include "importrun/ComputeResults.h"
-#include "importrun/ResultComputation.h"
+#include "importrun/detail/ResultComputation.h"
 #include "importrun/ResultGrid.h"
 #include "statement/StatementReader.h"
 

@@ -17,7 +17,7 @@
 #include "grid/GridCellServices.h"
 #include "grid/GridModel.h"
 #include "importrun/ResultGrid.h"
-#include "importrun/ResultText.h"
+#include "importrun/detail/ResultText.h"
 #include "importrun/ResultTotals.h"
 
 #include <gtest/gtest.h>

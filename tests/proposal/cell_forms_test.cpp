@@ -2,13 +2,13 @@
 // take for a date or an amount), and the formulas built for them, evaluated
 // by the component's evaluator, giving what the form reads and never failing
 // on a row that holds something else.
-#include "textforms/DateText.h"
 #include "formula/FormulaEvaluator.h"
 #include "formula/FormulaRow.h"
-#include "textforms/NumberText.h"
-#include "textforms/Utf.h"
 #include "proposal/AmountForms.h"
 #include "proposal/DateForms.h"
+#include "textforms/DateText.h"
+#include "textforms/NumberText.h"
+#include "textforms/Utf.h"
 
 #include <gtest/gtest.h>
 

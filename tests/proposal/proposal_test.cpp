@@ -4,8 +4,10 @@
 // condition and are listed, however the rows are cut between threads.
 #include "LayoutCorpus.h"
 
-#include "textforms/Utf.h"
+#include "formula/FormulaEvaluator.h"
+#include "formula/FormulaRow.h"
 #include "proposal/SchemeProposal.h"
+#include "textforms/Utf.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         SniffCase{"utf16_with_mark",
                   "\xFF\xFE" + brevantor::testing::corpus::recode("x,y,z\r\nx,y,z\r\n", "UTF-16LE"), "csv", "auto",
                   false, 0},
+        SniffCase{"empty", "", "csv", "auto", false, 0},
         SniffCase{"fixed_width", "Bank\r\n\r\nDate        Text   Amount\r\n2023-05-02  fee    1.00\r\n", "fixed",
                   "auto", true, 2}),
     [](const auto& testInfo) { return testInfo.param.name; });
@@ -138,10 +141,50 @@ TEST(ProposalCheck, RowsThatAreNoLinesGetAConditionAndAreListed) {
     file += "合计,,\"59,000.00\",\r\n";
     expected.push_back(++row);
     const SchemeProposal first = proposal::proposeScheme(file, "pages.csv");
-    EXPECT_EQ(first.condition, u"mid(trim(F0),1,1)&mid(trim(F0),2,1)&mid(trim(F0),5,1)&mid(trim(F0),8,1)='20--'");
+    EXPECT_EQ(first.condition,
+              u"cstr(instr(1,'0123456789',left(trim(F0)&'x',1))>0)&mid(trim(F0),5,1)&mid(trim(F0),8,1)='True--'");
+    // It names what a date is, not this file's year and month: it holds for
+    // the bank's next files.
+    for (const auto& [date, holds] : {std::pair{u"1999-12-31", true}, std::pair{u"2031-01-09", true},
+                                      std::pair{u"交易日期", false}, std::pair{u"", false}}) {
+        const formula::VectorRow dated({std::u16string(date), u"利息", std::nullopt, u"1.00"});
+        const formula::FormulaResult r = formula::EvaluateFormula(first.condition, dated);
+        ASSERT_FALSE(r.failed());
+        EXPECT_EQ(r.value.asBoolean(), holds) << textforms::toUtf8(date);
+    }
     EXPECT_EQ(first.leftOut, expected);
     EXPECT_TRUE(first.unsure.empty() || reasonFor(first, u"行条件").empty());
     const SchemeProposal again = proposal::proposeScheme(file, "pages.csv");
     EXPECT_EQ(again.formulas, first.formulas);
     EXPECT_EQ(again.leftOut, first.leftOut);
+}
+
+namespace {
+
+// Lines whose 借方金额 column holds money received when `namesSwapped`: the
+// balance grows by it.
+std::string withBalance(bool namesSwapped) {
+    std::string text = "交易日期,摘要,借方金额,贷方金额,余额\r\n";
+    std::int64_t balance = 100000;
+    for (int i = 0; i < 30; ++i) {
+        const std::int64_t out = i % 3 ? 0 : 150 + i, in = i % 3 ? 20 + i : 0;
+        balance += in - out;
+        const std::int64_t first = namesSwapped ? in : out, second = namesSwapped ? out : in;
+        text += "2023-05-" + brevantor::testing::corpus::twoDigits(i % 28 + 1) + ",货款," +
+                (first ? std::to_string(first) + ".00" : "") + "," + (second ? std::to_string(second) + ".00" : "") +
+                "," + std::to_string(balance) + ".00\r\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST(ProposalCheck, TheBalanceDecidesAgainstHeaderWordsThatNameTheWrongSides) {
+    for (const bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "the balance grows by the debit column" : "the balance agrees");
+        const SchemeProposal p = proposal::proposeScheme(withBalance(swapped), "sides.csv");
+        EXPECT_EQ(p.formulas[proposal::kDebit].empty(), swapped);
+        EXPECT_EQ(p.formulas[proposal::kCredit].empty(), swapped);
+        EXPECT_EQ(reasonFor(p, u"借方金额"), swapped ? "余额的增减与借贷方向相反" : "");
+    }
 }

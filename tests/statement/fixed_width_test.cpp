@@ -1,6 +1,6 @@
 // Fixed-length files: fields inferred from the gaps all lines share, counted
 // in display columns (a Chinese character is two), values without padding.
-#include "statement/FixedWidthColumns.h"
+#include "statement/detail/FixedWidthColumns.h"
 #include "statement/StatementReader.h"
 
 #include "StatementTestSupport.h"

@@ -8,7 +8,7 @@
 #include "StatementTestSupport.h"
 
 #include "core/RuntimeError.h"
-#include "statement/StatementPieces.h"
+#include "statement/detail/StatementPieces.h"
 #include "statement/StatementReader.h"
 
 #include <functional>

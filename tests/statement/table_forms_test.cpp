@@ -7,7 +7,7 @@
 
 #include "textforms/Utf.h"
 #include "statement/StatementBlockReader.h"
-#include "statement/StatementPieces.h"
+#include "statement/detail/StatementPieces.h"
 #include "statement/StatementReader.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // must agree with the decoder's strict check on every input, a sequence cut
 // off or crossing a sixteen-byte block included, and tell all-ASCII text.
 #include "statement/StatementText.h"
-#include "statement/Utf8Check.h"
+#include "statement/detail/Utf8Check.h"
 
 #include <gtest/gtest.h>
 

@@ -11,13 +11,13 @@
 
 #include "core/RecordSet.h"
 #include "formula/FormulaEvaluator.h"
-#include "textforms/Utf.h"
 #include "grid/GridModel.h"
 #include "importrun/ComputeResults.h"
 #include "importrun/ResultGrid.h"
 #include "proposal/SchemeProposal.h"
 #include "statement/StatementReader.h"
 #include "statement/StatementRow.h"
+#include "textforms/Utf.h"
 
 #include <QStringList>
 
@@ -83,7 +83,8 @@ inline LayoutScore scoreLayout(const CorpusLayout& layout) {
     score.fieldRight.fill(true);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const TrueLine& t = layout.lines[i];
-        const std::string truth[] = {t.date, t.summary, t.settleType, t.settleNumber, t.debit, t.credit};
+        const std::array truth{t.date, t.summary, t.settleType, t.settleNumber, t.debit, t.credit};
+        static_assert(std::tuple_size_v<decltype(truth)> == proposal::kFieldCount, "one true text per target field");
         // The grid's columns: 日期, 摘要, 结算方式, 结算号, 借方金额, 贷方金额.
         for (int f = 0; f < proposal::kFieldCount; ++f) {
             const std::string shown = grid.cellText(f + 1, lines[i]).toStdString();

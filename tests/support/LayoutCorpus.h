@@ -156,7 +156,7 @@ struct LayoutShape {
     std::vector<std::string> trailer;
     int subtotalEvery = 0;                  // a 本页小计 row and the titles again after so many lines
     std::vector<std::string> subtotalCells; // the subtotal row's cells (padded to the width)
-    std::string beginningRow;               // a row before the lines (an opening balance without a date)
+    std::vector<std::string> beginningRow;  // a row before the lines (an opening balance)
     CorpusEncoding encoding = CorpusEncoding::Utf8;
     bool quoteAll = false;
     std::function<void(const BookedLine&, TrueLine&)> settlement;  // the truth of the two settlement fields
@@ -172,7 +172,7 @@ inline CorpusLayout writeLayout(const LayoutShape& shape, const std::vector<Book
         return t;
     };
     if (shape.header) rows.push_back(titles());
-    if (!shape.beginningRow.empty()) rows.push_back({shape.beginningRow});
+    if (!shape.beginningRow.empty()) rows.push_back(shape.beginningRow);
     CorpusLayout layout;
     layout.name = shape.name;
     for (std::size_t i = 0; i < booked.size(); ++i) {

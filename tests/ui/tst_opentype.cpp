@@ -5,7 +5,7 @@
 #include "host/QtMessageService.h"
 #include "conversion/TextTableKinds.h"
 #include "conversion/Workbook.h"
-#include "conversion/WorkbookKind.h"
+#include "conversion/detail/WorkbookKind.h"
 #include "openfile/OpenTypeDialog.h"
 #include "UiDriver.h"
 

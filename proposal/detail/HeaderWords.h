@@ -22,8 +22,9 @@ enum class HeaderRole {
 };
 
 /// The rank of the header for the role: 0 for the word the role prefers
-/// most, higher for the others; nothing when the header names no such
-/// column. Latin letters match in any case; blanks around are ignored.
+/// most, higher for the others, higher still for a header that holds a word
+/// (the longest held counts); nothing when the header names no such column.
+/// Latin letters match in any case; blanks around are ignored.
 std::optional<int> headerRank(std::u16string_view header, HeaderRole role);
 
 /// Whether the value of a flag column says money paid out (借, D, Dr, 支出,

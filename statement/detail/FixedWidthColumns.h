@@ -18,7 +18,7 @@
 //    and characters after the last field are not read.
 #pragma once
 
-#include "statement/TableBuilder.h"
+#include "statement/detail/TableBuilder.h"
 
 #include <cstddef>
 #include <string>

@@ -4,7 +4,7 @@
 // few of the threads share.
 #pragma once
 
-#include "importrun/ResultComputation.h"
+#include "importrun/detail/ResultComputation.h"
 
 #include <algorithm>
 #include <cstddef>
