@@ -190,9 +190,9 @@ private:
             target_ = &entry_.bankReference;
         } else if (is({Tag::Ntry, Tag::BkTxCd, Tag::Domn, Tag::Cd})) {
             target_ = &entry_.domain;
-        } else if (is({Tag::BkTxCd, Tag::Domn, Tag::Fmly, Tag::Cd})) {
+        } else if (is({Tag::Ntry, Tag::BkTxCd, Tag::Domn, Tag::Fmly, Tag::Cd})) {
             target_ = &entry_.family;
-        } else if (is({Tag::BkTxCd, Tag::Domn, Tag::Fmly, Tag::SubFmlyCd})) {
+        } else if (is({Tag::Ntry, Tag::BkTxCd, Tag::Domn, Tag::Fmly, Tag::SubFmlyCd})) {
             target_ = &entry_.subFamily;
         } else if (is({Tag::Ntry, Tag::BkTxCd, Tag::Prtry, Tag::Cd})) {
             target_ = &entry_.proprietary;

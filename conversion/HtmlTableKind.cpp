@@ -60,6 +60,8 @@ std::string HtmlTableKind::convert(const std::string& directory, const std::stri
     const std::size_t index = chosenTable(page, table, path);
     const std::string textName = textTableName(fileName);
     TextTableFile text(directory, textName);
+    text.limitTo(limits_.mostExpandedBytes, "网页" + path + "转换后的文本超过" +
+                                               std::to_string(limits_.mostExpandedBytes >> 20) + "MB,无法打开!");
     page.readTable(index, [&](std::uint32_t, const std::vector<std::string>& cells) {
         for (const std::string& cell : cells) text.field(cell);
         text.endLine();

@@ -68,15 +68,22 @@ void TextTableFile::field(std::string_view cell) {
     buffer_ += '"';
 }
 
+void TextTableFile::limitTo(std::uint64_t mostBytes, std::string refusal) {
+    mostBytes_ = mostBytes;
+    refusal_ = std::move(refusal);
+}
+
 void TextTableFile::endLine() {
     buffer_ += "\r\n";
     lineStarted_ = false;
+    if (flushed_ + buffer_.size() > mostBytes_) throw ConversionError(refusal_);
     if (buffer_.size() >= kFlushBytes) flush();
 }
 
 void TextTableFile::flush() {
     if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
         throw ConversionError(statement::cannotWriteMessage(directory_));
+    flushed_ += buffer_.size();
     buffer_.clear();
 }
 

@@ -6,6 +6,7 @@
 // blanks (a line of blanks would be no row); lines end in CR LF.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -26,6 +27,11 @@ public:
     TextTableFile(const TextTableFile&) = delete;
     TextTableFile& operator=(const TextTableFile&) = delete;
 
+    /// Refuses, with refusal as the ConversionError's message, a text that
+    /// grows beyond mostBytes: a few bytes of merged cells may stand for
+    /// very many positions.
+    void limitTo(std::uint64_t mostBytes, std::string refusal);
+
     /// One field of the current line (after a comma unless it is the first).
     void field(std::string_view cell);
 
@@ -42,6 +48,9 @@ private:
     std::string directory_, target_, temporary_;
     std::FILE* file_ = nullptr;
     std::string buffer_;
+    std::uint64_t flushed_ = 0;  // bytes written before the buffer
+    std::uint64_t mostBytes_ = UINT64_MAX;
+    std::string refusal_;
     bool lineStarted_ = false;
     bool committed_ = false;
 };

@@ -80,7 +80,8 @@ public:
             sheetDepth_ = depth_;
             inWanted_ = sink_ && names_.size() - 1 == wanted_;
             row_ = 0;
-            covered_.clear();
+            covering_.clear();
+            lastCoveredRow_ = 0;
             return;
         }
         if (!inWanted_) return;
@@ -124,10 +125,10 @@ public:
     }
 
 private:
-    // A merged value that still covers rows below: columns first … last of
-    // the rows up to lastRow.
-    struct Covered {
-        std::uint64_t first, last, lastRow;
+    // A merged value that covers a position in the rows below: up to
+    // lastRow (0: none), by column from 1.
+    struct Covering {
+        std::uint64_t lastRow = 0;
         std::string value;
     };
 
@@ -164,7 +165,11 @@ private:
         inCell_ = false;
         const std::uint64_t last = cellColumn_ + across_;
         for (std::uint64_t c = cellColumn_; c <= last; ++c) put(c, cellValue_);
-        if (down_) covered_.push_back({cellColumn_, last, row_ + down_, cellValue_});
+        if (down_) {
+            if (covering_.size() <= last) covering_.resize(last + 1);
+            for (std::uint64_t c = cellColumn_; c <= last; ++c) covering_[c] = {row_ + down_, cellValue_};
+            lastCoveredRow_ = std::max(lastCoveredRow_, row_ + down_);
+        }
         column_ = last;
     }
 
@@ -180,26 +185,19 @@ private:
 
     // The first column from column on that no merge from above covers.
     std::uint64_t nextFree(std::uint64_t column) const {
-        for (bool moved = true; moved;) {
-            moved = false;
-            for (const Covered& c : covered_)
-                if (row_ <= c.lastRow && column >= c.first && column <= c.last) column = c.last + 1, moved = true;
-        }
+        while (column < covering_.size() && covering_[column].lastRow >= row_ && covering_[column].lastRow) ++column;
         return column;
     }
 
     // The covered cells of the current row take their merged values.
     void fillCovered() {
-        for (const Covered& c : covered_)
-            if (row_ <= c.lastRow)
-                for (std::uint64_t column = c.first; column <= c.last; ++column) put(column, c.value);
+        for (std::uint64_t column = 1; column < covering_.size(); ++column)
+            if (covering_[column].lastRow >= row_) put(column, covering_[column].value);
     }
 
     // Rows skipped before row that merges from above still cover.
     void flushCoveredRowsBefore(std::uint64_t row) {
-        while (!covered_.empty()) {
-            std::erase_if(covered_, [&](const Covered& c) { return c.lastRow <= row_; });
-            if (covered_.empty() || row_ + 1 >= row) return;
+        while (row_ < lastCoveredRow_ && row_ + 1 < row) {
             ++row_;
             cells_.clear();
             fillCovered();
@@ -221,7 +219,8 @@ private:
     bool inWanted_ = false, inRow_ = false, inCell_ = false;
     std::uint64_t row_ = 0, column_ = 0, cellColumn_ = 0, across_ = 0, down_ = 0;
     std::vector<std::string> cells_;
-    std::vector<Covered> covered_;
+    std::vector<Covering> covering_;  // by column
+    std::uint64_t lastCoveredRow_ = 0;
     std::string type_, value_, cellValue_;
 };
 

@@ -29,6 +29,8 @@ std::string XmlSpreadsheetKind::convert(const std::string& directory, const std:
     }
     const std::string textName = textTableName(fileName);
     TextTableFile text(directory, textName);
+    text.limitTo(limits_.mostExpandedBytes, "工作簿" + path + "转换后的文本超过" +
+                                               std::to_string(limits_.mostExpandedBytes >> 20) + "MB,无法打开!");
     std::uint32_t written = 0;  // rows written, as lines
     readXmlSpreadsheet(document, path, index, [&](std::uint32_t row, const std::vector<std::string>& cells) {
         for (; written + 1 < row; ++written) text.endLine();  // rows Excel shows empty

@@ -37,6 +37,7 @@ const std::string kEntryV2 =
     "<BookgDt><Dt>2024-01-02</Dt></BookgDt><ValDt><Dt>2024-01-03</Dt></ValDt><AcctSvcrRef>BANK-9</AcctSvcrRef>"
     "<BkTxCd><Domn><Cd>PMNT</Cd><Fmly><Cd>RCDT</Cd><SubFmlyCd>ESCT</SubFmlyCd></Fmly></Domn></BkTxCd>"
     "<NtryDtls><TxDtls><Refs><EndToEndId>E2E-7</EndToEndId></Refs>"
+    "<BkTxCd><Domn><Cd>XXXX</Cd><Fmly><Cd>YYYY</Cd><SubFmlyCd>ZZZZ</SubFmlyCd></Fmly></Domn></BkTxCd>"
     "<AmtDtls><TxAmt><Amt Ccy=\"EUR\">150.25</Amt></TxAmt></AmtDtls>"
     "<RltdPties><Dbtr><Nm>Muster, Handel</Nm></Dbtr><DbtrAcct><Id><IBAN>DE00123</IBAN></Id></DbtrAcct>"
     "<Cdtr><Nm>Us</Nm></Cdtr></RltdPties>"

@@ -107,6 +107,21 @@ TEST_F(XmlSpreadsheets, Refusals) {
     }
 }
 
+TEST_F(XmlSpreadsheets, MergedCellsCannotBlowTheTextUpBeyondTheBound) {
+    WorkbookLimits limits;
+    limits.mostExpandedBytes = 1 << 20;
+    write("a.xls", spreadsheet(sheet("明细", "<Row>" + cell(" ss:MergeAcross=\"200\" ss:MergeDown=\"100000\"",
+                                                            "String", "merged") + "</Row>")));
+    write("a.csv", "earlier");
+    try {
+        XmlSpreadsheetKind(limits).convert(path(), "a.xls", "");
+        FAIL() << "converted beyond the bound";
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(e.description(), "工作簿" + path() + "a.xls转换后的文本超过1MB,无法打开!");
+    }
+    EXPECT_EQ(read("a.csv"), "earlier");
+}
+
 TEST(XmlSpreadsheetKinds, ToldByTheirFirstBytesBeforeTheWorkbooksTakeTheName) {
     const TextTableKinds& kinds = TextTableKinds::standard();
     const struct {
