@@ -1,6 +1,9 @@
 // Output and store plumbing shared by every command group.
 #include "Cli.h"
+#include "Refusal.h"
 #include "UsageText.h"
+
+#include "statement/ReaderError.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -16,6 +19,31 @@ void printJson(const nlohmann::ordered_json& document) {
 
 void fail(Context& ctx, const std::string& message) {
     printJson({{"ok", false}, {"message", message}});
+    ctx.exitStatus = kFailed;
+}
+
+void fail(Context& ctx, const std::string& message, const std::string& check) {
+    printJson({{"ok", false}, {"message", message}, {"check", check}});
+    ctx.exitStatus = kFailed;
+}
+
+void fail(Context& ctx, const std::exception& failure) {
+    if (const auto* refusal = dynamic_cast<const Refusal*>(&failure))
+        return fail(ctx, refusal->what(), refusal->check());
+    if (const auto* refusal = dynamic_cast<const statement::ReaderError*>(&failure))
+        return failWithReaderRefusal(ctx, refusal->description(), *refusal);
+    fail(ctx, failure.what());
+}
+
+void failWithReaderRefusal(Context& ctx, const std::string& message, const statement::ReaderError& refusal) {
+    // The reader's refusals say, like a line check, which line they lie on
+    // and what kind they are, by the short name of the kind.
+    nlohmann::ordered_json answer{{"ok", false}};
+    if (refusal.place()) answer["line"] = refusal.place()->line;
+    answer["message"] = message;
+    answer["check"] = std::string(statement::readerErrorName(refusal.kind()));
+    if (refusal.place()) answer["offset"] = refusal.place()->byteOffset;
+    printJson(answer);
     ctx.exitStatus = kFailed;
 }
 

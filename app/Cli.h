@@ -3,9 +3,12 @@
 // stdout; exit 0 done, 1 refused or failed, 2 wrong usage).
 #pragma once
 
+#include "statement/ReaderError.h"
+
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <exception>
 #include <string>
 
 namespace brevantor::cli {
@@ -23,6 +26,19 @@ void printJson(const nlohmann::ordered_json& document);
 
 // Prints {"ok":false,"message":M} and marks the run as failed (exit 1).
 void fail(Context& ctx, const std::string& message);
+
+// The same with the check that refused: {"ok":false,"message":M,"check":C}.
+void fail(Context& ctx, const std::string& message, const std::string& check);
+
+// A failure caught by a command: a Refusal with its check, a refusal of the
+// statement reader as failWithReaderRefusal answers it, anything else with
+// its message alone.
+void fail(Context& ctx, const std::exception& failure);
+
+// message with the reader's refusal behind it: the "line" it lies on, its
+// kind's short name as "check" ("unclosed quote") and the "offset" of its
+// first byte, where the refusal has a place in the file.
+void failWithReaderRefusal(Context& ctx, const std::string& message, const statement::ReaderError& refusal);
 
 // Reports wrong usage as {"ok":false,"message":M} on stdout and the message
 // on stderr, and marks the run (exit 2). M is message followed by where the

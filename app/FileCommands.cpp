@@ -2,17 +2,18 @@
 // with a statement file, without dialogs.
 //   file prepare PATH --format csv|tab|fixed|delimited:C [--header]
 //                [--skip-lines N] [--encoding E] [--sheet NAME]
-//       PrepareStatementSchema, both passes: {"columns":N,"ok":true}, or the
+//       PrepareStatementSchema, both passes: {"ok":true,"columns":N}, or the
 //       message the dialog would show, exit 1; a workbook is converted into
 //       the text beside it first, which is prepared as csv:
-//       {"columns":N,"file":TEXT,"ok":true}
+//       {"ok":true,"columns":N,"file":TEXT}
 //   file read PATH
-//       reads PATH under its section of the "Schema.ini" beside it:
-//       {"columns":N,"ok":true,"rows":[["…",null,…],…]}
+//       reads PATH (a workbook: the text beside it) under its section of
+//       the "Schema.ini" beside it: {"ok":true,"columns":N,"rows":[["…",null,…],…]}
 // Rows are written one at a time, so a million-line file needs no document
 // of its own in memory.
 #include "ArgumentChecks.h"
 #include "Cli.h"
+#include "ConvertedText.h"
 #include "ReadingChoices.h"
 #include "TextTableChoice.h"
 #include "StatementOptions.h"
@@ -66,18 +67,16 @@ void addRead(CLI::App& group, Context& ctx) {
     auto* read = group.add_subcommand("read", "按文件在 Schema.ini 中的一节读取文件");
     read->add_option("PATH", *path, "对账单文件")->required();
     read->callback([&ctx, path] {
-        const auto [directory, fileName] = splitStatementPath(*path);
         std::optional<statement::StatementTable> table;
         try {
-            requirePreparedStatement(*path);
+            const auto [directory, fileName] = splitStatementPath(preparedTextOf(*path));
             table.emplace(statement::readStatementFile(directory, fileName));
-        } catch (const core::RuntimeError& e) {
-            return fail(ctx, e.description());
+        } catch (const std::exception& failure) {
+            return fail(ctx, failure);
         }
-        // The same document printJson would give (keys in its order), written
-        // row by row.
+        // The same document printJson would give, written row by row.
         std::ostream& out = std::cout;
-        out << R"({"columns":)" << table->columnCount() << R"(,"ok":true,"rows":[)";
+        out << R"({"ok":true,"columns":)" << table->columnCount() << R"(,"rows":[)";
         std::string text;
         for (std::size_t r = 0; r < table->rowCount(); ++r) {
             nlohmann::ordered_json row = nlohmann::ordered_json::array();

@@ -7,6 +7,7 @@
 // usage (a row that is not an array of texts and nulls) exits 2.
 #include "ArgumentChecks.h"
 #include "Cli.h"
+#include "ConvertedText.h"
 
 #include "formula/FormulaEvaluator.h"
 #include "textforms/Utf.h"
@@ -88,19 +89,18 @@ void runBatch(Context& ctx) {
 // section of the "Schema.ini" beside it.
 void evalOnFileRow(Context& ctx, const FormulaOptions& options) {
     try {
-        requirePreparedStatement(options.file);
-        const auto [directory, fileName] = splitStatementPath(options.file);
+        const auto [directory, fileName] = splitStatementPath(preparedTextOf(options.file));
         const statement::StatementTable table = statement::readStatementFile(directory, fileName);
         const std::size_t index = static_cast<std::size_t>(options.rowNumber - 1);
         if (index >= table.rowCount()) {
-            fail(ctx, "文件中没有第 " + std::to_string(options.rowNumber) + " 行数据！");
+            fail(ctx, "文件中没有第 " + std::to_string(options.rowNumber) + " 行数据！", "row number");
             return;
         }
         const statement::StatementRow row(table, index);
         FormulaEvaluator evaluator;
         printJson(resultJson(evaluator.EvaluateFormula(textforms::toUtf16(*options.text), row)));
     } catch (const std::exception& failure) {
-        fail(ctx, failure.what());
+        fail(ctx, failure);
     }
 }
 

@@ -6,16 +6,25 @@
 //   import PATH --scheme NAME --account ITEMID --year Y --period P
 //          [--format F [--header] [--skip-lines N] [--encoding E]] [--sheet NAME] [--dry-run]
 //          [--duplicates post|skip] [--ragged allow]
-//   (a workbook is converted into the text beside it and prepared as csv,
-//   with or without --format; --header and --skip-lines with --format csv)
+//   (a workbook is converted into the text beside it and prepared as csv
+//   with --format, or the first time; with --sheet alone it is converted
+//   again and its text keeps its section; without either, a prepared
+//   workbook's text is read as it is; --header and --skip-lines with
+//   --format csv)
+#include "AmountText.h"
 #include "ArgumentChecks.h"
 #include "Cli.h"
+#include "ConvertedText.h"
+#include "ImportTargetChecks.h"
+#include "LocalTime.h"
+#include "Refusal.h"
 #include "ReadingChoices.h"
 #include "TextTableChoice.h"
 #include "StatementOptions.h"
 #include "SuiteAccess.h"
 
 #include "core/ConsoleMessageService.h"
+#include "core/VariantConversions.h"
 #include "grid/GridModel.h"
 #include "host/HostContext.h"
 #include "host/Messages.h"
@@ -96,16 +105,30 @@ core::RecordSet schemeRecords(ImportHost& host) {
     return host.context.create<suiteapi::ImportInfo>(suiteapi::progid::kImportInfo)->GetImportSet(host.context.GetPropsString());
 }
 
+// What a refusal of an unknown scheme says to do next.
+constexpr const char* kSchemeListStep = "请运行 brevantor scheme list 查看已有的方案。";
+
+// Whether the scheme rows hold a scheme of that name.
+bool hasScheme(core::RecordSet& records, const QString& name) {
+    for (records.moveFirst(); !records.atEnd(); records.moveNext())
+        if (core::textOf(records.field(QStringLiteral("FDesignname"))) == name) return true;
+    return false;
+}
+
 // The result grid of the prepared statement file at path under the scheme,
 // the scheme rows fetched once for either road (StatementImport::computeFile).
 void computeStatement(ImportHost& host, importrun::StatementImport& road, const std::string& path,
                       const std::string& scheme) {
-    requirePreparedStatement(path);
+    const auto [directory, fileName] = splitStatementPath(preparedTextOf(path));
     core::RecordSet records = schemeRecords(host);
     auto settings = host.access.registry.userSettings();
-    const auto [directory, fileName] = splitStatementPath(path);
     ProgressBar bar("计算");
-    road.computeFile(directory, fileName, settings.get(), records, qs(scheme), std::ref(bar));
+    try {
+        road.computeFile(directory, fileName, settings.get(), records, qs(scheme), std::ref(bar));
+    } catch (const core::RuntimeError& failure) {
+        if (!hasScheme(records, qs(scheme))) throw Refusal("scheme", failure.description() + kSchemeListStep);
+        throw;
+    }
 }
 
 // The refusal of a file with lines of more fields than its columns: the
@@ -115,7 +138,7 @@ nlohmann::ordered_json raggedJson(const importrun::RaggedLines& ragged) {
     const statement::RaggedRow& first = ragged.rows.front();
     const std::size_t line = first.row + 1;
     const QString message = QString("第 %1 行有 %2 个字段，多于文件的 %3 列，多出的字段不会引入；共有 %4 行如此，"
-                                    "没有引入任何数据！")
+                                    "没有引入任何数据！加上 --ragged allow 照样引入（多出的字段不读）。")
                                 .arg(line)
                                 .arg(first.fields)
                                 .arg(ragged.columns)
@@ -139,6 +162,25 @@ const char* checkName(importrun::LineRefusal::Check check) {
     return "";
 }
 
+// What the command line adds to the dialog's message of a refused line: the
+// next step, where there is one.
+std::string refusalStep(const importrun::LineRefusal& refusal) {
+    using Check = importrun::LineRefusal::Check;
+    switch (refusal.check) {
+    case Check::PeriodDate:
+        if (refusal.value.isEmpty()) return {};  // no date at all: nothing a period could hold
+        return "请用 --year 和 --period 选择这一行日期所在的期间。";
+    case Check::SettlementType:
+        if (refusal.value.isEmpty()) return {};
+        return ss(QString("请运行 brevantor suite settlement-type add --id 编号 --name %1 添加这种结算方式。")
+                      .arg(refusal.value));
+    case Check::AmountMissing:
+    case Check::AmountBoth:
+    case Check::AmountOutOfRange: return {};
+    }
+    return {};
+}
+
 // A refused line: the dialog's message and the line, then what a script acts
 // on: the check that failed, the field (its column caption) and its value.
 nlohmann::ordered_json refusalJson(const importrun::PostingOutcome& outcome) {
@@ -148,7 +190,7 @@ nlohmann::ordered_json refusalJson(const importrun::PostingOutcome& outcome) {
         field = ss(importrun::resultCaption(refusal.field));
     return {{"ok", false},
             {"line", refusal.line},
-            {"message", ss(outcome.message)},
+            {"message", ss(outcome.message) + refusalStep(refusal)},
             {"check", checkName(refusal.check)},
             {"field", field},
             {"value", ss(refusal.value)}};
@@ -163,9 +205,14 @@ nlohmann::ordered_json duplicatesJson(const importrun::PostingOutcome& outcome) 
         const suiteapi::PostedMatch& match = outcome.duplicates[i];
         lines.push_back({{"line", match.place + 1}, {"posting", match.posting}, {"postedAt", ss(match.postedAt)}});
     }
+    // The times in the message in local time, then the two ways on.
+    std::vector<suiteapi::PostedMatch> shown = outcome.duplicates;
+    shown.front().postedAt = localTimeText(shown.front().postedAt);
+    const std::string message = ss(importrun::duplicatedMessage(shown)) +
+                                "加上 --duplicates skip 只引入新的行，或加上 --duplicates post 也引入这些行。";
     return {{"ok", false},
             {"line", outcome.duplicates.front().place + 1},
-            {"message", ss(outcome.message)},
+            {"message", message},
             {"check", "duplicate"},
             {"count", outcome.duplicates.size()},
             {"duplicates", lines}};
@@ -191,9 +238,9 @@ void addCompute(CLI::App& app, Context& ctx) {
             if (options->summary) {
                 const importrun::ResultTotals totals = importrun::totalResultLines(grid);
                 printJson({{"ok", true},
-                           {"rows", totals.rows},
-                           {"debit", ss(importrun::sumText(totals.debit))},
-                           {"credit", ss(importrun::sumText(totals.credit))},
+                           {"lines", totals.rows},
+                           {"debit", amountText(totals.debit)},
+                           {"credit", amountText(totals.credit)},
                            {"ragged", ragged.rows.size()}});
                 return;
             }
@@ -244,12 +291,21 @@ void addImport(CLI::App& app, Context& ctx) {
     cmd->callback([&ctx, options] {
         runCommand(ctx, [&] {
             std::string path = options->path;
-            if (isConversionRequest(path, options->sheet)) {
+            // A converted file is converted again when --format or --sheet
+            // asks for it, or the first time; its text is prepared again
+            // only with --format, so the section the user made stays.
+            if (isConversionRequest(path, options->sheet) &&
+                (!options->format.empty() || !options->sheet.empty() || !hasPreparedText(path))) {
                 const auto reading = readingOptionsOf(ctx, options->reading);
                 if (!reading) return;
                 const auto text = convertToTextOf(ctx, path, options->sheet, options->format, *reading);
-                if (!text || !prepareStatement(ctx, *text, "csv", options->header, *reading)) return;
+                if (!text) return;
+                if ((!options->format.empty() || !isPreparedStatement(*text)) &&
+                    !prepareStatement(ctx, *text, "csv", options->header, *reading))
+                    return;
                 path = *text;
+            } else if (isConversionRequest(path, options->sheet)) {
+                path = preparedTextOf(path);
             } else if (!options->format.empty()) {
                 const auto reading = readingOptionsOf(ctx, options->reading);
                 if (!reading || !prepareStatement(ctx, options->path, options->format, options->header, *reading))
@@ -273,6 +329,7 @@ void addImport(CLI::App& app, Context& ctx) {
                 return;
             }
 
+            checkImportTarget(host.access.store(), options->account, options->year, options->period);
             importrun::PostingTarget target;
             target.accountItemId = options->account;
             target.year = options->year;
@@ -283,20 +340,26 @@ void addImport(CLI::App& app, Context& ctx) {
             target.duplicates = options->duplicates == "post"   ? importrun::DuplicateLines::Post
                                 : options->duplicates == "skip" ? importrun::DuplicateLines::Skip
                                                                 : importrun::DuplicateLines::Refuse;
+            target.findPostedAgain = target.duplicates == importrun::DuplicateLines::Post;
             ProgressBar bar("检查");
             const importrun::PostingOutcome outcome = road.post(target, std::ref(bar));
             bar.finish();
             using Status = importrun::PostingOutcome::Status;
             switch (outcome.status) {
             case Status::Posted: {
-                nlohmann::ordered_json answer{{"ok", true}, {"posted", outcome.count}, {"message", ss(outcome.message)}};
+                std::string message = ss(outcome.message);
+                if (target.findPostedAgain && !outcome.duplicates.empty())
+                    message += ss(QString("其中 %1 行以前已经引入过。").arg(outcome.duplicates.size()));
+                nlohmann::ordered_json answer{{"ok", true}, {"posted", outcome.count}, {"message", message}};
                 if (options->duplicates == "skip") answer["skipped"] = outcome.skipped;
+                if (target.findPostedAgain) answer["postedAgain"] = outcome.duplicates.size();
                 printJson(answer);
                 break;
             }
             case Status::Checked: {
                 nlohmann::ordered_json answer{{"ok", true}, {"checked", outcome.count}};
                 if (options->duplicates == "skip") answer["skipped"] = outcome.skipped;
+                if (target.findPostedAgain) answer["postedAgain"] = outcome.duplicates.size();
                 printJson(answer);
                 break;
             }

@@ -1,6 +1,7 @@
 // The "lines" command group: the posted statement lines, with the posting
 // each belongs to (who posted it when).
 //   lines list [--account ID] [--year Y] [--period P]
+#include "AmountText.h"
 #include "Cli.h"
 #include "SuiteAccess.h"
 
@@ -33,8 +34,8 @@ void addLinesCommands(CLI::App& app, Context& ctx) {
                                  {"FExp", ss(line.summary)},
                                  {"FSettleTypeID", settleType},
                                  {"FSettleCode", ss(line.settleCode)},
-                                 {"FDebit", ss(suite::currencyText(line.debit))},
-                                 {"FCredit", ss(suite::currencyText(line.credit))},
+                                 {"FDebit", amountText(line.debit)},
+                                 {"FCredit", amountText(line.credit)},
                                  {"FSource", line.source},
                                  {"user", ss(posted.user)},
                                  {"posting", posted.posting},

@@ -2,10 +2,14 @@
 // them, and taking one back.
 //   posting list [--account ID] [--year Y [--period P]]
 //   posting undo ID
+#include "AmountText.h"
 #include "Cli.h"
+#include "LocalTime.h"
+#include "Refusal.h"
 #include "SuiteAccess.h"
 
-#include "suite/LineData.h"
+#include "core/RuntimeError.h"
+
 #include "suite/PostingData.h"
 
 #include <memory>
@@ -27,11 +31,30 @@ nlohmann::ordered_json postingJson(const suite::PostingRecord& posting) {
             {"year", posting.year},
             {"period", posting.period},
             {"lines", posting.lineCount},
-            {"debit", ss(suite::currencyText(posting.debit))},
-            {"credit", ss(suite::currencyText(posting.credit))},
+            {"debit", amountText(posting.debit)},
+            {"credit", amountText(posting.credit)},
             {"undone", posting.undoneAt.has_value()},
             {"undoneAt", undoneAt},
             {"undoneBy", undoneBy}};
+}
+
+// Takes posting id back; a refusal names the check ("posting unknown",
+// "posting undone") and, for a posting already taken back, when in local
+// time.
+suite::PostingRecord undoPosting(SuiteAccess& access, std::int64_t id) {
+    suite::PostingData postings(access.store());
+    try {
+        return postings.undo(id, access.suite->processSession().user);
+    } catch (const core::RuntimeError& refused) {
+        for (const suite::PostingRecord& posting : postings.postings({})) {
+            if (posting.id != id) continue;
+            if (!posting.undoneAt) throw;
+            throw Refusal("posting undone", ss(QString("引入记录 %1 已经在 %2 由 %3 撤销，不能再次撤销。")
+                                                   .arg(id)
+                                                   .arg(localTimeText(*posting.undoneAt), posting.undoneBy)));
+        }
+        throw Refusal("posting unknown", refused.description() + "请运行 brevantor posting list 查看引入记录。");
+    }
 }
 
 }  // namespace
@@ -61,8 +84,7 @@ void addPostingCommands(CLI::App& app, Context& ctx) {
     undo->callback([&ctx, id] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);
-            const suite::PostingRecord posting =
-                suite::PostingData(access.store()).undo(*id, access.suite->processSession().user);
+            const suite::PostingRecord posting = undoPosting(access, *id);
             printJson({{"ok", true},
                        {"posting", postingJson(posting)},
                        {"message", ss(QString("引入记录 %1 已撤销，删除了 %2 条银行对账单数据。")

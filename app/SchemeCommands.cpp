@@ -6,12 +6,15 @@
 //   scheme propose FILE [--name NAME] [--sheet S] (SchemeProposeCommand.cpp)
 #include "ArgumentChecks.h"
 #include "Cli.h"
+#include "Refusal.h"
 #include "SchemeProposeCommand.h"
 #include "SuiteAccess.h"
 
+#include "core/RuntimeError.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
 
+#include <functional>
 #include <memory>
 
 namespace brevantor::cli {
@@ -39,6 +42,39 @@ std::shared_ptr<suiteapi::ImportUpdate> importUpdate(SuiteAccess& access) {
     return access.registry.create<suiteapi::ImportUpdate>(suiteapi::progid::kImportUpdate);
 }
 
+// What a scheme change is given: the scheme it changes (empty for add), the
+// name it creates (copy, add) and the target field it sets (set).
+struct SchemeNames {
+    std::string changed, created, field;
+};
+
+// Whether the store holds a scheme of that name: as the server finds one
+// (exactly), or as a new name is refused (in any letter case).
+bool holdsScheme(SuiteAccess& access, const std::string& name, Qt::CaseSensitivity sensitivity) {
+    core::RecordSet rows =
+        access.registry.create<suiteapi::ImportInfo>(suiteapi::progid::kImportInfo)->GetImportSet(access.props);
+    for (rows.moveFirst(); !rows.atEnd(); rows.moveNext())
+        if (rows.field("FDesignname").asText().compare(qs(name), sensitivity) == 0) return true;
+    return false;
+}
+
+// Runs change; a refusal of the server is named for a script: a scheme that
+// is not there ("scheme", with the command that lists them), a name already
+// taken ("scheme exists"), a target field the scheme has not ("field").
+void changeScheme(SuiteAccess& access, const SchemeNames& names, const std::function<void()>& change) {
+    try {
+        change();
+    } catch (const core::RuntimeError& refused) {
+        if (!names.changed.empty() && !holdsScheme(access, names.changed, Qt::CaseSensitive))
+            throw Refusal("scheme", refused.description() + "请运行 brevantor scheme list 查看已有的方案。");
+        if (!names.created.empty() && holdsScheme(access, names.created, Qt::CaseInsensitive))
+            throw Refusal("scheme exists", refused.description());
+        if (!names.field.empty())
+            throw Refusal("field", refused.description() + "目标字段是：日期、摘要、结算方式、结算号、借方金额、贷方金额。");
+        throw;
+    }
+}
+
 }  // namespace
 
 void addSchemeCommands(CLI::App& app, Context& ctx) {
@@ -60,7 +96,8 @@ void addSchemeCommands(CLI::App& app, Context& ctx) {
     add->callback([&ctx, options] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);
-            importUpdate(access)->InsertImportSet(access.props, qs(options->name));
+            changeScheme(access, {{}, options->name, {}},
+                         [&] { importUpdate(access)->InsertImportSet(access.props, qs(options->name)); });
             printJson({{"ok", true}});
         });
     });
@@ -71,7 +108,9 @@ void addSchemeCommands(CLI::App& app, Context& ctx) {
     copy->callback([&ctx, options] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);
-            importUpdate(access)->SaveAsImportSet(access.props, qs(options->name), qs(options->other));
+            changeScheme(access, {options->name, options->other, {}}, [&] {
+                importUpdate(access)->SaveAsImportSet(access.props, qs(options->name), qs(options->other));
+            });
             printJson({{"ok", true}});
         });
     });
@@ -81,7 +120,8 @@ void addSchemeCommands(CLI::App& app, Context& ctx) {
     remove->callback([&ctx, options] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);
-            importUpdate(access)->DeleteImportSet(access.props, qs(options->name));
+            changeScheme(access, {options->name, {}, {}},
+                         [&] { importUpdate(access)->DeleteImportSet(access.props, qs(options->name)); });
             printJson({{"ok", true}});
         });
     });
@@ -93,8 +133,10 @@ void addSchemeCommands(CLI::App& app, Context& ctx) {
     set->callback([&ctx, options] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);
-            importUpdate(access)->UpdateFormula(access.props, qs(options->name), qs(options->other),
-                                                qs(options->formula));
+            changeScheme(access, {options->name, {}, options->other}, [&] {
+                importUpdate(access)->UpdateFormula(access.props, qs(options->name), qs(options->other),
+                                                    qs(options->formula));
+            });
             printJson({{"ok", true}});
         });
     });

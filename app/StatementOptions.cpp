@@ -2,9 +2,10 @@
 #include "StatementOptions.h"
 
 #include "Cli.h"
+#include "Refusal.h"
+#include "statement/ReaderError.h"
 #include "statement/SchemaFile.h"
 #include "statement/SchemaIni.h"
-#include "statement/ReaderError.h"
 #include "statement/StatementError.h"
 #include "statement/StatementSchema.h"
 
@@ -49,13 +50,17 @@ std::string formatRefusal(const std::string& format) {
     return "值“" + format + "”无效，应为 csv、tab、fixed 或 delimited:C（C 为一个字符）。";
 }
 
-void requirePreparedStatement(const std::string& path) {
+bool isPreparedStatement(const std::string& path) {
     const auto [directory, fileName] = splitStatementPath(path);
     const auto ini = statement::readWholeFile(statement::schemaPathOf(directory));
-    if (ini && statement::findSchemaSection(*ini, fileName)) return;
-    statement::throwReaderError(statement::ReaderErrorKind::NoLayout,
-                                "Schema.ini 中没有文件" + fileName + "的打开方式，请先运行：brevantor file prepare " +
-                                    path + " --format csv|tab|fixed|delimited:C [--header]");
+    return ini && statement::findSchemaSection(*ini, fileName);
+}
+
+void requirePreparedStatement(const std::string& path) {
+    if (isPreparedStatement(path)) return;
+    const auto [directory, fileName] = splitStatementPath(path);
+    throw Refusal("not prepared", "Schema.ini 中没有文件" + fileName + "的打开方式，请先运行：brevantor file prepare " +
+                                      path + " --format csv|tab|fixed|delimited:C [--header]");
 }
 
 int CollectedMessages::showMessage(const std::string& prompt, int, const std::string&) {
@@ -79,8 +84,10 @@ std::optional<int> prepareStatement(Context& ctx, const std::string& path, const
     statement::StatementLayout layout = *chosen;
     layout.header = header;
     layout.reading = reading;
-    const auto columns = statement::PrepareStatementSchema(directory, fileName, layout, messages);
-    if (!columns) fail(ctx, messages.first);
+    std::optional<statement::ReaderError> cause;
+    const auto columns = statement::PrepareStatementSchema(directory, fileName, layout, messages, &cause);
+    if (!columns && cause) failWithReaderRefusal(ctx, messages.first, *cause);
+    else if (!columns) fail(ctx, messages.first, "prepare");
     return columns;
 }
 

@@ -34,8 +34,11 @@ public:
     std::string first;
 };
 
-// Fails (the statement reader's error) when the "Schema.ini" beside PATH has
-// no section for it, naming the command that prepares it: the dialog's "请重新
+// Whether the "Schema.ini" beside PATH has a section for it.
+bool isPreparedStatement(const std::string& path);
+
+// Refuses (check "not prepared") when the "Schema.ini" beside PATH has no
+// section for it, naming the command that prepares it: the dialog's "请重新
 // 打开文件!" means nothing on the command line.
 void requirePreparedStatement(const std::string& path);
 
@@ -43,7 +46,7 @@ struct Context;
 
 // What OK of the open options dialog does for PATH with --format, --header
 // and the reading options: the column count, or nothing after reporting
-// wrong usage or the dialog's message on ctx.
+// wrong usage or the dialog's message on ctx (check "prepare").
 std::optional<int> prepareStatement(Context& ctx, const std::string& path, const std::string& format, bool header,
                                     const statement::ReadingOptions& reading = {});
 

@@ -14,7 +14,7 @@ void runCommand(Context& ctx, const std::function<void()>& body) {
     try {
         body();
     } catch (const std::exception& failure) {
-        fail(ctx, failure.what());
+        fail(ctx, failure);
     }
 }
 

@@ -25,7 +25,8 @@ struct SuiteAccess {
     suite::Store& store() { return suite->processSession().store; }
 };
 
-// Runs body; a failure becomes {"ok":false,"message":M} with exit 1.
+// Runs body; a failure becomes {"ok":false,"message":M} with exit 1 (and
+// "check" for a Refusal).
 void runCommand(Context& ctx, const std::function<void()>& body);
 
 inline QString qs(const std::string& text) { return QString::fromStdString(text); }

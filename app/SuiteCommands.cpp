@@ -7,6 +7,7 @@
 //   suite user set NAME
 //   suite copy --from URL --to URL
 #include "Cli.h"
+#include "Refusal.h"
 #include "SuiteAccess.h"
 
 #include "suite/AccountData.h"
@@ -102,7 +103,7 @@ void addSettlementTypes(CLI::App& group, Context& ctx) {
 QDate dateOption(const std::string& text) {
     const QDate date = QDate::fromString(qs(text), "yyyy-M-d");
     if (!date.isValid())
-        throw core::RuntimeError(5, "Brevantor", "“" + text + "”不是日期，请按 2003-6-1 或 2003-06-01 的形式输入。");
+        throw Refusal("date", "“" + text + "”不是日期，请按 2003-6-1 或 2003-06-01 的形式输入。");
     return date;
 }
 
@@ -144,12 +145,19 @@ void addPeriodDates(CLI::App& period, Context& ctx) {
                 const QDate lastDay = dateOption(*options->last);
                 const std::int32_t count = profile.periodCount();
                 if (target.period < 1 || target.period > count)
-                    throw core::RuntimeError(5, "Brevantor",
-                                             ss(QString("期间 %1年%2期 不存在：每年有 %3 个期间。")
-                                                    .arg(target.year)
-                                                    .arg(target.period)
-                                                    .arg(count)));
-                profile.setPeriodDates(target, firstDay, lastDay);
+                    throw Refusal("period", ss(QString("期间 %1年%2期 不存在：每年有 %3 个期间。")
+                                                   .arg(target.year)
+                                                   .arg(target.period)
+                                                   .arg(count)));
+                try {
+                    profile.setPeriodDates(target, firstDay, lastDay);
+                } catch (const core::RuntimeError& refused) {
+                    // The profile's own refusals (days the wrong way round,
+                    // days another period holds); the store's failures stay
+                    // as they are.
+                    if (refused.source() != "Velmorran.CMData") throw;
+                    throw Refusal("period dates", refused.description());
+                }
                 printJson({{"ok", true}, {"period", periodDatesJson(target, std::pair{firstDay, lastDay}, true)}});
                 return;
             }

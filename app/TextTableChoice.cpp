@@ -45,7 +45,7 @@ std::optional<std::string> convertToTextOf(Context& ctx, const std::string& path
     try {
         return directory + kind->convert(directory, fileName, sheet);
     } catch (const conversion::ConversionError& refusal) {
-        fail(ctx, refusal.description());
+        fail(ctx, refusal.description(), "workbook");
         return std::nullopt;
     }
 }

@@ -6,6 +6,11 @@
 // round, on whatever CPU the caller pins; the medians and their ratio are
 // printed.
 //   taskset -c 1 build/bench/workbook_bench [ROWS [ROUNDS]]   (100000 5)
+//
+// For a whole-process comparison, "once DIR" converts DIR/statement.xlsx a
+// single time (making the 100,000-row workbook there first when it is
+// missing), so that the conversion, its converting process included, can be
+// timed against "unzip -p" of the same sheet (bench/README.md).
 #include "statement/StatementReader.h"
 #include "statement/StatementSchema.h"
 #include "conversion/WorkbookReader.h"
@@ -70,6 +75,13 @@ double median(std::vector<double> values) {
 int main(int argc, char** argv) {
     using namespace brevantor;
     using namespace brevantor::conversion;
+    if (argc == 3 && std::string(argv[1]) == "once") {
+        const std::string directory = std::string(argv[2]) + "/";
+        std::filesystem::create_directories(directory);
+        if (!std::filesystem::exists(directory + "statement.xlsx")) writeWorkbook(directory + "statement.xlsx", 100000);
+        convertWorkbook(directory, "statement.xlsx", "");
+        return 0;
+    }
     const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int rounds = std::max(argc > 2 ? std::atoi(argv[2]) : 5, 1);
     const auto root = std::filesystem::temp_directory_path() / ("brevantor-workbook-bench-" + std::to_string(rows));

@@ -6,10 +6,10 @@
 // that may not even be written in C++.
 #include "component/brevantor.h"
 
-#include "component/detail/ComponentHost.h"
 #include "component/ShowForm.h"
-#include "component/TessiverChecks.h"
+#include "component/detail/ComponentHost.h"
 #include "component/detail/SuiteAttachment.h"
+#include "component/detail/TessiverChecks.h"
 
 #include <QApplication>
 #include <QSettings>

@@ -3,7 +3,7 @@
 // same functions, so that a store the dialog could not load from is refused
 // here, where the failure can still be a message for the host instead of the
 // dialog's error boxes.
-#include "component/TessiverChecks.h"
+#include "component/detail/TessiverChecks.h"
 
 #include "core/RuntimeError.h"
 #include "host/HostContext.h"

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "conversion/Mt940Messages.h"
+#include "conversion/TextTableFile.h"
 #include "conversion/TextTableKind.h"
 #include "conversion/Workbook.h"
 
@@ -20,6 +21,7 @@ public:
     std::vector<std::string> tables(const std::string& path) const override;
     std::string convert(const std::string& directory, const std::string& fileName,
                         const std::string& table) const override;
+    std::string textName(const std::string& fileName) const override { return textTableName(fileName); }
 
     static constexpr std::string_view kTableName = "对账单";
 

@@ -149,7 +149,7 @@ HtmlPage::HtmlPage(std::string_view bytes, const std::string& path) : document_(
 
 HtmlPage::~HtmlPage() = default;
 
-void HtmlPage::readTable(std::size_t index, const WorkbookRowSink& sink) const {
+void HtmlPage::readTable(std::size_t index, const TextRowSink& sink) const {
     std::vector<const xmlNode*> rows;
     collectRows(document_->tables.at(index), rows);
     if (rows.size() > kMostWorkbookRows) throwTooManyWorkbookRows(path_, "表" + std::to_string(index + 1));

@@ -25,10 +25,7 @@ bool needsQuotes(std::string_view cell) {
 
 }  // namespace
 
-std::string textTableName(const std::string& fileName) {
-    const std::size_t dot = fileName.rfind('.');
-    return (dot == std::string::npos ? fileName : fileName.substr(0, dot)) + ".csv";
-}
+std::string textTableName(const std::string& fileName) { return fileName + ".csv"; }
 
 TextTableFile::TextTableFile(const std::string& directory, const std::string& textName)
     : directory_(directory), target_(directory + textName) {

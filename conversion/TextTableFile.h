@@ -8,14 +8,22 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brevantor::conversion {
 
-/// The name of the text file a converted file becomes: "june.xlsx" →
-/// "june.csv".
+/// The name of the text file a converted file becomes, ".csv" after its
+/// whole name ("june.sta" → "june.sta.csv"), as a workbook's, so that the
+/// cashier's own "june.csv" is never overwritten.
 std::string textTableName(const std::string& fileName);
+
+/// Receives the rows of a sheet or page table in order: its 1-based number
+/// and the cell texts (UTF-8) from the first column to its last that is not
+/// empty.
+using TextRowSink = std::function<void(std::uint32_t row, const std::vector<std::string>& cells)>;
 
 class TextTableFile {
 public:

@@ -5,7 +5,10 @@
 // says which of the open options it decides itself, and converts one table.
 // The conversion writes a temporary file that is renamed into place only
 // when the whole table was converted, so a refused file leaves nothing
-// behind. New kinds are added to TextTableKinds.
+// behind; the text is named after the file's whole name ("june.xlsx" →
+// "june.xlsx.csv"), so that it never replaces a file the program did not
+// write, and a kind whose readers are not ours runs them in a process of
+// its own (ConverterProcess.h). New kinds are added to TextTableKinds.
 #pragma once
 
 #include "conversion/ConversionError.h"
@@ -54,6 +57,10 @@ public:
     /// returns that file's name; throws ConversionError.
     virtual std::string convert(const std::string& directory, const std::string& fileName,
                                 const std::string& table) const = 0;
+
+    /// The name of the text file beside fileName that convert writes (and
+    /// that is read once the file has been converted and prepared).
+    virtual std::string textName(const std::string& fileName) const = 0;
 
     static constexpr std::size_t kFirstBytes = 1024;  // room for an XML prolog and root element
 };

@@ -6,7 +6,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace brevantor::conversion {
 
@@ -151,32 +150,72 @@ std::optional<std::string> shownNumber(std::string_view stored, NumberShown show
 }
 
 std::optional<std::string> shownIsoDate(std::string_view iso) {
+    // Fixed-width digits only: sscanf would take signs and blanks too.
+    const auto digits = [&](std::size_t at, std::size_t count, int& value) {
+        if (at + count > iso.size()) return false;
+        value = 0;
+        for (std::size_t i = at; i < at + count; ++i) {
+            if (iso[i] < '0' || iso[i] > '9') return false;
+            value = value * 10 + (iso[i] - '0');
+        }
+        return true;
+    };
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    const std::string text(iso);
-    int used = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &year, &month, &day, &used) != 3 || used != 10) return std::nullopt;
-    const std::string date = dateText(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
-    if (text.size() == 10) return date;
-    if (text[10] != 'T' || std::sscanf(text.c_str() + 11, "%2d:%2d:%2d", &hour, &minute, &second) != 3)
+    if (!digits(0, 4, year) || iso.size() < 10 || iso[4] != '-' || !digits(5, 2, month) || iso[7] != '-' ||
+        !digits(8, 2, day))
         return std::nullopt;
+    static constexpr std::array<int, 12> kDaysInMonth = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (month < 1 || month > 12 || day < 1 || day > kDaysInMonth[static_cast<std::size_t>(month - 1)] ||
+        (month == 2 && day == 29 && !leap))
+        return std::nullopt;
+    const std::string date = dateText(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    if (iso.size() == 10) return date;
+    if (iso[10] != 'T' || !digits(11, 2, hour) || iso.size() < 19 || iso[13] != ':' || !digits(14, 2, minute) ||
+        iso[16] != ':' || !digits(17, 2, second))
+        return std::nullopt;
+    if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    std::size_t end = 19;
+    if (end < iso.size() && iso[end] == '.') {
+        ++end;
+        const std::size_t fraction = end;
+        while (end < iso.size() && iso[end] >= '0' && iso[end] <= '9') ++end;
+        if (end == fraction) return std::nullopt;
+    }
+    if (end < iso.size() && iso[end] == 'Z') ++end;
+    if (end != iso.size()) return std::nullopt;
     return date + " " + timeText(hour * 3600LL + minute * 60LL + second);
 }
 
-std::string unescapeWorkbookText(std::string_view text) {
+std::optional<std::string> unescapeWorkbookText(std::string_view text) {
     if (text.find("_x") == std::string_view::npos) return std::string(text);
+    // The escape at i, if there is one: its 16-bit unit.
+    const auto escapeAt = [&](std::size_t i, char16_t& unit) {
+        if (text[i] != '_' || i + 6 >= text.size() || text[i + 1] != 'x' || text[i + 6] != '_') return false;
+        unsigned code = 0;
+        const auto [end, error] = std::from_chars(text.data() + i + 2, text.data() + i + 6, code, 16);
+        if (error != std::errc() || end != text.data() + i + 6) return false;
+        unit = static_cast<char16_t>(code);
+        return true;
+    };
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' && text[i + 6] == '_') {
-            unsigned code = 0;
-            const auto [end, error] = std::from_chars(text.data() + i + 2, text.data() + i + 6, code, 16);
-            if (error == std::errc() && end == text.data() + i + 6) {
-                out += textforms::toUtf8(std::u16string(1, static_cast<char16_t>(code)));
-                i += 6;
-                continue;
-            }
+        char16_t unit = 0;
+        if (!escapeAt(i, unit)) {
+            out += text[i];
+            continue;
         }
-        out += text[i];
+        if (unit == 0) return std::nullopt;
+        std::u16string units(1, unit);
+        i += 6;
+        char16_t low = 0;
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && escapeAt(i + 1, low) && low >= 0xDC00 &&
+            low <= 0xDFFF) {
+            units += low;
+            i += 7;
+        }
+        out += textforms::toUtf8(units);
     }
     return out;
 }

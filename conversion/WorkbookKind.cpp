@@ -18,4 +18,6 @@ std::string WorkbookKind::convert(const std::string& directory, const std::strin
     return convertWorkbook(directory, fileName, table);
 }
 
+std::string WorkbookKind::textName(const std::string& fileName) const { return workbookTextName(fileName); }
+
 }  // namespace brevantor::conversion

@@ -1,15 +1,20 @@
 // The conversion of a workbook to comma-separated text; see WorkbookReader.h.
+// The readers run in the converting process (ConverterProcess.h); this side
+// owns the text file: it makes it, hands it to the process, and puts it in
+// place or removes it by how the process ended.
 #include "conversion/WorkbookReader.h"
 
-#include "conversion/TextTableFile.h"
-#include "conversion/detail/XlsWorkbook.h"
-#include "conversion/detail/XlsxWorkbook.h"
+#include "conversion/detail/ConverterProcess.h"
+#include "statement/StatementSchema.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
-#include <memory>
+#include <random>
 #include <string_view>
-#include <variant>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace brevantor::conversion {
 
@@ -27,62 +32,58 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
     return true;
 }
 
-enum class WorkbookKind { Xlsx, Xls, Encrypted, Unknown };
-
-// The kind by the first bytes; an OLE2 compound file is an encrypted .xlsx
-// when its directory names the stream "EncryptedPackage".
-WorkbookKind kindOf(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return WorkbookKind::Unknown;
-    std::string bytes(8, '\0');
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-    WorkbookKind kind = WorkbookKind::Unknown;
-    if (bytes.rfind("PK\x03\x04", 0) == 0 || bytes.rfind("PK\x05\x06", 0) == 0) {
-        kind = WorkbookKind::Xlsx;
-    } else if (bytes == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
-        kind = WorkbookKind::Xls;
-        static const std::u16string_view name = u"EncryptedPackage";
-        const std::string wanted(reinterpret_cast<const char*>(name.data()), name.size() * 2);  // UTF-16 LE
-        std::string window;
-        char buffer[1 << 16];
-        std::size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-            window.append(buffer, got);
-            if (window.find(wanted) != std::string::npos) {
-                kind = WorkbookKind::Encrypted;
-                break;
-            }
-            window.erase(0, window.size() > wanted.size() ? window.size() - wanted.size() : 0);
-        }
-    }
-    std::fclose(file);
-    return kind;
+// The limits as the converting process takes them.
+std::vector<std::string> limitArguments(const WorkbookLimits& limits) {
+    return {"--expanded", std::to_string(limits.mostExpandedBytes), "--text",    std::to_string(limits.mostTextBytes),
+            "--memory",   std::to_string(limits.mostMemoryBytes),   "--seconds", std::to_string(limits.mostSeconds)};
 }
 
-// One of the two readers behind the same three calls.
-class AnyWorkbook {
+// The text file written beside the workbook: a temporary file that becomes
+// the target only by commit(); otherwise it is removed. It is made with at
+// most the workbook's own permissions (the umask takes away more), so that
+// the text of a statement only its owner may read is no more readable.
+class PendingTextFile {
 public:
-    AnyWorkbook(const std::string& path, const WorkbookLimits& limits) {
-        std::error_code error;
-        if (fs::is_directory(path, error)) throwDamagedWorkbook(path);
-        switch (kindOf(path)) {
-            case WorkbookKind::Xlsx: xlsx_ = std::make_unique<XlsxWorkbook>(path, limits); break;
-            case WorkbookKind::Xls: xls_ = std::make_unique<XlsWorkbook>(path); break;
-            case WorkbookKind::Encrypted: throwEncryptedWorkbook(path);
-            case WorkbookKind::Unknown: throwDamagedWorkbook(path);
+    PendingTextFile(const std::string& directory, const std::string& target, mode_t mode)
+        : target_(target), directory_(directory) {
+        std::random_device seed;
+        std::mt19937_64 random(seed());
+        for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
+            char suffix[32];
+            std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(random()));
+            temporary_ = target + suffix;
+            fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+            if (fd_ < 0 && errno != EEXIST) break;
+        }
+        if (fd_ < 0)
+            throw WorkbookError(errno == ENOSPC || errno == EDQUOT ? statement::diskFullMessage(directory)
+                                                                   : statement::cannotWriteMessage(directory));
+    }
+    ~PendingTextFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!committed_) {
+            std::error_code error;
+            fs::remove(temporary_, error);
         }
     }
-    std::vector<std::string> sheetNames() const { return xlsx_ ? xlsx_->sheetNames() : xls_->sheetNames(); }
-    void readSheet(std::size_t index, const WorkbookRowSink& sink) {
-        if (xlsx_)
-            xlsx_->readSheet(index, sink);
-        else
-            xls_->readSheet(index, sink);
+    int fd() const { return fd_; }
+    void commit() {
+        bool ok = ::fsync(fd_) == 0;
+        const int syncError = errno;
+        ok = ::close(fd_) == 0 && ok;
+        fd_ = -1;
+        std::error_code error;
+        if (ok) fs::rename(temporary_, target_, error);
+        if (!ok && (syncError == ENOSPC || syncError == EDQUOT))
+            throw WorkbookError(statement::diskFullMessage(directory_));
+        if (!ok || error) throw WorkbookError(statement::cannotWriteMessage(directory_));
+        committed_ = true;
     }
 
 private:
-    std::unique_ptr<XlsxWorkbook> xlsx_;
-    std::unique_ptr<XlsWorkbook> xls_;
+    std::string target_, temporary_, directory_;
+    int fd_ = -1;
+    bool committed_ = false;
 };
 
 }  // namespace
@@ -91,38 +92,34 @@ bool isWorkbookFileName(std::string_view fileName) {
     return endsWithIgnoringCase(fileName, ".xlsx") || endsWithIgnoringCase(fileName, ".xls");
 }
 
-std::string workbookTextName(const std::string& fileName) { return textTableName(fileName); }
+std::string workbookTextName(const std::string& fileName) { return fileName + ".csv"; }
 
 std::vector<std::string> workbookSheetNames(const std::string& path, const WorkbookLimits& limits) {
-    return AnyWorkbook(path, limits).sheetNames();
+    std::vector<std::string> arguments{"sheets", path};
+    for (std::string& argument : limitArguments(limits)) arguments.push_back(std::move(argument));
+    const std::string answer = runWorkbookConverter(arguments, path, limits, -1);
+    std::vector<std::string> names;
+    for (std::size_t from = 0; from < answer.size();) {
+        const std::size_t end = answer.find('\0', from);
+        if (end == std::string::npos) throwDamagedWorkbook(path);
+        names.push_back(answer.substr(from, end - from));
+        from = end + 1;
+    }
+    if (names.empty()) throwDamagedWorkbook(path);
+    return names;
 }
 
 std::string convertWorkbook(const std::string& directory, const std::string& fileName, const std::string& sheet,
                             const WorkbookLimits& limits) {
     const std::string path = directory + fileName;
-    AnyWorkbook workbook(path, limits);
-    const std::vector<std::string> names = workbook.sheetNames();
-    std::size_t index = 0;
-    if (!sheet.empty()) {
-        while (index < names.size() && names[index] != sheet) ++index;
-        if (index == names.size()) throw WorkbookError("工作簿" + path + "中没有工作表" + sheet + "!");
-    }
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) throwDamagedWorkbook(path);
     const std::string textName = workbookTextName(fileName);
-    try {
-        TextTableFile text(directory, textName);
-        std::uint32_t written = 0;  // rows written, as lines
-        workbook.readSheet(index, [&](std::uint32_t row, const std::vector<std::string>& cells) {
-            for (; written + 1 < row; ++written) text.endLine();  // rows Excel shows empty
-            for (const std::string& cell : cells) text.field(cell);
-            text.endLine();
-            written = std::max(written, row);
-        });
-        text.commit();
-    } catch (const WorkbookError&) {
-        throw;
-    } catch (const ConversionError& refusal) {
-        throw WorkbookError(refusal.description());  // the text not written: still a refused workbook
-    }
+    PendingTextFile text(directory, directory + textName, info.st_mode & 0666);
+    std::vector<std::string> arguments{"convert", path, "--sheet", sheet, "--directory", directory};
+    for (std::string& argument : limitArguments(limits)) arguments.push_back(std::move(argument));
+    runWorkbookConverter(arguments, path, limits, text.fd());
+    text.commit();
     return textName;
 }
 

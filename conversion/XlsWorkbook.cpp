@@ -1,9 +1,14 @@
 // The .xls reader; see XlsWorkbook.h.
 #include "conversion/detail/XlsWorkbook.h"
 
+#include "conversion/detail/CompoundFileCheck.h"
 #include "conversion/detail/WorkbookCells.h"
 
 #include <freexl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace brevantor::conversion {
 
@@ -35,6 +40,12 @@ std::string cellText(const FreeXL_CellValue& value) {
 }  // namespace
 
 XlsWorkbook::XlsWorkbook(const std::string& path) : path_(path) {
+    {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        if (!in.good() && !in.eof()) throwDamagedWorkbook(path);
+        if (!compoundDirectoryIsSound(bytes)) throwDamagedWorkbook(path);
+    }
     const int opened = freexl_open(path.c_str(), &handle_);
     // The handle is closed even when opening failed; a constructor that
     // throws runs no destructor, so every refusal below closes it too.
@@ -58,6 +69,9 @@ XlsWorkbook::XlsWorkbook(const std::string& path) : path_(path) {
         if (freexl_get_worksheet_name(handle_, i, &name) != FREEXL_OK) throwDamagedWorkbook(path);
         names_.emplace_back(name ? name : "");
     }
+    std::error_code error;
+    size_ = std::filesystem::file_size(path, error);
+    if (error) size_ = 0;
     guard.armed = false;
 }
 
@@ -72,17 +86,21 @@ void XlsWorkbook::readSheet(std::size_t index, const WorkbookRowSink& sink) {
     unsigned short columns = 0;
     if (freexl_worksheet_dimensions(handle_, &rows, &columns) != FREEXL_OK) throwDamagedWorkbook(path_);
     if (rows > kMostWorkbookRows) throwTooManyWorkbookRows(path_, names_.at(index));
-    std::vector<std::string> cells;
+    std::vector<std::pair<unsigned short, std::string>> texts;  // a row's cells that are not empty
+    std::vector<std::string_view> cells;
     for (unsigned int r = 0; r < rows; ++r) {
-        cells.clear();
+        texts.clear();
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue value;
             if (freexl_get_cell_value(handle_, r, c, &value) != FREEXL_OK) throwDamagedWorkbook(path_);
             std::string text = cellText(value);
             if (text.empty()) continue;
-            cells.resize(c + 1u);
-            cells[c] = std::move(text);
+            if (c >= kMostStatementColumns)
+                throwTooWideWorkbookRow(path_, names_.at(index), workbookCellName(c + 1u, r + 1));
+            texts.emplace_back(c, std::move(text));
         }
+        cells.assign(texts.empty() ? 0 : texts.back().first + 1u, std::string_view());
+        for (const auto& [c, text] : texts) cells[c] = text;
         sink(r + 1, cells);
     }
 }

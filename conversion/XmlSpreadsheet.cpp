@@ -54,7 +54,7 @@ std::string shownDateTime(std::string_view stored) {
 
 class SpreadsheetReader : public XmlEventHandler {
 public:
-    SpreadsheetReader(const std::string& path, std::size_t wanted, const WorkbookRowSink* sink)
+    SpreadsheetReader(const std::string& path, std::size_t wanted, const TextRowSink* sink)
         : path_(path), wanted_(wanted), sink_(sink), xml_(*this) {}
 
     void read(std::string_view document) {
@@ -212,7 +212,7 @@ private:
 
     const std::string& path_;
     std::size_t wanted_;
-    const WorkbookRowSink* sink_;  // nullptr: only the names are wanted
+    const TextRowSink* sink_;  // nullptr: only the names are wanted
     XmlEventReader xml_;
     std::vector<std::string> names_;
     std::size_t depth_ = 0, sheetDepth_ = 0, dataDepth_ = 0;
@@ -242,7 +242,7 @@ std::vector<std::string> xmlSpreadsheetSheets(std::string_view document, const s
 }
 
 void readXmlSpreadsheet(std::string_view document, const std::string& path, std::size_t index,
-                        const WorkbookRowSink& sink) {
+                        const TextRowSink& sink) {
     SpreadsheetReader reader(path, index, &sink);
     reader.read(document);
 }

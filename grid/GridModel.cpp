@@ -662,6 +662,29 @@ void GridModel::clearRowNote(int row) {
     if (rowNotes_.erase(row)) rowChanged(row);
 }
 
+void GridModel::clearRowNotes(int kind) {
+    GridBulkUpdate bulk(*this);
+    for (auto it = rowNotes_.begin(); it != rowNotes_.end();) {
+        if (it->second.kind != kind) {
+            ++it;
+            continue;
+        }
+        rowChanged(it->first);
+        it = rowNotes_.erase(it);
+    }
+}
+
+std::size_t GridModel::rowNoteCount(int kind) const {
+    return static_cast<std::size_t>(
+        std::count_if(rowNotes_.begin(), rowNotes_.end(), [kind](const auto& noted) { return noted.second.kind == kind; }));
+}
+
+std::optional<int> GridModel::nextNotedRow(int row) const {
+    if (rowNotes_.empty()) return std::nullopt;
+    const auto next = rowNotes_.upper_bound(row);
+    return next != rowNotes_.end() ? next->first : rowNotes_.begin()->first;
+}
+
 void GridModel::clearRowNotes() {
     if (rowNotes_.empty()) return;
     GridBulkUpdate bulk(*this);
@@ -758,7 +781,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         const GridColour colour = cellForeColour(col, row);
         return colour == 0 ? QVariant() : QVariant(gridColourToQColor(colour));
     }
-    case Qt::ToolTipRole: {
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole: {
         const RowNote* note = rowNote(row);
         return note ? QVariant(note->text) : QVariant();
     }

@@ -165,16 +165,26 @@ public:
     // A note on a whole row: shown as the tooltip of its cells, with a
     // background of its own that goes before the column's. Notes move with
     // their rows when rows above are deleted; clear() and showSource() drop
-    // them. Inside a bulk update they send no signal of their own.
+    // them. Inside a bulk update they send no signal of their own. The text
+    // is also the cells' accessible description, so that a screen reader
+    // says what the colour shows. A kind of the caller's lets marks of
+    // different meanings share the grid.
     struct RowNote {
         QString text;
         GridColour backColour = 0;
+        int kind = 0;
     };
     const RowNote* rowNote(int row) const;
     void setRowNote(int row, RowNote note);
     void clearRowNote(int row);
     void clearRowNotes();
+    // Only the notes of that kind.
+    void clearRowNotes(int kind);
     std::size_t rowNoteCount() const { return rowNotes_.size(); }
+    std::size_t rowNoteCount(int kind) const;
+    // The first noted row after `row`, else the first noted row (the search
+    // goes round); none without notes.
+    std::optional<int> nextNotedRow(int row) const;
 
     // --- locks ---------------------------------------------------------------
     // A locked cell cannot be edited through the view. Rows added later start

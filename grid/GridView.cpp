@@ -3,9 +3,11 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brevantor::grid {
@@ -73,7 +75,13 @@ void GridView::applyColumnWidth(int col) {
     const int pixels = unitsToPixels(grid_->columnWidth(col), fontMetrics());
     if (col == 0) {
         verticalHeader()->setVisible(pixels > 0);
-        verticalHeader()->setFixedWidth(pixels > 0 ? std::max(pixels, verticalHeader()->sizeHint().width()) : 0);
+        // Room for the row number of the largest sheet a statement comes
+        // from (1048576 rows), whatever the rows are when the width is set:
+        // Qt's own hint counts only the rows there are then.
+        const int widest = verticalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("1048576")) +
+                           2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, verticalHeader()) + 4;
+        verticalHeader()->setFixedWidth(pixels > 0 ? std::max({pixels, verticalHeader()->sizeHint().width(), widest})
+                                                   : 0);
         return;
     }
     if (col > grid_->maxCols()) return;

@@ -15,17 +15,21 @@ namespace {
 // so that a host's own drop-down lists keep Qt's.
 constexpr const char* kNamedComboBox = "brevantorNamedComboBox";
 
-// A drop-down list as Qt presents it, but announced by its accessible name:
-// Qt's own interface on Linux takes the current entry as the name, so the
-// label's name would never be heard. The current entry is the value; the
+// A drop-down list as Qt presents it on Linux: the current entry is its name
+// and its value (AT-SPI carries the name, and Qt gives a drop-down list no
+// value interface there), the label's name its description, the label its
+// labelled-by relation (the buddy's, QAccessibleWidget::relations); the
 // popup list is the one child; showing the popup is the default action.
 class NamedComboBoxAccessible : public QAccessibleWidget {
 public:
     explicit NamedComboBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
     QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Name) return widget()->accessibleName();
+        // Without an entry the label's name is heard, as Qt does.
+        if (kind == QAccessible::Name)
+            return comboBox()->currentText().isEmpty() ? widget()->accessibleName() : comboBox()->currentText();
         if (kind == QAccessible::Value) return comboBox()->currentText();
+        if (kind == QAccessible::Description) return widget()->accessibleName();
         return QAccessibleWidget::text(kind);
     }
     int childCount() const override { return 1; }
@@ -71,6 +75,24 @@ void setName(QWidget* control, const QString& name) {
         }();
         (void)installed;
         box->setProperty(kNamedComboBox, true);
+        // An interface Qt made for the list before it was named (a state
+        // change announced while the form was built) gives way to this one.
+        QAccessibleInterface* existing = QAccessible::queryAccessibleInterface(box);
+        if (existing && !dynamic_cast<NamedComboBoxAccessible*>(existing))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
+        // The popup's selection follows the current entry: without it an
+        // entry chosen with the arrow keys leaves the earlier one "selected"
+        // for a screen reader. A change of entry is announced as a change
+        // of the name.
+        QObject::connect(box, &QComboBox::currentIndexChanged, box, [box](int index) {
+            QAbstractItemView* view = box->view();
+            if (view && view->selectionModel()) {
+                const QModelIndex entry = box->model()->index(index, box->modelColumn(), box->rootModelIndex());
+                view->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+            }
+            QAccessibleEvent changed(box, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&changed);
+        });
     }
     control->setAccessibleName(name);
 }

@@ -1,7 +1,12 @@
 // The names by which a screen reader announces the dialogs' controls: each
 // control takes the text of the label beside it (which becomes its buddy) or
-// the caption of the frame that holds it, and a drop-down list is announced
-// by that name, not by its current entry (its entry stays its value). A list
+// the caption of the frame that holds it. A drop-down list is announced as
+// Qt announces one on Linux, by its current entry, so that the screen reader
+// (which reads AT-SPI, where Qt passes no value of a drop-down list) says
+// which entry is chosen; the label's name is its description, and the label
+// is the list's labelled-by relation through its buddy. Its popup's entries
+// are selected as the current entry is, also when the entry changes with the
+// popup closed. A list
 // box takes an entry selected in any way, also through the accessibility
 // interface's Toggle action, as its current entry, which is what the dialogs
 // read.

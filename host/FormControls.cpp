@@ -3,6 +3,7 @@
 
 #include "host/DialogFonts.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -33,6 +34,23 @@ QGroupBox* makeFrame(QWidget* parent, const char* name, const char* caption, QRe
     frame->setGeometry(place);
     makeClassicFrame(frame);
     return frame;
+}
+
+void setFittingText(QLabel* label, const QString& text, double minimumPoints) {
+    // The label's own size is kept the first time, so that a shorter text
+    // later goes back to it.
+    static constexpr const char* kOwnPoints = "brevantorOwnPoints";
+    if (!label->property(kOwnPoints).isValid()) label->setProperty(kOwnPoints, label->font().pointSizeF());
+    QFont font = label->font();
+    const int room = label->contentsRect().width() - 2 * label->margin();
+    for (double points = label->property(kOwnPoints).toDouble(); points >= minimumPoints; points -= 0.5) {
+        font.setPointSizeF(points);
+        if (QFontMetrics(font).horizontalAdvance(text) <= room) break;
+    }
+    label->setFont(font);
+    label->setText(QFontMetrics(font).horizontalAdvance(text) <= room
+                       ? text
+                       : QFontMetrics(font).elidedText(text, Qt::ElideRight, room));
 }
 
 }  // namespace brevantor::host

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 
 class QGroupBox;
 class QLabel;
@@ -20,6 +21,11 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, 
 // A label in 宋体 at pointSize with a see-through background, its top-left
 // corner at `at`, sized to its caption.
 QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, QPoint at, double pointSize);
+
+// Shows text in label whole: at the label's own point size when it fits the
+// label's width, else at the largest smaller size that fits (down to
+// minimumPoints, under which the text is cut at its end, not its start).
+void setFittingText(QLabel* label, const QString& text, double minimumPoints = 6.0);
 
 // A frame drawn as the classic dialogs draw it (host::makeClassicFrame).
 QGroupBox* makeFrame(QWidget* parent, const char* name, const char* caption, QRect place);

@@ -15,6 +15,9 @@ bool installQtTranslations() {
     // application, and finding it tells that it is installed already.
     static constexpr const char* kName = "brevantorQtTranslations";
     if (application->findChild<QTranslator*>(kName, Qt::FindDirectChildrenOnly)) return true;
+    // Qt's own texts that follow the locale rather than a catalogue (the
+    // file dialog's type names and dates) in Chinese too.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     auto* translator = new QTranslator(application);
     translator->setObjectName(kName);
     if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",

@@ -6,6 +6,7 @@
 #include "grid/GridView.h"
 #include "host/AccessibleNames.h"
 #include "host/BusyProgress.h"
+#include "host/ChoiceBox.h"
 #include "host/DialogFonts.h"
 #include "host/FormControls.h"
 #include "host/HostContext.h"
@@ -13,6 +14,7 @@
 #include "host/Messages.h"
 #include "host/Options.h"
 #include "host/Periods.h"
+#include "importrun/FailedFormulaMarks.h"
 #include "importrun/ImportChoices.h"
 #include "importrun/detail/PostedLineMarks.h"
 #include "importrun/detail/RaggedRowMarks.h"
@@ -35,6 +37,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <functional>
 #include <optional>
@@ -126,6 +129,9 @@ void ImportDialog::buildForm() {
     lblSummary->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     cmdDesign = makeButton(this, "cmdDesign", "定义引入方案(&F)", twipsRect(120, 6390, 1535, 300));
+    // The next marked line of the result grid, also on F8 wherever the focus is.
+    cmdNextMark = makeButton(this, "cmdNextMark", "下一个标记", twipsRect(1710, 6390, 1040, 300));
+    cmdNextMark->setToolTip(QString::fromUtf8("转到下一个有标记的行（F8）"));
     cmdOpenFile = makeButton(this, "cmdOpenFile", "打开文件(&O)", twipsRect(2805, 6390, 1335, 300));
     cmdRefresh = makeButton(this, "cmdRefresh", "刷新计算结果(&R)", twipsRect(4310, 6390, 1535, 300));
     cmdDelete = makeButton(this, "cmdDelete", "删除行(&D)", twipsRect(6015, 6390, 1000, 300));
@@ -141,7 +147,7 @@ void ImportDialog::buildForm() {
     host::nameByCaption(spdResult, Frame3->title());
     host::currentFollowsSelection(lst);
 
-    QWidget* order[] = {cmbAcct, cboPeriod, lst, spdFile, spdResult, cmdDesign,
+    QWidget* order[] = {cmbAcct, cboPeriod, lst, spdFile, spdResult, cmdDesign, cmdNextMark,
                         cmdOpenFile, cmdRefresh, cmdDelete, cmdImport, cmdCancel};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
@@ -152,6 +158,13 @@ void ImportDialog::buildForm() {
     connect(cmdDelete, &QPushButton::clicked, this, [this] { onDelete(); });
     connect(cmdImport, &QPushButton::clicked, this, [this] { onImport(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { onClose(); });
+    connect(cmdNextMark, &QPushButton::clicked, this, [this] { onNextMark(); });
+    auto* nextMark = new QShortcut(QKeySequence(Qt::Key_F8), this);
+    connect(nextMark, &QShortcut::activated, this, [this] { onNextMark(); });
+    // The marks of lines already posted are for the account and period
+    // chosen: another choice looks again.
+    for (QComboBox* target : {cmbAcct, cboPeriod})
+        connect(target, &QComboBox::currentIndexChanged, this, [this] { onTargetChanged(); });
     connect(spdResult, &grid::GridView::gridKeyPressed, this, [this](int key, Qt::KeyboardModifiers modifiers) {
         if (key == Qt::Key_Delete && grid::GridView::withoutShiftCtrlAlt(modifiers)) onDelete();
     });
@@ -174,14 +187,17 @@ void ImportDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void ImportDialog::reject() {
-    // The title-bar close box: hide, the result text stays as it is.
+    // The title-bar close box: hide; the result text says only whether lines
+    // were posted.
     done(Rejected);
 }
 
 void ImportDialog::onClose() {
-    resultText_ = closeResultText(hasImported_);
+    closedByButton_ = true;
     done(Accepted);
 }
+
+QString ImportDialog::resultText() const { return closeResultText(hasImported_, closedByButton_); }
 
 const statement::StatementTable* ImportDialog::statementTable() const { return import_->table().get(); }
 
@@ -204,6 +220,21 @@ void ImportDialog::onDelete() {
         resultModel_->setMaxRows(resultModel_->maxRows() - 1);
         UpdateImportButtons();
     }
+}
+
+void ImportDialog::onNextMark() {
+    const int from = resultModel_->hasActiveRow() ? resultModel_->activeRow() : 0;
+    const std::optional<int> next = resultModel_->nextNotedRow(from);
+    if (!next) return;
+    resultModel_->setActiveCell(std::max(resultModel_->activeCol(), 1), *next);
+    spdResult->setFocus();
+}
+
+void ImportDialog::onTargetChanged() {
+    // Only results computed and not yet posted have marks to follow.
+    if (!cmdImport->isEnabled() || resultModel_->maxRows() == 0) return;
+    markPostedLines();
+    updateSummary();
 }
 
 void ImportDialog::report(const std::exception& failure) { host::ReportError(host_, failure, "dlgImport"); }
@@ -359,17 +390,27 @@ void ImportDialog::onImport() {
     if (!cmdImport->isEnabled()) return;
     PostingOutcome outcome;
     try {
-        const PostingTarget target = postingTarget();
-        // Lines already posted are marked and posted again only when the
-        // cashier says so.
+        PostingTarget target = postingTarget();
+        // Lines already posted are marked, and the cashier chooses: only the
+        // new lines, all of them again, or nothing (the default).
         const std::vector<suiteapi::PostedMatch> posted = markPostedLines();
         updateSummary();
-        if (!posted.empty() &&
-            host::ShowMessage(host_, postedLinesQuestion(posted), core::kQuestionYesNo) != core::kButtonYes)
-            return;
+        if (!posted.empty()) {
+            const auto lines = static_cast<std::size_t>(resultModel_->maxRows());
+            const int answer = host::askChoice(this, postedLinesQuestion(posted, lines),
+                                               {{QString::fromUtf8(kPostNewCaption), posted.size() < lines},
+                                                {QString::fromUtf8(kPostAllCaption)},
+                                                {QString::fromUtf8(kCancelCaption)}},
+                                               static_cast<int>(PostedLinesAnswer::Cancel),
+                                               static_cast<int>(PostedLinesAnswer::Cancel));
+            const std::optional<DuplicateLines> duplicates = duplicateLinesFor(static_cast<PostedLinesAnswer>(answer));
+            if (!duplicates) return;
+            target.duplicates = *duplicates;
+        }
         BusyProgress progress(this, QString::fromUtf8("引入银行对账单"), QString::fromUtf8("正在检查并引入…"));
-        outcome = import_->PostResults(target,
-                                       [&progress](std::size_t done, std::size_t total) { progress.report(done, total); });
+        outcome = import_->PostResults(
+            target, [&progress](std::size_t done, std::size_t total) { progress.report(done, total); },
+            [this](const PostingOutcome&) { hasImported_ = true; });
     } catch (const std::exception& failure) {
         report(failure);
         return;
@@ -389,9 +430,12 @@ std::int32_t ImportDialog::selectedItemData(const QComboBox* list, const char* w
 }
 
 void ImportDialog::updateSummary() {
-    const QString totals =
-        totalsLineWithPostedLines(totalsLineText(totalResultLines(*resultModel_)), resultModel_->rowNoteCount());
-    lblSummary->setText(totalsLineWithRaggedRows(totals, import_->raggedLines().rows.size()));
+    const QString totals = totalsLineWithFailedLines(
+        totalsLineWithPostedLines(totalsLineText(totalResultLines(*resultModel_)),
+                                  resultModel_->rowNoteCount(kPostedLineNote)),
+        resultModel_->rowNoteCount(kFailedFormulaNote));
+    host::setFittingText(lblSummary, totalsLineWithRaggedRows(totals, import_->raggedLines().rows.size()));
+    cmdNextMark->setEnabled(resultModel_->rowNoteCount() > 0);
 }
 
 PostingTarget ImportDialog::postingTarget() const {

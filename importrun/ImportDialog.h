@@ -64,8 +64,9 @@ public:
     // no account has it.
     void setItemID(std::int32_t id);
 
-    // "True" or "False" after "关闭(&C)", "" otherwise.
-    const QString& resultText() const { return resultText_; }
+    // "True" once lines were posted, however the dialog was closed; else
+    // "False" after "关闭(&C)" and "" after the title-bar close box.
+    QString resultText() const;
     bool hasImported() const { return hasImported_; }
 
     void UpdateImportButtons();
@@ -96,6 +97,10 @@ private:
     void onDelete();
     void onImport();
     void onClose();
+    // "下一个标记" and F8: the result grid's cursor to the next marked line.
+    void onNextMark();
+    // Another account or period: the marks of lines already posted again.
+    void onTargetChanged();
     void updateSummary();
     // The posting the account and period lists choose.
     PostingTarget postingTarget() const;
@@ -115,7 +120,7 @@ private:
     core::RecordSet schemeRecords_;
     QString currentUserName_;
     bool hasImported_ = false;
-    QString resultText_;
+    bool closedByButton_ = false;  // "关闭(&C)" (or Esc) ended the dialog
     bool unloaded_ = false;
 
     grid::GridModel* fileModel_ = nullptr;
@@ -137,6 +142,7 @@ private:
     grid::GridView* spdResult = nullptr;
     QLabel* lblSummary = nullptr;
     QPushButton* cmdDesign = nullptr;
+    QPushButton* cmdNextMark = nullptr;
     QPushButton* cmdOpenFile = nullptr;
     QPushButton* cmdRefresh = nullptr;
     QPushButton* cmdDelete = nullptr;

@@ -53,7 +53,14 @@ inline constexpr const char* kNoDataLinesWarning = "文件中没有任何数据�
 // the computation may run.
 std::optional<std::string> refreshRefusal(bool hasTable, std::int64_t tableRows, bool schemeSelected);
 
-// The result text after "关闭(&C)".
-inline QString closeResultText(bool hasImported) { return hasImported ? "True" : "False"; }
+// The result text the host reads: "True" once lines were posted, however the
+// dialog was closed (the close button may be pressed while the completion
+// box is still open, and the title-bar close box must not hide a posting
+// either); else "False" after "关闭(&C)" and the empty text after the
+// title-bar close box.
+inline QString closeResultText(bool hasImported, bool byCloseButton) {
+    if (hasImported) return "True";
+    return byCloseButton ? "False" : "";
+}
 
 }  // namespace brevantor::importrun

@@ -53,7 +53,7 @@ PostingOutcome postLines(host::HostContext& host, grid::GridModel& grid, const P
         std::int32_t postPeriod = target.period;
         QString user = target.userName;
         const std::size_t handed = lines.lineCount();
-        if (target.duplicates != DuplicateLines::Post || target.checkOnly) {
+        if (target.duplicates != DuplicateLines::Post || target.checkOnly || target.findPostedAgain) {
             // The server looks for lines already posted in the transaction
             // that posts (or, for a dry run, rolls everything back).
             const suiteapi::PostedLines postedLines = target.duplicates == DuplicateLines::Refuse
@@ -106,7 +106,8 @@ PostingOutcome postResultLines(host::HostContext& host, grid::GridModel& grid, c
 }
 
 PostingOutcome PostResults(host::HostContext& host, grid::GridModel& grid, const PostingTarget& target,
-                           const core::Progress& progress, CheckedLines* checked) {
+                           const core::Progress& progress, CheckedLines* checked,
+                           const std::function<void(const PostingOutcome&)>& posted) {
     host::WaitCursor wait(host.waitCounter());
     const PostingOutcome outcome = postLines(host, grid, target, checked, progress);
     if (outcome.status == PostingOutcome::Status::Refused) {
@@ -116,6 +117,7 @@ PostingOutcome PostResults(host::HostContext& host, grid::GridModel& grid, const
     } else if (outcome.status == PostingOutcome::Status::Posted) {
         // Once Append has accepted the lines, the outcome is a posting
         // whatever the message box does.
+        if (posted) posted(outcome);
         host::ShowMessage(host, outcome.message, core::kInformationOk);
     }
     return outcome;

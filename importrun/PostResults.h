@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -52,9 +53,12 @@ PostingOutcome postResultLines(host::HostContext& host, grid::GridModel& resultG
 // The import dialog's posting: postResultLines under a wait cursor, then the
 // outcome shown through host's message service: the warning naming the
 // failing line (the grid's cursor goes to that line, and the wait cursor ends
-// before the warning), or the completion message.
+// before the warning), or the completion message. posted runs once the server
+// has accepted the lines, before the completion message is shown, so that
+// whatever happens while that box is open finds the posting recorded.
 PostingOutcome PostResults(host::HostContext& host, grid::GridModel& resultGrid, const PostingTarget& target,
-                           const core::Progress& progress = {}, CheckedLines* checked = nullptr);
+                           const core::Progress& progress = {}, CheckedLines* checked = nullptr,
+                           const std::function<void(const PostingOutcome&)>& posted = {});
 
 // The warning of a refused line: "第 i 行数据不正确，不能引入！", CR LF twice, the reason.
 QString refusedLineMessage(int line, const QString& reason);

@@ -3,6 +3,8 @@
 
 #include "suiteapi/ProgIds.h"
 
+#include <QDateTime>
+
 namespace brevantor::importrun {
 
 bool canFindPosted(host::HostContext& host, const PostingTarget& target) {
@@ -16,15 +18,24 @@ std::vector<suiteapi::PostedMatch> findPostedResultLines(host::HostContext& host
         ->FindPostedFrom(host.GetPropsString(), *target.accountItemId, *checked.lines);
 }
 
+QString localPostingTime(const QString& isoTime) {
+    const QDateTime time = QDateTime::fromString(isoTime, Qt::ISODate);
+    if (!time.isValid()) return isoTime;
+    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 QString postedLineNote(const suiteapi::PostedMatch& match) {
-    return QStringLiteral("此行已经在第 %1 次引入（%2）中引入过").arg(match.posting).arg(match.postedAt);
+    return QStringLiteral("此行已经在第 %1 次引入（%2）中引入过").arg(match.posting).arg(localPostingTime(match.postedAt));
 }
 
 void markPostedLines(grid::GridModel& grid, const std::vector<suiteapi::PostedMatch>& matches) {
     grid::GridBulkUpdate bulk(grid);
-    grid.clearRowNotes();
-    for (const suiteapi::PostedMatch& match : matches)
-        grid.setRowNote(static_cast<int>(match.place) + 1, {postedLineNote(match), kPostedLineColour});
+    grid.clearRowNotes(kPostedLineNote);
+    for (const suiteapi::PostedMatch& match : matches) {
+        const int row = static_cast<int>(match.place) + 1;
+        if (grid.rowNote(row)) continue;
+        grid.setRowNote(row, {postedLineNote(match), kPostedLineColour, kPostedLineNote});
+    }
 }
 
 QString totalsLineWithPostedLines(const QString& totalsLine, std::size_t postedLines) {
@@ -32,15 +43,27 @@ QString totalsLineWithPostedLines(const QString& totalsLine, std::size_t postedL
     return totalsLine + QStringLiteral("    其中 %1 行已经引入过").arg(postedLines);
 }
 
-QString postedLinesQuestion(const std::vector<suiteapi::PostedMatch>& matches) {
+QString postedLinesQuestion(const std::vector<suiteapi::PostedMatch>& matches, std::size_t lineCount) {
     if (matches.empty()) return {};
     const suiteapi::PostedMatch& first = matches.front();
-    return QStringLiteral("有 %1 行数据已经引入过（第一行是第 %2 行，在第 %3 次引入（%4）中引入），"
-                          "是否仍然引入全部数据？")
-        .arg(matches.size())
-        .arg(first.place + 1)
-        .arg(first.posting)
-        .arg(first.postedAt);
+    const std::size_t newLines = lineCount > matches.size() ? lineCount - matches.size() : 0;
+    const QString posted = QStringLiteral("共 %1 行数据，其中 %2 行已经引入过，最前面的是第 %3 行（第 %4 次引入，%5）。")
+                               .arg(lineCount)
+                               .arg(matches.size())
+                               .arg(first.place + 1)
+                               .arg(first.posting)
+                               .arg(localPostingTime(first.postedAt));
+    if (newLines == 0) return posted + QStringLiteral("\n\n没有新的行。仍然全部引入 %1 行吗？").arg(lineCount);
+    return posted + QStringLiteral("\n\n只引入新的 %1 行，还是全部引入 %2 行？").arg(newLines).arg(lineCount);
+}
+
+std::optional<DuplicateLines> duplicateLinesFor(PostedLinesAnswer answer) {
+    switch (answer) {
+    case PostedLinesAnswer::PostNew: return DuplicateLines::Skip;
+    case PostedLinesAnswer::PostAll: return DuplicateLines::Post;
+    case PostedLinesAnswer::Cancel: return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 }  // namespace brevantor::importrun

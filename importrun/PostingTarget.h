@@ -26,6 +26,9 @@ struct PostingTarget {
     QString userName;     // the logged-on user, read when the dialog loaded
     bool checkOnly = false;  // every check, the server's included, but nothing kept (a dry run)
     DuplicateLines duplicates = DuplicateLines::Post;
+    // With Post: look for the lines already posted in the posting's own
+    // transaction too, so that the outcome says how many went in again.
+    bool findPostedAgain = false;
 
     friend bool operator==(const PostingTarget&, const PostingTarget&) = default;
 };

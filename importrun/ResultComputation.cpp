@@ -4,6 +4,7 @@
 
 #include "core/CurrencyAmount.h"
 #include "grid/GridCellServices.h"
+#include "importrun/FailedFormulaMarks.h"
 #include "importrun/detail/BulkEvaluation.h"
 #include "importrun/detail/FieldFormulas.h"
 #include "importrun/detail/ResultText.h"
@@ -113,7 +114,34 @@ std::optional<ResultComputation::Rejection> ResultComputation::fillLines(const s
                     });
     for (int col = 1; col <= kResultColumnCount; ++col)
         if (std::optional<Rejection> rejected = writeColumn(col, firstLine, count)) return rejected;
+    markFailedLines(table, first, count, firstLine);
     return std::nullopt;
+}
+
+void ResultComputation::markFailedLines(const statement::StatementTable& table, std::size_t first, std::size_t count,
+                                        int firstLine) {
+    // A value shown in a note is cut: a note is read out whole.
+    constexpr std::size_t kShownValue = 60;
+    for (int col = 1; col <= kResultColumnCount; ++col) {
+        const std::optional<formula::CompiledFormula>& formula = compiled_[static_cast<std::size_t>(col - 1)];
+        if (!formula) continue;
+        const std::vector<formula::CompiledValue>& values = values_[static_cast<std::size_t>(col - 1)].cells;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (values[i].kind != formula::ValueKind::Error) continue;
+            const int line = firstLine + static_cast<int>(i);
+            if (const grid::GridModel::RowNote* note = grid_.rowNote(line); note && note->kind == kFailedFormulaNote)
+                continue;
+            std::vector<FormulaFieldValue> fields;
+            for (const int column : formula->columnsRead()) {
+                std::optional<std::u16string> value = table.value(first + i, column);
+                if (value && value->size() > kShownValue) *value = value->substr(0, kShownValue) + u"…";
+                fields.push_back({QStringLiteral("f%1").arg(column), std::move(value)});
+            }
+            grid_.setRowNote(line, {failedFormulaNote(QString::fromStdU16String(std::u16string(resultField(col).caption)),
+                                                      fields),
+                                    kFailedFormulaColour, kFailedFormulaNote});
+        }
+    }
 }
 
 void ResultComputation::makeLines(std::size_t begin, std::size_t end, formula::TextArena& arena) {

@@ -99,9 +99,10 @@ PostingOutcome StatementImport::post(const PostingTarget& target, const core::Pr
     return postResultLines(host_, grid_, target, progress, checked ? &*checked : nullptr);
 }
 
-PostingOutcome StatementImport::PostResults(const PostingTarget& target, const core::Progress& progress) {
+PostingOutcome StatementImport::PostResults(const PostingTarget& target, const core::Progress& progress,
+                                            const std::function<void(const PostingOutcome&)>& posted) {
     std::optional<CheckedLines> checked = takeChecked(target);
-    return importrun::PostResults(host_, grid_, target, progress, checked ? &*checked : nullptr);
+    return importrun::PostResults(host_, grid_, target, progress, checked ? &*checked : nullptr, posted);
 }
 
 std::optional<CheckedLines> StatementImport::takeChecked(const PostingTarget& target) {

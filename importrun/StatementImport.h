@@ -81,8 +81,10 @@ public:
     // postResultLines: checks and posts the result lines, showing nothing.
     PostingOutcome post(const PostingTarget& target, const core::Progress& progress = {});
     // The import dialog's PostResults: the same with the wait cursor, the
-    // grid's cursor on a refused line and the outcome's message box.
-    PostingOutcome PostResults(const PostingTarget& target, const core::Progress& progress = {});
+    // grid's cursor on a refused line and the outcome's message box; posted
+    // runs before the completion box, once the lines are in.
+    PostingOutcome PostResults(const PostingTarget& target, const core::Progress& progress = {},
+                               const std::function<void(const PostingOutcome&)>& posted = {});
 
 private:
     // The lines findPosted kept for target, or none; taking them lets them go.

@@ -7,6 +7,7 @@
 #include "proposal/detail/HeaderWords.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 namespace brevantor::proposal {
@@ -359,6 +360,39 @@ void checkSidesAgainstBalance(const RowSample& sample, ColumnPlan& plan) {
     }
 }
 
+// Without a header line nothing names the summary; the one column left
+// whose cells are words (not numbers, not dates) on most lines is it. With
+// a header line whose words name no summary, or several such columns (a
+// counterparty's name beside the summary), it stays unsure.
+void chooseSummaryByContents(const RowSample& sample, const std::vector<const std::vector<std::u16string>*>& rows,
+                             ColumnPlan& plan) {
+    const bool anyHeader = std::any_of(sample.headers.begin(), sample.headers.end(),
+                                       [](const std::u16string& h) { return !formula::builtinTrim(h).empty(); });
+    std::vector<int> words;
+    if (!anyHeader && !rows.empty()) {
+        for (int c = 0; c < columnCount(sample); ++c) {
+            if (std::any_of(plan.roles.begin(), plan.roles.end(), [&](const ColumnRole& r) { return r.column == c; }))
+                continue;
+            std::size_t wordy = 0;
+            for (const auto* row : rows) {
+                const std::u16string_view t = formula::builtinTrim(cellAt(*row, c));
+                if (t.empty() || !dateFormsOf(t).empty()) continue;
+                if (readAmountCell(t, DecimalMark::Dot) || readAmountCell(t, DecimalMark::Comma)) continue;
+                if (std::any_of(t.begin(), t.end(), [](char16_t ch) { return ch >= 0x80 || std::isalpha(ch); }))
+                    ++wordy;
+            }
+            if (wordy * 2 > rows.size()) words.push_back(c);
+        }
+    }
+    if (words.size() == 1) {
+        plan.summaryColumn = words.front();
+        plan.roles.push_back({plan.summaryColumn, u"摘要"});
+        return;
+    }
+    plan.unsure.push_back({u"摘要", anyHeader || words.empty() ? u"没有列题头认出摘要列"
+                                                                : u"没有列题头，有不止一列文字可作摘要"});
+}
+
 }  // namespace
 
 std::u16string_view fieldNameOf(int field) { return core::kTargetFields[static_cast<std::size_t>(field)].caption; }
@@ -376,12 +410,11 @@ ColumnPlan planColumns(const RowSample& sample) {
     if (plan.summaryColumn >= 0) {
         taken.push_back(plan.summaryColumn);
         plan.roles.push_back({plan.summaryColumn, u"摘要"});
-    } else {
-        plan.unsure.push_back({u"摘要", u"没有列题头认出摘要列"});
     }
     chooseSettlement(sample, lines, plan, taken);
     chooseAmounts(sample, lines, plan, taken);
     checkSidesAgainstBalance(sample, plan);
+    if (plan.summaryColumn < 0) chooseSummaryByContents(sample, lines, plan);
     std::sort(plan.roles.begin(), plan.roles.end(), [](const auto& a, const auto& b) { return a.column < b.column; });
     return plan;
 }

@@ -33,9 +33,11 @@ run() {  # run NAME ARGS...: stdout and the exit status into NAME
     shift
     "$BIN" "$@" >"$OUT/$name.out" 2>/dev/null
     echo "exit $?" >>"$OUT/$name.out"
-    # Times of postings differ from run to run.
+    # Times of postings differ from run to run (ISO in fields, local time in
+    # messages).
     sed -i -E -e 's/"(postedAt|undoneAt|at)":"[^"]*"/"\1":"T"/g' -e "s|$WORK|WORK|g" \
-        -e 's/[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}Z/TIME/g' "$OUT/$name.out"
+        -e 's/[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}Z/TIME/g' \
+        -e 's/(（|在 )[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}/\1TIME/g' "$OUT/$name.out"
 }
 
 run init suite init --demo

@@ -43,7 +43,12 @@ namespace {
 
 // Writes contents to a fresh temporary file beside target and renames it
 // over target.
-bool replaceFileAtomically(const std::string& target, std::string_view contents) {
+bool replaceFileAtomically(const std::string& target, std::string_view contents, bool& diskFull) {
+    // Whether the call that failed found the disk full; errno is read at once.
+    const auto noteFull = [&diskFull](bool ok) {
+        if (!ok && (errno == ENOSPC || errno == EDQUOT)) diskFull = true;
+        return ok;
+    };
     std::random_device seed;
     std::mt19937_64 random(seed());
     std::string temporary;
@@ -53,13 +58,13 @@ bool replaceFileAtomically(const std::string& target, std::string_view contents)
         std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(random()));
         temporary = target + suffix;
         file = std::fopen(temporary.c_str(), "wbx");  // exclusive: never an existing file
-        if (!file && errno != EEXIST) return false;
+        if (!file && errno != EEXIST) return noteFull(false);
     }
     if (!file) return false;
-    bool ok = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = ::fsync(fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
+    bool ok = noteFull(std::fwrite(contents.data(), 1, contents.size(), file) == contents.size());
+    ok = noteFull(std::fflush(file) == 0) && ok;
+    ok = noteFull(::fsync(fileno(file)) == 0) && ok;
+    ok = noteFull(std::fclose(file) == 0) && ok;
     std::error_code error;
     if (ok) {
         const fs::file_status old = fs::status(target, error);
@@ -74,7 +79,8 @@ bool replaceFileAtomically(const std::string& target, std::string_view contents)
 
 }  // namespace
 
-bool writeSchemaSection(const std::string& directory, std::string_view fileName, std::string_view section) {
+bool writeSchemaSection(const std::string& directory, std::string_view fileName, std::string_view section,
+                        bool* diskFull) {
     const std::string path = schemaPathOf(directory);
     std::error_code error;
     std::string old;
@@ -90,7 +96,23 @@ bool writeSchemaSection(const std::string& directory, std::string_view fileName,
         if (!bytes) return false;
         old = std::move(*bytes);
     }
-    return replaceFileAtomically(path, replaceSchemaSection(old, fileName, section));
+    bool full = false;
+    const bool written = replaceFileAtomically(path, replaceSchemaSection(old, fileName, section), full);
+    if (diskFull) *diskFull = full;
+    return written;
+}
+
+std::optional<std::string> schemaFileBytes(const std::string& directory) {
+    return readWholeFile(schemaPathOf(directory));
+}
+
+bool restoreSchemaFile(const std::string& directory, const std::optional<std::string>& bytes) {
+    const std::string path = schemaPathOf(directory);
+    bool diskFull = false;
+    if (bytes) return replaceFileAtomically(path, *bytes, diskFull);
+    std::error_code error;
+    fs::remove(path, error);
+    return !error;
 }
 
 StatementLayout readStatementLayout(const std::string& directory, std::string_view fileName) {

@@ -18,8 +18,19 @@ std::string schemaPathOf(const std::string& directory);
 /// Replaces the section of fileName in directory's "Schema.ini" with section
 /// (created when missing), keeping the sections of other files. Returns
 /// false when the file cannot be read back, written or put in place; the old
-/// file is then unchanged.
-bool writeSchemaSection(const std::string& directory, std::string_view fileName, std::string_view section);
+/// file is then unchanged, and *diskFull (when given) says whether it was
+/// because the disk, or the user's share of it, is full.
+bool writeSchemaSection(const std::string& directory, std::string_view fileName, std::string_view section,
+                        bool* diskFull = nullptr);
+
+/// The bytes of directory's "Schema.ini" as they are now, or std::nullopt
+/// when there is none (or it cannot be read); what restoreSchemaFile puts back.
+std::optional<std::string> schemaFileBytes(const std::string& directory);
+
+/// Puts directory's "Schema.ini" back as schemaFileBytes found it: the same
+/// bytes, replaced atomically, or no file when there was none. Returns false
+/// when that cannot be done.
+bool restoreSchemaFile(const std::string& directory, const std::optional<std::string>& bytes);
 
 /// The layout of fileName from its section of directory's "Schema.ini".
 /// Throws core::RuntimeError when there is no such section or it cannot be

@@ -36,14 +36,55 @@ QString urlProblem(const QUrl& url) {
     return problem;
 }
 
+bool isPostgresScheme(const QString& text) {
+    return text.startsWith("postgresql:", Qt::CaseInsensitive) || text.startsWith("postgres:", Qt::CaseInsensitive);
+}
+
+// Whether a postgresql: text carries a password anywhere, looked for in the
+// text as it stands and with its escapes decoded: user info with a colon
+// (anything between "://" and the last "@", since a password may hold "/"
+// or "?"), or a password or passfile parameter in any letter case. A
+// false alarm only refuses a URL that had an odd "@".
+bool carriesPassword(const QString& text) {
+    static const QRegularExpression parameter("[?&;\\s]pass(word|file)\\s*=",
+                                              QRegularExpression::CaseInsensitiveOption);
+    for (const QString& spelling : {text, QUrl::fromPercentEncoding(text.toUtf8())}) {
+        if (spelling.contains(parameter)) return true;
+        const qsizetype scheme = spelling.indexOf("://");
+        const qsizetype at = spelling.lastIndexOf('@');
+        if (scheme >= 0 && at > scheme && spelling.mid(scheme + 3, at - scheme - 3).contains(':')) return true;
+    }
+    return false;
+}
+
+// The most a message says of a refused URL: its scheme and host, never its
+// user, path or query (postgresql://db.example).
+QString schemeAndHost(const QString& text) {
+    const qsizetype colon = text.indexOf(':');
+    const QString scheme = colon < 0 ? QString() : text.left(colon);
+    const qsizetype start = text.indexOf("://");
+    if (start < 0) return scheme + ":";
+    QString rest = text.mid(start + 3);
+    const qsizetype end = rest.indexOf(QRegularExpression("[/?#]"));
+    if (end >= 0) rest.truncate(end);
+    const qsizetype at = rest.lastIndexOf('@');
+    if (at >= 0) rest = rest.mid(at + 1);
+    // The port goes too, unless the host is an address in brackets.
+    const qsizetype port = rest.lastIndexOf(':');
+    if (port >= 0 && !rest.mid(port).contains(']') && !rest.startsWith('[')) rest.truncate(port);
+    return scheme + "://" + rest;
+}
+
 StoreUrl parsePostgres(const QString& text) {
     // A password is refused before anything else looks at the text, so that a
     // URL that is also malformed is refused for its password.
-    if (text.contains(QRegularExpression("://[^/@?]*:[^/@?]*@"))) refuse(kPasswordRefused);
+    if (carriesPassword(text)) refuse(kPasswordRefused);
+    if (!text.startsWith("postgresql://") && !text.startsWith("postgres://"))
+        refuse("存储地址“" + schemeAndHost(text) + "”无效：应为 postgresql://主机/数据库。");
     const QUrl parsed(text, QUrl::StrictMode);
-    if (!parsed.isValid())
-        refuse("存储地址“" + StoreUrl::withoutUserinfo(text) + "”无效：" + urlProblem(parsed));
+    if (!parsed.isValid()) refuse("存储地址“" + schemeAndHost(text) + "”无效：" + urlProblem(parsed));
     if (!parsed.password().isEmpty()) refuse(kPasswordRefused);
+    const QString shown = schemeAndHost(text);
 
     StoreUrl url;
     url.engine = StoreUrl::Engine::PostgreSQL;
@@ -58,18 +99,18 @@ StoreUrl parsePostgres(const QString& text) {
         else if (key == "port") {
             bool ok = false;
             url.port = value.toInt(&ok);
-            if (!ok || url.port < 1 || url.port > 65535) refuse("存储地址中的端口“" + value + "”无效。");
+            if (!ok || url.port < 1 || url.port > 65535) refuse("存储地址“" + shown + "”中的端口无效。");
         } else if (key == "dbname") url.database = value;
         else if (key == "user") url.user = value;
         else if (key == "sslmode") {
-            if (!kSslModes.contains(value)) refuse("存储地址中的 sslmode“" + value + "”无效。");
+            if (!kSslModes.contains(value)) refuse("存储地址“" + shown + "”中的 sslmode 无效。");
             url.sslmode = value;
         } else if (key == "service") {
             if (!QRegularExpression("^[A-Za-z0-9_.-]+$").match(value).hasMatch())
-                refuse("存储地址中的服务名“" + value + "”无效。");
+                refuse("存储地址“" + shown + "”中的服务名无效。");
             url.service = value;
         } else {
-            refuse("存储地址中不支持连接参数“" + key + "”（只支持 host、port、dbname、user、sslmode、service）。");
+            refuse("存储地址“" + shown + "”中有不支持的连接参数（只支持 host、port、dbname、user、sslmode、service）。");
         }
     }
     if (url.host.contains(',')) refuse("存储地址中只能有一个主机。");
@@ -95,11 +136,11 @@ StoreUrl parsePostgres(const QString& text) {
 
 StoreUrl StoreUrl::parse(const QString& text) {
     if (text.trimmed().isEmpty()) refuse("没有指定存储。");
-    if (text.startsWith("postgresql://") || text.startsWith("postgres://")) return parsePostgres(text);
+    if (isPostgresScheme(text)) return parsePostgres(text);
     StoreUrl url;
     QString path = text;
     if (path.startsWith("sqlite:")) path = path.mid(7);
-    else if (path.contains("://")) refuse("不认识的存储地址“" + withoutUserinfo(text) + "”。");
+    else if (path.contains("://")) refuse("不认识的存储地址“" + schemeAndHost(text) + "”。");
     if (path.isEmpty()) refuse("没有指定存储文件。");
     url.path = QFileInfo(path).absoluteFilePath();
     url.canonical = "sqlite:" + url.path;

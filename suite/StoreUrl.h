@@ -1,9 +1,11 @@
 // Where a store lives, as the command line and the properties text name it:
 // a path or "sqlite:PATH" for an SQLite file, or a PostgreSQL connection URI
 // in libpq's form (postgresql://user@host:port/dbname, or
-// postgresql://user@/dbname?host=/socket/dir). A URI that carries a password
-// is refused: passwords come from the PostgreSQL password file or service
-// file and never travel in the properties text.
+// postgresql://user@/dbname?host=/socket/dir). A "postgresql:" text that
+// carries a password anywhere (user info or a parameter, escaped or not) is
+// refused before it is parsed: passwords come from the PostgreSQL password
+// file or service file and never travel in the properties text. A refusal
+// quotes no more of the text than its scheme and host.
 #pragma once
 
 #include <QString>

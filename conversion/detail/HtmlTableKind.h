@@ -7,6 +7,7 @@
 // text is the comma-separated UTF-8 the workbooks become, line n for row n.
 #pragma once
 
+#include "conversion/TextTableFile.h"
 #include "conversion/TextTableKind.h"
 #include "conversion/Workbook.h"
 
@@ -22,6 +23,7 @@ public:
     std::size_t defaultTable(const std::string& path) const override;
     std::string convert(const std::string& directory, const std::string& fileName,
                         const std::string& table) const override;
+    std::string textName(const std::string& fileName) const override { return textTableName(fileName); }
 
 private:
     WorkbookLimits limits_;

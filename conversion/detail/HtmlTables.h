@@ -13,6 +13,7 @@
 // formatted as text stays whole).
 #pragma once
 
+#include "conversion/TextTableFile.h"
 #include "conversion/Workbook.h"
 
 #include <memory>
@@ -42,7 +43,7 @@ public:
 
     /// Hands the rows of table index (from 0) to sink, numbered from 1;
     /// throws WorkbookError for a table beyond Excel's rows or columns.
-    void readTable(std::size_t index, const WorkbookRowSink& sink) const;
+    void readTable(std::size_t index, const TextRowSink& sink) const;
 
 private:
     struct Document;

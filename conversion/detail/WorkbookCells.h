@@ -41,11 +41,16 @@ std::string numberText(double value);
 std::optional<std::string> shownNumber(std::string_view stored, NumberShown shown, bool date1904 = false);
 
 /// An ISO 8601 date-time text as a workbook may store it ("2003-06-01",
-/// "2003-06-01T09:30:00") in the system's form; std::nullopt otherwise.
+/// "2003-06-01T09:30:00", with a fraction of a second or a "Z" after it) in
+/// the system's form; std::nullopt when it is no such text or names no real
+/// day or time of day (month 13, 2003-02-29, 25:61:61).
 std::optional<std::string> shownIsoDate(std::string_view iso);
 
 /// Decodes the "_xHHHH_" escapes with which workbooks store control
-/// characters in strings; "_x005F_" escapes an underscore.
-std::string unescapeWorkbookText(std::string_view text);
+/// characters in strings; "_x005F_" escapes an underscore, and a pair of
+/// escaped surrogates is the one character they stand for (a lone one is
+/// U+FFFD). std::nullopt when an escape stands for NUL, which no text file
+/// may hold.
+std::optional<std::string> unescapeWorkbookText(std::string_view text);
 
 }  // namespace brevantor::conversion

@@ -16,6 +16,7 @@ public:
     std::vector<std::string> tables(const std::string& path) const override;
     std::string convert(const std::string& directory, const std::string& fileName,
                         const std::string& table) const override;
+    std::string textName(const std::string& fileName) const override;
 };
 
 }  // namespace brevantor::conversion

@@ -4,6 +4,7 @@
 // comma-separated UTF-8 the workbooks become, line n for row n.
 #pragma once
 
+#include "conversion/TextTableFile.h"
 #include "conversion/TextTableKind.h"
 #include "conversion/Workbook.h"
 
@@ -18,6 +19,7 @@ public:
     std::vector<std::string> tables(const std::string& path) const override;
     std::string convert(const std::string& directory, const std::string& fileName,
                         const std::string& table) const override;
+    std::string textName(const std::string& fileName) const override { return textTableName(fileName); }
 
 private:
     WorkbookLimits limits_;

@@ -44,8 +44,11 @@ public:
     // firstLine, firstLine + 1, … (1-based), which the grid must have. An
     // amount no cell of its column holds is marked in the grid with its
     // value's text (GridModel::markWithText) and refused by the line checks.
-    // A number that a text column of a number kind cannot hold throws
-    // grid::numberOutOfRangeError for the first such cell in line order (the
+    // A line on which a formula failed carries a row note of
+    // kFailedFormulaNote naming the first such field and the values its
+    // formula read (FailedFormulaMarks.h). A number that a text column of a
+    // number kind cannot hold throws grid::numberOutOfRangeError for the
+    // first such cell in line order (the
     // lowest line, then the lowest column), whatever the rows' cutting into
     // blocks; the lines before it are then complete, that line's cells before
     // it written, and every cell after it blank.
@@ -88,6 +91,10 @@ private:
     // Writes one column's lines; gives the column's first refused number
     // cell.
     std::optional<Rejection> writeColumn(int col, int firstLine, std::size_t count);
+
+    // Notes the lines of the block on which a formula failed, each with its
+    // first failed field in column order.
+    void markFailedLines(const statement::StatementTable& table, std::size_t first, std::size_t count, int firstLine);
 
     // Empties the cells after (col, line) through lastLine: the rest of that
     // line from col on, and every line after it.

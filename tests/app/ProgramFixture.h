@@ -13,6 +13,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <iomanip>
+#include <optional>
+#include <sstream>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,6 +33,43 @@ struct Result {
 };
 
 inline std::string quoted(const std::string& s) { return brevantor::testing::shellQuoted(s); }
+
+// A stored time ("2027-01-04T14:10:40Z", or with an offset "+01:00") as a
+// clock hours east of UTC shows it, in the messages' form
+// ("2027-01-04 22:10:40").
+inline std::string clockTime(const std::string& stored, int hours) {
+    std::tm parts{};
+    std::istringstream in(stored);
+    in >> std::get_time(&parts, "%Y-%m-%dT%H:%M:%S");
+    char sign = 0, colon = 0;
+    int offsetHours = 0, offsetMinutes = 0;
+    if (in >> sign && (sign == '+' || sign == '-')) in >> offsetHours >> colon >> offsetMinutes;
+    const int offset = (sign == '-' ? -1 : sign == '+' ? 1 : 0) * (offsetHours * 3600 + offsetMinutes * 60);
+    const std::time_t shifted = timegm(&parts) - offset + hours * 3600;
+    std::tm local{};
+    gmtime_r(&shifted, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+// Sets TZ for the runs of a scope (a zone eight hours east of UTC without
+// summer time, so that a local time cannot pass for UTC), and restores it.
+class ZoneEastOfUtc {
+public:
+    static constexpr int kHours = 8;
+    ZoneEastOfUtc() {
+        if (const char* tz = std::getenv("TZ")) saved_ = tz;
+        ::setenv("TZ", "XST-8", 1);
+    }
+    ~ZoneEastOfUtc() {
+        if (saved_) ::setenv("TZ", saved_->c_str(), 1);
+        else ::unsetenv("TZ");
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
 
 class ProgramFixture : public ::testing::Test {
 protected:

@@ -148,7 +148,7 @@ TEST_F(CommandLine, TheProgressBarEndsItsLineBeforeTheResult) {
         {{"--store", store, "import", path.string(), "--format", "csv", "--scheme", "工行标准", "--account", "1001",
           "--year", "2003", "--period", "6", "--dry-run"},
          "\"checked\":50001"},
-        {{"--store", store, "compute", path.string(), "--scheme", "工行标准", "--summary"}, "\"rows\":50001"},
+        {{"--store", store, "compute", path.string(), "--scheme", "工行标准", "--summary"}, "\"lines\":50001"},
     };
     for (const Case& c : cases) {
         const std::string seen = runOnTerminal(c.args);

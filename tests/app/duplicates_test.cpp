@@ -26,6 +26,7 @@ std::vector<std::string> with(std::vector<std::string> args, const std::vector<s
 TEST_F(Duplicates, TheSameFileTwiceIsRefusedNamingTheLinesAndItsPosting) {
     const std::vector<std::string> args = importArgs(statement("june.csv", kA + kB));
     ASSERT_EQ(run(args).status, 0);
+    const brevantor::apptest::ZoneEastOfUtc zone;
     const Result again = run(args);
     EXPECT_EQ(again.status, 1);
     EXPECT_EQ(again.output["ok"], false);
@@ -38,8 +39,11 @@ TEST_F(Duplicates, TheSameFileTwiceIsRefusedNamingTheLinesAndItsPosting) {
     const Result listed = run({"lines", "list"});
     EXPECT_EQ(again.output["duplicates"][0]["postedAt"], listed.output["lines"][0]["postedAt"]);
     const std::string message = again.output["message"];
-    EXPECT_EQ(message.rfind("第 1 行数据已经在第 1 次引入（", 0), 0u) << message;
-    EXPECT_NE(message.find("共有 2 行数据已经引入过，没有引入任何数据！"), std::string::npos) << message;
+    // The posting's time in local time, and the two ways on.
+    const std::string postedAt = listed.output["lines"][0]["postedAt"];
+    EXPECT_EQ(message, "第 1 行数据已经在第 1 次引入（" + brevantor::apptest::clockTime(postedAt, zone.kHours) +
+                           "）中引入过，共有 2 行数据已经引入过，没有引入任何数据！加上 --duplicates skip "
+                           "只引入新的行，或加上 --duplicates post 也引入这些行。");
     EXPECT_EQ(postedLines(), 2u);
 }
 
@@ -58,10 +62,16 @@ TEST_F(Duplicates, EachChoiceAndTheDryRunOfIt) {
         {"refused", {}, 1, {{"ok", false}, {"line", 1}, {"count", 2}}, 2},
         {"refused, dry", {"--dry-run"}, 1, {{"ok", false}, {"line", 1}, {"count", 2}}, 2},
         {"skip, dry", {"--duplicates", "skip", "--dry-run"}, 0, {{"ok", true}, {"checked", 2}, {"skipped", 2}}, 2},
-        {"post, dry", {"--duplicates", "post", "--dry-run"}, 0, {{"ok", true}, {"checked", 4}}, 2},
+        {"post, dry", {"--duplicates", "post", "--dry-run"}, 0, {{"ok", true}, {"checked", 4}, {"postedAgain", 2}}, 2},
         {"skip", {"--duplicates", "skip"}, 0, {{"ok", true}, {"posted", 2}, {"skipped", 2}}, 4},
         {"skip again: nothing new", {"--duplicates", "skip"}, 0, {{"ok", true}, {"posted", 0}, {"skipped", 4}}, 4},
-        {"post", {"--duplicates", "post"}, 0, {{"ok", true}, {"posted", 4}}, 8},
+        {"post", {"--duplicates", "post"},
+         0,
+         {{"ok", true},
+          {"posted", 4},
+          {"postedAgain", 4},
+          {"message", "引入数据完毕，共引入了 4 条银行对账单数据！其中 4 行以前已经引入过。"}},
+         8},
     };
     for (const Case& c : cases) {
         const Result r = run(with(importArgs(file), c.options));

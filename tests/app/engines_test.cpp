@@ -54,14 +54,14 @@ TEST_P(OnEngine, ImportTwiceTakeBackAndPeriodDates) {
 
     const Result listed = run({"posting", "list", "--account", "1001", "--year", "2003", "--period", "6"});
     ASSERT_EQ(listed.output["postings"].size(), 1u);
-    EXPECT_EQ(listed.output["postings"][0]["debit"], "200.0000");
-    EXPECT_EQ(listed.output["postings"][0]["credit"], "50.2500");
+    EXPECT_EQ(listed.output["postings"][0]["debit"], "200.00");
+    EXPECT_EQ(listed.output["postings"][0]["credit"], "50.25");
     // The id as listed: a dry run's rolled-back posting may use up a number
     // of PostgreSQL's sequence.
     const std::string id = std::to_string(listed.output["postings"][0]["id"].get<long long>());
     EXPECT_EQ(run({"posting", "undo", id}).status, 0);
     EXPECT_EQ(run({"posting", "undo", id}).status, 1);
-    EXPECT_EQ(run({"posting", "undo", "777"}).output["message"], "引入记录 777 不存在。");
+    EXPECT_EQ(run({"posting", "undo", "777"}).output["check"], "posting unknown");
     EXPECT_EQ(postedLines(), 0u);
     EXPECT_EQ(run(args).output["posted"], 3);
 

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,11 +49,43 @@ TEST_F(ImportCommand, PostsTheSampleStatement) {
     EXPECT_EQ(postedLines(), 12u);
     const Result summary = run({"compute", (dir_ / "june.csv").string(), "--scheme", "工行标准", "--summary"});
     EXPECT_EQ(summary.status, 0);
-    EXPECT_EQ(summary.output["rows"], 12);
+    EXPECT_EQ(summary.output["lines"], 12);
 }
 
-// A bad line anywhere refuses the whole posting with the dialog's message
-// and changes nothing in the store.
+// An account or a period the store does not have: the suite's message with
+// the command that helps, and the check a script matches by, on the dry run
+// too; nothing is posted.
+TEST_F(ImportCommand, RefusedTargetNamesItsCheckAndTheNextStep) {
+    const std::string path = statement("june.csv", kGoodLine);
+    struct Case {
+        const char* name;
+        int field;  // the argument of importArgs changed
+        const char* value;
+        const char* check;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"period", 11, "99", "period", "期间 2003年99期 不存在。请运行 brevantor suite period dates --year 2003 查看这一年度的期间。"},
+        {"account", 7, "9999", "account",
+         "银行账户（FItemID=9999）不存在，没有引入任何数据！请运行 brevantor suite account list 查看银行账户。"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = importArgs(path);
+        args[static_cast<std::size_t>(c.field)] = c.value;
+        for (const bool dry : {false, true}) {
+            if (dry) args.push_back("--dry-run");
+            const Result r = run(args);
+            EXPECT_EQ(r.status, 1) << c.name;
+            EXPECT_EQ(r.output["check"], c.check) << c.name;
+            EXPECT_EQ(r.output["message"], c.message) << c.name;
+        }
+    }
+    EXPECT_EQ(postedLines(), 0u);
+}
+
+// A bad line anywhere refuses the whole posting with the dialog's message,
+// followed by the next step where there is one, and changes nothing in the
+// store.
 TEST_F(ImportCommand, RefusedLineLeavesTheStoreAsItWas) {
     ASSERT_EQ(run(importArgs(statement("first.csv", kGoodLine))).status, 0);
     ASSERT_EQ(postedLines(), 1u);
@@ -60,12 +93,15 @@ TEST_F(ImportCommand, RefusedLineLeavesTheStoreAsItWas) {
         std::string badLine;
         std::string reason;
         std::string check, field, value;  // what a script acts on
+        std::string step = {};              // after the dialog's message
     };
     const Case cases[] = {
         {"20030710,x,1,y,CNY,支票-1,5\r\n", "2003年6期的日期范围是：2003-6-1 至 2003-6-30 ！", "period date", "日期",
-         "2003-7-10"},
-        {"20030610,x,1,y,CNY,本票-1,5\r\n", "结算方式不存在！", "settlement type", "结算方式", "本票"},
-        {"20030610,x,1,y,CNY,网银-1,5\r\n", "结算方式不存在！", "settlement type", "结算方式", "网银"},
+         "2003-7-10", "请用 --year 和 --period 选择这一行日期所在的期间。"},
+        {"20030610,x,1,y,CNY,本票-1,5\r\n", "结算方式不存在！", "settlement type", "结算方式", "本票",
+         "请运行 brevantor suite settlement-type add --id 编号 --name 本票 添加这种结算方式。"},
+        {"20030610,x,1,y,CNY,网银-1,5\r\n", "结算方式不存在！", "settlement type", "结算方式", "网银",
+         "请运行 brevantor suite settlement-type add --id 编号 --name 网银 添加这种结算方式。"},
         {"20030610,x,1,y,CNY,支票-1,0\r\n", "必须有借方金额或贷方金额！", "amount missing", "借方金额", "0.00"},
         // Amounts no cell holds, named by the file's own text: beyond the
         // currency range (shown as -1), beyond the column's twelve digits
@@ -86,7 +122,7 @@ TEST_F(ImportCommand, RefusedLineLeavesTheStoreAsItWas) {
         const Result r = run(importArgs(path));
         EXPECT_EQ(r.status, 1) << c.reason;
         EXPECT_EQ(r.output["line"], 2) << c.reason;
-        EXPECT_EQ(r.output["message"], "第 2 行数据不正确，不能引入！\r\n\r\n" + c.reason);
+        EXPECT_EQ(r.output["message"], "第 2 行数据不正确，不能引入！\r\n\r\n" + c.reason + c.step);
         EXPECT_EQ(r.output["check"], c.check);
         EXPECT_EQ(r.output["field"], c.field);
         EXPECT_EQ(r.output["value"], c.value);
@@ -107,8 +143,8 @@ TEST_F(ImportCommand, ComputeShowsALineWhoseAmountNoCellHolds) {
     EXPECT_EQ(r.output["lines"][1][5], "0.00");
     EXPECT_EQ(r.output["lines"][2][4], "100.00");
     const Result summary = run({"compute", path, "--scheme", "工行标准", "--summary"});
-    EXPECT_EQ(summary.output["rows"], 3);
-    EXPECT_EQ(summary.output["debit"], "200");
+    EXPECT_EQ(summary.output["lines"], 3);
+    EXPECT_EQ(summary.output["debit"], "200.00");
 }
 
 // compute --summary gives the line count and the totals of the amounts the
@@ -129,7 +165,7 @@ TEST_F(ImportCommand, SummaryTotalsAreTheSumsOfTheShownAmounts) {
     }
     const Result summary = run({"compute", path, "--scheme", "工行标准", "--summary"});
     ASSERT_EQ(summary.status, 0);
-    EXPECT_EQ(summary.output["rows"], 12);
+    EXPECT_EQ(summary.output["lines"], 12);
     EXPECT_EQ(tenThousandths(summary.output["debit"].get<std::string>()), debit);
     EXPECT_EQ(tenThousandths(summary.output["credit"].get<std::string>()), credit);
     EXPECT_NE(debit, 0);
@@ -252,7 +288,7 @@ TEST_F(ImportCommand, ExcelWorkbook) {
     Result r = run({"file", "prepare", workbook, "--format", "csv", "--header", "--skip-lines", "1", "--sheet", "明细"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.output["columns"], 2);  // the header's two columns
-    EXPECT_EQ(r.output["file"], (dir_ / "june.csv").string());
+    EXPECT_EQ(r.output["file"], (dir_ / "june.xlsx.csv").string());
     r = run({"file", "prepare", workbook, "--format", "csv", "--skip-lines", "2", "--sheet", "明细"});
     EXPECT_EQ(r.output["columns"], 7);
 
@@ -274,5 +310,76 @@ TEST_F(ImportCommand, ExcelWorkbook) {
     r = run({"file", "prepare", broken, "--format", "csv"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.output["message"], "文件" + broken + "不是有效的Excel工作簿,或者已经损坏,无法打开!");
-    EXPECT_FALSE(fs::exists(dir_ / "broken.csv"));
+    EXPECT_FALSE(fs::exists(dir_ / "broken.xlsx.csv"));
+}
+
+// A workbook whose reader crashes, on each road that reads it: the program
+// answers with the damaged workbook's refusal, exit status 1 and one JSON
+// line, and the import goes no further.
+TEST_F(ImportCommand, WorkbookWhoseReaderCrashes) {
+    const std::string workbook = (dir_ / "june.xlsx").string();
+    ASSERT_TRUE(brevantor::conversion::testing::writeArchive(
+        workbook, brevantor::conversion::testing::workbookParts({{"明细", "<sheetData><row><c><v>1</v></c></row></sheetData>"}})));
+    const std::string refused = "文件" + workbook + "不是有效的Excel工作簿,或者已经损坏,无法打开!";
+    ::setenv("BREVANTOR_TEST_CONVERTER_FAULT", "crash", 1);
+    const std::vector<std::vector<std::string>> roads = {{"file", "prepare", workbook, "--format", "csv"},
+                                                         importArgs(workbook)};
+    for (const auto& args : roads) {
+        SCOPED_TRACE(args[0]);
+        const brevantor::testing::ShellRun ran = brevantor::testing::finishShell(start(args));
+        EXPECT_EQ(ran.status, 1);
+        ASSERT_EQ(std::count(ran.output.begin(), ran.output.end(), '\n'), 1) << ran.output;
+        const nlohmann::json line = nlohmann::json::parse(ran.output);
+        EXPECT_EQ(line["ok"], false);
+        EXPECT_EQ(line["message"], refused);
+    }
+    ::unsetenv("BREVANTOR_TEST_CONVERTER_FAULT");
+    EXPECT_EQ(postedLines(), 0u);
+    EXPECT_FALSE(fs::exists(dir_ / "june.xlsx.csv"));
+}
+
+// A file the reader refuses answers, on every command that reads it, with
+// the line, the kind of refusal and the byte offset beside the message, as a
+// line check names its line: the preparation with its own message, the
+// reading commands with the reader's.
+TEST_F(ImportCommand, ReaderRefusalsNameTheirLineAndKind) {
+    const struct {
+        const char* name;
+        std::string text;
+        int line;
+        const char* check;
+        int offset;
+        const char* readerSays;  // in the reader's own message
+    } cases[] = {
+        {"quote", std::string(kGoodLine) + kGoodLine + "20030611,\"x,1,y,CNY,支票-1,5\r\n", 3, "unclosed quote",
+         2 * static_cast<int>(std::string(kGoodLine).size()) + 9, "第3行的引号没有结束"},
+        {"nul", std::string(kGoodLine) + std::string("20030611,x\0y,1\r\n", 16), 2, "nul character",
+         static_cast<int>(std::string(kGoodLine).size()) + 10, "含有空字符"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = statement(std::string(c.name) + ".csv", c.text);
+        const Result imported = run(importArgs(path));
+        EXPECT_EQ(imported.status, 1) << c.name;
+        EXPECT_EQ(imported.output["check"], c.check) << c.name << imported.output.dump();
+        EXPECT_EQ(imported.output["line"], c.line) << c.name;
+        EXPECT_EQ(imported.output["offset"], c.offset) << c.name;
+        EXPECT_EQ(imported.output["message"], "无法打开文件!") << c.name;
+
+        // Prepared by hand under a layout that reads it, the reading commands
+        // meet the same refusal with the reader's own message.
+        std::ofstream(dir_ / "Schema.ini", std::ios::binary | std::ios::trunc)
+            << "[" << c.name << ".csv]\r\nColNameHeader=False\r\nFormat=CSVDelimited\r\n";
+        for (const std::vector<std::string>& reading :
+             {std::vector<std::string>{"compute", path, "--scheme", "工行标准"},
+              std::vector<std::string>{"file", "read", path}}) {
+            const Result r = run(reading);
+            EXPECT_EQ(r.status, 1) << c.name << ' ' << reading[0];
+            EXPECT_EQ(r.output["check"], c.check) << c.name << ' ' << reading[0] << r.output.dump();
+            EXPECT_EQ(r.output["line"], c.line) << c.name << ' ' << reading[0];
+            EXPECT_EQ(r.output["offset"], c.offset) << c.name << ' ' << reading[0];
+            EXPECT_NE(r.output["message"].get<std::string>().find(c.readerSays), std::string::npos)
+                << c.name << ' ' << reading[0] << r.output.dump();
+        }
+    }
+    EXPECT_EQ(postedLines(), 0u);
 }

@@ -25,7 +25,12 @@ TEST_F(PeriodDates, AThirteenPeriodYearIsPostedIntoOnceItsDatesAreSet) {
     args[11] = "13";
     const Result before = run(args);
     EXPECT_EQ(before.status, 1);
-    EXPECT_EQ(before.output["message"], "期间 2003年13期 没有设置起止日期。");
+    EXPECT_EQ(before.output["message"], "期间 2003年13期 没有设置起止日期。请运行 brevantor suite period dates --year 2003 "
+                                        "--period 13 --first 第一天 --last 最后一天 设置它的起止日期。");
+    EXPECT_EQ(before.output["check"], "period dates");
+    std::vector<std::string> dry = args;
+    dry.push_back("--dry-run");
+    EXPECT_EQ(run(dry).output, before.output);
 
     const Result set = run(setDates("13", "2003-12-3", "2003-12-31"));
     ASSERT_EQ(set.status, 0);
@@ -47,15 +52,18 @@ TEST_F(PeriodDates, BadInputsAreRefusedAndChangeNothing) {
         std::vector<std::string> args;
         int status;
         std::string message;  // "" for wrong usage (on stderr)
+        const char* check = "";  // the refusal's check
     };
     const Case cases[] = {
-        {setDates("13", "2003-12-01", "2003-12-31"), 1, "期间 2003年13期 不存在：每年有 12 个期间。"},
-        {setDates("0", "2003-12-01", "2003-12-31"), 1, "期间 2003年0期 不存在：每年有 12 个期间。"},
-        {setDates("3", "2003-02-30", "2003-03-31"), 1, "“2003-02-30”不是日期，请按 2003-6-1 或 2003-06-01 的形式输入。"},
-        {setDates("3", "2003-03-01", "三月底"), 1, "“三月底”不是日期，请按 2003-6-1 或 2003-06-01 的形式输入。"},
-        {setDates("3", "2003-03-31", "2003-03-01"), 1, "期间 2003年3期 的起止日期无效。"},
+        {setDates("13", "2003-12-01", "2003-12-31"), 1, "期间 2003年13期 不存在：每年有 12 个期间。", "period"},
+        {setDates("0", "2003-12-01", "2003-12-31"), 1, "期间 2003年0期 不存在：每年有 12 个期间。", "period"},
+        {setDates("3", "2003-02-30", "2003-03-31"), 1, "“2003-02-30”不是日期，请按 2003-6-1 或 2003-06-01 的形式输入。",
+         "date"},
+        {setDates("3", "2003-03-01", "三月底"), 1, "“三月底”不是日期，请按 2003-6-1 或 2003-06-01 的形式输入。", "date"},
+        {setDates("3", "2003-03-31", "2003-03-01"), 1, "期间 2003年3期 的起止日期无效。", "period dates"},
         {setDates("3", "2003-02-25", "2003-03-31"), 1,
-         "期间 2003年3期 的日期 2003-02-25 至 2003-03-31 与期间 2003年2期（2003-02-01 至 2003-02-25）重叠。"},
+         "期间 2003年3期 的日期 2003-02-25 至 2003-03-31 与期间 2003年2期（2003-02-01 至 2003-02-25）重叠。",
+         "period dates"},
         {{"suite", "period", "dates", "--year", "2003", "--period", "3", "--first", "2003-03-01"}, 2, ""},
         {{"suite", "period", "dates", "--period", "3", "--first", "2003-03-01", "--last", "2003-03-31"}, 2, ""},
     };
@@ -64,6 +72,7 @@ TEST_F(PeriodDates, BadInputsAreRefusedAndChangeNothing) {
         EXPECT_EQ(r.status, c.status) << c.message;
         if (!c.message.empty()) {
             EXPECT_EQ(r.output["message"], c.message);
+            EXPECT_EQ(r.output["check"], c.check) << c.message;
         }
     }
     const Result given = run({"suite", "period", "dates"});

@@ -25,8 +25,8 @@ TEST_F(PostingCommand, ListsTakesBackAndLetsTheFileInAgain) {
     EXPECT_EQ(posting["id"], 1);
     EXPECT_EQ(posting["user"], "演示出纳");
     EXPECT_EQ(posting["lines"], 2);
-    EXPECT_EQ(posting["debit"], "100.0000");
-    EXPECT_EQ(posting["credit"], "50.2500");
+    EXPECT_EQ(posting["debit"], "100.00");
+    EXPECT_EQ(posting["credit"], "50.25");
     EXPECT_EQ(posting["undone"], false);
     EXPECT_EQ(run(args).status, 1);  // already posted
 
@@ -54,7 +54,7 @@ TEST_F(PostingCommand, RefusesBadInputsAndChangesNothing) {
         std::string message;  // "" for wrong usage (on stderr)
     };
     const Case cases[] = {
-        {{"posting", "undo", "42"}, 1, "引入记录 42 不存在。"},
+        {{"posting", "undo", "42"}, 1, "引入记录 42 不存在。请运行 brevantor posting list 查看引入记录。"},
         {{"posting", "undo", "1"}, 1, ""},  // already taken back: checked below
         {{"posting", "undo", "abc"}, 2, ""},
         {{"posting", "undo"}, 2, ""},
@@ -69,9 +69,13 @@ TEST_F(PostingCommand, RefusesBadInputsAndChangesNothing) {
         }
         EXPECT_EQ(postedLines(), 2u) << c.args.back();
     }
-    const std::string again = run({"posting", "undo", "1"}).output["message"];
-    EXPECT_EQ(again.rfind("引入记录 1 已经在 ", 0), 0u) << again;
-    EXPECT_NE(again.find("由 演示出纳 撤销，不能再次撤销。"), std::string::npos) << again;
+    // When it was taken back, in local time.
+    const brevantor::apptest::ZoneEastOfUtc zone;
+    const Result again = run({"posting", "undo", "1"});
+    const std::string undoneAt = run({"posting", "list"}).output["postings"][0]["undoneAt"];
+    EXPECT_EQ(again.output["check"], "posting undone");
+    EXPECT_EQ(again.output["message"], "引入记录 1 已经在 " + brevantor::apptest::clockTime(undoneAt, zone.kHours) +
+                                           " 由 演示出纳 撤销，不能再次撤销。");
     const Result listed = run({"posting", "list", "--year", "2003", "--period", "6"});
     ASSERT_EQ(listed.output["postings"].size(), 2u);
     EXPECT_EQ(listed.output["postings"][1]["undone"], false);

@@ -57,7 +57,8 @@ TEST_F(RaggedFile, RefusedUnlessAllowedOnBothRoads) {
         EXPECT_EQ(refused.output["columns"], 7) << path;
         EXPECT_EQ(refused.output["count"], 2) << path;
         EXPECT_EQ(refused.output["message"],
-                  "第 2 行有 8 个字段，多于文件的 7 列，多出的字段不会引入；共有 2 行如此，没有引入任何数据！");
+                  "第 2 行有 8 个字段，多于文件的 7 列，多出的字段不会引入；共有 2 行如此，没有引入任何数据！"
+                  "加上 --ragged allow 照样引入（多出的字段不读）。");
         EXPECT_EQ(run(with(importOf(path), {"--dry-run"})).output, refused.output) << path;
         EXPECT_EQ(postedLines(), 0u) << path;
     }

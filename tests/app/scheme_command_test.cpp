@@ -27,7 +27,8 @@ TEST_F(SchemeCommand, FindsASchemeByItsNameAsTyped) {
         EXPECT_EQ(r.status, 1) << args[1];
         EXPECT_EQ(r.output["ok"], false) << args[1];
     }
-    EXPECT_EQ(run({"scheme", "delete", "t1"}).output["message"], "引入方案“t1”不存在！");
+    EXPECT_EQ(run({"scheme", "delete", "t1"}).output["message"],
+              "引入方案“t1”不存在！请运行 brevantor scheme list 查看已有的方案。");
     EXPECT_EQ(run({"scheme", "add", "t1"}).output["message"], "引入方案“T1”已经存在！");
     const Result list = run({"scheme", "list"});
     ASSERT_EQ(list.status, 0);
@@ -61,7 +62,37 @@ TEST_F(SchemeCommand, SpacesAroundANameAreNoPartOfIt) {
     EXPECT_EQ(trimmed.output, run({"compute", statement.string(), "--scheme", "工行标准", "--summary"}).output);
     const Result missing = run({"compute", statement.string(), "--scheme", "丁 "});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.output["message"], "引入方案“丁”不存在！");
+    EXPECT_EQ(missing.output["message"], "引入方案“丁”不存在！请运行 brevantor scheme list 查看已有的方案。");
+    EXPECT_EQ(missing.output["check"], "scheme");
+}
+
+// A refusal of a scheme command names its check, and where there is one the
+// next step; the store is left as it was.
+TEST_F(SchemeCommand, RefusalsNameTheirCheckAndTheNextStep) {
+    ASSERT_EQ(run({"scheme", "add", "T1"}).status, 0);
+    const std::string before = run({"scheme", "list"}).output.dump();
+    struct Case {
+        std::vector<std::string> args;
+        const char* check;
+        std::string message;
+    };
+    const std::string listStep = "请运行 brevantor scheme list 查看已有的方案。";
+    const Case cases[] = {
+        {{"scheme", "add", "t1"}, "scheme exists", "引入方案“T1”已经存在！"},
+        {{"scheme", "copy", "工行标准", "T1"}, "scheme exists", "引入方案“T1”已经存在！"},
+        {{"scheme", "copy", "无", "T2"}, "scheme", "引入方案“无”不存在！" + listStep},
+        {{"scheme", "delete", "无"}, "scheme", "引入方案“无”不存在！" + listStep},
+        {{"scheme", "set", "无", "日期", "F0"}, "scheme", "引入方案“无”不存在！" + listStep},
+        {{"scheme", "set", "T1", "日子", "F0"}, "field",
+         "引入方案“T1”中没有“日子”一列！目标字段是：日期、摘要、结算方式、结算号、借方金额、贷方金额。"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, 1) << c.args[1];
+        EXPECT_EQ(r.output["check"], c.check) << c.args[1] << ": " << r.output;
+        EXPECT_EQ(r.output["message"], c.message) << c.args[1];
+    }
+    EXPECT_EQ(run({"scheme", "list"}).output.dump(), before);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(SchemePropose, AWorkbooksStatementSheetIsFoundBehindItsCover) {
     const Result r = run({"scheme", "propose", workbook, "--name", "工作簿"});
     ASSERT_EQ(r.status, 0) << r.output.dump();
     EXPECT_EQ(r.output["options"]["sheet"], "明细");
-    EXPECT_EQ(r.output["file"], (dir_ / "五月.csv").string());
+    EXPECT_EQ(r.output["file"], (dir_ / "五月.xlsx.csv").string());
     const Result computed = run({"compute", r.output["file"].get<std::string>(), "--scheme", "工作簿"});
     ASSERT_EQ(computed.status, 0) << computed.output.dump();
     EXPECT_EQ(computed.output["lines"][1], nlohmann::json::array({"2023-5-17", "利息", "", "", "0.00", "12.00"}))

@@ -138,9 +138,9 @@ TEST_F(Camt053, Refusals) {
          "文件" + file + "不是有效的camt.053对账单,其中没有对账单(Stmt)!"},
     };
     for (const auto& c : cases) {
-        write("stmt.csv", "earlier");
+        write("stmt.xml.csv", "earlier");
         EXPECT_EQ(converted(c.bytes), c.refusal) << c.bytes;
-        EXPECT_EQ(read("stmt.csv"), "earlier");
+        EXPECT_EQ(read("stmt.xml.csv"), "earlier");
     }
 }
 

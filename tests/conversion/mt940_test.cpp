@@ -136,9 +136,9 @@ TEST_F(Mt940, RefusalsNameTheLineAndLeaveNothingBehind) {
         {":25:1\r\n:62F:C240102CNY0,\r\n", "第1行的字段:25:不在任何报文(:20:)之中!"},
     };
     for (const auto& c : cases) {
-        write("stmt.csv", "earlier");
+        write("stmt.sta.csv", "earlier");
         EXPECT_EQ(converted(c.bytes, file), "MT940对账单" + path() + file + c.refusal) << c.bytes;
-        EXPECT_EQ(read("stmt.csv"), "earlier");  // the last converted text stays as it was
+        EXPECT_EQ(read("stmt.sta.csv"), "earlier");  // the last converted text stays as it was
         std::size_t files = 0;
         for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(root_)) ++files;
         EXPECT_EQ(files, 2u) << "no temporary file left";
@@ -173,8 +173,8 @@ TEST_F(Mt940, OneTableAndNoOther) {
     write("s.sta", message(""));
     const Mt940Kind kind;
     EXPECT_EQ(kind.tables(path() + "s.sta"), std::vector<std::string>{"对账单"});
-    EXPECT_EQ(kind.convert(path(), "s.sta", "对账单"), "s.csv");
-    EXPECT_EQ(read("s.csv"), kHeader);
+    EXPECT_EQ(kind.convert(path(), "s.sta", "对账单"), "s.sta.csv");
+    EXPECT_EQ(read("s.sta.csv"), kHeader);
     try {
         kind.convert(path(), "s.sta", "Sheet2");
         FAIL() << "a table the file does not have";

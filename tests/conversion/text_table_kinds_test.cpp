@@ -20,6 +20,7 @@ public:
     DecidedOptions decided() const override { return {true, false}; }
     std::vector<std::string> tables(const std::string&) const override { return {"one"}; }
     std::string convert(const std::string&, const std::string&, const std::string&) const override { return {}; }
+    std::string textName(const std::string& fileName) const override { return fileName + ".txt"; }
 };
 
 TEST(TextTableKinds, WorkbooksAreToldByTheirNamesInAnyLetterCase) {

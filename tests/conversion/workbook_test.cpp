@@ -88,8 +88,8 @@ protected:
 TEST_F(Workbooks, CellsAsExcelShowsThem) {
     makeWorkbook("june.xlsx");
     EXPECT_EQ(workbookSheetNames(path() + "june.xlsx"), (std::vector<std::string>{"明细", "汇总 2"}));
-    EXPECT_EQ(convertWorkbook(path(), "june.xlsx", ""), "june.csv");
-    EXPECT_EQ(read("june.csv"),
+    EXPECT_EQ(convertWorkbook(path(), "june.xlsx", ""), "june.xlsx.csv");
+    EXPECT_EQ(read("june.xlsx.csv"),
               "交易明细\r\n"
               "\r\n"
               "日期,摘要,金额,备注\r\n"
@@ -97,28 +97,28 @@ TEST_F(Workbooks, CellsAsExcelShowsThem) {
               "2003-06-01 12:00:00,货款,12.5,False,,#N/A\r\n"
               "9:30:00,\"a,\"\"b\"\"\r\",0.30000000000000004,0.0000001,-150000000000000000000\r\n"
               "2003-06-02,2003-06-02 8:05:09,3,,\"  \"\r\n");
-    EXPECT_EQ(files(), (std::vector<std::string>{"june.csv", "june.xlsx"}));
+    EXPECT_EQ(files(), (std::vector<std::string>{"june.xlsx", "june.xlsx.csv"}));
 }
 
 TEST_F(Workbooks, ChosenSheetAndTheRoadOnToATable) {
     makeWorkbook("june.XLSX");
-    EXPECT_EQ(convertWorkbook(path(), "june.XLSX", "汇总 2"), "june.csv");
-    EXPECT_EQ(read("june.csv"), "第二页,2\r\n");
+    EXPECT_EQ(convertWorkbook(path(), "june.XLSX", "汇总 2"), "june.XLSX.csv");
+    EXPECT_EQ(read("june.XLSX.csv"), "第二页,2\r\n");
     try {
         convertWorkbook(path(), "june.XLSX", "Sheet9");
         FAIL() << "a sheet the workbook does not have";
     } catch (const WorkbookError& e) {
         EXPECT_EQ(e.description(), "工作簿" + path() + "june.XLSX中没有工作表Sheet9!");
     }
-    EXPECT_EQ(read("june.csv"), "第二页,2\r\n");  // a refused conversion leaves the last one as it was
+    EXPECT_EQ(read("june.XLSX.csv"), "第二页,2\r\n");  // a refused conversion leaves the last one as it was
 
     // The first sheet with its two lines before the header, as the flow
     // prepares it: comma-separated, header, two lines skipped.
     convertWorkbook(path(), "june.XLSX", "");
     testing::RecordingMessages messages;
-    EXPECT_EQ(statement::PrepareStatementSchema(path(), "june.csv", statement::testing::layoutFromLines("ColNameHeader=True", "Format=CSVDelimited", statement::ReadingOptions{2, statement::CharacterSet::Automatic}), messages),
+    EXPECT_EQ(statement::PrepareStatementSchema(path(), "june.XLSX.csv", statement::testing::layoutFromLines("ColNameHeader=True", "Format=CSVDelimited", statement::ReadingOptions{2, statement::CharacterSet::Automatic}), messages),
               4);  // the header's columns; fields beyond them are not read
-    const StatementTable table = readStatementFile(path(), "june.csv");
+    const StatementTable table = readStatementFile(path(), "june.XLSX.csv");
     EXPECT_EQ(testing::namesOf(table), (std::vector<std::string>{"日期", "摘要", "金额", "备注"}));
     ASSERT_EQ(table.rowCount(), 4u);
     EXPECT_EQ(rowsOf(table)[0], (std::vector<testing::Cell>{"2003-06-01", "货款 ", "12.5", "True"}));
@@ -186,9 +186,9 @@ TEST_F(Workbooks, RefusalsLeaveNothingBehind) {
 
 TEST_F(Workbooks, DirectoryThatCannotBeWritten) {
     makeWorkbook("june.xlsx");
-    std::filesystem::create_directory(root_ / "june.csv");  // the text's place is taken by a directory
+    std::filesystem::create_directory(root_ / "june.xlsx.csv");  // the text's place is taken by a directory
     EXPECT_EQ(refusal("june.xlsx"), "目录" + path() + "不能写,请把文件拷贝到本地再打开!");
-    EXPECT_EQ(files(), (std::vector<std::string>{"june.csv", "june.xlsx"}));
+    EXPECT_EQ(files(), (std::vector<std::string>{"june.xlsx", "june.xlsx.csv"}));
 }
 
 TEST(WorkbookCellTexts, NumberFormatsDatesAndNumbers) {
@@ -213,7 +213,7 @@ TEST(WorkbookCellTexts, NumberFormatsDatesAndNumbers) {
     EXPECT_EQ(shownNumber("-1", NumberShown::Date), "-1");
     EXPECT_EQ(shownNumber("12.50", NumberShown::Number), "12.5");
     EXPECT_EQ(shownNumber("abc", NumberShown::Number), std::nullopt);
-    EXPECT_EQ(unescapeWorkbookText("a_x000A_b_x005F_x0041_"), "a\nb_x0041_");
+    EXPECT_EQ(unescapeWorkbookText("a_x000A_b_x005F_x0041_"), std::optional<std::string>("a\nb_x0041_"));
 }
 
 }  // namespace
@@ -260,16 +260,16 @@ namespace {
 TEST_F(Workbooks, ExcelNinetySevenWorkbook) {
     std::filesystem::copy_file(BREVANTOR_WORKBOOK_FIXTURES "/statement.xls", root_ / "june.xls");
     EXPECT_EQ(workbookSheetNames(path() + "june.xls"), (std::vector<std::string>{"明细", "汇总"}));
-    EXPECT_EQ(convertWorkbook(path(), "june.xls", ""), "june.csv");
-    EXPECT_EQ(read("june.csv"),
+    EXPECT_EQ(convertWorkbook(path(), "june.xls", ""), "june.xls.csv");
+    EXPECT_EQ(read("june.xls.csv"),
               "交易明细\r\n"
               "\r\n"
               "日期,摘要,金额\r\n"
               "2003-06-01,\"货款, 六月\",12.5\r\n"
               "2003-06-02 9:30:05,,-3\r\n"
               "8:05:00,利息\r\n");
-    EXPECT_EQ(convertWorkbook(path(), "june.xls", "汇总"), "june.csv");
-    EXPECT_EQ(read("june.csv"), "第二页\r\n");
+    EXPECT_EQ(convertWorkbook(path(), "june.xls", "汇总"), "june.xls.csv");
+    EXPECT_EQ(read("june.xls.csv"), "第二页\r\n");
 }
 
 }  // namespace

@@ -101,9 +101,9 @@ TEST_F(XmlSpreadsheets, Refusals) {
         {spreadsheet(""), "文件" + path() + "a.xls不是有效的Excel工作簿,或者已经损坏,无法打开!"},
     };
     for (const auto& c : cases) {
-        write("a.csv", "earlier");
+        write("a.xls.csv", "earlier");
         EXPECT_EQ(converted(c.bytes), c.refusal) << c.bytes;
-        EXPECT_EQ(read("a.csv"), "earlier");
+        EXPECT_EQ(read("a.xls.csv"), "earlier");
     }
 }
 
@@ -112,14 +112,14 @@ TEST_F(XmlSpreadsheets, MergedCellsCannotBlowTheTextUpBeyondTheBound) {
     limits.mostExpandedBytes = 1 << 20;
     write("a.xls", spreadsheet(sheet("明细", "<Row>" + cell(" ss:MergeAcross=\"200\" ss:MergeDown=\"100000\"",
                                                             "String", "merged") + "</Row>")));
-    write("a.csv", "earlier");
+    write("a.xls.csv", "earlier");
     try {
         XmlSpreadsheetKind(limits).convert(path(), "a.xls", "");
         FAIL() << "converted beyond the bound";
     } catch (const ConversionError& e) {
         EXPECT_EQ(e.description(), "工作簿" + path() + "a.xls转换后的文本超过1MB,无法打开!");
     }
-    EXPECT_EQ(read("a.csv"), "earlier");
+    EXPECT_EQ(read("a.xls.csv"), "earlier");
 }
 
 TEST(XmlSpreadsheetKinds, ToldByTheirFirstBytesBeforeTheWorkbooksTakeTheName) {

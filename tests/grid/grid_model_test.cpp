@@ -341,4 +341,25 @@ TEST_F(GridModelTest, RowNotesMoveWithTheirRows) {
     EXPECT_EQ(grid.rowNoteCount(), 0u);
 }
 
+// Notes of two kinds: each kind counted and cleared on its own, the text read
+// out as the cell's accessible description, and the next noted row found
+// going round the grid.
+TEST_F(GridModelTest, RowNotesOfKindsAndTheNextNotedRow) {
+    fill(2, 6);
+    EXPECT_EQ(grid.nextNotedRow(0), std::nullopt);
+    grid.setRowNote(2, {"posted", 0x00FFFF, 1});
+    grid.setRowNote(5, {"failed", 0xFFE0C0, 2});
+    grid.setRowNote(6, {"posted too", 0x00FFFF, 1});
+    EXPECT_EQ(grid.rowNoteCount(1), 2u);
+    EXPECT_EQ(grid.rowNoteCount(2), 1u);
+    EXPECT_EQ(grid.data(grid.index(4, 1), Qt::AccessibleDescriptionRole).toString(), "failed");
+    EXPECT_FALSE(grid.data(grid.index(3, 1), Qt::AccessibleDescriptionRole).isValid());
+    const std::pair<int, int> steps[] = {{0, 2}, {2, 5}, {3, 5}, {5, 6}, {6, 2}, {9, 2}};
+    for (const auto& [from, next] : steps) EXPECT_EQ(grid.nextNotedRow(from), next) << "after " << from;
+    grid.clearRowNotes(1);
+    EXPECT_EQ(grid.rowNoteCount(), 1u);
+    ASSERT_NE(grid.rowNote(5), nullptr);
+    EXPECT_EQ(grid.nextNotedRow(5), 5);
+}
+
 }  // namespace

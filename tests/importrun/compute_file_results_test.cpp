@@ -13,6 +13,8 @@
 #include "importrun/ResultGrid.h"
 #include "statement/StatementLoad.h"
 
+#include "StatementDirectory.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -62,23 +64,13 @@ public:
 class ComputeFileResultsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device seed;
-        root_ = std::filesystem::temp_directory_path() / ("brevantor-runs-" + std::to_string(seed()));
-        std::filesystem::create_directories(root_);
         importrun::setupResultGrid(streamed);
         importrun::setupResultGrid(loaded);
     }
-    void TearDown() override {
-        std::error_code error;
-        std::filesystem::remove_all(root_, error);
-    }
-    std::string directory() const { return root_.string() + "/"; }
-    void prepare(const std::string& bytes) {
-        std::ofstream(root_ / "s.csv", std::ios::binary) << bytes;
-        std::ofstream(root_ / "Schema.ini", std::ios::binary)
-            << "[s.csv]\nColNameHeader=False\nFormat=CSVDelimited\ncol1=F1 char\ncol2=F2 char\ncol3=F3 char\n"
-               "col4=F4 char\ncol5=F5 char\ncol6=F6 char\ncol7=F7 char\n";
-    }
+    std::string directory() const { return files_.directory(); }
+    const std::filesystem::path& root() const { return files_.root(); }
+    // Writes the file with a section of 7 columns, headerless CSV.
+    void prepare(const std::string& bytes) { files_.prepare(bytes, 7); }
     bool computeInRuns(const std::array<QString, 6>& formulas, std::size_t runBytes) {
         auto rows = schemeRows(formulas);
         std::optional<importrun::FileRuns> runs = importrun::openFileRuns(directory(), "s.csv", runBytes);
@@ -114,7 +106,7 @@ protected:
             }
     }
 
-    std::filesystem::path root_;
+    brevantor::testing::StatementDirectory files_{"runs"};
     Settings settings;
     std::map<std::string, std::string> storedByLoad;
     grid::GridModel streamed, loaded;

@@ -12,6 +12,8 @@
 #include "importrun/ResultGrid.h"
 #include "importrun/StatementImport.h"
 
+#include "StatementDirectory.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -58,24 +60,12 @@ const importrun::PostingTarget kJune{1001, 2003, 6, "2003年6期", "张三"};
 class StatementImportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device seed;
-        root_ = std::filesystem::temp_directory_path() / ("brevantor-road-" + std::to_string(seed()));
-        std::filesystem::create_directories(root_);
         importrun::setupResultGrid(grid);
     }
-    void TearDown() override {
-        std::error_code error;
-        std::filesystem::remove_all(root_, error);
-    }
-    std::string directory() const { return root_.string() + "/"; }
-
-    // Writes the file with a section of six columns, headerless CSV.
-    void prepare(const std::string& bytes) {
-        std::ofstream(root_ / "s.csv", std::ios::binary) << bytes;
-        std::ofstream(root_ / "Schema.ini", std::ios::binary)
-            << "[s.csv]\nColNameHeader=False\nFormat=CSVDelimited\ncol1=F1 char\ncol2=F2 char\ncol3=F3 char\n"
-               "col4=F4 char\ncol5=F5 char\ncol6=F6 char\n";
-    }
+    std::string directory() const { return files_.directory(); }
+    const std::filesystem::path& root() const { return files_.root(); }
+    // Writes the file with a section of 6 columns, headerless CSV.
+    void prepare(const std::string& bytes) { files_.prepare(bytes, 6); }
     void computeFile(const QString& scheme = "s") {
         core::RecordSet rows = schemeRows();
         road.computeFile(directory(), "s.csv", &settings, rows, scheme);
@@ -102,7 +92,7 @@ protected:
     grid::GridModel grid;
     importrun::StatementImport road{*fake.context, grid};
     Settings settings;
-    std::filesystem::path root_;
+    brevantor::testing::StatementDirectory files_{"road"};
 };
 
 const char* const kThreeLines = "2003-06-01,货款,支票,5,100,0\n"
@@ -224,7 +214,7 @@ TEST_F(StatementImportTest, AFileARunHandsBackIsComputedWhole) {
 TEST_F(StatementImportTest, AMissingSchemeIsRefusedAfterTheFilesOwnFailure) {
     prepare(kThreeLines);
     EXPECT_EQ(failureOf([&] { computeFile("nope"); }), "引入方案“nope”不存在！");
-    std::filesystem::remove(root_ / "s.csv");
+    std::filesystem::remove(root() / "s.csv");
     const std::string missingFile = failureOf([&] { computeFile("nope"); });
     EXPECT_NE(missingFile, "");
     EXPECT_EQ(missingFile.find("引入方案“"), std::string::npos) << missingFile;

@@ -188,3 +188,24 @@ TEST(ProposalCheck, TheBalanceDecidesAgainstHeaderWordsThatNameTheWrongSides) {
         EXPECT_EQ(reasonFor(p, u"借方金额"), swapped ? "余额的增减与借贷方向相反" : "");
     }
 }
+
+TEST(ProposalCheck, WithoutAHeaderLineTheOneColumnOfWordsIsTheSummary) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::u16string summary;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"one column of words", "20230502,货款,支票-5,12.50\r\n20230503,利息,,-3.00\r\n", u"F1", ""},
+        {"a counterparty beside it", "20230502,货款,岚溪公司,12.50\r\n20230503,利息,青禾公司,-3.00\r\n", u"",
+         "没有列题头，有不止一列文字可作摘要"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SchemeProposal p = proposal::proposeScheme(c.file, "plain.csv");
+        EXPECT_FALSE(p.options.header);
+        EXPECT_EQ(p.formulas[proposal::kSummary], c.summary);
+        EXPECT_EQ(reasonFor(p, u"摘要"), c.reason);
+    }
+}

@@ -83,10 +83,16 @@ TEST_F(PrepareSchema, UnreadableSchemaIniIsNotOverwritten) {
     expectOneWarning("目录" + path() + "不能写,请把文件拷贝到本地再打开!");
 }
 
-TEST_F(PrepareSchema, FileThatCannotBeOpenedKeepsTheFirstPassSection) {
+// The first pass's section does not stay behind: Schema.ini is as before.
+TEST_F(PrepareSchema, FileThatCannotBeOpenedLeavesSchemaIniAsItWas) {
     EXPECT_FALSE(prepare("missing.csv", "ColNameHeader=False", "Format=CSVDelimited"));
     expectOneWarning("无法打开文件!");
-    EXPECT_EQ(read("Schema.ini"), "[missing.csv]\r\nColNameHeader=False\r\nFormat=CSVDelimited\r\n");
+    EXPECT_FALSE(std::filesystem::exists(root_ / "Schema.ini"));
+    write("Schema.ini", "[other.csv]\r\nColNameHeader=True\r\nFormat=TabDelimited\r\n");
+    messages.shown.clear();
+    EXPECT_FALSE(prepare("missing.csv", "ColNameHeader=False", "Format=CSVDelimited"));
+    expectOneWarning("无法打开文件!");
+    EXPECT_EQ(read("Schema.ini"), "[other.csv]\r\nColNameHeader=True\r\nFormat=TabDelimited\r\n");
 }
 
 TEST_F(PrepareSchema, FirstPassFailures) {

@@ -225,6 +225,30 @@ TEST_F(ReadingOptionsOnDisk, SectionCarriesTheOptionsOnlyWhenChosen) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// A file refused under the encoding chosen leaves "Schema.ini" byte for byte
+// as it was: the section it had (and the other files' sections), or no file
+// when there was none, so the grid and the section still agree.
+TEST_F(ReadingOptionsOnDisk, ARefusedPreparationLeavesSchemaIniAsItWas) {
+    const std::string gbk = encoded("日期,摘要\r\n20030601,货款\r\n", "GB18030");
+    const StatementLayout asUtf8 =
+        testing::layoutFromLines("ColNameHeader=True", "Format=CSVDelimited", ReadingOptions{0, CharacterSet::Utf8});
+    write("s.csv", gbk);
+    EXPECT_FALSE(PrepareStatementSchema(path(), "s.csv", asUtf8, messages));
+    EXPECT_FALSE(std::filesystem::exists(root_ / "Schema.ini"));
+
+    write("other.csv", "1\n");
+    ASSERT_TRUE(PrepareStatementSchema(path(), "other.csv", testing::layoutFromLines("ColNameHeader=False", "Format=CSVDelimited"), messages));
+    ASSERT_EQ(PrepareStatementSchema(path(), "s.csv", testing::layoutFromLines("ColNameHeader=True", "Format=CSVDelimited", ReadingOptions{0, CharacterSet::Gb18030}), messages),
+              2);
+    const std::string before = read("Schema.ini");
+    messages.shown.clear();
+    EXPECT_FALSE(PrepareStatementSchema(path(), "s.csv", asUtf8, messages));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].prompt, "文件" + path() + "s.csv第1行含有不是UTF-8编码的字节,无法读入!");
+    EXPECT_EQ(read("Schema.ini"), before);
+    EXPECT_EQ(rowsOf(readStatementFile(path(), "s.csv")), (Rows{{"20030601", "货款"}}));
+}
+
 TEST_F(ReadingOptionsOnDisk, SectionValuesAsReadBack) {
     const auto layout = [](std::vector<std::string> lines) { return parseSchemaSection(lines); };
     const auto each = layout({"SkipLines=2", "CharacterSet=1201"});

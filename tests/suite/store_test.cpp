@@ -285,6 +285,40 @@ TEST(StoreUrl, NoMessageQuotesTheUserNameOrPasswordOfTheUrl) {
     }
 }
 
+// A password in any spelling is refused as a password, before the URL is
+// parsed, and no refusal quotes more of the URL than its scheme and host.
+TEST(StoreUrl, PasswordsInAnySpellingAndRefusalsQuoteOnlySchemeAndHost) {
+    const std::string password = "存储地址中不能含有密码，请使用 PostgreSQL 的密码文件（~/.pgpass）或服务文件。";
+    struct Case {
+        const char* text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"postgresql:///brev?password=S3cr3t%zz", password},
+        {"postgresql://db/brev?pass%77ord=S3cr3t", password},
+        {"postgresql://db/brev?PassWord=S3cr3t", password},
+        {"postgresql://db/brev?sslmode=require&%70assfile=/tmp/S3cr3t", password},
+        {"postgresql://cashier:S3/cr3t@db/brev", password},
+        {"postgresql://cashier%3AS3cr3t@db/brev", password},
+        {"postgres:brev?password=S3cr3t", password},
+        {"postgresql:brev", "存储地址“postgresql:”无效：应为 postgresql://主机/数据库。"},
+        {"postgresql://db.example:5433/S3cr3t?port=http", "存储地址“postgresql://db.example”中的端口无效。"},
+        {"postgresql://db.example/S3cr3t?sslmode=S3cr3t", "存储地址“postgresql://db.example”中的 sslmode 无效。"},
+        {"postgresql://db.example/brev?S3cr3t=1",
+         "存储地址“postgresql://db.example”中有不支持的连接参数（只支持 host、port、dbname、user、sslmode、service）。"},
+        {"mysql://cashier@db.example/S3cr3t", "不认识的存储地址“mysql://db.example”。"},
+    };
+    for (const Case& c : cases) {
+        try {
+            StoreUrl::parse(c.text);
+            ADD_FAILURE() << c.text;
+        } catch (const core::RuntimeError& e) {
+            EXPECT_EQ(e.number(), kStoreRefused) << c.text;
+            EXPECT_EQ(e.description(), c.message) << c.text;
+        }
+    }
+}
+
 // Opening on both engines.
 class StoreOnEngine : public ::testing::TestWithParam<testing::Engine> {
 protected:

@@ -46,6 +46,7 @@ struct FakeSuiteData {
     std::vector<std::pair<QString, std::int32_t>> settlementTypes{{QString::fromUtf8("电汇"), 1},
                                                                   {QString::fromUtf8("转账支票"), 2}};
     std::vector<core::KeyedRecordList> posted;
+    std::vector<std::int32_t> postedAccounts;  // the account of each posting
 };
 
 namespace fake {
@@ -123,9 +124,10 @@ private:
 class Poster final : public BankNoteUpdate {
 public:
     explicit Poster(FakeSuiteData& d) : d_(d) {}
-    void Append(const QString&, std::int32_t, std::int32_t, std::int32_t, const QString&, KeyedRecordList& lines,
-                std::int16_t) override {
+    void Append(const QString&, std::int32_t account, std::int32_t, std::int32_t, const QString&,
+                KeyedRecordList& lines, std::int16_t) override {
         d_.posted.push_back(lines);
+        d_.postedAccounts.push_back(account);
     }
 
 private:
@@ -133,25 +135,37 @@ private:
 };
 
 // Lines already posted: a record equal in every field to one of an earlier
-// posting's, each posted record matching once (the account is not told
-// apart: the dialog tests post into one).
+// posting's into the same account, each posted record matching once.
 class Review final : public BankNoteReview {
 public:
     explicit Review(FakeSuiteData& d) : d_(d) {}
-    std::vector<PostedMatch> AppendChecked(const QString&, std::int32_t, std::int32_t, std::int32_t, const QString&,
-                                           KeyedRecordList& lines, PostedLines, bool keep) override {
-        std::vector<PostedMatch> found = FindPosted({}, 0, lines);
-        if (keep) d_.posted.push_back(lines);
+    std::vector<PostedMatch> AppendChecked(const QString&, std::int32_t account, std::int32_t, std::int32_t,
+                                           const QString&, KeyedRecordList& lines, PostedLines mode,
+                                           bool keep) override {
+        std::vector<PostedMatch> found = FindPosted({}, account, lines);
+        if (mode == PostedLines::Refuse && !found.empty()) return found;
+        if (keep) {
+            KeyedRecordList kept = lines;
+            if (mode == PostedLines::Skip) {
+                kept = KeyedRecordList();
+                std::vector<bool> skipped(lines.count(), false);
+                for (const PostedMatch& match : found) skipped[match.place] = true;
+                for (std::size_t i = 0; i < lines.count(); ++i)
+                    if (!skipped[i]) kept.add(lines.item(i));
+            }
+            d_.posted.push_back(kept);
+            d_.postedAccounts.push_back(account);
+        }
         return found;
     }
-    std::vector<PostedMatch> FindPosted(const QString&, std::int32_t, const KeyedRecordList& lines) override {
+    std::vector<PostedMatch> FindPosted(const QString&, std::int32_t account, const KeyedRecordList& lines) override {
         std::vector<PostedMatch> found;
         std::vector<std::vector<bool>> used;
         for (const auto& posting : d_.posted) used.emplace_back(posting.count(), false);
         for (std::size_t i = 0; i < lines.count(); ++i) {
             bool matched = false;
             for (std::size_t p = 0; p < d_.posted.size() && !matched; ++p)
-                for (std::size_t k = 0; k < d_.posted[p].count() && !matched; ++k)
+                for (std::size_t k = 0; d_.postedAccounts[p] == account && k < d_.posted[p].count() && !matched; ++k)
                     if (!used[p][k] && same(d_.posted[p].item(k), lines.item(i))) {
                         used[p][k] = matched = true;
                         found.push_back({i, static_cast<std::int64_t>(p + 1), "2003-06-30T09:00:00+08:00"});

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -102,7 +103,8 @@ inline QString accessibleName(QWidget* widget) {
 
 // Checks that every control of dialog (each widget whose name carries a
 // control prefix: cmd, lst, cbo, cmb, txt, chk, spd) is announced by its name
-// in `names`; a button or check box not listed there by its caption without
+// in `names` (a drop-down list by its entry, with that name as its
+// description); a button or check box not listed there by its caption without
 // the access-key marker. A control that is neither fails the check, so a new
 // control needs its name.
 inline void verifyAccessibleNames(QWidget* dialog, const QMap<QString, QString>& names) {
@@ -119,7 +121,15 @@ inline void verifyAccessibleNames(QWidget* dialog, const QMap<QString, QString>&
             QVERIFY2(button, qPrintable("no accessible name expected for " + name));
             expected = button->text().remove(QLatin1Char('&'));
         }
-        QCOMPARE(accessibleName(widget), expected);
+        if (auto* box = qobject_cast<QComboBox*>(widget)) {
+            // A drop-down list is announced by its entry; its label's name
+            // is its description.
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+            QCOMPARE(face->text(QAccessible::Name), box->currentText().isEmpty() ? expected : box->currentText());
+            QCOMPARE(face->text(QAccessible::Description), expected);
+        } else {
+            QCOMPARE(accessibleName(widget), expected);
+        }
         ++checked;
     }
     for (const QString& name : names.keys()) QVERIFY2(dialog->findChild<QWidget*>(name), qPrintable("no " + name));

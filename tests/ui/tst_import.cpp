@@ -11,6 +11,7 @@
 #include "host/ListServices.h"
 #include "host/Messages.h"
 #include "host/QtMessageService.h"
+#include "importrun/FailedFormulaMarks.h"
 #include "importrun/ImportDialog.h"
 #include "importrun/detail/PostedLineMarks.h"
 #include "importrun/detail/RaggedRowMarks.h"
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeDatabase>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
@@ -41,6 +43,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <ctime>
 #include <memory>
 
 using namespace brevantor;
@@ -91,7 +94,12 @@ void openThroughDialogs(importrun::ImportDialog& dialog, const QString& path) {
 class tst_Import : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        // Times are shown in local time: the tests' local time is China's.
+        qputenv("TZ", "CST-8");
+        tzset();
+    }
     void formAsDesigned();
     void failedLoadEnablesNothingThatCannotWork();
     void accessibleNames();
@@ -109,13 +117,19 @@ private slots:
     void postingAndItsRefusals();
     void amountNoCellHoldsIsALineCheck();
     void noProgressOverAMessage();
+    void linesAlreadyPostedAreMarkedAndAskedAbout_data();
     void linesAlreadyPostedAreMarkedAndAskedAbout();
     void raggedRowsAreMarkedInTheFileGrid_data();
     void raggedRowsAreMarkedInTheFileGrid();
+    void postedMarksFollowTheAccountAndF8GoesToThem();
+    void failedFormulasAreMarkedAtRefresh();
     void closingInThreeWays();
+    void hostToldOfAPostingHoweverClosed_data();
+    void hostToldOfAPostingHoweverClosed();
     void tessiverReturnsTheResultText();
     void entryPoints();
     void qtTextsInChineseAndTheFileFilter();
+    void totalsLineAndRowHeaderFit();
 };
 
 void tst_Import::formAsDesigned() {
@@ -131,7 +145,8 @@ void tst_Import::formAsDesigned() {
         const char* caption;
         QRect place;
     } buttons[] = {
-        {"cmdDesign", "定义引入方案(&F)", {8, 426, 102, 20}}, {"cmdOpenFile", "打开文件(&O)", {187, 426, 89, 20}},
+        {"cmdDesign", "定义引入方案(&F)", {8, 426, 102, 20}}, {"cmdNextMark", "下一个标记", {114, 426, 69, 20}},
+        {"cmdOpenFile", "打开文件(&O)", {187, 426, 89, 20}},
         {"cmdRefresh", "刷新计算结果(&R)", {287, 426, 102, 20}}, {"cmdDelete", "删除行(&D)", {401, 426, 67, 20}},
         {"cmdImport", "引入(&I)", {479, 425, 67, 20}},          {"cmdCancel", "关闭(&C)", {557, 426, 67, 20}},
     };
@@ -179,9 +194,11 @@ void tst_Import::failedLoadEnablesNothingThatCannotWork() {
     QVERIFY(child<QPushButton>(&dialog, "cmdCancel")->isEnabled());
 }
 
-// The two drop-down lists are announced by their labels (账户, 期间), not by
-// their current entries, which stay their values; the scheme list and the
-// grids by their frames.
+// The two drop-down lists are announced by their entries, as a screen reader
+// hears a drop-down list, with their labels (账户, 期间) as the description
+// and the labelled-by relation; the scheme list and the grids by their
+// frames. Down on the account list changes the entry heard, and the popup's
+// entries say which one is selected.
 void tst_Import::accessibleNames() {
     Suite suite;
     importrun::ImportDialog dialog(suite.host);
@@ -193,11 +210,26 @@ void tst_Import::accessibleNames() {
                                             {"lst", QString::fromUtf8("方案名")},
                                             {"spdFile", QString::fromUtf8("银行对账单文件内容")},
                                             {"spdResult", QString::fromUtf8("计算结果")}});
-    auto* account = QAccessible::queryAccessibleInterface(child<QComboBox>(&dialog, "cmbAcct"));
-    QCOMPARE(account->text(QAccessible::Value), QString::fromUtf8("1002.01 工商银行基本户"));
+    auto* box = child<QComboBox>(&dialog, "cmbAcct");
+    QAccessibleInterface* account = QAccessible::queryAccessibleInterface(box);
+    QCOMPARE(account->text(QAccessible::Name), QString::fromUtf8("1002.01 工商银行基本户"));
     QCOMPARE(account->role(), QAccessible::ComboBox);
-    QCOMPARE(child<QLabel>(&dialog, "lblKm")->buddy(), child<QWidget>(&dialog, "cmbAcct"));
+    const auto labels = account->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.front().first->object(), child<QObject>(&dialog, "lblKm"));
     QCOMPARE(child<QLabel>(&dialog, "lblPeriod")->buddy(), child<QWidget>(&dialog, "cboPeriod"));
+
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(account->text(QAccessible::Name), QString::fromUtf8("1002.02 建设银行一般户"));
+    QAccessibleInterface* popup = account->child(0);
+    QVERIFY(popup);
+    QStringList selected;
+    for (int i = 0; i < popup->childCount(); ++i)
+        if (popup->child(i)->state().selected) selected.append(popup->child(i)->text(QAccessible::Name));
+    QCOMPARE(selected, QStringList{QString::fromUtf8("1002.02 建设银行一般户")});
 }
 
 // A scheme chosen as a screen reader chooses it, by the list entry's Toggle
@@ -452,8 +484,8 @@ void tst_Import::openWorkbookThroughTheDialogs() {
     QCOMPARE(file.cellText(2, 1), QString("12.5"));
     QCOMPARE(file.cellText(1, 2), QString("20030602"));
     QCOMPARE(suite.data.userSettings[std::make_tuple(std::string("CM"), std::string("Oskavel"), std::string("FileName"))],
-             std::string("june.csv"));
-    QVERIFY(QFile::exists(dir.filePath("june.csv")));
+             std::string("june.xlsx.csv"));
+    QVERIFY(QFile::exists(dir.filePath("june.xlsx.csv")));
     child<QPushButton>(&dialog, "cmdCancel")->click();
 }
 
@@ -670,10 +702,22 @@ void tst_Import::noProgressOverAMessage() {
     dialog.close();
 }
 
-// The same file a second time: its lines are marked with the posting they
-// went in with, the totals line counts them, and 引入 asks first; No, the
-// default, posts nothing.
+// The same file a second time, with one line more: the lines posted before
+// are marked with the posting they went in with (its time in local time),
+// the totals line counts them, and 引入 asks with three answers and the
+// counts: 取消, the default, posts nothing; 只引入新的行 posts the new line
+// only; 全部引入 posts every line again.
+void tst_Import::linesAlreadyPostedAreMarkedAndAskedAbout_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("postedAgain");  // lines of the second posting, -1 for none
+    QTest::newRow("cancel, the default") << QString() << -1;
+    QTest::newRow("only the new lines") << QString::fromUtf8("只引入新的行(&N)") << 1;
+    QTest::newRow("all of them") << QString::fromUtf8("全部引入(&A)") << 3;
+}
+
 void tst_Import::linesAlreadyPostedAreMarkedAndAskedAbout() {
+    QFETCH(QString, answer);
+    QFETCH(int, postedAgain);
     Suite suite;
     addScheme(suite.data, "工行", "f0", "f2", "f3");
     QTemporaryDir dir;
@@ -696,54 +740,164 @@ void tst_Import::linesAlreadyPostedAreMarkedAndAskedAbout() {
         QTest::mouseClick(child<QPushButton>(&first, "cmdImport"), Qt::LeftButton);
         QCOMPARE(done->text, QString::fromUtf8("引入数据完毕，共引入了 2 条银行对账单数据！"));
     }
+    writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-30,手续费,0,2\n2003-6-30,利息,0,1.5\n");
     importrun::ImportDialog second(suite.host);
     openAndCompute(second);
     grid::GridModel& grid = second.resultGrid();
     QCOMPARE(grid.rowNoteCount(), std::size_t{2});
     QCOMPARE(grid.data(grid.index(0, 3), Qt::ToolTipRole).toString(),
-             QString::fromUtf8("此行已经在第 1 次引入（2003-06-30T09:00:00+08:00）中引入过"));
+             QString::fromUtf8("此行已经在第 1 次引入（2003-06-30 09:00:00）中引入过"));
     QCOMPARE(grid.data(grid.index(1, 0), Qt::BackgroundRole).value<QColor>(),
              grid::gridColourToQColor(importrun::kPostedLineColour));
     QVERIFY(child<QLabel>(&second, "lblSummary")->text().endsWith(QString::fromUtf8("    其中 2 行已经引入过")));
 
-    auto* import = child<QPushButton>(&second, "cmdImport");
-    QString defaultButton;
-    auto asked = uitest::whenModal<QMessageBox>([&defaultButton](QMessageBox* box) {
-        defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
-        box->defaultButton()->click();
-    });
-    QTest::mouseClick(import, Qt::LeftButton);
-    QVERIFY(*asked);
-    QCOMPARE(defaultButton, QString::fromUtf8("否(&N)"));
-    QCOMPARE(suite.data.posted.size(), std::size_t{1});
-    QVERIFY(import->isEnabled());
-
-    // Yes posts them all again.
     auto question = std::make_shared<uitest::SeenMessage>();
     auto completion = std::make_shared<uitest::SeenMessage>();
-    uitest::whenModal<QMessageBox>([question, completion](QMessageBox* box) {
+    QStringList captions;
+    QString defaultButton;
+    uitest::whenModal<QMessageBox>([&, question, completion](QMessageBox* box) {
         question->text = box->text();
         question->icon = box->icon();
         question->seen = true;
-        uitest::whenModal<QMessageBox>(
-            [completion](QMessageBox* done) {
-                completion->text = done->text();
-                completion->seen = true;
-                done->buttons().value(0)->click();
-            },
-            box);
+        for (QAbstractButton* button : box->buttons()) captions.append(button->text());
+        defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        if (postedAgain >= 0)
+            uitest::whenModal<QMessageBox>(
+                [completion](QMessageBox* done) {
+                    completion->text = done->text();
+                    completion->seen = true;
+                    done->buttons().value(0)->click();
+                },
+                box);
+        QAbstractButton* pressed = box->defaultButton();
         for (QAbstractButton* button : box->buttons())
-            if (button->text() == QString::fromUtf8("是(&Y)")) button->click();
+            if (button->text() == answer) pressed = button;
+        pressed->click();
     });
-    QTest::mouseClick(import, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&second, "cmdImport"), Qt::LeftButton);
     QVERIFY(question->seen);
-    QTRY_VERIFY(completion->seen);
-    QCOMPARE(completion->text, QString::fromUtf8("引入数据完毕，共引入了 2 条银行对账单数据！"));
-    QCOMPARE(suite.data.posted.size(), std::size_t{2});
-    QCOMPARE(question->text,
-             QString::fromUtf8("有 2 行数据已经引入过（第一行是第 1 行，在第 1 次引入（2003-06-30T09:00:00+08:00）中引入），"
-                               "是否仍然引入全部数据？"));
     QCOMPARE(question->icon, QMessageBox::Question);
+    QCOMPARE(question->text, QString::fromUtf8("共 3 行数据，其中 2 行已经引入过，最前面的是第 1 行（第 1 次引入，2003-06-30 09:00:00）。"
+                                               "\n\n只引入新的 1 行，还是全部引入 3 行？"));
+    QCOMPARE(captions, (QStringList{QString::fromUtf8("只引入新的行(&N)"), QString::fromUtf8("全部引入(&A)"),
+                                    QString::fromUtf8("取消")}));
+    QCOMPARE(defaultButton, QString::fromUtf8("取消"));
+    if (postedAgain < 0) {
+        QCOMPARE(suite.data.posted.size(), std::size_t{1});
+        QVERIFY(child<QPushButton>(&second, "cmdImport")->isEnabled());
+        QVERIFY(!second.hasImported());
+        return;
+    }
+    QTRY_VERIFY(completion->seen);
+    QCOMPARE(completion->text, QString::fromUtf8("引入数据完毕，共引入了 %1 条银行对账单数据！").arg(postedAgain));
+    QCOMPARE(suite.data.posted.size(), std::size_t{2});
+    QCOMPARE(suite.data.posted[1].count(), static_cast<std::size_t>(postedAgain));
+}
+
+// The marks of lines already posted are those of the account chosen: another
+// account takes them away, the first brings them back. Each marked cell
+// says its note to a screen reader, and F8 (or 下一个标记) goes from mark
+// to mark, round the grid.
+void tst_Import::postedMarksFollowTheAccountAndF8GoesToThem() {
+    Suite suite;
+    addScheme(suite.data, "工行", "f0", "f2", "f3");
+    QTemporaryDir dir;
+    const QString path =
+        writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-2,房租,0,80\n2003-6-30,手续费,0,2\n");
+    {
+        importrun::ImportDialog first(suite.host);
+        first.load();
+        first.setItemID(101);
+        child<QListWidget>(&first, "lst")->setCurrentRow(0);
+        first.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        openThroughDialogs(first, path);
+        QTest::mouseClick(child<QPushButton>(&first, "cmdRefresh"), Qt::LeftButton);
+        first.resultGrid().setActiveCell(1, 2);
+        child<QPushButton>(&first, "cmdDelete")->click();  // 房租 stays new
+        auto done = uitest::answerMessage();
+        QTest::mouseClick(child<QPushButton>(&first, "cmdImport"), Qt::LeftButton);
+        QVERIFY(done->seen);
+    }
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.setItemID(101);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
+    openThroughDialogs(dialog, path);
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    grid::GridModel& grid = dialog.resultGrid();
+    auto* summary = child<QLabel>(&dialog, "lblSummary");
+    auto* next = child<QPushButton>(&dialog, "cmdNextMark");
+    QCOMPARE(grid.rowNoteCount(), std::size_t{2});
+    QVERIFY(summary->text().endsWith(QString::fromUtf8("    其中 2 行已经引入过")));
+    QVERIFY(next->isEnabled());
+
+    auto* account = child<QComboBox>(&dialog, "cmbAcct");
+    account->setCurrentIndex(account->findData(102));
+    QCOMPARE(grid.rowNoteCount(), std::size_t{0});
+    QVERIFY(!summary->text().contains(QString::fromUtf8("已经引入过")));
+    QVERIFY(!next->isEnabled());
+    account->setCurrentIndex(account->findData(101));
+    QCOMPARE(grid.rowNoteCount(), std::size_t{2});
+
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(child<grid::GridView>(&dialog, "spdResult"));
+    QVERIFY(table && table->tableInterface());
+    QAccessibleInterface* marked = table->tableInterface()->cellAt(2, 3);
+    QVERIFY(marked);
+    QCOMPARE(marked->text(QAccessible::Description), grid.rowNote(3)->text);
+    QVERIFY(grid.rowNote(3)->text.startsWith(QString::fromUtf8("此行已经在第 1 次引入")));
+    QVERIFY(table->tableInterface()->cellAt(1, 3)->text(QAccessible::Description).isEmpty());
+
+    grid.setActiveCell(2, 1);
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const int steps[] = {3, 1, 3};
+    for (const int row : steps) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_F8);
+        QCOMPARE(grid.activeRow(), row);
+    }
+    next->click();
+    QCOMPARE(grid.activeRow(), 1);
+    QCOMPARE(grid.activeCol(), 2);
+}
+
+// A formula that fails on a line marks that line at 刷新 in a colour of its
+// own, naming the field and the value the formula read, and the totals line
+// counts such lines; the marks of lines already posted leave it alone.
+void tst_Import::failedFormulasAreMarkedAtRefresh() {
+    Suite suite;
+    addScheme(suite.data, "工行", "f0", "cdbl(f2)", "cdbl(f3)");
+    QTemporaryDir dir;
+    const QString path =
+        writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-2,利息,abc,0\n2003-6-3,房租,0,\n");
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.setItemID(101);
+    child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    openThroughDialogs(dialog, path);
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    grid::GridModel& grid = dialog.resultGrid();
+    QCOMPARE(grid.rowNoteCount(importrun::kFailedFormulaNote), std::size_t{2});
+    QVERIFY(!grid.rowNote(1));
+    QCOMPARE(grid.data(grid.index(1, 0), Qt::ToolTipRole).toString(),
+             QString::fromUtf8("此行的“借方金额”公式计算失败：f2 为“abc”"));
+    QCOMPARE(grid.data(grid.index(2, 4), Qt::ToolTipRole).toString(),
+             QString::fromUtf8("此行的“贷方金额”公式计算失败：f3 为空"));
+    QCOMPARE(grid.data(grid.index(1, 5), Qt::BackgroundRole).value<QColor>(),
+             grid::gridColourToQColor(importrun::kFailedFormulaColour));
+    QVERIFY(child<QLabel>(&dialog, "lblSummary")->text().endsWith(QString::fromUtf8("    其中 2 行的公式计算失败")));
+    // Another period looks for posted lines again; the failure marks stay.
+    auto* period = child<QComboBox>(&dialog, "cboPeriod");
+    QVERIFY(period->count() > 1);
+    period->setCurrentIndex(1);
+    QCOMPARE(grid.rowNoteCount(importrun::kFailedFormulaNote), std::size_t{2});
+    // Deleting the failed lines leaves nothing marked.
+    grid.deleteRows(2, 2);
+    QCOMPARE(grid.rowNoteCount(), std::size_t{0});
 }
 
 // A file with a line of more fields than the others, read under yesterday's
@@ -807,6 +961,48 @@ void tst_Import::closingInThreeWays() {
     }
 }
 
+// Once lines are posted the host reads "True", whether 关闭(&C) was pressed
+// through the accessibility interface while the completion box was still
+// open (a modal box does not stop a screen reader's action), or the
+// title-bar close box ended the dialog afterwards.
+void tst_Import::hostToldOfAPostingHoweverClosed_data() {
+    QTest::addColumn<bool>("closeOverTheCompletionBox");
+    QTest::newRow("close button over the completion box") << true;
+    QTest::newRow("title-bar close box afterwards") << false;
+}
+
+void tst_Import::hostToldOfAPostingHoweverClosed() {
+    QFETCH(bool, closeOverTheCompletionBox);
+    Suite suite;
+    addScheme(suite.data, "工行", "f0", "f2", "f3");
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-30,手续费,0,2\n");
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.setItemID(101);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
+    openThroughDialogs(dialog, path);
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    auto* close = child<QPushButton>(&dialog, "cmdCancel");
+    auto completion = uitest::whenModal<QMessageBox>([close, closeOverTheCompletionBox](QMessageBox* box) {
+        if (closeOverTheCompletionBox) {
+            QAccessibleInterface* button = QAccessible::queryAccessibleInterface(close);
+            button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            // The press is an animated click: it lands while the box is open.
+            QTRY_VERIFY(!close->isDown() && !close->window()->isVisible());
+        }
+        box->buttons().value(0)->click();
+    });
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdImport"), Qt::LeftButton);
+    QVERIFY(*completion);
+    QCOMPARE(suite.data.posted.size(), std::size_t{1});
+    if (!closeOverTheCompletionBox) dialog.close();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.resultText(), QString("True"));
+}
+
 void tst_Import::tessiverReturnsTheResultText() {
     Suite suite;
     component::ShowForm form(suite.host);
@@ -862,6 +1058,37 @@ void tst_Import::qtTextsInChineseAndTheFileFilter() {
     QCOMPARE(seen->buttons, QStringList({QString::fromUtf8("取消"), QString::fromUtf8("打开(&O)")}));
     QMessageBox box(QMessageBox::Warning, QString(), QString(), QMessageBox::Ok | QMessageBox::Cancel);
     QCOMPARE(box.button(QMessageBox::Ok)->text(), QString::fromUtf8("确定"));
+    // The file dialog's type names and dates follow the locale.
+    QCOMPARE(QLocale().name(), QString("zh_CN"));
+    const QString csv = QMimeDatabase().mimeTypeForName("text/csv").comment();
+    QVERIFY2(csv.contains(QString::fromUtf8("文档")), qPrintable(csv));
+}
+
+// The totals line of large figures and every warning shows whole, from its
+// start, within its width; the row header has room for the row numbers of
+// the largest sheet.
+void tst_Import::totalsLineAndRowHeaderFit() {
+    Suite suite;
+    addScheme(suite.data, "工行", "f0", "cdbl(f2)", "cdbl(f3)");
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "june.txt",
+                                   "2003-6-1,货款,99999999999.99,0\n2003-6-2,利息,abc,0\n2003-6-3,房租,0,99999999999.99\n");
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.setItemID(101);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
+    openThroughDialogs(dialog, path);
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    auto* summary = child<QLabel>(&dialog, "lblSummary");
+    QVERIFY2(summary->text().startsWith(QString::fromUtf8("共 3 行")), qPrintable(summary->text()));
+    QVERIFY(summary->text().endsWith(QString::fromUtf8("其中 1 行的公式计算失败")));
+    QVERIFY(QFontMetrics(summary->font()).horizontalAdvance(summary->text()) <= summary->contentsRect().width());
+    for (const char* name : {"spdFile", "spdResult"}) {
+        QHeaderView* rows = child<grid::GridView>(&dialog, name)->verticalHeader();
+        QVERIFY2(rows->width() > rows->fontMetrics().horizontalAdvance(QStringLiteral("1048576")), name);
+    }
 }
 
 void tst_Import::entryPoints() {

@@ -3,11 +3,12 @@
 // the unload remembers.
 #include "host/DialogFonts.h"
 #include "host/QtMessageService.h"
-#include "conversion/TextTableKinds.h"
 #include "conversion/Workbook.h"
+#include "conversion/TextTableKinds.h"
 #include "conversion/detail/WorkbookKind.h"
 #include "openfile/OpenTypeDialog.h"
 #include "UiDriver.h"
+#include "../conversion/WorkbookFixtures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -128,6 +130,7 @@ private slots:
     void skipLinesOutsideTheRangeIsRefused_data();
     void skipLinesOutsideTheRangeIsRefused();
     void workbookConvertsTheChosenSheet();
+    void workbookWhoseReaderCrashesKeepsTheDialogOpen();
     void webPageOffersItsLargestTable();
 };
 
@@ -461,6 +464,35 @@ void tst_OpenType::workbookConvertsTheChosenSheet() {
     QCOMPARE(h.options["CN_Tessiver_CharacterSet"], std::string("UTF-16 LE"));
 }
 
+// The real workbook kind, its reader crashing in the converting process
+// (forced through its test hook): the sheets cannot be listed, OK shows the
+// damaged workbook's refusal, and the dialog stays open with nothing
+// prepared and no text beside the workbook.
+void tst_OpenType::workbookWhoseReaderCrashesKeepsTheDialogOpen() {
+    QTemporaryDir dir;
+    const std::string directory = dir.path().toStdString() + "/";
+    QVERIFY(conversion::testing::writeArchive(
+        directory + "june.xlsx",
+        conversion::testing::workbookParts({{"明细", "<sheetData><row><c><v>1</v></c></row></sheetData>"}})));
+    Harness h;
+    openfile::OpenTypeServices services = h.services();
+    services.kinds = &conversion::TextTableKinds::standard();
+    openfile::OpenTypeDialog dialog(services);
+    ::setenv("BREVANTOR_TEST_CONVERTER_FAULT", "crash", 1);
+    dialog.setDict(dictOf(directory.c_str(), "june.xlsx"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto seen = uitest::answerMessage();
+    child<QPushButton>(&dialog, "cmdOk")->click();
+    ::unsetenv("BREVANTOR_TEST_CONVERTER_FAULT");
+    QVERIFY(seen->seen);
+    QCOMPARE(seen->text,
+             QString::fromStdString("文件" + directory + "june.xlsx不是有效的Excel工作簿,或者已经损坏,无法打开!"));
+    QVERIFY(dialog.isVisible());
+    QVERIFY(h.prepared.empty());
+    QVERIFY(!QFile::exists(dir.filePath("june.xlsx.csv")));
+}
+
 // A bank's page saved as .xls through the real kinds: the sheet list names
 // its tables and starts on the largest, the statement, which OK converts.
 void tst_OpenType::webPageOffersItsLargestTable() {
@@ -485,11 +517,12 @@ void tst_OpenType::webPageOffersItsLargestTable() {
     QVERIFY(!child<QComboBox>(&dialog, "cboFormat")->isEnabled());
     QVERIFY(!child<QComboBox>(&dialog, "cboEncoding")->isEnabled());
     child<QPushButton>(&dialog, "cmdOk")->click();
-    QCOMPARE(dialog.preparedFileName(), std::string("today.csv"));
-    QFile text(dir.filePath("today.csv"));
+    QCOMPARE(dialog.preparedFileName(), std::string("today.xls.csv"));
+    QFile text(dir.filePath("today.xls.csv"));
     QVERIFY(text.open(QIODevice::ReadOnly));
     QCOMPARE(text.readAll(), QByteArray("2024-01-02,5\r\n2024-01-03,6\r\n"));
 }
 
 QTEST_MAIN(tst_OpenType)
 #include "tst_opentype.moc"
+

@@ -1,0 +1,14 @@
+// Stored times in local time for messages.
+#include "LocalTime.h"
+
+#include <QDateTime>
+
+namespace brevantor::cli {
+
+QString localTimeText(const QString& isoTime) {
+    const QDateTime time = QDateTime::fromString(isoTime, Qt::ISODateWithMs);
+    if (!time.isValid()) return isoTime;
+    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+}  // namespace brevantor::cli

@@ -1,0 +1,175 @@
+// A workbook's sheet as comma-separated text; see WorkbookConversion.h.
+#include "conversion/WorkbookConversion.h"
+
+#include "conversion/detail/XlsWorkbook.h"
+#include "conversion/detail/XlsxWorkbook.h"
+#include "statement/StatementSchema.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brevantor::conversion {
+
+namespace {
+
+enum class WorkbookKind { Xlsx, Xls, Encrypted, Unknown };
+
+// The kind by the first bytes; an OLE2 compound file is an encrypted .xlsx
+// when its directory names the stream "EncryptedPackage".
+WorkbookKind kindOf(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return WorkbookKind::Unknown;
+    std::string bytes(8, '\0');
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    WorkbookKind kind = WorkbookKind::Unknown;
+    if (bytes.rfind("PK\x03\x04", 0) == 0 || bytes.rfind("PK\x05\x06", 0) == 0) {
+        kind = WorkbookKind::Xlsx;
+    } else if (bytes == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
+        kind = WorkbookKind::Xls;
+        static const std::u16string_view name = u"EncryptedPackage";
+        const std::string wanted(reinterpret_cast<const char*>(name.data()), name.size() * 2);  // UTF-16 LE
+        std::string window;
+        char buffer[1 << 16];
+        std::size_t got;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+            window.append(buffer, got);
+            if (window.find(wanted) != std::string::npos) {
+                kind = WorkbookKind::Encrypted;
+                break;
+            }
+            window.erase(0, window.size() > wanted.size() ? window.size() - wanted.size() : 0);
+        }
+    }
+    std::fclose(file);
+    return kind;
+}
+
+// One of the two readers behind the same calls.
+class AnyWorkbook {
+public:
+    AnyWorkbook(const std::string& path, const WorkbookLimits& limits) {
+        struct stat info {};
+        // Only a regular file: a FIFO would hold the reader for ever.
+        if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) throwDamagedWorkbook(path);
+        switch (kindOf(path)) {
+            case WorkbookKind::Xlsx: xlsx_ = std::make_unique<XlsxWorkbook>(path, limits); break;
+            case WorkbookKind::Xls: xls_ = std::make_unique<XlsWorkbook>(path); break;
+            case WorkbookKind::Encrypted: throwEncryptedWorkbook(path);
+            case WorkbookKind::Unknown: throwDamagedWorkbook(path);
+        }
+    }
+    std::vector<std::string> sheetNames() const { return xlsx_ ? xlsx_->sheetNames() : xls_->sheetNames(); }
+    std::uint64_t inflatedSize() const { return xlsx_ ? xlsx_->inflatedSize() : xls_->inflatedSize(); }
+    void readSheet(std::size_t index, const WorkbookRowSink& sink) {
+        if (xlsx_)
+            xlsx_->readSheet(index, sink);
+        else
+            xls_->readSheet(index, sink);
+    }
+
+private:
+    std::unique_ptr<XlsxWorkbook> xlsx_;
+    std::unique_ptr<XlsWorkbook> xls_;
+};
+
+// A cell as a field of the comma-separated text: quoted when it holds a
+// separator, a quote or a line break, or only blanks (a line of blanks would
+// be no row). One pass over the bytes: the text of a whole sheet goes
+// through here.
+void appendField(std::string& line, std::string_view cell) {
+    bool quoted = false, blanks = !cell.empty();
+    for (const char c : cell) {
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+            quoted = true;
+            break;
+        }
+        if (c != ' ' && c != '\t') blanks = false;
+    }
+    if (!quoted && !blanks) {
+        line += cell;
+        return;
+    }
+    line += '"';
+    for (char c : cell) {
+        if (c == '"') line += '"';
+        line += c;
+    }
+    line += '"';
+}
+
+// The text as it goes to the descriptor, its bytes counted against the bound.
+class TextOutput {
+public:
+    TextOutput(int fd, std::uint64_t bound, const std::string& path, const std::string& directory)
+        : fd_(fd), bound_(bound), path_(path), directory_(directory) {}
+
+    std::string& buffer() { return buffer_; }
+
+    void flushIfFull() {
+        if (buffer_.size() >= (1u << 20)) flush();
+    }
+    void flush() {
+        written_ += buffer_.size();
+        if (written_ > bound_) throwWorkbookTextTooLarge(path_, bound_);
+        const char* at = buffer_.data();
+        std::size_t left = buffer_.size();
+        while (left > 0) {
+            const ssize_t wrote = ::write(fd_, at, left);
+            if (wrote < 0 && errno == EINTR) continue;
+            if (wrote < 0 && errno == EFBIG) throwWorkbookTextTooLarge(path_, bound_);
+            if (wrote < 0 && (errno == ENOSPC || errno == EDQUOT))
+                throw WorkbookError(statement::diskFullMessage(directory_));
+            if (wrote <= 0) throw WorkbookError(statement::cannotWriteMessage(directory_));
+            at += wrote;
+            left -= static_cast<std::size_t>(wrote);
+        }
+        buffer_.clear();
+    }
+
+private:
+    int fd_;
+    std::uint64_t bound_, written_ = 0;
+    const std::string& path_;
+    const std::string& directory_;
+    std::string buffer_;
+};
+
+}  // namespace
+
+std::vector<std::string> readWorkbookSheetNames(const std::string& path, const WorkbookLimits& limits) {
+    return AnyWorkbook(path, limits).sheetNames();
+}
+
+void writeWorkbookText(const std::string& path, const std::string& sheet, const WorkbookLimits& limits, int fd,
+                       const std::string& directory) {
+    AnyWorkbook workbook(path, limits);
+    const std::vector<std::string> names = workbook.sheetNames();
+    std::size_t index = 0;
+    if (!sheet.empty()) {
+        while (index < names.size() && names[index] != sheet) ++index;
+        if (index == names.size()) throw WorkbookError("工作簿" + path + "中没有工作表" + sheet + "!");
+    }
+    TextOutput text(fd, workbookTextBound(limits, workbook.inflatedSize()), path, directory);
+    std::uint32_t written = 0;  // rows written, as lines
+    workbook.readSheet(index, [&](std::uint32_t row, const std::vector<std::string_view>& cells) {
+        std::string& buffer = text.buffer();
+        for (; written + 1 < row; ++written) {  // rows Excel shows empty
+            buffer += "\r\n";
+            text.flushIfFull();
+        }
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            if (c) buffer += ',';
+            appendField(buffer, cells[c]);
+        }
+        buffer += "\r\n";
+        written = std::max(written, row);
+        text.flushIfFull();
+    });
+    text.flush();
+}
+
+}  // namespace brevantor::conversion
