@@ -18,7 +18,7 @@ const conversion::TextTableKind* kindOfPath(const std::string& path) {
 }  // namespace
 
 CLI::Option* addSheetOption(CLI::App& cmd, std::string& sheet) {
-    return cmd.add_option("--sheet", sheet, "Excel 工作簿的工作表（默认：第一张）");
+    return cmd.add_option("--sheet", sheet, "Excel 工作簿的工作表、网页的表格（默认：第一张；网页为最大的表格）");
 }
 
 bool isConversionRequest(const std::string& path, const std::string& sheet) {

@@ -45,8 +45,15 @@ public:
     /// ConversionError.
     virtual std::vector<std::string> tables(const std::string& path) const = 0;
 
+    /// Which of tables(path) is taken when none is chosen, from 0 (the
+    /// first unless the kind knows better); throws ConversionError.
+    virtual std::size_t defaultTable(const std::string& path) const {
+        (void)path;
+        return 0;
+    }
+
     /// Converts directory + fileName (directory ends in "/") from the table
-    /// named table (empty: the first) into the text file beside it and
+    /// named table (empty: the default table) into the text file beside it and
     /// returns that file's name; throws ConversionError.
     virtual std::string convert(const std::string& directory, const std::string& fileName,
                                 const std::string& table) const = 0;
@@ -55,7 +62,7 @@ public:
     /// that is read once the file has been converted and prepared).
     virtual std::string textName(const std::string& fileName) const = 0;
 
-    static constexpr std::size_t kFirstBytes = 16;
+    static constexpr std::size_t kFirstBytes = 1024;  // room for an XML prolog and root element
 };
 
 }  // namespace brevantor::conversion

@@ -1,7 +1,13 @@
-// The kinds the component knows, and a file's first bytes for recognising it.
+// The kinds the component knows (MT940 and camt.053 statements, Excel 2003
+// XML spreadsheets, web pages' tables, workbooks), and a file's first bytes
+// for recognising it.
 #include "conversion/TextTableKinds.h"
 
+#include "conversion/Camt053Kind.h"
+#include "conversion/detail/HtmlTableKind.h"
+#include "conversion/Mt940Kind.h"
 #include "conversion/detail/WorkbookKind.h"
+#include "conversion/detail/XmlSpreadsheetKind.h"
 
 #include <cstdio>
 
@@ -20,6 +26,12 @@ std::string firstBytesOf(const std::string& path) {
 
 std::vector<std::unique_ptr<TextTableKind>> standardKinds() {
     std::vector<std::unique_ptr<TextTableKind>> kinds;
+    // The kinds told by their first bytes before the workbooks, which take
+    // every file named as one.
+    kinds.push_back(std::make_unique<Mt940Kind>());
+    kinds.push_back(std::make_unique<Camt053Kind>());
+    kinds.push_back(std::make_unique<XmlSpreadsheetKind>());
+    kinds.push_back(std::make_unique<HtmlTableKind>());
     kinds.push_back(std::make_unique<WorkbookKind>());
     return kinds;
 }

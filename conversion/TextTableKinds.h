@@ -1,6 +1,7 @@
 // The registry of the file kinds that become a text table: the one place
-// that knows which kinds there are (workbooks), asked by the open options
-// dialog and the command line for the kind of a file.
+// that knows which kinds there are (MT940 and camt.053 statements, Excel
+// 2003 XML spreadsheets, web pages' tables, workbooks), asked by the open
+// options dialog and the command line for the kind of a file.
 #pragma once
 
 #include "conversion/TextTableKind.h"

@@ -15,7 +15,9 @@
 namespace brevantor::openfile {
 
 QString statementFileFilter() {
-    return QString::fromUtf8("文本文件 (*.txt *.csv);;Excel 工作簿 (*.xlsx *.xls);;所有文件 (*.*)");
+    return QString::fromUtf8(
+        "文本文件 (*.txt *.csv);;Excel 工作簿 (*.xlsx *.xls);;网页与 Excel 2003 XML 表格 (*.xls *.htm *.html *.xml);;"
+        "MT940 与 camt.053 对账单 (*.sta *.mt940 *.940 *.txt *.xml);;所有文件 (*.*)");
 }
 
 namespace {

@@ -186,8 +186,9 @@ void OpenTypeDialog::setDict(const core::KeyedRecord& dict) {
     tableFailure_.clear();
     if (kind_) {
         try {
-            for (const std::string& table : kind_->tables(dictText("Path") + dictText("FileName")))
-                cboSheet->addItem(QString::fromStdString(table));
+            const std::string path = dictText("Path") + dictText("FileName");
+            for (const std::string& table : kind_->tables(path)) cboSheet->addItem(QString::fromStdString(table));
+            cboSheet->setCurrentIndex(static_cast<int>(kind_->defaultTable(path)));
         } catch (const std::exception& failure) {
             tableFailure_ = core::toRuntimeError(failure, "dlgOpenType").description();
         }

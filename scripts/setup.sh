@@ -8,7 +8,7 @@ PACKAGES="build-essential cmake ninja-build pkg-config git \
 qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-psql postgresql \
 libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
 fonts-noto-cjk xvfb sqlite3 libsqlite3-dev clang libclang-rt-14-dev bc time \
-libzip-dev libexpat1-dev libfreexl-dev libxlsxwriter-dev dpkg-dev lintian \
+libzip-dev libexpat1-dev libfreexl-dev libxlsxwriter-dev libxml2-dev dpkg-dev lintian \
 dbus-daemon libglib2.0-bin at-spi2-core python3"
 
 missing=""

@@ -1049,6 +1049,8 @@ void tst_Import::qtTextsInChineseAndTheFileFilter() {
     });
     QCOMPARE(form.Tessiver(-1), QString("False"));
     QCOMPARE(seen->filters, QStringList({QString::fromUtf8("文本文件 (*.txt *.csv)"), QString::fromUtf8("Excel 工作簿 (*.xlsx *.xls)"),
+                                              QString::fromUtf8("网页与 Excel 2003 XML 表格 (*.xls *.htm *.html *.xml)"),
+                                              QString::fromUtf8("MT940 与 camt.053 对账单 (*.sta *.mt940 *.940 *.txt *.xml)"),
                                               QString::fromUtf8("所有文件 (*.*)")}));
     QCOMPARE(seen->selectedFilter, seen->filters.value(0));
     QCOMPARE(seen->lookIn, QString::fromUtf8("查找范围："));

@@ -132,6 +132,7 @@ private slots:
     void skipLinesOutsideTheRangeIsRefused();
     void workbookConvertsTheChosenSheet();
     void workbookWhoseReaderCrashesKeepsTheDialogOpen();
+    void webPageOffersItsLargestTable();
 };
 
 // The format list is announced as 文件格式, not by its current layout, and
@@ -523,6 +524,36 @@ void tst_OpenType::workbookWhoseReaderCrashesKeepsTheDialogOpen() {
     QVERIFY(dialog.isVisible());
     QVERIFY(h.prepared.empty());
     QVERIFY(!QFile::exists(dir.filePath("june.xlsx.csv")));
+}
+
+// A bank's page saved as .xls through the real kinds: the sheet list names
+// its tables and starts on the largest, the statement, which OK converts.
+void tst_OpenType::webPageOffersItsLargestTable() {
+    QTemporaryDir dir;
+    const std::string directory = dir.path().toStdString() + "/";
+    {
+        QFile page(dir.filePath("today.xls"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<div><table><tr><td>title</td></tr></table>"
+                   "<table><caption>list</caption><tr><td>2024-01-02</td><td>5</td></tr>"
+                   "<tr><td>2024-01-03</td><td>6</td></tr></table>"
+                   "<table><tr><td>total</td><td>11</td></tr></table></div>");
+    }
+    Harness h;
+    openfile::OpenTypeServices services = h.services();
+    services.kinds = &conversion::TextTableKinds::standard();
+    openfile::OpenTypeDialog dialog(services);
+    dialog.setDict(dictOf(directory.c_str(), "today.xls"));
+    auto* sheets = child<QComboBox>(&dialog, "cboSheet");
+    QCOMPARE(sheets->count(), 3);
+    QCOMPARE(sheets->currentText(), QString::fromUtf8("表2 list"));
+    QVERIFY(!child<QComboBox>(&dialog, "cboFormat")->isEnabled());
+    QVERIFY(!child<QComboBox>(&dialog, "cboEncoding")->isEnabled());
+    child<QPushButton>(&dialog, "cmdOk")->click();
+    QCOMPARE(dialog.preparedFileName(), std::string("today.xls.csv"));
+    QFile text(dir.filePath("today.xls.csv"));
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    QCOMPARE(text.readAll(), QByteArray("2024-01-02,5\r\n2024-01-03,6\r\n"));
 }
 
 QTEST_MAIN(tst_OpenType)

@@ -1,0 +1,18 @@
+// The MT940 kind on the MT940 reading.
+#include "conversion/Mt940Kind.h"
+
+#include "conversion/detail/FileNames.h"
+#include "conversion/detail/WholeFile.h"
+
+namespace brevantor::conversion {
+
+bool Mt940Kind::recognises(std::string_view fileName, std::string_view firstBytes) const {
+    return looksLikeMt940(firstBytes) || endsWithIgnoringCase(fileName, ".sta") ||
+           endsWithIgnoringCase(fileName, ".mt940") || endsWithIgnoringCase(fileName, ".940");
+}
+
+void Mt940Kind::readEntries(std::string bytes, const std::string& path, const StatementEntrySink& sink) const {
+    readMt940Messages(asUtf8Text(std::move(bytes)), path, sink);
+}
+
+}  // namespace brevantor::conversion
