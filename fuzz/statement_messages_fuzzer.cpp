@@ -61,8 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Pick& pick = kPicks[data[0] % 4];
     const std::string bytes = pick.opening + std::string(reinterpret_cast<const char*>(data + 1), size - 1);
     const std::string& directory = scratch();
+    // What an earlier input left (its text, under its kind's name) goes first.
     std::error_code error;
-    std::filesystem::remove(directory + "f.csv", error);
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) std::filesystem::remove(entry.path(), error);
     {
         std::FILE* file = std::fopen((directory + pick.name).c_str(), "wb");
         require(file != nullptr);
@@ -71,13 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const TextTableKind* kind = TextTableKinds::standard().kindOfFile(directory, pick.name);
     require(kind != nullptr);
+    const std::string text = kind->textName(pick.name);
     bool converted = false;
     try {
         kind->tables(directory + pick.name);
-        require(kind->convert(directory, pick.name, "") == "f.csv");
+        require(kind->convert(directory, pick.name, "") == text);
         converted = true;
     } catch (const ConversionError&) {}
-    require(std::filesystem::exists(directory + "f.csv") == converted);
+    require(std::filesystem::exists(directory + text) == converted);
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory)) ++entries;
     require(entries == (converted ? 2u : 1u));
