@@ -6,6 +6,8 @@
 //
 // Beyond "no crash": a conversion either writes the text or throws
 // ConversionError, and a refused one leaves no file beside the input.
+#include "FuzzScratch.h"
+
 #include "conversion/TextTableKinds.h"
 
 #include <unistd.h>
@@ -19,27 +21,10 @@
 
 namespace {
 
-void require(bool condition) {
-    if (!condition) std::abort();
-}
+namespace fuzzing = brevantor::fuzzing;
+using fuzzing::require;
 
-std::filesystem::path scratchPath() {
-    return std::filesystem::temp_directory_path() / ("brevantor-messages-fuzz-" + std::to_string(::getpid()));
-}
-
-void removeScratch() {
-    std::error_code error;
-    std::filesystem::remove_all(scratchPath(), error);
-}
-
-const std::string& scratch() {
-    static const std::string directory = [] {
-        std::filesystem::create_directories(scratchPath());
-        std::atexit(removeScratch);
-        return scratchPath().string() + "/";
-    }();
-    return directory;
-}
+const std::string& scratch() { return fuzzing::scratchDirectory("messages"); }
 
 struct Pick {
     const char* name;

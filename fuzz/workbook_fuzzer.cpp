@@ -8,6 +8,8 @@
 // Beyond "no crash": a conversion either writes the text or throws
 // WorkbookError; both roads end alike, with the same text or the same
 // message; a refused one leaves no file beside the workbook.
+#include "FuzzScratch.h"
+
 #include "conversion/WorkbookConversion.h"
 #include "conversion/WorkbookReader.h"
 
@@ -25,29 +27,10 @@
 
 namespace {
 
-void require(bool condition) {
-    if (!condition) std::abort();
-}
+namespace fuzzing = brevantor::fuzzing;
+using fuzzing::require;
 
-std::filesystem::path scratchPath() {
-    return std::filesystem::temp_directory_path() / ("brevantor-workbook-fuzz-" + std::to_string(::getpid()));
-}
-
-// The scratch directory goes when the fuzzer ends (its path made anew: the
-// statics may be gone by then).
-void removeScratch() {
-    std::error_code error;
-    std::filesystem::remove_all(scratchPath(), error);
-}
-
-const std::string& scratch() {
-    static const std::string directory = [] {
-        std::filesystem::create_directories(scratchPath());
-        std::atexit(removeScratch);
-        return scratchPath().string() + "/";
-    }();
-    return directory;
-}
+const std::string& scratch() { return fuzzing::scratchDirectory("workbook"); }
 
 std::string contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
