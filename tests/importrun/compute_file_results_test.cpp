@@ -13,6 +13,7 @@
 #include "importrun/ResultGrid.h"
 #include "statement/StatementLoad.h"
 
+#include "MemorySettings.h"
 #include "StatementDirectory.h"
 
 #include <gtest/gtest.h>
@@ -45,21 +46,7 @@ const std::array<QString, 6> kStandard = {"mid(F0,1,4)&'-'&mid(F0,5,2)&'-'&mid(F
                                           "Mid(F5,Instr(1,F5,'-')+1,len(F5)-Instr(1,F5,'-'))", "trim(F1)",
                                           "IIF(cdbl(F6)>=0,F6,0)", "IIF(cdbl(F6)<0,0-cdbl(F6),0)"};
 
-class Settings : public core::UserSettings {
-public:
-    std::string loadUserSetting(const std::string&, const std::string&, const std::string& key,
-                                const std::string& defaultValue) override {
-        const auto it = values.find(key);
-        return it == values.end() ? defaultValue : it->second;
-    }
-    void storeUserSetting(const std::string&, const std::string&, const std::string& key,
-                          const std::string& value) override {
-        if (failStores) throw std::runtime_error("设置无法保存");
-        values[key] = value;
-    }
-    std::map<std::string, std::string> values;
-    bool failStores = false;
-};
+using Settings = brevantor::importrun_test::MemorySettings;
 
 class ComputeFileResultsTest : public ::testing::Test {
 protected:

@@ -12,6 +12,7 @@
 #include "importrun/ResultGrid.h"
 #include "importrun/StatementImport.h"
 
+#include "MemorySettings.h"
 #include "StatementDirectory.h"
 
 #include <gtest/gtest.h>
@@ -29,19 +30,7 @@ using importrun::PostingOutcome;
 
 namespace {
 
-class Settings : public core::UserSettings {
-public:
-    std::string loadUserSetting(const std::string&, const std::string&, const std::string& key,
-                                const std::string& defaultValue) override {
-        const auto it = values.find(key);
-        return it == values.end() ? defaultValue : it->second;
-    }
-    void storeUserSetting(const std::string&, const std::string&, const std::string& key,
-                          const std::string& value) override {
-        values[key] = value;
-    }
-    std::map<std::string, std::string> values;
-};
+using Settings = brevantor::importrun_test::MemorySettings;
 
 // Date, summary, type, number, debit and credit straight from six columns.
 core::RecordSet schemeRows() {
