@@ -3,6 +3,7 @@
 #include "Refusal.h"
 #include "UsageText.h"
 
+#include "importrun/RowConditionFailure.h"
 #include "statement/ReaderError.h"
 
 #include <cstdlib>
@@ -32,6 +33,12 @@ void fail(Context& ctx, const std::exception& failure) {
         return fail(ctx, refusal->what(), refusal->check());
     if (const auto* refusal = dynamic_cast<const statement::ReaderError*>(&failure))
         return failWithReaderRefusal(ctx, refusal->description(), *refusal);
+    if (const auto* refusal = dynamic_cast<const importrun::RowConditionFailure*>(&failure)) {
+        // Like a line check: the row it lies on, as the reader numbers rows.
+        printJson({{"ok", false}, {"line", refusal->row()}, {"message", refusal->description()}, {"check", "condition"}});
+        ctx.exitStatus = kFailed;
+        return;
+    }
     fail(ctx, failure.what());
 }
 
