@@ -16,6 +16,7 @@
 #include "host/Periods.h"
 #include "importrun/FailedFormulaMarks.h"
 #include "importrun/ImportChoices.h"
+#include "importrun/detail/LeftOutRowMarks.h"
 #include "importrun/detail/PostedLineMarks.h"
 #include "importrun/detail/RaggedRowMarks.h"
 #include "importrun/ResultGrid.h"
@@ -376,6 +377,8 @@ void ImportDialog::onRefresh() {
             wait.release();
             report(failure);
         }
+        // The rows that are no statement lines, greyed in the file grid.
+        if (const statement::StatementTable* table = statementTable()) markLeftOutRows(*fileModel_, *table, import_->leftOutRows());
     }
     cmdImport->setEnabled(true);
     // The lines are painted before the look for lines already posted, which
@@ -434,7 +437,9 @@ void ImportDialog::updateSummary() {
         totalsLineWithPostedLines(totalsLineText(totalResultLines(*resultModel_)),
                                   resultModel_->rowNoteCount(kPostedLineNote)),
         resultModel_->rowNoteCount(kFailedFormulaNote));
-    host::setFittingText(lblSummary, totalsLineWithRaggedRows(totals, import_->raggedLines().rows.size()));
+    host::setFittingText(lblSummary,
+                         totalsLineWithLeftOutRows(totalsLineWithRaggedRows(totals, import_->raggedLines().rows.size()),
+                                                   import_->leftOutRows().size()));
     cmdNextMark->setEnabled(resultModel_->rowNoteCount() > 0);
 }
 
