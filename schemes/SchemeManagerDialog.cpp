@@ -5,6 +5,7 @@
 #include "schemes/FormulaDialog.h"
 #include "schemes/NameDialog.h"
 
+#include "core/RowCondition.h"
 #include "core/TargetFields.h"
 #include "core/TextViews.h"
 #include "grid/GridModel.h"
@@ -21,11 +22,17 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <limits>
+
 namespace brevantor::schemes {
 
 namespace {
 
-constexpr int kGridRows = static_cast<int>(core::kTargetFieldCount) + 1;  // the target fields, one row to spare
+// The target fields, then the row condition.
+constexpr int kGridRows = static_cast<int>(core::kTargetFieldCount) + 1;
+constexpr int kConditionRow = kGridRows;
+
+QString conditionCaption() { return core::qText(core::kRowConditionCaption); }
 constexpr grid::GridColour kFieldColour = 13103070;    // red 222, green 239, blue 199
 constexpr grid::GridColour kFormulaColour = 15725818;  // red 250, green 244, blue 239
 
@@ -113,6 +120,7 @@ void SchemeManagerDialog::load() {
     for (std::size_t i = 0; i < core::kSchemeOrder.size(); ++i)
         grid_->setCellText(1, static_cast<int>(i) + 1,
                            core::qText(core::targetField(core::kSchemeOrder[i]).caption));
+    grid_->setCellText(1, kConditionRow, conditionCaption());
     try {
         LoadSchemeList();
     } catch (const std::exception& failure) {
@@ -156,14 +164,22 @@ void SchemeManagerDialog::setDesign(const QString& name) {
         lst->setCurrentRow(last, QItemSelectionModel::ClearAndSelect);
 }
 
-// Selecting a scheme: its rows in ascending FID fill the grid from row 1; rows
-// below the last one written keep what they showed.
+// Selecting a scheme: its field rows in ascending FID fill the grid from row
+// 1; rows below the last one written keep what they showed. The last row is
+// the row condition's, empty when the scheme has none.
 void SchemeManagerDialog::onSchemeSelected() {
     const QString name = selectedScheme();
     if (name.isEmpty()) return;
     int row = 1;
     grid_->setCurrentRow(row);
+    grid_->setCellText(1, kConditionRow, conditionCaption());
+    grid_->setCellText(2, kConditionRow, QString());
     for (const SchemeRow& record : schemeRows(records_, name)) {
+        if (record.columnName == conditionCaption()) {
+            grid_->setCellText(2, kConditionRow, record.formula);
+            continue;
+        }
+        if (row >= kConditionRow) continue;  // a scheme with rows of its own beyond the fields
         grid_->setCellText(1, row, record.columnName);
         grid_->setCellText(2, row, record.formula);
         grid_->setCurrentRow(++row);
@@ -252,10 +268,21 @@ void SchemeManagerDialog::onFormula() {
         std::shared_ptr<void> wait = services_.formula.busy();
         services_.server->updateFormula(scheme, field, formula);
         // Keep the cached rows in step, so that selecting the scheme again shows
-        // the formula just saved.
+        // the formula just saved. The condition's row comes and goes with it.
+        bool found = false;
         for (SchemeRow& record : records_)
-            if (record.designName.compare(scheme, Qt::CaseInsensitive) == 0 && record.columnName == field)
+            if (record.designName.compare(scheme, Qt::CaseInsensitive) == 0 && record.columnName == field) {
                 record.formula = formula;
+                found = true;
+            }
+        if (field == conditionCaption()) {
+            if (formula.isEmpty())
+                std::erase_if(records_, [&](const SchemeRow& record) {
+                    return record.columnName == field && record.designName.compare(scheme, Qt::CaseInsensitive) == 0;
+                });
+            else if (!found)
+                records_.push_back({std::numeric_limits<qint64>::max(), scheme, field, formula});
+        }
     } catch (const std::exception& failure) {
         report(failure);
     }
