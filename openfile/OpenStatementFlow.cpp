@@ -5,6 +5,7 @@
 #include "core/SplitPath.h"
 #include "grid/GridModel.h"
 #include "host/QtMessageService.h"
+#include "openfile/FileDialogColumns.h"
 #include "statement/StatementTable.h"
 
 #include <QFileDialog>
@@ -26,7 +27,7 @@ namespace {
 QString chooseStatementFile(QWidget* parent, const QString& startDirectory) {
     QFileDialog dialog(parent);
     dialog.setObjectName("dlgFile");
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    FileDialogColumns::applyTo(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(statementFileFilter().split(";;"));

@@ -6,6 +6,7 @@
 #include "conversion/Workbook.h"
 #include "conversion/TextTableKinds.h"
 #include "conversion/detail/WorkbookKind.h"
+#include "openfile/OpenStatementFlow.h"
 #include "openfile/OpenTypeDialog.h"
 #include "UiDriver.h"
 #include "../conversion/WorkbookFixtures.h"
@@ -13,6 +14,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTreeView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,6 +144,7 @@ private slots:
     void previewShowsTheLinesAsRead();
     void rememberedSkipLinesOnlyWhereMeant_data();
     void rememberedSkipLinesOnlyWhereMeant();
+    void fileDialogDatesInTheDefaultLocale();
 };
 
 // The format list is announced as 文件格式, not by its current layout, and
@@ -734,6 +740,55 @@ void tst_OpenType::rememberedSkipLinesOnlyWhereMeant() {
     openfile::OpenTypeDialog dialog(h.services());
     dialog.setDict(dictOf(path.c_str(), "today.csv"));
     QCOMPARE(child<QLineEdit>(&dialog, "txtSkipLines")->text(), shown);
+}
+
+// The file dialog's 修改日期 follows the application's default locale (zh_CN
+// once the component installed its Chinese texts), not the process's
+// system locale, and the detail columns are wide enough for what they show.
+void tst_OpenType::fileDialogDatesInTheDefaultLocale() {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    QTemporaryDir dir;
+    writeStatement(dir, "june.csv", kWithoutPreamble);
+    {
+        QFile file(dir.filePath("june.csv"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2027, 1, 4), QTime(14, 13, 54)), QFileDevice::FileModificationTime));
+    }
+    struct Seen {
+        QString date;
+        int dateWidth = 0, typeWidth = 0, dateTextWidth = 0, typeTextWidth = 0;
+    };
+    auto seen = std::make_shared<Seen>();
+    uitest::whenModal<QFileDialog>([seen](QFileDialog* files) {
+        auto* details = files->findChild<QTreeView*>("treeView");
+        QVERIFY(details);
+        QAbstractItemModel* model = details->model();
+        QModelIndex row;
+        QTRY_VERIFY((row = [&] {
+                        for (int r = 0; r < model->rowCount(details->rootIndex()); ++r) {
+                            QModelIndex name = model->index(r, 0, details->rootIndex());
+                            if (name.data().toString() == "june.csv") return name;
+                        }
+                        return QModelIndex();
+                    }())
+                        .isValid());
+        seen->date = row.siblingAtColumn(3).data().toString();
+        const QFontMetrics metrics(details->font());
+        seen->dateTextWidth = metrics.horizontalAdvance(seen->date);
+        seen->typeTextWidth = metrics.horizontalAdvance(row.siblingAtColumn(2).data().toString());
+        files->show();
+        QTRY_VERIFY(details->header()->sectionSize(3) > seen->dateTextWidth);
+        seen->dateWidth = details->header()->sectionSize(3);
+        seen->typeWidth = details->header()->sectionSize(2);
+        files->reject();
+    });
+    Harness h;
+    openfile::OpenStatementFile(nullptr, h.services(), [](const std::string&, const std::string&) {}, {}, dir.path());
+    QLocale::setDefault(before);
+    QCOMPARE(seen->date, QString("2027/1/4 14:13"));
+    QVERIFY(seen->dateWidth > seen->dateTextWidth);
+    QVERIFY(seen->typeWidth > seen->typeTextWidth);
 }
 
 QTEST_MAIN(tst_OpenType)
