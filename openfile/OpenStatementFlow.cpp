@@ -21,9 +21,6 @@ QString statementFileFilter() {
         "MT940 与 camt.053 对账单 (*.sta *.mt940 *.940 *.txt *.xml);;所有文件 (*.*)");
 }
 
-namespace {
-
-// The chosen file's full name, or "" when the dialog was cancelled.
 QString chooseStatementFile(QWidget* parent, const QString& startDirectory) {
     QFileDialog dialog(parent);
     dialog.setObjectName("dlgFile");
@@ -36,8 +33,6 @@ QString chooseStatementFile(QWidget* parent, const QString& startDirectory) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().front();
 }
-
-}  // namespace
 
 void OpenStatementFile(QWidget* parent, const OpenTypeServices& services,
                        const std::function<void(const std::string&, const std::string&)>& loadStatementFile,

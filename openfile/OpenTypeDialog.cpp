@@ -7,6 +7,7 @@
 #include "host/ListServices.h"
 #include "host/QtMessageService.h"
 #include "openfile/RememberedSkipLines.h"
+#include "openfile/ScratchConversion.h"
 #include "openfile/StatementPreview.h"
 #include "statement/SchemaFile.h"
 
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <optional>

@@ -36,9 +36,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
-class QTemporaryDir;
 
 namespace brevantor::openfile {
+
+class ScratchConversion;
 
 class OpenTypeDialog : public QDialog {
     Q_OBJECT
@@ -113,7 +114,7 @@ private:
     bool holdPreview_ = false;                        // setDict is filling the controls
     std::optional<std::string> firstBytes_;           // the dict's text file's first lines
     std::map<QString, std::string> convertedBytes_;   // a converted table's first lines, by table
-    std::unique_ptr<QTemporaryDir> conversionDir_;    // where the tables are converted for the preview
+    std::unique_ptr<ScratchConversion> scratch_;      // where the tables are converted for the preview
 
     QGroupBox* frame_ = nullptr;
     QLabel* Label1 = nullptr;

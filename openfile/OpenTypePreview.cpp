@@ -7,13 +7,13 @@
 #include "host/AccessibleNames.h"
 #include "host/DialogFonts.h"
 #include "host/ListServices.h"
+#include "openfile/ScratchConversion.h"
 #include "openfile/StatementPreview.h"
 #include "proposal/ProposedOptions.h"
 #include "statement/StatementTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,7 +21,6 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 
 namespace brevantor::openfile {
 
@@ -72,18 +71,11 @@ std::optional<std::string> OpenTypeDialog::previewBytes(std::string& failure) {
     const QString table = cboSheet->currentText();
     if (const auto kept = convertedBytes_.find(table); kept != convertedBytes_.end()) return kept->second;
     try {
-        // The workbook is linked into a folder of the dialog's, and the
-        // table converted there: the text beside the file is OK's to write.
-        if (!conversionDir_) {
-            conversionDir_ = std::make_unique<QTemporaryDir>();
-            const QString fileName = name.asText();
-            if (!conversionDir_->isValid() ||
-                !QFile::link(QString::fromStdString(dictText("Path")) + fileName, conversionDir_->filePath(fileName)))
-                throw conversion::ConversionError("无法打开文件!");
-        }
-        const std::string folder = conversionDir_->path().toStdString() + "/";
-        const std::string textName = kind_->convert(folder, dictText("FileName"), table.toStdString());
-        const std::optional<std::string> bytes = readFirstLines(folder + textName);
+        // The table is converted into a folder of the dialog's: the text
+        // beside the file is OK's to write.
+        if (!scratch_) scratch_ = std::make_unique<ScratchConversion>();
+        const std::optional<std::string> bytes =
+            readFirstLines(scratch_->convert(*kind_, dictText("Path"), dictText("FileName"), table.toStdString()));
         if (!bytes) throw conversion::ConversionError("无法打开文件!");
         return convertedBytes_[table] = *bytes;
     } catch (const std::exception& refusal) {
