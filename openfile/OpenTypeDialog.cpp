@@ -217,16 +217,17 @@ void OpenTypeDialog::setDict(const core::KeyedRecord& dict) {
         }
     }
     if (!kind_ && name.type() == core::Variant::Type::Text) {
-        firstBytes_ = readFirstLines(dictText("Path") + dictText("FileName"));
+        firstBytes_ = readFirstBytes(dictText("Path") + dictText("FileName"));
         showOwnSection();
     } else if (kind_) {
         // A workbook's text has no section of its own before OK: the
         // remembered lines to skip stay only when its chosen table shows
         // they were meant.
         std::string failure;
-        const std::optional<std::string> bytes = previewBytes(failure);
+        const std::optional<FirstBytes> first = previewBytes(failure);
         const std::optional<int> skip = statement::parseSkipLines(txtSkipLines->text().toStdString());
-        if (!bytes || !skip || !rememberedSkipMeant(*bytes, *skip)) txtSkipLines->setText(QStringLiteral("0"));
+        if (!first || !skip || !rememberedSkipMeant(completeLines(*first, CharacterSet::Automatic), *skip))
+            txtSkipLines->setText(QStringLiteral("0"));
     }
     lblSheet->setEnabled(kind_ != nullptr);
     cboSheet->setEnabled(kind_ != nullptr);
@@ -258,7 +259,8 @@ void OpenTypeDialog::showOwnSection() {
     }
     if (!own) {
         const std::optional<int> skip = statement::parseSkipLines(txtSkipLines->text().toStdString());
-        if (!firstBytes_ || !skip || !rememberedSkipMeant(*firstBytes_, *skip)) txtSkipLines->setText(QStringLiteral("0"));
+        if (!firstBytes_ || !skip || !rememberedSkipMeant(completeLines(*firstBytes_, CharacterSet::Automatic), *skip))
+            txtSkipLines->setText(QStringLiteral("0"));
         return;
     }
     const int format = own->fields == statement::FieldLayout::CsvDelimited   ? 0

@@ -18,6 +18,7 @@
 #include "core/KeyedRecord.h"
 #include "statement/StatementLayout.h"
 #include "openfile/OpenTypeServices.h"
+#include "openfile/StatementPreview.h"
 
 #include <QDialog>
 #include <QString>
@@ -102,7 +103,7 @@ private:
     // a file that becomes a text table those of the chosen table converted
     // into a folder of the dialog's; nothing, with why, when they cannot be
     // had.
-    std::optional<std::string> previewBytes(std::string& failure);
+    std::optional<FirstBytes> previewBytes(std::string& failure);
 
     OpenTypeServices services_;
     core::KeyedRecord dict_;
@@ -112,8 +113,8 @@ private:
     std::string tableFailure_;       // why its tables could not be listed, shown on OK
     std::string preparedFileName_;
     bool holdPreview_ = false;                        // setDict is filling the controls
-    std::optional<std::string> firstBytes_;           // the dict's text file's first lines
-    std::map<QString, std::string> convertedBytes_;   // a converted table's first lines, by table
+    std::optional<FirstBytes> firstBytes_;            // the dict's text file's first bytes
+    std::map<QString, FirstBytes> convertedBytes_;    // a converted table's first bytes, by table
     std::unique_ptr<ScratchConversion> scratch_;      // where the tables are converted for the preview
 
     QGroupBox* frame_ = nullptr;

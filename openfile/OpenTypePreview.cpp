@@ -57,7 +57,7 @@ void OpenTypeDialog::buildPreviewFrame() {
     lblPreview->hide();
 }
 
-std::optional<std::string> OpenTypeDialog::previewBytes(std::string& failure) {
+std::optional<FirstBytes> OpenTypeDialog::previewBytes(std::string& failure) {
     const core::Variant name = dict_.get(QStringLiteral("FileName"));
     if (name.type() != core::Variant::Type::Text) return std::nullopt;
     if (!kind_) {
@@ -74,10 +74,10 @@ std::optional<std::string> OpenTypeDialog::previewBytes(std::string& failure) {
         // The table is converted into a folder of the dialog's: the text
         // beside the file is OK's to write.
         if (!scratch_) scratch_ = std::make_unique<ScratchConversion>();
-        const std::optional<std::string> bytes =
-            readFirstLines(scratch_->convert(*kind_, dictText("Path"), dictText("FileName"), table.toStdString()));
-        if (!bytes) throw conversion::ConversionError("无法打开文件!");
-        return convertedBytes_[table] = *bytes;
+        const std::optional<FirstBytes> first =
+            readFirstBytes(scratch_->convert(*kind_, dictText("Path"), dictText("FileName"), table.toStdString()));
+        if (!first) throw conversion::ConversionError("无法打开文件!");
+        return convertedBytes_[table] = *first;
     } catch (const std::exception& refusal) {
         failure = core::toRuntimeError(refusal, "dlgOpenType").description();
         return std::nullopt;
@@ -96,8 +96,8 @@ void OpenTypeDialog::refreshPreview() {
     };
     if (dict_.get(QStringLiteral("FileName")).type() != core::Variant::Type::Text) return;
     std::string failure;
-    const std::optional<std::string> bytes = previewBytes(failure);
-    if (!bytes) return fail(failure);
+    const std::optional<FirstBytes> first = previewBytes(failure);
+    if (!first) return fail(failure);
     std::optional<statement::ReadingOptions> reading = readingOptions();
     if (!reading) return fail(statement::kSkipLinesRefusal);
     statement::StatementLayout layout;
@@ -110,7 +110,7 @@ void OpenTypeDialog::refreshPreview() {
         layout = layoutFor(cboFormat->currentText(), txtDelimiter->text(), chkHeader->isChecked());
         layout.reading = *reading;
     }
-    const StatementPreview preview = previewStatement(*bytes, layout, dictText("FileName"));
+    const StatementPreview preview = previewStatement(*first, layout, dictText("FileName"));
     if (!preview.failure.empty()) return fail(preview.failure);
 
     const int columns = std::max(preview.columns, 1);
@@ -157,12 +157,13 @@ void OpenTypeDialog::refreshPreview() {
 
 void OpenTypeDialog::onAutoDetect() {
     std::string failure;
-    const std::optional<std::string> bytes = previewBytes(failure);
-    if (!bytes) {
+    const std::optional<FirstBytes> first = previewBytes(failure);
+    if (!first) {
         if (!failure.empty()) services_.messages->showMessage(failure, core::kWarningOk, core::kMessageTitle);
         return;
     }
-    const proposal::ProposedOptions options = proposal::sniffOptions(*bytes);
+    const proposal::ProposedOptions options =
+        proposal::sniffOptions(completeLines(*first, statement::CharacterSet::Automatic));
     holdPreview_ = true;
     if (!(kind_ && kind_->decided().layout)) {
         using statement::FieldLayout;

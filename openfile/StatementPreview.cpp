@@ -14,12 +14,15 @@ namespace brevantor::openfile {
 
 namespace {
 
-// Whether the bytes are UTF-16 text: chosen so, or marked so.
+// Whether the bytes are UTF-16 text: chosen so, or marked so, or holding
+// the zero bytes of UTF-16 text without a mark.
 bool wideText(std::string_view bytes, statement::CharacterSet chosen) {
     using statement::CharacterSet;
     if (chosen == CharacterSet::Utf16Le || chosen == CharacterSet::Utf16Be) return true;
     if (chosen != CharacterSet::Automatic) return false;
-    return bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF";
+    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") return true;
+    const std::string_view head = bytes.substr(0, 4096);
+    return std::count(head.begin(), head.end(), '\0') * 4 > static_cast<std::ptrdiff_t>(head.size());
 }
 
 // The bytes up to and including the last line break. A line feed byte
@@ -60,28 +63,27 @@ std::u16string decoded(std::string_view bytes, statement::CharacterSet chosen, c
 
 }  // namespace
 
-std::optional<std::string> readFirstLines(const std::string& path) {
+std::optional<FirstBytes> readFirstBytes(const std::string& path) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) return std::nullopt;
-    std::string bytes(kPreviewBytes + 1, '\0');
-    const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), file.get());
+    FirstBytes first;
+    first.bytes.assign(kPreviewBytes + 1, '\0');
+    const std::size_t read = std::fread(first.bytes.data(), 1, first.bytes.size(), file.get());
     if (std::ferror(file.get())) return std::nullopt;
-    bytes.resize(read);
-    if (read <= kPreviewBytes) return bytes;
-    bytes.resize(kPreviewBytes);
-    // The encoding is not known here: cut at a line feed that is one in
-    // UTF-16 too when the bytes look like it.
-    const bool wide = wideText(bytes, statement::CharacterSet::Automatic) ||
-                      std::count(bytes.begin(), bytes.begin() + 4096, '\0') > 1024;
-    bytes.resize(wholeLines(bytes, wide).size());
-    return bytes;
+    first.whole = read <= kPreviewBytes;
+    first.bytes.resize(std::min(read, kPreviewBytes));
+    return first;
 }
 
-StatementPreview previewStatement(std::string_view firstBytes, const statement::StatementLayout& layout,
+std::string_view completeLines(const FirstBytes& first, statement::CharacterSet chosen) {
+    return first.whole ? std::string_view(first.bytes) : wholeLines(first.bytes, wideText(first.bytes, chosen));
+}
+
+StatementPreview previewStatement(const FirstBytes& first, const statement::StatementLayout& layout,
                                   const std::string& label) {
     StatementPreview preview;
     try {
-        const std::string_view bytes = wholeLines(firstBytes, wideText(firstBytes, layout.reading.characterSet));
+        const std::string_view bytes = completeLines(first, layout.reading.characterSet);
         const std::vector<std::u16string> lines =
             splitLines(decoded(bytes, layout.reading.characterSet, label),
                        std::min<std::size_t>(static_cast<std::size_t>(layout.reading.skipLines), kPreviewRows));

@@ -36,13 +36,23 @@ struct StatementPreview {
     std::string failure;             // not empty: the options cannot read the file, and why
 };
 
-/// The first kPreviewBytes of the file at path, cut after the last whole
-/// line when the file is longer; nothing when it cannot be read.
-std::optional<std::string> readFirstLines(const std::string& path);
+/// The first bytes of a file: all of it, or its first kPreviewBytes.
+struct FirstBytes {
+    std::string bytes;
+    bool whole = true;  // the file has no more bytes
+};
 
-/// What the reader makes of firstBytes (readFirstLines' bytes) under layout;
-/// label names the file in a failure.
-StatementPreview previewStatement(std::string_view firstBytes, const statement::StatementLayout& layout,
+/// The first kPreviewBytes of the file at path; nothing when it cannot be read.
+std::optional<FirstBytes> readFirstBytes(const std::string& path);
+
+/// The first bytes up to the end of their last whole line in the encoding
+/// chosen (Automatic: told by a byte-order mark or by the zero bytes of
+/// UTF-16 text); all of them for a whole file.
+std::string_view completeLines(const FirstBytes& first, statement::CharacterSet chosen);
+
+/// What the reader makes of the first bytes under layout; label names the
+/// file in a failure.
+StatementPreview previewStatement(const FirstBytes& first, const statement::StatementLayout& layout,
                                   const std::string& label);
 
 }  // namespace brevantor::openfile

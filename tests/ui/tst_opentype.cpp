@@ -8,6 +8,7 @@
 #include "conversion/detail/WorkbookKind.h"
 #include "openfile/OpenStatementFlow.h"
 #include "openfile/OpenTypeDialog.h"
+#include "openfile/StatementPreview.h"
 #include "UiDriver.h"
 #include "../conversion/WorkbookFixtures.h"
 
@@ -142,6 +143,8 @@ private slots:
     void autoDetectFillsTheControls_data();
     void autoDetectFillsTheControls();
     void previewShowsTheLinesAsRead();
+    void previewOfAFilesEnd_data();
+    void previewOfAFilesEnd();
     void rememberedSkipLinesOnlyWhereMeant_data();
     void rememberedSkipLinesOnlyWhereMeant();
     void fileDialogDatesInTheDefaultLocale();
@@ -714,6 +717,44 @@ void tst_OpenType::previewShowsTheLinesAsRead() {
     QVERIFY(!child<QLabel>(&dialog, "lblPreview")->isVisibleTo(&dialog));
     QCOMPARE(previewCell(grid, 0, 1), QString::fromUtf8("货款"));
     QVERIFY(h.prepared.empty());
+}
+
+// The preview reads a file's first 256 KB: a short file to its last line,
+// with or without a line break after it; a longer one to the last whole
+// line within them, in its own encoding (a UTF-16 line break is two bytes).
+void tst_OpenType::previewOfAFilesEnd_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("encoding");  // index in cboEncoding
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("lastShown");
+    QTest::newRow("no line break at the end") << QByteArray("2003-06-01,1\r\n2003-06-02,2") << 0 << 2 << "2";
+    QByteArray longFile;
+    for (int i = 0; longFile.size() <= int(openfile::kPreviewBytes); ++i)
+        longFile += "2003-06-" + QByteArray::number(10 + i % 20) + ",row " + QByteArray::number(i) + "\r\n";
+    QTest::newRow("longer than what is read") << longFile << 0 << int(openfile::kPreviewRows) << "row 19";
+    QByteArray wide("\xFF\xFE");
+    const QString text = QString::fromLatin1(longFile);
+    wide += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    QTest::newRow("UTF-16 LE, marked, longer than what is read") << wide << 0 << int(openfile::kPreviewRows) << "row 19";
+    QTest::newRow("UTF-16 LE chosen") << wide.mid(2) << 3 << int(openfile::kPreviewRows) << "row 19";
+}
+
+void tst_OpenType::previewOfAFilesEnd() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, encoding);
+    QFETCH(int, rows);
+    QFETCH(QString, lastShown);
+    QTemporaryDir dir;
+    const std::string path = writeStatement(dir, "june.csv", bytes).toStdString();
+    Harness h;
+    openfile::OpenTypeDialog dialog(h.services());
+    dialog.setDict(dictOf(path.c_str(), "june.csv"));
+    child<QComboBox>(&dialog, "cboEncoding")->setCurrentIndex(encoding);
+    QVERIFY2(!child<QLabel>(&dialog, "lblPreview")->isVisibleTo(&dialog),
+             qPrintable(child<QLabel>(&dialog, "lblPreview")->text()));
+    auto* grid = child<QTableWidget>(&dialog, "spdPreview");
+    QCOMPARE(grid->rowCount(), rows);
+    QCOMPARE(previewCell(grid, rows - 1, grid->columnCount() - 1), lastShown);
 }
 
 // The remembered number of lines to skip (4, from yesterday's bank) is
