@@ -546,36 +546,6 @@ void tst_OpenType::workbookWhoseReaderCrashesKeepsTheDialogOpen() {
     QVERIFY(!QFile::exists(dir.filePath("june.xlsx.csv")));
 }
 
-// A bank's page saved as .xls through the real kinds: the sheet list names
-// its tables and starts on the largest, the statement, which OK converts.
-void tst_OpenType::webPageOffersItsLargestTable() {
-    QTemporaryDir dir;
-    const std::string directory = dir.path().toStdString() + "/";
-    {
-        QFile page(dir.filePath("today.xls"));
-        QVERIFY(page.open(QIODevice::WriteOnly));
-        page.write("<div><table><tr><td>title</td></tr></table>"
-                   "<table><caption>list</caption><tr><td>2024-01-02</td><td>5</td></tr>"
-                   "<tr><td>2024-01-03</td><td>6</td></tr></table>"
-                   "<table><tr><td>total</td><td>11</td></tr></table></div>");
-    }
-    Harness h;
-    openfile::OpenTypeServices services = h.services();
-    services.kinds = &conversion::TextTableKinds::standard();
-    openfile::OpenTypeDialog dialog(services);
-    dialog.setDict(dictOf(directory.c_str(), "today.xls"));
-    auto* sheets = child<QComboBox>(&dialog, "cboSheet");
-    QCOMPARE(sheets->count(), 3);
-    QCOMPARE(sheets->currentText(), QString::fromUtf8("表2 list"));
-    QVERIFY(!child<QComboBox>(&dialog, "cboFormat")->isEnabled());
-    QVERIFY(!child<QComboBox>(&dialog, "cboEncoding")->isEnabled());
-    child<QPushButton>(&dialog, "cmdOk")->click();
-    QCOMPARE(dialog.preparedFileName(), std::string("today.xls.csv"));
-    QFile text(dir.filePath("today.xls.csv"));
-    QVERIFY(text.open(QIODevice::ReadOnly));
-    QCOMPARE(text.readAll(), QByteArray("2024-01-02,5\r\n2024-01-03,6\r\n"));
-}
-
 namespace {
 
 // A bank's export: four lines of account, name, period and currency, then
@@ -607,6 +577,48 @@ QString previewCell(QTableWidget* grid, int r, int c) {
 }
 
 }  // namespace
+
+// A bank's page saved as .xls through the real kinds: the sheet list names
+// its tables and starts on the largest, the statement, which OK converts.
+void tst_OpenType::webPageOffersItsLargestTable() {
+    QTemporaryDir dir;
+    const std::string directory = dir.path().toStdString() + "/";
+    {
+        QFile page(dir.filePath("today.xls"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<div><table><tr><td>title</td></tr></table>"
+                   "<table><caption>list</caption><tr><td>2024-01-02</td><td>5</td></tr>"
+                   "<tr><td>2024-01-03</td><td>6</td></tr></table>"
+                   "<table><tr><td>total</td><td>11</td></tr></table></div>");
+    }
+    Harness h;
+    openfile::OpenTypeServices services = h.services();
+    services.kinds = &conversion::TextTableKinds::standard();
+    openfile::OpenTypeDialog dialog(services);
+    dialog.setDict(dictOf(directory.c_str(), "today.xls"));
+    auto* sheets = child<QComboBox>(&dialog, "cboSheet");
+    QCOMPARE(sheets->count(), 3);
+    QCOMPARE(sheets->currentText(), QString::fromUtf8("表2 list"));
+    QVERIFY(!child<QComboBox>(&dialog, "cboFormat")->isEnabled());
+    QVERIFY(!child<QComboBox>(&dialog, "cboEncoding")->isEnabled());
+    // The preview shows the chosen table's text; another table, its own.
+    // Nothing is written beside the page before OK.
+    auto* preview = child<QTableWidget>(&dialog, "spdPreview");
+    QCOMPARE(preview->rowCount(), 2);
+    QCOMPARE(previewCell(preview, 1, 0), QString("2024-01-03"));
+    QCOMPARE(previewCell(preview, 1, 1), QString("6"));
+    sheets->setCurrentIndex(0);
+    QCOMPARE(preview->rowCount(), 1);
+    QCOMPARE(previewCell(preview, 0, 0), QString("title"));
+    QVERIFY(!QFile::exists(dir.filePath("today.xls.csv")));
+    sheets->setCurrentIndex(1);
+    child<QPushButton>(&dialog, "cmdOk")->click();
+    QCOMPARE(dialog.preparedFileName(), std::string("today.xls.csv"));
+    QFile text(dir.filePath("today.xls.csv"));
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    QCOMPARE(text.readAll(), QByteArray("2024-01-02,5\r\n2024-01-03,6\r\n"));
+}
+
 
 // 自动识别 fills the controls with what the file's first lines show, and
 // writes nothing: no preparation, no remembered option, until OK.
