@@ -325,7 +325,13 @@ void SchemeManagerDialog::onPropose() {
             if (!formula.empty())
                 services_.server->updateFormula(name, qText(proposal::fieldNameOf(f)), qText(formula));
         }
-        // The row condition is saved here once schemes carry one.
+        // The row condition goes with the formulas once the grid has a row
+        // for it, that is once schemes carry one (saved, as a field's
+        // formula, under that row's caption).
+        bool conditionRow = false;
+        for (int row = 1; row <= grid_->maxRows(); ++row) conditionRow = conditionRow || grid_->cellText(1, row) == kConditionRow;
+        if (conditionRow && !proposed.condition.empty())
+            services_.server->updateFormula(name, kConditionRow, qText(proposed.condition));
         LoadSchemeList();
         setDesign(name);
         markUnsureFields(proposed);
