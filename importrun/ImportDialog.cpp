@@ -13,18 +13,18 @@
 #include "host/ListServices.h"
 #include "host/Messages.h"
 #include "host/Options.h"
-#include "host/WaitCursor.h"
 #include "host/Periods.h"
-#include "importrun/FailedFormulaMarks.h"
-#include "importrun/ImportChoices.h"
+#include "host/WaitCursor.h"
 #include "importrun/detail/PostedLineMarks.h"
 #include "importrun/detail/RaggedRowMarks.h"
+#include "importrun/FailedFormulaMarks.h"
+#include "importrun/ImportChoices.h"
 #include "importrun/ResultGrid.h"
 #include "importrun/ResultTotals.h"
 #include "importrun/StatementImport.h"
+#include "openfile/OpenStatementFlow.h"
 #include "schemes/HostSchemeServer.h"
 #include "schemes/SchemeManagerDialog.h"
-#include "openfile/OpenStatementFlow.h"
 #include "statement/StatementSchema.h"
 #include "statement/StatementTable.h"
 #include "suiteapi/BankNoteUndo.h"
@@ -451,7 +451,8 @@ bool ImportDialog::showCompletion(const PostingOutcome& outcome) {
     box.setEscapeButton(ok);
     box.exec();
     if (!undo || box.clickedButton() != undo) return false;
-    const QString question = QString::fromUtf8("真的要撤销本次引入吗？刚引入的 %1 条银行对账单数据将被删除。").arg(outcome.count);
+    const QString question =
+        QString::fromUtf8("真的要撤销本次引入吗？刚引入的 %1 条银行对账单数据将被删除。").arg(outcome.count);
     if (host::ShowMessage(host_, question, core::kQuestionOkCancel, title) != core::kButtonOk) return false;
     std::int64_t taken = 0;
     try {
@@ -466,9 +467,9 @@ bool ImportDialog::showCompletion(const PostingOutcome& outcome) {
     // dialog's postings stands.
     hasImported_ = --standingPostings_ > 0;
     cmdImport->setEnabled(true);
-    host::ShowMessage(host_,
-                      QString::fromUtf8("引入记录 %1 已撤销，删除了 %2 条银行对账单数据。").arg(*outcome.posting).arg(taken),
-                      core::kInformationOk, title);
+    host::ShowMessage(
+        host_, QString::fromUtf8("引入记录 %1 已撤销，删除了 %2 条银行对账单数据。").arg(*outcome.posting).arg(taken),
+        core::kInformationOk, title);
     return true;
 }
 

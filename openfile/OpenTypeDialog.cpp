@@ -1,7 +1,6 @@
 // The open options dialog: form, load, layout rule, OK, Cancel and unload.
 #include "openfile/OpenTypeDialog.h"
 
-#include "textforms/NumberText.h"
 #include "host/AccessibleNames.h"
 #include "host/DialogFonts.h"
 #include "host/ListServices.h"
@@ -10,6 +9,7 @@
 #include "openfile/ScratchConversion.h"
 #include "openfile/StatementPreview.h"
 #include "statement/SchemaFile.h"
+#include "textforms/NumberText.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -16,9 +16,9 @@
 #pragma once
 
 #include "core/KeyedRecord.h"
-#include "statement/StatementLayout.h"
 #include "openfile/OpenTypeServices.h"
 #include "openfile/StatementPreview.h"
+#include "statement/StatementLayout.h"
 
 #include <QDialog>
 #include <QString>
@@ -112,10 +112,10 @@ private:
     const conversion::TextTableKind* kind_ = nullptr;  // the dict's file becomes a text table
     std::string tableFailure_;       // why its tables could not be listed, shown on OK
     std::string preparedFileName_;
-    bool holdPreview_ = false;                        // setDict is filling the controls
-    std::optional<FirstBytes> firstBytes_;            // the dict's text file's first bytes
-    std::map<QString, FirstBytes> convertedBytes_;    // a converted table's first bytes, by table
-    std::unique_ptr<ScratchConversion> scratch_;      // where the tables are converted for the preview
+    bool holdPreview_ = false;                      // setDict is filling the controls
+    std::optional<FirstBytes> firstBytes_;          // the dict's text file's first bytes
+    std::map<QString, FirstBytes> convertedBytes_;  // a converted table's first bytes, by table
+    std::unique_ptr<ScratchConversion> scratch_;    // where the tables are converted for the preview
 
     QGroupBox* frame_ = nullptr;
     QLabel* Label1 = nullptr;

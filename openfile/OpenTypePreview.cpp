@@ -170,7 +170,7 @@ void OpenTypeDialog::onAutoDetect() {
         cboFormat->setCurrentIndex(options.fields == FieldLayout::CsvDelimited   ? 0
                                    : options.fields == FieldLayout::TabDelimited ? 1
                                    : options.fields == FieldLayout::FixedLength  ? 2
-                                                                                  : kCustomIndex);
+                                                                                 : kCustomIndex);
         if (options.fields == FieldLayout::Delimited) txtDelimiter->setText(QString(QChar(options.separator)));
     }
     chkHeader->setChecked(options.header);

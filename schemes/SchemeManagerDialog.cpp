@@ -5,6 +5,7 @@
 #include "schemes/FormulaDialog.h"
 #include "schemes/NameDialog.h"
 
+#include "core/SplitPath.h"
 #include "core/TargetFields.h"
 #include "core/TextViews.h"
 #include "grid/GridModel.h"
@@ -13,7 +14,6 @@
 #include "host/DialogFonts.h"
 #include "host/FormControls.h"
 #include "host/QtMessageService.h"
-#include "core/SplitPath.h"
 #include "openfile/FileProposal.h"
 #include "openfile/OpenStatementFlow.h"
 #include "proposal/SchemeProposal.h"
@@ -329,7 +329,8 @@ void SchemeManagerDialog::onPropose() {
         // for it, that is once schemes carry one (saved, as a field's
         // formula, under that row's caption).
         bool conditionRow = false;
-        for (int row = 1; row <= grid_->maxRows(); ++row) conditionRow = conditionRow || grid_->cellText(1, row) == kConditionRow;
+        for (int row = 1; row <= grid_->maxRows(); ++row)
+            conditionRow = conditionRow || grid_->cellText(1, row) == kConditionRow;
         if (conditionRow && !proposed.condition.empty())
             services_.server->updateFormula(name, kConditionRow, qText(proposed.condition));
         LoadSchemeList();
@@ -345,7 +346,8 @@ void SchemeManagerDialog::showProposal(const proposal::SchemeProposal& proposed)
         const QString field = grid_->cellText(1, row);
         QString formula;
         for (int f = 0; f < proposal::kFieldCount; ++f)
-            if (field == qText(proposal::fieldNameOf(f))) formula = qText(proposed.formulas[static_cast<std::size_t>(f)]);
+            if (field == qText(proposal::fieldNameOf(f)))
+                formula = qText(proposed.formulas[static_cast<std::size_t>(f)]);
         if (!field.isEmpty() && field == kConditionRow) formula = qText(proposed.condition);
         grid_->setCellText(2, row, formula);
     }
@@ -357,8 +359,8 @@ void SchemeManagerDialog::markUnsureFields(const proposal::SchemeProposal& propo
     for (const proposal::UnsureReason& unsure : proposed.unsure)
         for (int row = 1; row <= grid_->maxRows(); ++row)
             if (grid_->cellText(1, row) == qText(unsure.field))
-                grid_->setRowNote(row, {QStringLiteral("未能确定：") + qText(unsure.reason), kUnsureFieldColour,
-                                        kUnsureFieldNote});
+                grid_->setRowNote(
+                    row, {QStringLiteral("未能确定：") + qText(unsure.reason), kUnsureFieldColour, kUnsureFieldNote});
 }
 
 // The question says everything the grid shows, in the grid's order, so that

@@ -1,30 +1,30 @@
 // The open options dialog driven as a user would: its first look, the
 // remembered options, the layout rule, OK with its refusals, Cancel and what
 // the unload remembers.
+#include "../conversion/WorkbookFixtures.h"
+#include "conversion/detail/WorkbookKind.h"
+#include "conversion/TextTableKinds.h"
+#include "conversion/Workbook.h"
 #include "host/DialogFonts.h"
 #include "host/QtMessageService.h"
-#include "conversion/Workbook.h"
-#include "conversion/TextTableKinds.h"
-#include "conversion/detail/WorkbookKind.h"
 #include "openfile/OpenStatementFlow.h"
 #include "openfile/OpenTypeDialog.h"
 #include "openfile/StatementPreview.h"
 #include "UiDriver.h"
-#include "../conversion/WorkbookFixtures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QHeaderView>
-#include <QLocale>
-#include <QTreeView>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 #include <cstdlib>
@@ -619,7 +619,6 @@ void tst_OpenType::webPageOffersItsLargestTable() {
     QCOMPARE(text.readAll(), QByteArray("2024-01-02,5\r\n2024-01-03,6\r\n"));
 }
 
-
 // 自动识别 fills the controls with what the file's first lines show, and
 // writes nothing: no preparation, no remembered option, until OK.
 void tst_OpenType::autoDetectFillsTheControls_data() {
@@ -629,15 +628,19 @@ void tst_OpenType::autoDetectFillsTheControls_data() {
     QTest::addColumn<bool>("header");
     QTest::addColumn<QString>("skip");
     QTest::addColumn<QString>("encoding");
-    QTest::newRow("comma, preamble, header") << QByteArray(kWithPreamble) << 0 << "" << true << "4" << QString::fromUtf8("自动");
-    QTest::newRow("tab, header") << QByteArray("日期\t摘要\t金额\r\n2003-06-01\t货款\t100.50\r\n2003-06-02\t利息\t-1.25\r\n"
-                                                "2003-06-03\t转账\t7.00\r\n")
+    QTest::newRow("comma, preamble, header")
+        << QByteArray(kWithPreamble) << 0 << "" << true << "4" << QString::fromUtf8("自动");
+    QTest::newRow("tab, header") << QByteArray(
+                                        "日期\t摘要\t金额\r\n2003-06-01\t货款\t100.50\r\n2003-06-02\t利息\t-1.25\r\n"
+                                        "2003-06-03\t转账\t7.00\r\n")
                                  << 1 << "" << true << "0" << QString::fromUtf8("自动");
-    QTest::newRow("semicolon, no header") << QByteArray("2003-06-01;货款;100,50\n2003-06-02;利息;-1,25\n2003-06-03;转账;7,00\n")
-                                          << 3 << ";" << false << "0" << QString::fromUtf8("自动");
+    QTest::newRow("semicolon, no header")
+        << QByteArray("2003-06-01;货款;100,50\n2003-06-02;利息;-1,25\n2003-06-03;转账;7,00\n") << 3 << ";" << false
+        << "0" << QString::fromUtf8("自动");
     QTest::newRow("GB18030 without a mark")
-        << QByteArray("\xc8\xd5\xc6\xda,\xd5\xaa\xd2\xaa,\xbd\xf0\xb6\xee\r\n"  // 日期,摘要,金额
-                      "2003-06-01,\xbb\xf5\xbf\xee,100.50\r\n2003-06-02,\xc0\xfb\xcf\xa2,-1.25\r\n")
+        << QByteArray(
+               "\xc8\xd5\xc6\xda,\xd5\xaa\xd2\xaa,\xbd\xf0\xb6\xee\r\n"  // 日期,摘要,金额
+               "2003-06-01,\xbb\xf5\xbf\xee,100.50\r\n2003-06-02,\xc0\xfb\xcf\xa2,-1.25\r\n")
         << 0 << "" << true << "0" << QString("GB18030");
 }
 
@@ -747,7 +750,8 @@ void tst_OpenType::previewOfAFilesEnd_data() {
     QByteArray wide("\xFF\xFE");
     const QString text = QString::fromLatin1(longFile);
     wide += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    QTest::newRow("UTF-16 LE, marked, longer than what is read") << wide << 0 << int(openfile::kPreviewRows) << "row 19";
+    QTest::newRow("UTF-16 LE, marked, longer than what is read")
+        << wide << 0 << int(openfile::kPreviewRows) << "row 19";
     QTest::newRow("UTF-16 LE chosen") << wide.mid(2) << 3 << int(openfile::kPreviewRows) << "row 19";
 }
 
@@ -776,10 +780,14 @@ void tst_OpenType::rememberedSkipLinesOnlyWhereMeant_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("remembered");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("four lines of preamble") << QByteArray(kWithPreamble) << "4" << "4";
-    QTest::newRow("another bank, no preamble") << QByteArray(kWithoutPreamble) << "4" << "0";
-    QTest::newRow("a preamble of another length") << QByteArray(kWithPreamble) << "2" << "0";
-    QTest::newRow("an empty file") << QByteArray() << "4" << "0";
+    QTest::newRow("four lines of preamble") << QByteArray(kWithPreamble) << "4"
+                                            << "4";
+    QTest::newRow("another bank, no preamble") << QByteArray(kWithoutPreamble) << "4"
+                                               << "0";
+    QTest::newRow("a preamble of another length") << QByteArray(kWithPreamble) << "2"
+                                                  << "0";
+    QTest::newRow("an empty file") << QByteArray() << "4"
+                                   << "0";
 }
 
 void tst_OpenType::rememberedSkipLinesOnlyWhereMeant() {
@@ -818,13 +826,14 @@ void tst_OpenType::fileDialogDatesInTheDefaultLocale() {
         QVERIFY(details);
         QAbstractItemModel* model = details->model();
         QModelIndex row;
-        QTRY_VERIFY((row = [&] {
-                        for (int r = 0; r < model->rowCount(details->rootIndex()); ++r) {
-                            QModelIndex name = model->index(r, 0, details->rootIndex());
-                            if (name.data().toString() == "june.csv") return name;
-                        }
-                        return QModelIndex();
-                    }())
+        QTRY_VERIFY((row =
+                         [&] {
+                             for (int r = 0; r < model->rowCount(details->rootIndex()); ++r) {
+                                 QModelIndex name = model->index(r, 0, details->rootIndex());
+                                 if (name.data().toString() == "june.csv") return name;
+                             }
+                             return QModelIndex();
+                         }())
                         .isValid());
         seen->date = row.siblingAtColumn(3).data().toString();
         const QFontMetrics metrics(details->font());
@@ -837,7 +846,8 @@ void tst_OpenType::fileDialogDatesInTheDefaultLocale() {
         files->reject();
     });
     Harness h;
-    openfile::OpenStatementFile(nullptr, h.services(), [](const std::string&, const std::string&) {}, {}, dir.path());
+    openfile::OpenStatementFile(
+        nullptr, h.services(), [](const std::string&, const std::string&) {}, {}, dir.path());
     QLocale::setDefault(before);
     QCOMPARE(seen->date, QString("2027/1/4 14:13"));
     QVERIFY(seen->dateWidth > seen->dateTextWidth);

@@ -117,8 +117,8 @@ void tst_SchemeManager::formAndGrid() {
     QCOMPARE(manager.objectName(), QString("dlgDesign"));
     QCOMPARE(manager.windowTitle(), u8("定义引入方案"));
     const std::pair<const char*, const char*> buttons[] = {
-        {"cmdInsert", "新增方案(&N)"}, {"cmdPropose", "按文件生成方案(&G)"}, {"cmdDelete", "删除方案(&D)"}, {"cmdSaveAs", "方案另存为..."},
-        {"cmdFormula", "定义公式"},    {"cmdCancel", "关闭(&C)"}};
+        {"cmdInsert", "新增方案(&N)"},  {"cmdPropose", "按文件生成方案(&G)"}, {"cmdDelete", "删除方案(&D)"},
+        {"cmdSaveAs", "方案另存为..."}, {"cmdFormula", "定义公式"},           {"cmdCancel", "关闭(&C)"}};
     for (const auto& [name, caption] : buttons) {
         QCOMPARE(child<QPushButton>(&manager, name)->text(), u8(caption));
         QVERIFY(!child<QPushButton>(&manager, name)->isDefault());
@@ -518,8 +518,9 @@ void tst_SchemeManager::proposeASchemeFromAFile() {
     {
         QFile file(dir.filePath("june.csv"));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("交易日期,摘要,借方发生额,贷方发生额,余额\r\n2003-06-01,货款,100.50,,899.50\r\n"
-                   "2003-06-02,利息,,1.25,900.75\r\n2003-06-05,手续费,2.00,,898.75\r\n");
+        file.write(
+            "交易日期,摘要,借方发生额,贷方发生额,余额\r\n2003-06-01,货款,100.50,,899.50\r\n"
+            "2003-06-02,利息,,1.25,900.75\r\n2003-06-05,手续费,2.00,,898.75\r\n");
     }
     Harness h;
     const QStringList before{"f0", "", "", "f1", "f2", "f3"};
@@ -544,7 +545,8 @@ void tst_SchemeManager::proposeASchemeFromAFile() {
                 seen->question = box->text();
                 seen->formulas = formulas(manager);
                 if (const grid::GridModel::RowNote* note = grid.rowNote(2)) seen->settleTypeNote = note->text;
-                seen->settleTypeTip = grid.data(grid.index(1, 1), Qt::ToolTipRole).toString();  // the formula cell of row 2
+                seen->settleTypeTip =
+                    grid.data(grid.index(1, 1), Qt::ToolTipRole).toString();  // the formula cell of row 2
                 seen->summaryNoted = grid.rowNote(4) != nullptr;
                 for (QAbstractButton* button : box->buttons())
                     if (button->text() == answer || box->buttons().size() == 1) {
@@ -563,7 +565,8 @@ void tst_SchemeManager::proposeASchemeFromAFile() {
         QCOMPARE(seen->question, u8("引入方案“工行”已经存在！"));
         QCOMPARE(formulas(manager), before + QStringList{""});
     } else {
-        QVERIFY(seen->question.startsWith(u8("按文件“june.csv”生成的方案“海川”：\n\n日期：trim(F0)\n结算方式：（空）")));
+        QVERIFY(
+            seen->question.startsWith(u8("按文件“june.csv”生成的方案“海川”：\n\n日期：trim(F0)\n结算方式：（空）")));
         QVERIFY(seen->question.contains(u8("未能确定：\n结算方式：没有找到结算方式列\n结算号：没有找到结算号列")));
         QCOMPARE(seen->formulas, proposed);
         QCOMPARE(seen->settleTypeNote, u8("未能确定：没有找到结算方式列"));
@@ -574,9 +577,10 @@ void tst_SchemeManager::proposeASchemeFromAFile() {
     QCOMPARE(inserted, saved);
     if (saved) {
         using Update = std::tuple<QString, QString, QString>;
-        QCOMPARE(h.server.formulaUpdates,
-                 (std::vector<Update>{{u8("海川"), u8("日期"), "trim(F0)"}, {u8("海川"), u8("摘要"), "F1"},
-                                      {u8("海川"), u8("借方金额"), "trim(F2)"}, {u8("海川"), u8("贷方金额"), "trim(F3)"}}));
+        QCOMPARE(h.server.formulaUpdates, (std::vector<Update>{{u8("海川"), u8("日期"), "trim(F0)"},
+                                                               {u8("海川"), u8("摘要"), "F1"},
+                                                               {u8("海川"), u8("借方金额"), "trim(F2)"},
+                                                               {u8("海川"), u8("贷方金额"), "trim(F3)"}}));
         QCOMPARE(manager.selectedScheme(), u8("海川"));
         QCOMPARE(formulas(manager), proposed);
         QCOMPARE(grid.rowNoteCount(), std::size_t{2});  // still marked after the save
