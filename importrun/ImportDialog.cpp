@@ -414,7 +414,10 @@ void ImportDialog::onImport() {
         BusyProgress progress(this, QString::fromUtf8("引入银行对账单"), QString::fromUtf8("正在检查并引入…"));
         outcome = import_->PostResults(
             target, [&progress](std::size_t done, std::size_t total) { progress.report(done, total); },
-            [this](const PostingOutcome&) {
+            [this](const PostingOutcome& kept) {
+                // Skipping lines posted meanwhile may leave none to post:
+                // no posting then, and the host hears "False".
+                if (kept.count == 0) return;
                 hasImported_ = true;
                 ++standingPostings_;
             },
@@ -431,7 +434,6 @@ void ImportDialog::onImport() {
         return;
     }
     if (outcome.status == PostingOutcome::Status::Posted) {
-        hasImported_ = true;
         cmdRefresh->setEnabled(false);
         cmdDelete->setEnabled(false);
         cmdImport->setEnabled(false);

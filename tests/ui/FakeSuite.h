@@ -50,6 +50,7 @@ struct FakeSuiteData {
     std::vector<core::KeyedRecordList> posted;
     std::vector<std::int32_t> postedAccounts;  // the account of each posting
     std::vector<std::int64_t> undone;          // the postings taken back (from 1), their lines emptied
+    bool allPostedMeanwhile = false;  // a posting finds every line posted already, as if another desk had
 };
 
 namespace fake {
@@ -172,6 +173,10 @@ public:
                                            const QString&, KeyedRecordList& lines, PostedLines mode,
                                            bool keep) override {
         std::vector<PostedMatch> found = FindPosted({}, account, lines);
+        if (d_.allPostedMeanwhile) {
+            found.clear();
+            for (std::size_t i = 0; i < lines.count(); ++i) found.push_back({i, 1, "2003-06-30T09:00:00+08:00"});
+        }
         if (mode == PostedLines::Refuse && !found.empty()) return found;
         if (keep) {
             KeyedRecordList kept = lines;

@@ -1046,6 +1046,9 @@ void tst_Import::undoFromTheCompletionBox_data() {
     QTest::newRow("确定") << QStringList{QString::fromUtf8("确定")} << false;
     QTest::newRow("undo, then cancel the question") << QStringList{undo, QString::fromUtf8("取消")} << false;
     QTest::newRow("undo") << QStringList{undo, QString::fromUtf8("确定"), QString()} << true;
+    // Another desk posted the new line meanwhile: nothing is posted, there
+    // is nothing to take back, and the host hears "False".
+    QTest::newRow("only the new lines, all posted meanwhile") << QStringList{QString::fromUtf8("确定")} << false;
 }
 
 void tst_Import::undoFromTheCompletionBox() {
@@ -1074,10 +1077,20 @@ void tst_Import::undoFromTheCompletionBox() {
     writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-30,手续费,0,2\n2003-6-30,利息,0,1.5\n");
     importrun::ImportDialog dialog(suite.host);
     openAndCompute(dialog);
+    const bool meanwhile = QByteArray(QTest::currentDataTag()).startsWith("only the new lines");
+    suite.data.allPostedMeanwhile = meanwhile;
     auto seen = std::make_shared<BoxesInTurn>();
-    answerInTurn(seen, QStringList{QString::fromUtf8("全部引入(&A)")} + answers);
+    answerInTurn(seen, QStringList{QString::fromUtf8(meanwhile ? "只引入新的行(&N)" : "全部引入(&A)")} + answers);
     QTest::mouseClick(child<QPushButton>(&dialog, "cmdImport"), Qt::LeftButton);
     QTRY_COMPARE(seen->texts.size(), answers.size() + 1);
+    if (meanwhile) {
+        QCOMPARE(seen->texts[1], QString::fromUtf8("引入数据完毕，共引入了 0 条银行对账单数据！"));
+        QCOMPARE(seen->captions[1], QStringList{QString::fromUtf8("确定")});
+        QVERIFY(!dialog.hasImported());
+        child<QPushButton>(&dialog, "cmdCancel")->click();
+        QCOMPARE(dialog.resultText(), QString("False"));
+        return;
+    }
     QCOMPARE(seen->texts[1], QString::fromUtf8("引入数据完毕，共引入了 3 条银行对账单数据！"));
     QCOMPARE(seen->captions[1], (QStringList{QString::fromUtf8("确定"), QString::fromUtf8("撤销本次引入(&U)")}));
     if (answers.size() > 1)
