@@ -502,25 +502,38 @@ void tst_SchemeManager::closeUnloadsTheEditor() {
 // the rows' notes, and saved only when the cashier accepts; a name taken
 // already is refused before anything is shown.
 void tst_SchemeManager::proposeASchemeFromAFile_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("accepted") << u8("海川") << u8("确定") << true;
-    QTest::newRow("declined") << u8("海川") << u8("取消") << false;
-    QTest::newRow("a name taken already") << u8("工行") << u8("确定") << false;
+    const QByteArray text("交易日期,摘要,借方发生额,贷方发生额,余额\r\n2003-06-01,货款,100.50,,899.50\r\n"
+                          "2003-06-02,利息,,1.25,900.75\r\n2003-06-05,手续费,2.00,,898.75\r\n");
+    QByteArray page("<html><body><table><tr><td>账户明细</td></tr></table><table>");
+    for (const QByteArray& line : text.split('\n')) {
+        if (line.trimmed().isEmpty()) continue;
+        page += "<tr>";
+        for (const QByteArray& cell : line.trimmed().split(',')) page += "<td>" + cell + "</td>";
+        page += "</tr>";
+    }
+    page += "</table></body></html>";
+    QTest::newRow("accepted") << "june.csv" << text << u8("海川") << u8("确定") << true;
+    QTest::newRow("declined") << "june.csv" << text << u8("海川") << u8("取消") << false;
+    QTest::newRow("a name taken already") << "june.csv" << text << u8("工行") << u8("确定") << false;
+    QTest::newRow("a bank's page saved as .xls") << "june.xls" << page << u8("海川") << u8("确定") << true;
 }
 
 void tst_SchemeManager::proposeASchemeFromAFile() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
     QFETCH(QString, name);
     QFETCH(QString, answer);
     QFETCH(bool, saved);
     QTemporaryDir dir;
     {
-        QFile file(dir.filePath("june.csv"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(
-            "交易日期,摘要,借方发生额,贷方发生额,余额\r\n2003-06-01,货款,100.50,,899.50\r\n"
-            "2003-06-02,利息,,1.25,900.75\r\n2003-06-05,手续费,2.00,,898.75\r\n");
+        QFile statement(dir.filePath(file));
+        QVERIFY(statement.open(QIODevice::WriteOnly));
+        statement.write(bytes);
     }
     Harness h;
     const QStringList before{"f0", "", "", "f1", "f2", "f3"};
@@ -537,7 +550,7 @@ void tst_SchemeManager::proposeASchemeFromAFile() {
         bool summaryNoted = true;
     };
     auto seen = std::make_shared<Seen>();
-    const QString path = dir.filePath("june.csv");
+    const QString path = dir.filePath(file);
     uitest::whenModal<QFileDialog>([path](QFileDialog* files) { uitest::chooseInFileDialog(files, path); });
     uitest::whenModal<schemes::NameDialog>([&, seen, name, answer](schemes::NameDialog* prompt) {
         uitest::whenModal<QMessageBox>(
@@ -565,14 +578,16 @@ void tst_SchemeManager::proposeASchemeFromAFile() {
         QCOMPARE(seen->question, u8("引入方案“工行”已经存在！"));
         QCOMPARE(formulas(manager), before + QStringList{""});
     } else {
-        QVERIFY(
-            seen->question.startsWith(u8("按文件“june.csv”生成的方案“海川”：\n\n日期：trim(F0)\n结算方式：（空）")));
+        QVERIFY(seen->question.startsWith(
+            u8("按文件“%1”生成的方案“海川”：\n\n日期：trim(F0)\n结算方式：（空）").arg(file)));
         QVERIFY(seen->question.contains(u8("未能确定：\n结算方式：没有找到结算方式列\n结算号：没有找到结算号列")));
         QCOMPARE(seen->formulas, proposed);
         QCOMPARE(seen->settleTypeNote, u8("未能确定：没有找到结算方式列"));
         QCOMPARE(seen->settleTypeTip, seen->settleTypeNote);
         QVERIFY(!seen->summaryNoted);
     }
+    // Nothing is written beside the file.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{file});
     const bool inserted = h.server.calls.contains("InsertImportSet:" + u8("海川"));
     QCOMPARE(inserted, saved);
     if (saved) {
