@@ -3,6 +3,7 @@
 #include "Refusal.h"
 #include "UsageText.h"
 
+#include "core/RuntimeError.h"
 #include "importrun/RowConditionFailure.h"
 #include "statement/ReaderError.h"
 
@@ -16,11 +17,6 @@ void printJson(const nlohmann::ordered_json& document) {
     // "replace" keeps a stray byte from aborting the whole output.
     std::cout << document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     std::cout.flush();
-}
-
-void fail(Context& ctx, const std::string& message) {
-    printJson({{"ok", false}, {"message", message}});
-    ctx.exitStatus = kFailed;
 }
 
 void fail(Context& ctx, const std::string& message, const std::string& check) {
@@ -39,7 +35,9 @@ void fail(Context& ctx, const std::exception& failure) {
         ctx.exitStatus = kFailed;
         return;
     }
-    fail(ctx, failure.what());
+    if (const auto* error = dynamic_cast<const core::RuntimeError*>(&failure))
+        return fail(ctx, error->description(), kSuiteFailureCheck);
+    fail(ctx, failure.what(), kFailureCheck);
 }
 
 void failWithReaderRefusal(Context& ctx, const std::string& message, const statement::ReaderError& refusal) {
@@ -60,7 +58,7 @@ void usageError(Context& ctx, const std::string& message) {
 
 void reportUsage(Context& ctx, const std::string& message) {
     // A script reads stdout; a person at a terminal reads stderr.
-    printJson({{"ok", false}, {"message", message}});
+    printJson({{"ok", false}, {"message", message}, {"check", kUsageCheck}});
     std::cerr << "brevantor: " << message << '\n';
     ctx.exitStatus = kUsage;
 }
