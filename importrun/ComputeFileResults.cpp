@@ -8,6 +8,7 @@
 #include "importrun/detail/BlockRows.h"
 #include "importrun/detail/BulkEvaluation.h"
 #include "importrun/detail/ResultComputation.h"
+#include "importrun/detail/RowCondition.h"
 #include "statement/StatementBlockReader.h"
 #include "statement/StatementLoad.h"
 
@@ -52,8 +53,10 @@ std::optional<FileRuns> openFileRuns(const std::string& directory, const std::st
 RunsOutcome computeFileResults(FileRuns& runs, const std::string& directory, const std::string& fileName,
                                core::UserSettings& settings, core::RecordSet& schemeRecords,
                                const QString& schemeName, grid::GridModel& resultGrid,
-                               const core::Progress& progress, statement::RowWidths* rowWidths) {
+                               const core::Progress& progress, statement::RowWidths* rowWidths,
+                               std::vector<std::size_t>* leftOutRows) {
     if (rowWidths) *rowWidths = {};
+    if (leftOutRows) leftOutRows->clear();
     StatementBlockReader& reader = *runs.reader;
     const unsigned threads = runs.threads;
     grid::GridBulkUpdate bulk(resultGrid);
@@ -67,11 +70,13 @@ RunsOutcome computeFileResults(FileRuns& runs, const std::string& directory, con
     } emptied{resultGrid};
 
     ResultComputation computation(schemeRecords, schemeName, reader.columnCount(), resultGrid);
+    RowCondition condition(schemeRecords, schemeName, reader.columnCount());
     resultGrid.setMaxRows(0);
     resultGrid.clear();
     statement::StatementTable block;
     statement::StatementTable ahead;  // the run after block, read while block is computed
     std::size_t lines = 0;
+    std::size_t rowsRead = 0;  // the file's rows before block's, lines and rows left out
     std::size_t estimate = 0;  // the file's lines, from the first run
     using Status = StatementBlockReader::Status;
     Status status = reader.next(block);
@@ -79,9 +84,9 @@ RunsOutcome computeFileResults(FileRuns& runs, const std::string& directory, con
         if (status == Status::End) break;
         if (status == Status::NeedsWholeFile) return RunsOutcome::NeedsWholeFile;
         const std::size_t rows = block.rowCount();
-        if (lines + rows > static_cast<std::size_t>(INT32_MAX)) return RunsOutcome::NeedsWholeFile;
+        if (rowsRead + rows > static_cast<std::size_t>(INT32_MAX)) return RunsOutcome::NeedsWholeFile;
         const std::uint64_t bytesDone = reader.bytesRead();  // through block's last line
-        if (lines == 0) {
+        if (rowsRead == 0) {
             const std::uint64_t read = std::max<std::uint64_t>(bytesDone, 1);
             estimate = static_cast<std::size_t>(static_cast<double>(rows) *
                                                 static_cast<double>(std::max(reader.fileBytes(), read)) /
@@ -89,10 +94,11 @@ RunsOutcome computeFileResults(FileRuns& runs, const std::string& directory, con
         }
         resultGrid.setMaxRows(static_cast<int>(lines + rows));
         const std::size_t blockRows = blockRowsFor(rows, threads);
+        std::size_t kept = 0;  // the run's lines
         auto computeBlock = [&] {
             for (std::size_t first = 0; first < rows; first += blockRows)
-                computation.addLines(block, first, std::min(blockRows, rows - first),
-                                     static_cast<int>(lines + first) + 1, threads);
+                kept += condition.addKeptLines(computation, block, first, std::min(blockRows, rows - first),
+                                               static_cast<int>(lines + kept) + 1, rowsRead, threads);
         };
         std::optional<Status> next;  // once the run after block is read
         try {
@@ -116,7 +122,7 @@ RunsOutcome computeFileResults(FileRuns& runs, const std::string& directory, con
             // The whole-file road reads every line before it computes: its
             // outcome is this failure only if the rest of the file reads as
             // an ordinary file too, and the file's location is then stored.
-            std::size_t read = lines + rows;
+            std::size_t read = rowsRead + rows;
             for (Status rest = next ? *next : reader.next(ahead); rest != Status::End; rest = reader.next(ahead)) {
                 if (rest == Status::NeedsWholeFile) return RunsOutcome::NeedsWholeFile;
                 read += ahead.rowCount();
@@ -127,15 +133,18 @@ RunsOutcome computeFileResults(FileRuns& runs, const std::string& directory, con
         }
         // Room for the whole file after the first run, sized from it: the
         // columns are not copied again as they grow.
-        if (lines == 0 && estimate > rows)
+        if (rowsRead == 0 && estimate > rows)
             computation.reserveLikeWritten(static_cast<int>(std::min<std::size_t>(estimate + estimate / 64, INT32_MAX)));
         if (rowWidths) rowWidths->append(block.rowWidths());
-        lines += rows;
+        if (kept < rows) resultGrid.setMaxRows(static_cast<int>(lines + kept));  // no lines of the rows left out
+        lines += kept;
+        rowsRead += rows;
         if (progress) progress(std::min(bytesDone, reader.fileBytes()), reader.fileBytes());
         std::swap(block, ahead);
         status = *next;
     }
     statement::rememberStatementLocation(settings, directory, fileName);
+    if (leftOutRows) *leftOutRows = condition.leftOut();
     emptied.done = true;
     resultGrid.setBlockLocked(1, 1, resultGrid.maxCols(), resultGrid.maxRows(), true);
     return RunsOutcome::Computed;
