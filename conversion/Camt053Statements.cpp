@@ -2,7 +2,7 @@
 #include "conversion/detail/Camt053Statements.h"
 
 #include "conversion/ConversionError.h"
-#include "conversion/detail/XmlEvents.h"
+#include "conversion/detail/XmlStream.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -67,18 +67,16 @@ struct Entry {
     std::size_t detailCount = 0;  // details in use (the vector's entries are reused)
 };
 
-class CamtReader : public XmlEventHandler {
+class CamtReader : public XmlHandler {
 public:
     CamtReader(const std::string& path, const StatementEntrySink& sink) : path_(path), sink_(sink), xml_(*this) {}
 
     void read(std::string_view document) {
-        switch (xml_.read(document)) {
-            case XmlFailure::None: break;
-            case XmlFailure::Declarations:
+        if (!xml_.feed(document.data(), document.size(), true)) {
+            if (xml_.refusedDocumentType())
                 throw ConversionError("camt.053对账单" + path_ + "含有文档类型定义(DTD)或实体声明,为安全起见不予打开!");
-            case XmlFailure::Malformed:
-                throw ConversionError("文件" + path_ + "不是有效的camt.053对账单:第" + std::to_string(xml_.line()) +
-                                      "行的XML格式不正确,文件可能已损坏或被截断!");
+            throw ConversionError("文件" + path_ + "不是有效的camt.053对账单:第" + std::to_string(xml_.line()) +
+                                  "行的XML格式不正确,文件可能已损坏或被截断!");
         }
         if (!sawStatement_) {
             if (!version_.empty() && !knownVersion())
@@ -88,9 +86,9 @@ public:
         }
     }
 
-    void start(std::string_view name, const char** attributes) override {
+    void start(std::string_view name, const XmlAttributes& attributes) override {
         const Tag tag = tagOf(name);
-        if (stack_.empty()) readNamespace(attributes);
+        if (stack_.empty()) readNamespace(attributes.pairs());
         stack_.push_back(tag);
         target_ = nullptr;
         if (tag == Tag::Other) return;
@@ -155,13 +153,7 @@ private:
         return true;
     }
 
-    static const char* attribute(const char** attributes, std::string_view wanted) {
-        for (const char** a = attributes; *a; a += 2)
-            if (XmlEventReader::localName(a[0]) == wanted) return a[1];
-        return nullptr;
-    }
-
-    void entryTarget(Tag tag, const char** attributes) {
+    void entryTarget(Tag tag, const XmlAttributes& attributes) {
         if (is({Tag::Ntry, Tag::NtryDtls, Tag::TxDtls})) {
             if (entry_.detailCount == entry_.details.size()) entry_.details.emplace_back();
             entry_.details[entry_.detailCount++].clear();
@@ -174,7 +166,7 @@ private:
         if (tag == Tag::Amt && is({Tag::Ntry, Tag::Amt})) {
             target_ = &entry_.amount;
             entry_.amountLine = xml_.line();
-            if (const char* ccy = attribute(attributes, "Ccy")) entry_.currency = ccy;
+            if (const char* ccy = attributes.anyValue("Ccy")) entry_.currency = ccy;
         } else if (is({Tag::Ntry, Tag::CdtDbtInd})) {
             target_ = &entry_.side;
         } else if (is({Tag::Ntry, Tag::RvslInd})) {
@@ -203,13 +195,13 @@ private:
         }
     }
 
-    void detailTarget(const char** attributes) {
+    void detailTarget(const XmlAttributes& attributes) {
         Detail& d = entry_.details[entry_.detailCount - 1];
         if (is({Tag::TxDtls, Tag::Amt}) || is({Tag::TxDtls, Tag::AmtDtls, Tag::TxAmt, Tag::Amt})) {
             d.amount.clear();
             target_ = &d.amount;
             d.amountLine = xml_.line();
-            if (const char* ccy = attribute(attributes, "Ccy")) d.currency = ccy;
+            if (const char* ccy = attributes.anyValue("Ccy")) d.currency = ccy;
         } else if (is({Tag::TxDtls, Tag::CdtDbtInd})) {
             target_ = &d.side;
         } else if (is({Tag::TxDtls, Tag::Refs, Tag::EndToEndId})) {
@@ -322,7 +314,7 @@ private:
 
     const std::string& path_;
     const StatementEntrySink& sink_;
-    XmlEventReader xml_;
+    XmlStream xml_;
     std::vector<Tag> stack_;
     std::string* target_ = nullptr;  // where the current element's text goes
     std::string version_;
