@@ -14,4 +14,9 @@ void Camt053Kind::readEntries(std::string bytes, const std::string& path,
     readCamt053Statements(bytes, path, sink);
 }
 
+const ConverterRefusals& Camt053Kind::refusals() const {
+    static const ConverterRefusals refusals = ConverterRefusals::of("camt.053对账单");
+    return refusals;
+}
+
 }  // namespace brevantor::conversion

@@ -15,4 +15,9 @@ void Mt940Kind::readEntries(std::string bytes, const std::string& path, const St
     readMt940Messages(asUtf8Text(std::move(bytes)), path, sink);
 }
 
+const ConverterRefusals& Mt940Kind::refusals() const {
+    static const ConverterRefusals refusals = ConverterRefusals::of("MT940对账单");
+    return refusals;
+}
+
 }  // namespace brevantor::conversion

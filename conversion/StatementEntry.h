@@ -11,7 +11,7 @@
 // reversal and empty otherwise.
 #pragma once
 
-#include "conversion/TextTableFile.h"
+#include "conversion/TextTableWriter.h"
 
 #include <string>
 #include <string_view>
@@ -41,9 +41,9 @@ enum class EntryColumns {
 };
 
 /// Writes the header line naming the columns.
-void writeEntryHeader(TextTableFile& text, EntryColumns columns);
+void writeEntryHeader(TextTableWriter& text, EntryColumns columns);
 
 /// Writes one entry as a line.
-void writeEntry(TextTableFile& text, const StatementEntry& entry, EntryColumns columns);
+void writeEntry(TextTableWriter& text, const StatementEntry& entry, EntryColumns columns);
 
 }  // namespace brevantor::conversion

@@ -1,11 +1,12 @@
 // The kinds the component knows (MT940 and camt.053 statements, Excel 2003
-// XML spreadsheets, web pages' tables, workbooks), and a file's first bytes
-// for recognising it.
+// XML spreadsheets, web pages' tables, workbooks), a file's first bytes
+// for recognising it, and their readers by name for the converting process.
 #include "conversion/TextTableKinds.h"
 
 #include "conversion/Camt053Kind.h"
 #include "conversion/detail/HtmlTableKind.h"
 #include "conversion/Mt940Kind.h"
+#include "conversion/TableReader.h"
 #include "conversion/detail/WorkbookKind.h"
 #include "conversion/detail/XmlSpreadsheetKind.h"
 
@@ -52,6 +53,16 @@ const TextTableKind* TextTableKinds::kindOfFile(const std::string& directory, co
 const TextTableKind* TextTableKinds::kindOf(std::string_view fileName, std::string_view firstBytes) const {
     for (const auto& kind : kinds_)
         if (kind->recognises(fileName, firstBytes)) return kind.get();
+    return nullptr;
+}
+
+const TableReader* tableReaderOf(const TextTableKind& kind) { return dynamic_cast<const TableReader*>(&kind); }
+
+const TableReader* tableReaderNamed(std::string_view name) {
+    for (const auto& kind : TextTableKinds::standard().all()) {
+        const TableReader* reader = tableReaderOf(*kind);
+        if (reader && reader->readerName() == name) return reader;
+    }
     return nullptr;
 }
 

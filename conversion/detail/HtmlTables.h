@@ -13,7 +13,6 @@
 // formatted as text stays whole).
 #pragma once
 
-#include "conversion/TextTableFile.h"
 #include "conversion/Workbook.h"
 
 #include <memory>

@@ -243,7 +243,7 @@ TEST_F(HostileWorkbooks, FullDisk) {
     try {
         writeWorkbookText(path() + "june.xlsx", "", {}, full, path());
         ADD_FAILURE() << "written";
-    } catch (const WorkbookError& e) {
+    } catch (const ConversionError& e) {
         EXPECT_EQ(e.description(), "目录" + path() + "所在的磁盘已满,请腾出空间后再打开!");
     }
     ::close(full);
