@@ -5,12 +5,17 @@ namespace brevantor::conversion {
 
 namespace {
 
-[[noreturn]] void refuseConversion(std::string message) { throw ConversionError(std::move(message)); }
+void throwConversionError(std::string message) { throw ConversionError(std::move(message)); }
 
 }  // namespace
 
 ConverterRefusals ConverterRefusals::of(std::string noun) {
-    return {noun, noun, "转换时", "转换时", &refuseConversion};
+    return {noun, noun, "转换时", "转换时", &throwConversionError};
+}
+
+void ConverterRefusals::refuse(std::string message) const {
+    throwError(message);
+    throw ConversionError(std::move(message));  // a throwError that returned
 }
 
 void ConverterRefusals::damaged(const std::string& path) const {

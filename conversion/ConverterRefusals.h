@@ -17,10 +17,13 @@ struct ConverterRefusals {
     std::string memoryPhrase;  // "转换时": X转换时超过了256MB的内存
     std::string timePhrase;    // "转换时": X转换时超过了60秒
     // Throws the kind's error with message (a WorkbookError for workbooks).
-    [[noreturn]] void (*refuse)(std::string message);
+    void (*throwError)(std::string message);
 
     /// The refusals of a kind named noun (as its file is "a valid noun").
     static ConverterRefusals of(std::string noun);
+
+    /// Throws the kind's error with message.
+    [[noreturn]] void refuse(std::string message) const;
 
     [[noreturn]] void damaged(const std::string& path) const;
     [[noreturn]] void memoryExceeded(const std::string& path, const WorkbookLimits& limits) const;

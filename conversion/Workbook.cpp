@@ -11,12 +11,12 @@ WorkbookError::WorkbookError(std::string description) : ConversionError(std::mov
 
 namespace {
 
-[[noreturn]] void refuseWorkbook(std::string message) { throw WorkbookError(std::move(message)); }
+void throwWorkbookError(std::string message) { throw WorkbookError(std::move(message)); }
 
 }  // namespace
 
 const ConverterRefusals& workbookRefusals() {
-    static const ConverterRefusals refusals{"工作簿", "Excel工作簿", "展开后", "展开时", &refuseWorkbook};
+    static const ConverterRefusals refusals{"工作簿", "Excel工作簿", "展开后", "展开时", &throwWorkbookError};
     return refusals;
 }
 
