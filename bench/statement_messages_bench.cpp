@@ -8,6 +8,7 @@
 // round after round in turn; the medians are printed. Names and accounts
 // are invented.
 //   taskset -c 1 build/bench/statement_messages_bench [ENTRIES [ROUNDS]]   (100000 7)
+//   build/bench/statement_messages_bench files DIR   (writes the two inputs into DIR)
 #include "conversion/Camt053Kind.h"
 #include "conversion/Mt940Kind.h"
 
@@ -104,6 +105,15 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     using namespace brevantor::conversion;
+    if (argc == 3 && std::string(argv[1]) == "files") {
+        // The two inputs of 100,000 entries in DIR, for timing the
+        // converting process on its own (bench/README.md).
+        const std::string directory = std::string(argv[2]) + "/";
+        std::filesystem::create_directories(directory);
+        std::ofstream(directory + "statement.xml", std::ios::binary) << camtDocument(100000);
+        std::ofstream(directory + "statement.sta", std::ios::binary) << mt940File(100000);
+        return 0;
+    }
     const int entries = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int rounds = std::max(argc > 2 ? std::atoi(argv[2]) : 7, 1);
     const auto root = std::filesystem::temp_directory_path() / ("brevantor-messages-bench-" + std::to_string(entries));

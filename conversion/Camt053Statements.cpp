@@ -71,13 +71,14 @@ class CamtReader : public XmlHandler {
 public:
     CamtReader(const std::string& path, const StatementEntrySink& sink) : path_(path), sink_(sink), xml_(*this) {}
 
-    void read(std::string_view document) {
-        if (!xml_.feed(document.data(), document.size(), true)) {
+    void read(std::string_view piece, bool last) {
+        if (!xml_.feed(piece.data(), piece.size(), last)) {
             if (xml_.refusedDocumentType())
                 throw ConversionError("camt.053对账单" + path_ + "含有文档类型定义(DTD)或实体声明,为安全起见不予打开!");
             throw ConversionError("文件" + path_ + "不是有效的camt.053对账单:第" + std::to_string(xml_.line()) +
                                   "行的XML格式不正确,文件可能已损坏或被截断!");
         }
+        if (!last) return;
         if (!sawStatement_) {
             if (!version_.empty() && !knownVersion())
                 throw ConversionError("camt.053对账单" + path_ + "的版本camt.053.001." + version_ +
@@ -332,7 +333,12 @@ bool looksLikeCamt053(std::string_view firstBytes) {
 }
 
 void readCamt053Statements(std::string_view document, const std::string& path, const StatementEntrySink& sink) {
-    CamtReader(path, sink).read(document);
+    CamtReader(path, sink).read(document, true);
+}
+
+void readCamt053Statements(const FilePieces& pieces, const std::string& path, const StatementEntrySink& sink) {
+    CamtReader reader(path, sink);
+    pieces([&](std::string_view piece, bool last) { reader.read(piece, last); });
 }
 
 }  // namespace brevantor::conversion

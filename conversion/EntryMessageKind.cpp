@@ -3,7 +3,6 @@
 #include "conversion/EntryMessageKind.h"
 
 #include "conversion/TextTableWriter.h"
-#include "conversion/detail/WholeFile.h"
 
 namespace brevantor::conversion {
 
@@ -17,7 +16,6 @@ void EntryMessageKind::writeTable(const std::string& path, const std::string& ta
                                   int fd, const std::string& directory) const {
     if (!table.empty() && table != kTableName)
         throw ConversionError(std::string(noun()) + path + "中没有表" + table + "!");
-    std::string bytes = readWholeFile(path, noun(), limits);
     TextTableWriter out(fd, directory);
     out.limitTo(limits.mostExpandedBytes, [&] {
         throw ConversionError(std::string(noun()) + path + "转换后的文本超过" +
@@ -25,7 +23,7 @@ void EntryMessageKind::writeTable(const std::string& path, const std::string& ta
     });
     writeEntryHeader(out, columns());
     std::uint32_t rows = 0;
-    readEntries(std::move(bytes), path, [&](const StatementEntry& entry) {
+    readEntries(path, limits, [&](const StatementEntry& entry) {
         if (++rows > kMostWorkbookRows)
             throw ConversionError(std::string(noun()) + path + "超过了" + std::to_string(kMostWorkbookRows) +
                                   "笔交易,无法打开!");

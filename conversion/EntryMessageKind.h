@@ -27,9 +27,10 @@ public:
     static constexpr std::string_view kTableName = "对账单";
 
 protected:
-    /// Reads the entries of the file's bytes into sink; throws
-    /// ConversionError.
-    virtual void readEntries(std::string bytes, const std::string& path, const StatementEntrySink& sink) const = 0;
+    /// Reads the entries of the file at path, read whole within limits,
+    /// into sink; throws ConversionError.
+    virtual void readEntries(const std::string& path, const WorkbookLimits& limits,
+                             const StatementEntrySink& sink) const = 0;
     virtual EntryColumns columns() const = 0;
 };
 

@@ -16,7 +16,8 @@ public:
     const ConverterRefusals& refusals() const override;
 
 protected:
-    void readEntries(std::string bytes, const std::string& path, const StatementEntrySink& sink) const override;
+    void readEntries(const std::string& path, const WorkbookLimits& limits,
+                     const StatementEntrySink& sink) const override;
     EntryColumns columns() const override { return EntryColumns::Shared; }
 };
 

@@ -144,6 +144,29 @@ TEST_F(Camt053, Refusals) {
     }
 }
 
+// A document of several megabytes is read as it arrives, a piece at a
+// time: entries across the pieces' ends are whole, and a refusal past the
+// first piece names its own line.
+TEST_F(Camt053, DocumentLongerThanThePiecesItIsReadIn) {
+    constexpr int kEntries = 6000;  // about four megabytes
+    std::string entries;
+    for (int i = 0; i < kEntries; ++i) entries += kEntryV2;
+    const std::string row = rows(document("02", statement(kEntryV2)));
+    std::string all;
+    for (int i = 0; i < kEntries; ++i) all += row;
+    EXPECT_EQ(rows(document("02", statement(entries))), all);
+    std::string badAmount = kEntryV2;
+    badAmount.replace(badAmount.find("0150.25"), 7, "150,25");
+    const std::string file = path() + "stmt.xml";
+    // The first entry is on line 5.
+    EXPECT_EQ(converted(document("02", statement(entries + badAmount))),
+              "camt.053对账单" + file + "第" + std::to_string(5 + kEntries) + "行的金额150,25不是数字!");
+    const std::string whole = document("02", statement(entries));
+    EXPECT_EQ(converted(whole.substr(0, whole.size() - kEntryV2.size() / 2 - 40)),
+              "文件" + file + "不是有效的camt.053对账单:第" + std::to_string(4 + kEntries) +
+                  "行的XML格式不正确,文件可能已损坏或被截断!");
+}
+
 TEST(Camt053Kinds, ToldByTheirFirstBytes) {
     const TextTableKinds& kinds = TextTableKinds::standard();
     const struct {
