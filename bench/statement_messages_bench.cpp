@@ -60,12 +60,11 @@ std::string camtDocument(int entries) {
         for (int t = 0; t < (batch ? 3 : 1); ++t) {
             const char* name = names[(seed >> (8 + t)) % 4];
             xml += "<TxDtls><Refs><EndToEndId>E2E-" + std::to_string(e) + "-" + std::to_string(t) +
-                   "</EndToEndId></Refs><Amt Ccy=\"CNY\">" + amountText(seed + t, '.') +
-                   "</Amt>\n<RltdPties><" + (credit ? "Dbtr" : "Cdtr") + "><Pty><Nm>" + name + "</Nm></Pty></" +
-                   (credit ? "Dbtr" : "Cdtr") + "><" + (credit ? "DbtrAcct" : "CdtrAcct") +
-                   "><Id><Othr><Id>6222000011112222</Id></Othr></Id></" + (credit ? "DbtrAcct" : "CdtrAcct") +
-                   "></RltdPties>\n<RmtInf><Ustrd>INVOICE " + std::to_string(seed % 100000) +
-                   "</Ustrd><Ustrd>货款 一月</Ustrd></RmtInf></TxDtls>\n";
+                   "</EndToEndId></Refs><Amt Ccy=\"CNY\">" + amountText(seed + t, '.') + "</Amt>\n<RltdPties><" +
+                   (credit ? "Dbtr" : "Cdtr") + "><Pty><Nm>" + name + "</Nm></Pty></" + (credit ? "Dbtr" : "Cdtr") +
+                   "><" + (credit ? "DbtrAcct" : "CdtrAcct") + "><Id><Othr><Id>6222000011112222</Id></Othr></Id></" +
+                   (credit ? "DbtrAcct" : "CdtrAcct") + "></RltdPties>\n<RmtInf><Ustrd>INVOICE " +
+                   std::to_string(seed % 100000) + "</Ustrd><Ustrd>货款 一月</Ustrd></RmtInf></TxDtls>\n";
         }
         xml += "</NtryDtls></Ntry>\n";
     }
@@ -87,8 +86,8 @@ std::string mt940File(int entries) {
         text += ":61:2401" + day + "01" + day + ((seed & 1) ? "C" : "D") + amountText(seed, ',') + "NTRFINV" +
                 std::to_string(seed % 100000) + "//BK" + std::to_string(seed % 100000000) + "\r\n";
         if (e % 2)
-            text += ":86:166?00GUTSCHRIFT?100001?20RECHNUNG " + std::to_string(seed % 100000) +
-                    " VOM 2024-01-" + day + "?21KUNDE 4711?30BANKCNBJ?31CN00123\r\n?32SHANGHAI TRADING CO LTD\r\n";
+            text += ":86:166?00GUTSCHRIFT?100001?20RECHNUNG " + std::to_string(seed % 100000) + " VOM 2024-01-" + day +
+                    "?21KUNDE 4711?30BANKCNBJ?31CN00123\r\n?32SHANGHAI TRADING CO LTD\r\n";
         else
             text += ":86:PAYMENT FOR INVOICE " + std::to_string(seed % 100000) + "\r\nSHANGHAI TRADING CO LTD\r\n";
     }
@@ -136,8 +135,8 @@ int main(int argc, char** argv) {
     const double camtMedian = median(camtSeconds), mt940Median = median(mt940Seconds);
     std::printf("camt.053: %d entries, %.1f MB, median %.4f s, %.0f MB/s\n", entries, camt.size() / 1e6, camtMedian,
                 camt.size() / 1e6 / camtMedian);
-    std::printf("MT940:    %d entries, %.1f MB, median %.4f s, %.0f MB/s\n", entries, mt940.size() / 1e6,
-                mt940Median, mt940.size() / 1e6 / mt940Median);
+    std::printf("MT940:    %d entries, %.1f MB, median %.4f s, %.0f MB/s\n", entries, mt940.size() / 1e6, mt940Median,
+                mt940.size() / 1e6 / mt940Median);
     std::filesystem::remove_all(root);
     return 0;
 }

@@ -17,26 +17,96 @@ constexpr std::string_view kNamespace = "urn:iso:std:iso:20022:tech:xsd:camt.053
 
 // The elements the reading looks at; every other is Other.
 enum class Tag : unsigned char {
-    Other, Document, BkToCstmrStmt, Stmt, Id, Acct, IBAN, Othr, LglSeqNb, ElctrncSeqNb, Ntry, Amt,
-    CdtDbtInd, RvslInd, Sts, Cd, BookgDt, ValDt, Dt, DtTm, AcctSvcrRef, BkTxCd, Domn, Fmly, SubFmlyCd,
-    Prtry, AddtlNtryInf, NtryDtls, Btch, TxDtls, Refs, EndToEndId, AmtDtls, TxAmt, RmtInf, Ustrd,
-    RltdPties, Dbtr, Cdtr, Pty, Nm, DbtrAcct, CdtrAcct, AddtlTxInf,
+    Other,
+    Document,
+    BkToCstmrStmt,
+    Stmt,
+    Id,
+    Acct,
+    IBAN,
+    Othr,
+    LglSeqNb,
+    ElctrncSeqNb,
+    Ntry,
+    Amt,
+    CdtDbtInd,
+    RvslInd,
+    Sts,
+    Cd,
+    BookgDt,
+    ValDt,
+    Dt,
+    DtTm,
+    AcctSvcrRef,
+    BkTxCd,
+    Domn,
+    Fmly,
+    SubFmlyCd,
+    Prtry,
+    AddtlNtryInf,
+    NtryDtls,
+    Btch,
+    TxDtls,
+    Refs,
+    EndToEndId,
+    AmtDtls,
+    TxAmt,
+    RmtInf,
+    Ustrd,
+    RltdPties,
+    Dbtr,
+    Cdtr,
+    Pty,
+    Nm,
+    DbtrAcct,
+    CdtrAcct,
+    AddtlTxInf,
 };
 
 Tag tagOf(std::string_view name) {
     static const std::unordered_map<std::string_view, Tag> tags = {
-        {"Document", Tag::Document}, {"BkToCstmrStmt", Tag::BkToCstmrStmt}, {"Stmt", Tag::Stmt},
-        {"Id", Tag::Id}, {"Acct", Tag::Acct}, {"IBAN", Tag::IBAN}, {"Othr", Tag::Othr},
-        {"LglSeqNb", Tag::LglSeqNb}, {"ElctrncSeqNb", Tag::ElctrncSeqNb}, {"Ntry", Tag::Ntry},
-        {"Amt", Tag::Amt}, {"CdtDbtInd", Tag::CdtDbtInd}, {"RvslInd", Tag::RvslInd}, {"Sts", Tag::Sts},
-        {"Cd", Tag::Cd}, {"BookgDt", Tag::BookgDt}, {"ValDt", Tag::ValDt}, {"Dt", Tag::Dt},
-        {"DtTm", Tag::DtTm}, {"AcctSvcrRef", Tag::AcctSvcrRef}, {"BkTxCd", Tag::BkTxCd},
-        {"Domn", Tag::Domn}, {"Fmly", Tag::Fmly}, {"SubFmlyCd", Tag::SubFmlyCd}, {"Prtry", Tag::Prtry},
-        {"AddtlNtryInf", Tag::AddtlNtryInf}, {"NtryDtls", Tag::NtryDtls}, {"Btch", Tag::Btch},
-        {"TxDtls", Tag::TxDtls}, {"Refs", Tag::Refs}, {"EndToEndId", Tag::EndToEndId},
-        {"AmtDtls", Tag::AmtDtls}, {"TxAmt", Tag::TxAmt}, {"RmtInf", Tag::RmtInf}, {"Ustrd", Tag::Ustrd},
-        {"RltdPties", Tag::RltdPties}, {"Dbtr", Tag::Dbtr}, {"Cdtr", Tag::Cdtr}, {"Pty", Tag::Pty},
-        {"Nm", Tag::Nm}, {"DbtrAcct", Tag::DbtrAcct}, {"CdtrAcct", Tag::CdtrAcct},
+        {"Document", Tag::Document},
+        {"BkToCstmrStmt", Tag::BkToCstmrStmt},
+        {"Stmt", Tag::Stmt},
+        {"Id", Tag::Id},
+        {"Acct", Tag::Acct},
+        {"IBAN", Tag::IBAN},
+        {"Othr", Tag::Othr},
+        {"LglSeqNb", Tag::LglSeqNb},
+        {"ElctrncSeqNb", Tag::ElctrncSeqNb},
+        {"Ntry", Tag::Ntry},
+        {"Amt", Tag::Amt},
+        {"CdtDbtInd", Tag::CdtDbtInd},
+        {"RvslInd", Tag::RvslInd},
+        {"Sts", Tag::Sts},
+        {"Cd", Tag::Cd},
+        {"BookgDt", Tag::BookgDt},
+        {"ValDt", Tag::ValDt},
+        {"Dt", Tag::Dt},
+        {"DtTm", Tag::DtTm},
+        {"AcctSvcrRef", Tag::AcctSvcrRef},
+        {"BkTxCd", Tag::BkTxCd},
+        {"Domn", Tag::Domn},
+        {"Fmly", Tag::Fmly},
+        {"SubFmlyCd", Tag::SubFmlyCd},
+        {"Prtry", Tag::Prtry},
+        {"AddtlNtryInf", Tag::AddtlNtryInf},
+        {"NtryDtls", Tag::NtryDtls},
+        {"Btch", Tag::Btch},
+        {"TxDtls", Tag::TxDtls},
+        {"Refs", Tag::Refs},
+        {"EndToEndId", Tag::EndToEndId},
+        {"AmtDtls", Tag::AmtDtls},
+        {"TxAmt", Tag::TxAmt},
+        {"RmtInf", Tag::RmtInf},
+        {"Ustrd", Tag::Ustrd},
+        {"RltdPties", Tag::RltdPties},
+        {"Dbtr", Tag::Dbtr},
+        {"Cdtr", Tag::Cdtr},
+        {"Pty", Tag::Pty},
+        {"Nm", Tag::Nm},
+        {"DbtrAcct", Tag::DbtrAcct},
+        {"CdtrAcct", Tag::CdtrAcct},
         {"AddtlTxInf", Tag::AddtlTxInf},
     };
     const auto found = tags.find(name);
@@ -116,7 +186,8 @@ public:
             target_ = &legalNumber_;
         } else if (is({Tag::Stmt, Tag::ElctrncSeqNb})) {
             target_ = &electronicNumber_;
-        } else if (is({Tag::Stmt, Tag::Acct, Tag::Id, Tag::IBAN}) || is({Tag::Stmt, Tag::Acct, Tag::Id, Tag::Othr, Tag::Id})) {
+        } else if (is({Tag::Stmt, Tag::Acct, Tag::Id, Tag::IBAN}) ||
+                   is({Tag::Stmt, Tag::Acct, Tag::Id, Tag::Othr, Tag::Id})) {
             target_ = &account_;
         }
     }
@@ -250,9 +321,10 @@ private:
     void setDate(std::string& out, std::string_view text) {
         text = trimmed(text);
         const auto digit = [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; };
-        const bool date = text.size() >= 10 && digit(0) && digit(1) && digit(2) && digit(3) && text[4] == '-' &&
-                          digit(5) && digit(6) && text[7] == '-' && digit(8) && digit(9) &&
-                          (text.size() == 10 || text[10] == 'T' || text[10] == '+' || text[10] == 'Z' || text[10] == '-');
+        const bool date =
+            text.size() >= 10 && digit(0) && digit(1) && digit(2) && digit(3) && text[4] == '-' && digit(5) &&
+            digit(6) && text[7] == '-' && digit(8) && digit(9) &&
+            (text.size() == 10 || text[10] == 'T' || text[10] == '+' || text[10] == 'Z' || text[10] == '-');
         const int month = date ? (text[5] - '0') * 10 + (text[6] - '0') : 0;
         const int day = date ? (text[8] - '0') * 10 + (text[9] - '0') : 0;
         if (!date || month < 1 || month > 12 || day < 1 || day > 31)

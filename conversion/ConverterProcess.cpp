@@ -46,18 +46,12 @@ int highCopy(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 10); }
 // its mode and the file's path.
 std::vector<std::string> readerArguments(const char* mode, const std::string& path, const TableReader& reader,
                                          const WorkbookLimits& limits) {
-    return {mode,
-            path,
-            "--kind",
-            std::string(reader.readerName()),
-            "--expanded",
-            std::to_string(limits.mostExpandedBytes),
-            "--text",
-            std::to_string(limits.mostTextBytes),
-            "--memory",
-            std::to_string(limits.mostMemoryBytes),
-            "--seconds",
-            std::to_string(limits.mostSeconds)};
+    return {mode,         path,
+            "--kind",     std::string(reader.readerName()),
+            "--expanded", std::to_string(limits.mostExpandedBytes),
+            "--text",     std::to_string(limits.mostTextBytes),
+            "--memory",   std::to_string(limits.mostMemoryBytes),
+            "--seconds",  std::to_string(limits.mostSeconds)};
 }
 
 // Runs the helper with arguments (after the program's name) for the file
@@ -176,8 +170,7 @@ std::vector<std::string> tablesInConverter(const TableReader& reader, const std:
     return names;
 }
 
-std::size_t defaultTableInConverter(const TableReader& reader, const std::string& path,
-                                    const WorkbookLimits& limits) {
+std::size_t defaultTableInConverter(const TableReader& reader, const std::string& path, const WorkbookLimits& limits) {
     const std::string answer =
         runConverter(readerArguments("default", path, reader, limits), path, limits, -1, reader.refusals());
     std::size_t table = 0;

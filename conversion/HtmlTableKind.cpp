@@ -3,8 +3,8 @@
 
 #include "conversion/detail/FileNames.h"
 #include "conversion/detail/HtmlTables.h"
-#include "conversion/TextTableWriter.h"
 #include "conversion/detail/WholeFile.h"
+#include "conversion/TextTableWriter.h"
 
 namespace brevantor::conversion {
 
@@ -58,8 +58,8 @@ std::size_t HtmlTableKind::readDefaultTable(const std::string& path, const Workb
     return page.tables().empty() ? 0 : chosenTable(page, "", path);
 }
 
-void HtmlTableKind::writeTable(const std::string& path, const std::string& table, const WorkbookLimits& limits,
-                               int fd, const std::string& directory) const {
+void HtmlTableKind::writeTable(const std::string& path, const std::string& table, const WorkbookLimits& limits, int fd,
+                               const std::string& directory) const {
     const HtmlPage page(readWholeFile(path, noun(), limits), path);
     const std::size_t index = chosenTable(page, table, path);
     TextTableWriter text(fd, directory);

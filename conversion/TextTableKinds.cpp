@@ -5,10 +5,10 @@
 
 #include "conversion/Camt053Kind.h"
 #include "conversion/detail/HtmlTableKind.h"
-#include "conversion/Mt940Kind.h"
-#include "conversion/TableReader.h"
 #include "conversion/detail/WorkbookKind.h"
 #include "conversion/detail/XmlSpreadsheetKind.h"
+#include "conversion/Mt940Kind.h"
+#include "conversion/TableReader.h"
 
 #include <cstdio>
 

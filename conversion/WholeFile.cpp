@@ -48,9 +48,8 @@ void readFilePieces(const std::string& path, std::string_view noun, const Workbo
     if (!file) refuseOpening(path, noun);
     std::string buffer(std::size_t(1) << 20, '\0');
     for (;;) {
-        const std::size_t got =
-            std::fread(buffer.data(), 1, static_cast<std::size_t>(std::min<std::uintmax_t>(left, buffer.size())),
-                       file.get());
+        const std::size_t got = std::fread(
+            buffer.data(), 1, static_cast<std::size_t>(std::min<std::uintmax_t>(left, buffer.size())), file.get());
         if (std::ferror(file.get())) refuseOpening(path, noun);
         left -= got;
         const bool last = left == 0 || got == 0;  // the size it had, or its end if it shrank

@@ -18,8 +18,8 @@ std::vector<std::string> WorkbookKind::readTables(const std::string& path, const
     return names;
 }
 
-void WorkbookKind::writeTable(const std::string& path, const std::string& table, const WorkbookLimits& limits,
-                              int fd, const std::string& directory) const {
+void WorkbookKind::writeTable(const std::string& path, const std::string& table, const WorkbookLimits& limits, int fd,
+                              const std::string& directory) const {
     writeWorkbookText(path, table, limits, fd, directory);
 }
 

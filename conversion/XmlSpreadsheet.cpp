@@ -53,7 +53,8 @@ public:
     void read(std::string_view document) {
         if (!xml_.feed(document.data(), document.size(), true)) {
             if (xml_.refusedDocumentType())
-                throw WorkbookError("Excel 2003 XML工作簿" + path_ + "含有文档类型定义(DTD)或实体声明,为安全起见不予打开!");
+                throw WorkbookError("Excel 2003 XML工作簿" + path_ +
+                                    "含有文档类型定义(DTD)或实体声明,为安全起见不予打开!");
             throw WorkbookError("文件" + path_ + "不是有效的Excel 2003 XML工作簿:第" + std::to_string(xml_.line()) +
                                 "行的XML格式不正确,文件可能已损坏或被截断!");
         }
@@ -104,8 +105,10 @@ public:
             else
                 cellValue_ = value_;
         } else if (!dataDepth_ && inWanted_) {
-            if (name == "Cell" && inCell_) endCell();
-            else if (name == "Row" && inRow_) endRow();
+            if (name == "Cell" && inCell_)
+                endCell();
+            else if (name == "Row" && inRow_)
+                endRow();
         }
         if (sheetDepth_ == depth_) {
             if (inWanted_) flushCoveredRowsBefore(kMostWorkbookRows + 1ull);

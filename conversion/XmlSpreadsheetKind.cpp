@@ -1,9 +1,9 @@
 // The Excel 2003 XML kind on the spreadsheet reading.
 #include "conversion/detail/XmlSpreadsheetKind.h"
 
-#include "conversion/TextTableWriter.h"
 #include "conversion/detail/WholeFile.h"
 #include "conversion/detail/XmlSpreadsheet.h"
+#include "conversion/TextTableWriter.h"
 
 #include <algorithm>
 

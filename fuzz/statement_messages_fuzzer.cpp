@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string file = directory + pick.name;
     // What an earlier input left (its text, under its kind's name) goes first.
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) std::filesystem::remove(entry.path(), error);
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        std::filesystem::remove(entry.path(), error);
     {
         std::FILE* out = std::fopen(file.c_str(), "wb");
         require(out != nullptr);

@@ -31,8 +31,7 @@ std::vector<std::string> tablesInConverter(const TableReader& reader, const std:
                                            const WorkbookLimits& limits);
 
 /// The table reader takes for the file at path when none is chosen.
-std::size_t defaultTableInConverter(const TableReader& reader, const std::string& path,
-                                    const WorkbookLimits& limits);
+std::size_t defaultTableInConverter(const TableReader& reader, const std::string& path, const WorkbookLimits& limits);
 
 /// Converts directory + fileName (directory ends in "/") from table (empty:
 /// the default) into directory + textName in the process, through a

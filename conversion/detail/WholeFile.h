@@ -1,8 +1,9 @@
-// A converted file read whole into memory, within the bound of what a
-// conversion reads (the workbooks' bound of expanded bytes): the message
-// kinds (MT940, camt.053) are read in one piece. The bytes are handed on as
-// UTF-8: a UTF-8 byte-order mark is dropped, and a file that is not valid
-// UTF-8 is read as GB18030, as the statement reader guesses.
+// A converted file read whole, within the bound of what a conversion reads
+// (the workbooks' bound of expanded bytes): into memory in one piece (the
+// 2003 XML spreadsheets, the web pages), as UTF-8 text (MT940: a UTF-8
+// byte-order mark is dropped, and a file that is not valid UTF-8 is read
+// as GB18030, as the statement reader guesses), or a piece at a time for a
+// reader that takes its document as it arrives (camt.053).
 #pragma once
 
 #include "conversion/Workbook.h"

@@ -33,7 +33,6 @@ std::vector<std::string> xmlSpreadsheetSheets(std::string_view document, const s
 /// Hands the rows of worksheet index (from 0) to sink; throws WorkbookError:
 /// a document that is not well-formed, a declaration, a row or column
 /// beyond Excel's bounds.
-void readXmlSpreadsheet(std::string_view document, const std::string& path, std::size_t index,
-                        const TextRowSink& sink);
+void readXmlSpreadsheet(std::string_view document, const std::string& path, std::size_t index, const TextRowSink& sink);
 
 }  // namespace brevantor::conversion

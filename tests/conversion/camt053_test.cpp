@@ -49,14 +49,15 @@ std::string laterEntry(const std::string& p, const std::string& side, const std:
     const auto e = [&](const std::string& name, const std::string& inner) {
         return "<" + p + name + ">" + inner + "</" + p + name + ">";
     };
-    return e("Ntry", "<" + p + "Amt Ccy=\"CNY\">88</" + p + "Amt>" + e("CdtDbtInd", side) + e("RvslInd", reversal) +
-                         e("Sts", e("Cd", status)) + e("BookgDt", e("DtTm", "2024-01-02T23:30:00+08:00")) +
-                         e("ValDt", e("Dt", "2024-01-02")) + e("BkTxCd", e("Prtry", e("Cd", "NTRF"))) +
-                         e("NtryDtls", e("TxDtls", e("Refs", e("EndToEndId", "E2E-8")) +
-                                                       "<" + p + "Amt Ccy=\"CNY\">88</" + p + "Amt>" +
-                                                       e("RltdPties", e("Cdtr", e("Pty", e("Nm", "张三商行"))) +
-                                                                          e("CdtrAcct", e("Id", e("Othr", e("Id", "6222"))))) +
-                                                       e("AddtlTxInf", "货款")))) +
+    return e("Ntry",
+             "<" + p + "Amt Ccy=\"CNY\">88</" + p + "Amt>" + e("CdtDbtInd", side) + e("RvslInd", reversal) +
+                 e("Sts", e("Cd", status)) + e("BookgDt", e("DtTm", "2024-01-02T23:30:00+08:00")) +
+                 e("ValDt", e("Dt", "2024-01-02")) + e("BkTxCd", e("Prtry", e("Cd", "NTRF"))) +
+                 e("NtryDtls",
+                   e("TxDtls", e("Refs", e("EndToEndId", "E2E-8")) + "<" + p + "Amt Ccy=\"CNY\">88</" + p + "Amt>" +
+                                   e("RltdPties", e("Cdtr", e("Pty", e("Nm", "张三商行"))) +
+                                                      e("CdtrAcct", e("Id", e("Othr", e("Id", "6222"))))) +
+                                   e("AddtlTxInf", "货款")))) +
            "\n";
 }
 

@@ -7,9 +7,9 @@
 // one; the text is no more readable than the file. Names and numbers are
 // invented.
 #include "conversion/Camt053Kind.h"
-#include "conversion/Mt940Kind.h"
 #include "conversion/detail/HtmlTableKind.h"
 #include "conversion/detail/XmlSpreadsheetKind.h"
+#include "conversion/Mt940Kind.h"
 
 #include "StatementTestSupport.h"
 
@@ -60,9 +60,9 @@ struct Sample {
     const char* name;
     std::function<std::unique_ptr<ConvertedKind>(const WorkbookLimits&)> kind;
     std::string bytes;
-    std::string text;       // what the sound file becomes
-    const char* noun;       // before the path in its refusals
-    bool readsForTables;    // whether listing the tables reads the file
+    std::string text;     // what the sound file becomes
+    const char* noun;     // before the path in its refusals
+    bool readsForTables;  // whether listing the tables reads the file
 };
 
 template <typename Kind>
@@ -83,8 +83,9 @@ const Sample kSamples[] = {
      xmlSpreadsheet("<Row><Cell><Data ss:Type=\"String\">a,b</Data></Cell>"
                     "<Cell><Data ss:Type=\"Number\">15432.099999999999</Data></Cell></Row>\r\n"),
      "\"a,b\",15432.1\r\n", "Excel 2003 XML工作簿", true},
-    {"june.htm", make<HtmlTableKind>(), page("<tr><td>日期</td><td>金额</td></tr><tr><td>2024-01-02</td><td> </td></tr>"),
-     "日期,金额\r\n2024-01-02\r\n", "网页", true},
+    {"june.htm", make<HtmlTableKind>(),
+     page("<tr><td>日期</td><td>金额</td></tr><tr><td>2024-01-02</td><td> </td></tr>"), "日期,金额\r\n2024-01-02\r\n",
+     "网页", true},
 };
 
 class HostileStatementFiles : public statement::testing::ScratchDirectory {
@@ -130,7 +131,7 @@ TEST_F(HostileStatementFiles, ReaderThatCrashesRunsAwayOrHoardsMemory) {
             EXPECT_EQ(converted(*kind, sample.name), refusal);
             if (sample.readsForTables && std::string(fault) == "crash") {
                 for (const auto& list : std::vector<std::function<void()>>{[&] { kind->tables(file); },
-                                                                          [&] { kind->defaultTable(file); }}) {
+                                                                           [&] { kind->defaultTable(file); }}) {
                     try {
                         list();
                         ADD_FAILURE() << "listed";
