@@ -10,18 +10,35 @@
 #include "conversion/Mt940Kind.h"
 #include "conversion/TableReader.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace brevantor::conversion {
 
 namespace {
 
+// The first bytes of a regular file; none of anything else, which is opened
+// without waiting (a FIFO would hold the caller until someone wrote to it)
+// and not read.
 std::string firstBytesOf(const std::string& path) {
-    std::string bytes(TextTableKind::kFirstBytes, '\0');
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return {};
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-    std::fclose(file);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return {};
+    std::string bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        bytes.resize(TextTableKind::kFirstBytes);
+        std::size_t held = 0;
+        while (held < bytes.size()) {
+            const ssize_t got = ::read(fd, bytes.data() + held, bytes.size() - held);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            held += static_cast<std::size_t>(got);
+        }
+        bytes.resize(held);
+    }
+    ::close(fd);
     return bytes;
 }
 
