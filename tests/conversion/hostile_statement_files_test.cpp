@@ -26,7 +26,7 @@
 namespace brevantor::conversion {
 namespace {
 
-std::string repeated(const std::string& text, std::size_t times) {
+[[maybe_unused]] std::string repeated(const std::string& text, std::size_t times) {
     std::string all;
     all.reserve(text.size() * times);
     for (std::size_t i = 0; i < times; ++i) all += text;
