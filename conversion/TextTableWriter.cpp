@@ -9,22 +9,6 @@
 
 namespace brevantor::conversion {
 
-namespace {
-
-constexpr std::size_t kFlushBytes = std::size_t(1) << 20;
-
-// One pass over the bytes: the text of a whole sheet goes through here.
-bool needsQuotes(std::string_view cell) {
-    bool blanks = !cell.empty();
-    for (const char c : cell) {
-        if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
-        if (c != ' ' && c != '\t') blanks = false;
-    }
-    return blanks;
-}
-
-}  // namespace
-
 TextTableWriter::TextTableWriter(int fd, std::string directory) : fd_(fd), directory_(std::move(directory)) {
     buffer_.reserve(kFlushBytes + 4096);
 }
@@ -34,26 +18,13 @@ void TextTableWriter::limitTo(std::uint64_t mostBytes, std::function<void()> ref
     refuse_ = std::move(refuse);
 }
 
-void TextTableWriter::field(std::string_view cell) {
-    if (lineStarted_) buffer_ += ',';
-    lineStarted_ = true;
-    if (!needsQuotes(cell)) {
-        buffer_ += cell;
-        return;
-    }
+void TextTableWriter::quoted(std::string_view cell) {
     buffer_ += '"';
     for (const char c : cell) {
         if (c == '"') buffer_ += '"';
         buffer_ += c;
     }
     buffer_ += '"';
-}
-
-void TextTableWriter::endLine() {
-    buffer_ += "\r\n";
-    lineStarted_ = false;
-    if (flushed_ + buffer_.size() > mostBytes_) refuseSize();
-    if (buffer_.size() >= kFlushBytes) flush();
 }
 
 void TextTableWriter::finish() { flush(); }
