@@ -71,8 +71,11 @@ private:
     struct ColumnLines {
         LineForm form = LineForm::Text;
         grid::GridCellKind kind;
-        std::vector<std::optional<std::int64_t>> amounts;  // in ten-thousandths
-        std::vector<grid::GridValueEntry> entries;         // the amounts' or the dates' cells
+        // The amounts' or the dates' cells: straight into the grid's column
+        // where it is open, else into entries, written afterwards.
+        grid::GridModel::ValueFill fill;
+        std::vector<grid::GridValueEntry> entries;
+        std::vector<std::uint8_t> marked;   // amounts no cell holds, to mark with their value's text
         std::vector<QStringView> texts;
         std::vector<std::uint8_t> asShown;  // texts made in the form their column shows
     };
@@ -84,8 +87,9 @@ private:
 
     // Makes the lines [begin, end) of every column from their values (none
     // for a blank formula): dates and amounts as the values their texts
-    // would enter as, texts as texts; texts made here go into `arena`. Runs
-    // on the thread that evaluated those rows, right after.
+    // would enter as, written straight into the grid's columns, texts as
+    // texts; texts made here go into `arena`. Runs on the thread that
+    // evaluated those rows, right after.
     void makeLines(std::size_t begin, std::size_t end, formula::TextArena& arena);
 
     // Writes one column's lines; gives the column's first refused number
