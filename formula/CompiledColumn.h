@@ -87,7 +87,7 @@ inline constexpr std::size_t kRowsPerPass = 2048;
 
 /// Rows each step of a formula goes over before the next step: few enough
 /// that a step's arguments and result stay in the core's first caches.
-inline constexpr std::size_t kRowsPerStep = 256;
+inline constexpr std::size_t kRowsPerStep = 512;
 
 /// Runs task(0), task(1), … in order on the calling thread: the runner of an
 /// evaluation that is not shared out. core::ThreadPool is the one that is.

@@ -7,6 +7,7 @@
 #include "textforms/NumberText.h"
 
 #include <cmath>
+#include <type_traits>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -219,10 +220,20 @@ std::optional<std::int64_t> scaledCurrencyAmount(const GridCellKind& kind, std::
     if (kind.decimals >= 4) {
         scaled = magnitude * kPow10[kind.decimals - 4];
     } else {
-        const std::int64_t unit = kPow10[4 - kind.decimals];
-        scaled = magnitude / unit;
-        const std::int64_t rest = magnitude % unit;
-        if (2 * rest > unit || (2 * rest == unit && (scaled & 1) != 0)) ++scaled;  // half to even
+        // Each unit written out, so that the division is by a constant
+        // (a multiplication) rather than by a number read at run time.
+        const auto roundedBy = [magnitude](auto unit) {
+            std::int64_t whole = magnitude / unit;
+            const std::int64_t rest = magnitude % unit;
+            if (2 * rest > unit || (2 * rest == unit && (whole & 1) != 0)) ++whole;  // half to even
+            return whole;
+        };
+        switch (kind.decimals) {
+        case 0: scaled = roundedBy(std::integral_constant<std::int64_t, 10000>{}); break;
+        case 1: scaled = roundedBy(std::integral_constant<std::int64_t, 1000>{}); break;
+        case 2: scaled = roundedBy(std::integral_constant<std::int64_t, 100>{}); break;
+        default: scaled = roundedBy(std::integral_constant<std::int64_t, 10>{}); break;
+        }
     }
     return tenThousandths < 0 ? -scaled : scaled;
 }
