@@ -86,6 +86,7 @@ std::optional<ResultComputation::Rejection> ResultComputation::fillLines(const s
         if (compiled_[c]) formulas[c] = &*compiled_[c];
     for (int col = 1; col <= kResultColumnCount; ++col) {
         ColumnLines& lines = lines_[static_cast<std::size_t>(col - 1)];
+        lines.failed.store(false, std::memory_order_relaxed);
         lines.kind = grid_.columnKind(col);
         const core::TargetFieldKind field = resultField(col).kind;
         lines.form = field == core::TargetFieldKind::Amount && lines.kind.isNumber() ? LineForm::Amount
@@ -127,7 +128,7 @@ void ResultComputation::markFailedLines(const statement::StatementTable& table, 
     constexpr std::size_t kShownValue = 60;
     for (int col = 1; col <= kResultColumnCount; ++col) {
         const std::optional<formula::CompiledFormula>& formula = compiled_[static_cast<std::size_t>(col - 1)];
-        if (!formula) continue;
+        if (!formula || !lines_[static_cast<std::size_t>(col - 1)].failed.load(std::memory_order_relaxed)) continue;
         const std::vector<formula::CompiledValue>& values = values_[static_cast<std::size_t>(col - 1)].cells;
         for (std::size_t i = 0; i < count; ++i) {
             if (values[i].kind != formula::ValueKind::Error) continue;
@@ -156,6 +157,11 @@ void ResultComputation::makeLines(std::size_t begin, std::size_t end, formula::T
             compiled_[static_cast<std::size_t>(col - 1)] ? values_[static_cast<std::size_t>(col - 1)].cells.data()
                                                          : nullptr;
         const auto valueOf = [values](std::size_t i) { return values ? values + i : nullptr; };
+        if (values) {
+            bool failed = false;
+            for (std::size_t i = begin; i < end; ++i) failed |= values[i].kind == formula::ValueKind::Error;
+            if (failed) lines.failed.store(true, std::memory_order_relaxed);
+        }
         const auto put = [&lines](std::size_t i, const grid::GridValueEntry& entry) {
             if (lines.fill.open())
                 lines.fill.set(i, entry);

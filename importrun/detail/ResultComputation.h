@@ -19,6 +19,7 @@
 #include <QStringView>
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -78,6 +79,9 @@ private:
         std::vector<std::uint8_t> marked;   // amounts no cell holds, to mark with their value's text
         std::vector<QStringView> texts;
         std::vector<std::uint8_t> asShown;  // texts made in the form their column shows
+        // Whether the formula failed on a line of the block, noted by the
+        // threads that make the lines.
+        std::atomic<bool> failed{false};
     };
 
     // Computes the lines, then writes them column by column; stops at the
