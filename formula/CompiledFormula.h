@@ -96,6 +96,11 @@ public:
     FormulaResult evaluate(const FormulaRow& row) const;
 
 private:
+    // runPass over rows [first, first + rows) of the pass, cells at the
+    // first of them, `stride` rows to each step register's column.
+    void runRows(PassColumns& pass, std::size_t first, std::size_t rows, std::size_t stride, PassScratch& scratch,
+                 TextArena& keep, CompiledValue* cells) const;
+
     std::shared_ptr<const CompiledProgram> program_;
 };
 

@@ -19,6 +19,7 @@
 #include "formula/CompiledOperations.h"
 #include "formula/TokenTable.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace brevantor::formula {
@@ -64,12 +65,27 @@ void CompiledFormula::runPass(PassColumns& pass, PassScratch& scratch, TextArena
     const std::size_t rows = pass.rows();
     if (rows == 0) return;
     assert(rows <= UINT32_MAX);
+    // The rows a step goes over at once: all of the pass, unless the
+    // formula's registers would then need more than kStepRegisterBytes (a
+    // formula of thousands of steps goes a few rows at a time).
     const std::size_t registers = static_cast<std::size_t>(p.registerCount);
     const std::size_t preset = p.constants.size() + p.columns.size();
     const std::size_t stepRegisters = registers > preset ? registers - preset : 0;
-    if (scratch.steps_.size() < stepRegisters * pass.room()) scratch.steps_.resize(stepRegisters * pass.room());
+    const std::size_t chunk =
+        std::clamp<std::size_t>(kStepRegisterBytes / (std::max<std::size_t>(stepRegisters, 1) * sizeof(CompiledValue)),
+                                1, rows);
+    if (scratch.steps_.size() < stepRegisters * chunk) scratch.steps_.resize(stepRegisters * chunk);
     scratch.base_.resize(registers);
     scratch.mask_.resize(registers);
+    for (std::size_t first = 0; first < rows; first += chunk)
+        runRows(pass, first, std::min(chunk, rows - first), chunk, scratch, keep, cells + first);
+}
+
+void CompiledFormula::runRows(PassColumns& pass, std::size_t first, std::size_t rows, std::size_t stride,
+                              PassScratch& scratch, TextArena& keep, CompiledValue* cells) const {
+    const CompiledProgram& p = *program_;
+    const std::size_t registers = static_cast<std::size_t>(p.registerCount);
+    const std::size_t preset = p.constants.size() + p.columns.size();
     CompiledValue** const base = scratch.base_.data();
     std::uint32_t* const mask = scratch.mask_.data();
     for (std::size_t r = 0; r < p.constants.size(); ++r) {
@@ -80,11 +96,12 @@ void CompiledFormula::runPass(PassColumns& pass, PassScratch& scratch, TextArena
     for (std::size_t k = 0; k < p.columns.size(); ++k) {
         const int place = pass.placeOf(p.columns[k]);
         assert(place >= 0);
-        base[p.constants.size() + k] = pass.values(static_cast<std::size_t>(place));
+        base[p.constants.size() + k] = pass.values(static_cast<std::size_t>(place)) + first;
         mask[p.constants.size() + k] = ~0u;
     }
+    const auto ownColumn = [&](std::size_t r) { return scratch.steps_.data() + (r - preset) * stride; };
     for (std::size_t r = preset; r < registers; ++r) {
-        base[r] = scratch.steps_.data() + (r - preset) * pass.room();
+        base[r] = ownColumn(r);
         mask[r] = ~0u;
     }
     // The register of the result goes straight into the cells: only the
@@ -114,7 +131,7 @@ void CompiledFormula::runPass(PassColumns& pass, PassScratch& scratch, TextArena
             // One value for all rows: kept in the step's own register, not in
             // the cells, whose first may be a failed row's.
             mask[step.dest] = 0;
-            base[step.dest] = scratch.steps_.data() + (static_cast<std::size_t>(step.dest) - preset) * pass.room();
+            base[step.dest] = ownColumn(static_cast<std::size_t>(step.dest));
         }
         // The arguments' and the result's columns, looked up once a step.
         const CompiledValue* in[3] = {nullptr, nullptr, nullptr};
@@ -284,8 +301,9 @@ void CompiledFormula::runPass(PassColumns& pass, PassScratch& scratch, TextArena
                     // formula: the register is the pass's column of them.
                     const PassColumns::Numbers numbers =
                         pass.numbers(static_cast<std::size_t>(pass.placeOf(p.columns[field])));
-                    base[step.dest] = const_cast<CompiledValue*>(numbers.numbers);
-                    each([&](std::uint32_t i, CompiledFailure&) __attribute__((always_inline)) { return numbers.read[i] != 0; });
+                    base[step.dest] = const_cast<CompiledValue*>(numbers.numbers) + first;
+                    const std::uint8_t* const read = numbers.read + first;
+                    each([&](std::uint32_t i, CompiledFailure&) __attribute__((always_inline)) { return read[i] != 0; });
                     break;
                 }
                 each([&](std::uint32_t i, CompiledFailure&) __attribute__((always_inline)) { return compiled::toNumberOf(arg(0, i), out(i)); });

@@ -77,6 +77,10 @@ private:
     std::vector<bool> numbersMade_;          // by place, for this pass
 };
 
+/// The most memory a formula's step registers take for a pass: a formula of
+/// many steps goes over fewer rows at a time, down to one.
+inline constexpr std::size_t kStepRegisterBytes = std::size_t(1) << 20;
+
 /// One thread's working memory for running formulas a pass at a time.
 class PassScratch {
 public:

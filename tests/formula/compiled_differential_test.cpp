@@ -383,6 +383,17 @@ TEST_F(CompiledDifferential, FormulasTogetherInEachPass) {
     std::vector<std::u16string> texts = handWrittenFormulas();
     FormulaGenerator generator(19990101);
     for (int i = 0; i < 300; ++i) texts.push_back(generator.next());
+    // Formulas of so many steps that each goes over a pass a few dozen rows
+    // at a time (kStepRegisterBytes): a number failing on some rows, texts
+    // joined in the scratch arena, groups through tokens.
+    std::u16string products, joined, groups;
+    for (int k = 1; k <= 400; ++k) {
+        const std::u16string n = textforms::toUtf16(std::to_string(k));
+        products += (k > 1 ? u"+cdbl(f6)*" : u"cdbl(f6)*") + n;
+        joined += (k > 1 ? u"&mid(f1,1," : u"mid(f1,1,") + n + u")";
+        groups += (k > 1 ? u"+(len(f0)*" : u"(len(f0)*") + n + u")";
+    }
+    texts.insert(texts.end(), {products, joined, groups});
     std::vector<CompiledFormula> compiled;
     for (const std::u16string& text : texts) compiled.push_back(CompiledFormula::compile(text, 7));
     std::vector<const CompiledFormula*> formulas;
