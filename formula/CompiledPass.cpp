@@ -162,8 +162,22 @@ void CompiledFormula::runRows(PassColumns& pass, std::size_t first, std::size_t 
                 live = 0;
                 return;
             }
-            std::size_t kept = 0;
-            for (std::size_t j = 0; j < live; ++j) {
+            std::size_t j = 0;
+            if (live == rows) {
+                // Every row still running, the list of them 0, 1, …: it is
+                // read and written only from the first row that fails on.
+                for (; j < rows; ++j) {
+                    CompiledFailure failure;
+                    if (!op(static_cast<std::uint32_t>(j), failure)) {
+                        keepFailure(failure, keep, cells[j]);
+                        break;
+                    }
+                }
+                if (j == rows) return;
+                ++j;
+            }
+            std::size_t kept = j == 0 ? 0 : j - 1;
+            for (; j < live; ++j) {
                 const std::uint32_t i = running[j];
                 CompiledFailure failure;
                 if (op(i, failure))
@@ -175,8 +189,13 @@ void CompiledFormula::runRows(PassColumns& pass, std::size_t first, std::size_t 
         };
         // The same for a step that cannot fail.
         const auto every = [&](auto&& op) __attribute__((always_inline)) {
-            const std::size_t n = single ? 1 : live;
-            for (std::size_t j = 0; j < n; ++j) op(running[j]);
+            if (single) {
+                op(running[0]);
+            } else if (live == rows) {
+                for (std::size_t i = 0; i < rows; ++i) op(static_cast<std::uint32_t>(i));
+            } else {
+                for (std::size_t j = 0; j < live; ++j) op(running[j]);
+            }
         };
         switch (step.kind) {
             case StepKind::Apply:
