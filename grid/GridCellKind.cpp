@@ -200,13 +200,19 @@ GridValueEntry enterGridDay(const GridCellKind& kind, double dayNumber) {
     const double day = std::trunc(dayNumber);
     if (day == 0) return {};  // the zero date: no date
     if (std::fabs(day) > 3.0e6) return {GridEntryStatus::OutOfRange, std::nullopt};
-    const QDate date = kDayZero.addDays(static_cast<qint64>(day));
-    if ((kind.minDate.isValid() && date < kind.minDate) || (kind.maxDate.isValid() && date > kind.maxDate))
+    // Compared as day numbers, as the dates compare, without making one.
+    const qint64 julianDay = kDayZero.toJulianDay() + static_cast<qint64>(day);
+    if ((kind.minDate.isValid() && julianDay < kind.minDate.toJulianDay()) ||
+        (kind.maxDate.isValid() && julianDay > kind.maxDate.toJulianDay()))
         return {GridEntryStatus::OutOfRange, std::nullopt};
     return {GridEntryStatus::Held, static_cast<std::int64_t>(day)};
 }
 
-std::optional<std::int64_t> scaledCurrencyAmount(const GridCellKind& kind, std::int64_t tenThousandths) {
+namespace {
+
+// scaledCurrencyAmount, here where enterGridAmount can take it in without a
+// call (the exported function may not be, being open to interposition).
+inline std::optional<std::int64_t> scaledAmount(const GridCellKind& kind, std::int64_t tenThousandths) {
     // Below 10^14 ten-thousandths the currency text has at most 14 digits;
     // it reads as the double nearest to it, whose 15-digit form, from which
     // the kind scales and rounds, is that decimal again. So rounding the
@@ -238,8 +244,14 @@ std::optional<std::int64_t> scaledCurrencyAmount(const GridCellKind& kind, std::
     return tenThousandths < 0 ? -scaled : scaled;
 }
 
+}  // namespace
+
+std::optional<std::int64_t> scaledCurrencyAmount(const GridCellKind& kind, std::int64_t tenThousandths) {
+    return scaledAmount(kind, tenThousandths);
+}
+
 GridValueEntry enterGridAmount(const GridCellKind& kind, std::int64_t tenThousandths) {
-    const std::optional<std::int64_t> scaled = scaledCurrencyAmount(kind, tenThousandths);
+    const std::optional<std::int64_t> scaled = scaledAmount(kind, tenThousandths);
     if (!scaled) return enterGridValue(kind, QString::fromStdU16String(core::currencyText(tenThousandths)));
     if (*scaled < kind.minScaled || *scaled > kind.maxScaled) return {GridEntryStatus::OutOfRange, std::nullopt};
     return {GridEntryStatus::Held, *scaled};
