@@ -147,8 +147,8 @@ inline std::u16string_view widen(const FieldText& field, TextArena& widened) {
 // Whether a source's values are views of UTF-16 it holds, handed as they are.
 template <RowSource Source>
 bool givesWideViews(const Source& source) {
-    constexpr bool kWideViews = WideValueSource<Source> || requires(std::size_t row, std::span<const int> read,
-                                                                        std::u16string_view* views) {
+    constexpr bool kWideViews =
+        WideValueSource<Source> || requires(std::size_t row, std::span<const int> read, std::u16string_view * views) {
         source.rowValues(row, read, views);
     };
     if constexpr (!kWideViews) {
@@ -190,7 +190,7 @@ void readPass(const Source& source, bool wideViews, std::size_t begin, std::size
             return;
         }
     }
-    if constexpr (requires(std::size_t row, std::u16string_view* views) { source.rowValues(row, columns, views); }) {
+    if constexpr (requires(std::size_t row, std::u16string_view * views) { source.rowValues(row, columns, views); }) {
         std::u16string_view read[8];
         std::vector<std::u16string_view> more(width > std::size(read) ? width : 0);
         std::u16string_view* const row = more.empty() ? read : more.data();
@@ -216,7 +216,8 @@ inline void runRowAfterRow(const CompiledFormula& formula, const PassColumns& pa
     const CompiledValue* placed[8];
     std::vector<const CompiledValue*> morePlaced(columns.size() > std::size(placed) ? columns.size() : 0);
     const CompiledValue** const at = morePlaced.empty() ? placed : morePlaced.data();
-    for (std::size_t k = 0; k < columns.size(); ++k) at[k] = pass.values(static_cast<std::size_t>(pass.placeOf(columns[k])));
+    for (std::size_t k = 0; k < columns.size(); ++k)
+        at[k] = pass.values(static_cast<std::size_t>(pass.placeOf(columns[k])));
     CompiledFailure failure;
     for (std::size_t i = 0; i < pass.rows(); ++i) {
         for (std::size_t k = 0; k < columns.size(); ++k) fields[k] = at[k][i].text;

@@ -71,9 +71,8 @@ void CompiledFormula::runPass(PassColumns& pass, PassScratch& scratch, TextArena
     const std::size_t registers = static_cast<std::size_t>(p.registerCount);
     const std::size_t preset = p.constants.size() + p.columns.size();
     const std::size_t stepRegisters = registers > preset ? registers - preset : 0;
-    const std::size_t chunk =
-        std::clamp<std::size_t>(kStepRegisterBytes / (std::max<std::size_t>(stepRegisters, 1) * sizeof(CompiledValue)),
-                                1, rows);
+    const std::size_t chunk = std::clamp<std::size_t>(
+        kStepRegisterBytes / (std::max<std::size_t>(stepRegisters, 1) * sizeof(CompiledValue)), 1, rows);
     if (scratch.steps_.size() < stepRegisters * chunk) scratch.steps_.resize(stepRegisters * chunk);
     scratch.base_.resize(registers);
     scratch.mask_.resize(registers);
@@ -122,7 +121,8 @@ void CompiledFormula::runRows(PassColumns& pass, std::size_t first, std::size_t 
         bool single = step.kind != StepKind::Fail && step.kind != StepKind::Result;
         if (single) {
             if (step.kind == StepKind::JoinAll) {
-                for (std::int32_t k = 0; k < step.args[1]; ++k) single = single && mask[p.joinParts[step.args[0] + k]] == 0;
+                for (std::int32_t k = 0; k < step.args[1]; ++k)
+                    single = single && mask[p.joinParts[step.args[0] + k]] == 0;
             } else {
                 for (int k = 0; k < step.argc; ++k) single = single && mask[step.args[k]] == 0;
             }
@@ -143,7 +143,9 @@ void CompiledFormula::runRows(PassColumns& pass, std::size_t first, std::size_t 
             }
         CompiledValue* const result = step.dest >= 0 ? base[step.dest] : nullptr;
         const std::uint32_t resultMask = step.dest >= 0 ? mask[step.dest] : 0;
-        const auto arg = [&in, &inMask](int k, std::uint32_t i) -> const CompiledValue& { return in[k][i & inMask[k]]; };
+        const auto arg = [&in, &inMask](int k, std::uint32_t i) -> const CompiledValue& {
+            return in[k][i & inMask[k]];
+        };
         const auto out = [result, resultMask](std::uint32_t i) -> CompiledValue& { return result[i & resultMask]; };
         const auto whole = [&arg, &step](int k, std::uint32_t i, std::int32_t& n) {
             if (step.constantWholes & (1u << k)) {
@@ -199,7 +201,7 @@ void CompiledFormula::runRows(PassColumns& pass, std::size_t first, std::size_t 
         };
         switch (step.kind) {
             case StepKind::Apply:
-                each([&](std::uint32_t i, CompiledFailure& failure) __attribute__((always_inline)) {
+                each([&](std::uint32_t i, CompiledFailure & failure) __attribute__((always_inline)) {
                     const CompiledValue& left = arg(0, i);
                     const CompiledValue& right = arg(1, i);
                     if (left.kind != right.kind) {
@@ -215,7 +217,9 @@ void CompiledFormula::runRows(PassColumns& pass, std::size_t first, std::size_t 
                 });
                 break;
             case StepKind::Join:
-                every([&](std::uint32_t i) __attribute__((always_inline)) { compiled::joinStrings(arg(0, i), arg(1, i), arena, out(i)); });
+                every([&](std::uint32_t i) __attribute__((always_inline)) {
+                    compiled::joinStrings(arg(0, i), arg(1, i), arena, out(i));
+                });
                 break;
             case StepKind::JoinAll: {
                 const std::int32_t* const parts = p.joinParts.data() + step.args[0];
@@ -293,8 +297,14 @@ void CompiledFormula::runRows(PassColumns& pass, std::size_t first, std::size_t 
                     return whole(1, i, n) && compiled::rightWith(arg(0, i), n, arena, out(i));
                 });
                 break;
-            case StepKind::Trim: every([&](std::uint32_t i) __attribute__((always_inline)) { compiled::trimOf(arg(0, i), arena, out(i)); }); break;
-            case StepKind::Len: every([&](std::uint32_t i) __attribute__((always_inline)) { compiled::lenOf(arg(0, i), arena, out(i)); }); break;
+            case StepKind::Trim:
+                every([&](std::uint32_t i)
+                          __attribute__((always_inline)) { compiled::trimOf(arg(0, i), arena, out(i)); });
+                break;
+            case StepKind::Len:
+                every([&](std::uint32_t i)
+                          __attribute__((always_inline)) { compiled::lenOf(arg(0, i), arena, out(i)); });
+                break;
             case StepKind::Instr:
                 each([&](std::uint32_t i, CompiledFailure&) __attribute__((always_inline)) {
                     std::int32_t from = 0;
@@ -315,17 +325,20 @@ void CompiledFormula::runRows(PassColumns& pass, std::size_t first, std::size_t 
                 break;
             case StepKind::ToNumber: {
                 const auto field = static_cast<std::size_t>(step.args[0]) - p.constants.size();
-                if (!single && static_cast<std::size_t>(step.args[0]) >= p.constants.size() && field < p.columns.size()) {
+                if (!single && static_cast<std::size_t>(step.args[0]) >= p.constants.size() &&
+                    field < p.columns.size()) {
                     // A field's numbers, converted once a pass for every
                     // formula: the register is the pass's column of them.
                     const PassColumns::Numbers numbers =
                         pass.numbers(static_cast<std::size_t>(pass.placeOf(p.columns[field])));
                     base[step.dest] = const_cast<CompiledValue*>(numbers.numbers) + first;
                     const std::uint8_t* const read = numbers.read + first;
-                    each([&](std::uint32_t i, CompiledFailure&) __attribute__((always_inline)) { return read[i] != 0; });
+                    each([&](std::uint32_t i, CompiledFailure&)
+                             __attribute__((always_inline)) { return read[i] != 0; });
                     break;
                 }
-                each([&](std::uint32_t i, CompiledFailure&) __attribute__((always_inline)) { return compiled::toNumberOf(arg(0, i), out(i)); });
+                each([&](std::uint32_t i, CompiledFailure&)
+                         __attribute__((always_inline)) { return compiled::toNumberOf(arg(0, i), out(i)); });
                 break;
             }
             case StepKind::CheckText:
@@ -347,9 +360,9 @@ void CompiledFormula::runRows(PassColumns& pass, std::size_t first, std::size_t 
                     // back as themselves.
                     const CompiledValue& value = arg(0, i);
                     // Worked out without a branch on the kind (see keepValue).
-                    const bool same =
-                        ((value.kind == ValueKind::String) & (value.text.size() <= static_cast<std::size_t>(kTokenTextLimit))) |
-                        ((value.kind == ValueKind::Double) & value.sameThroughText);
+                    const bool same = ((value.kind == ValueKind::String) &
+                                       (value.text.size() <= static_cast<std::size_t>(kTokenTextLimit))) |
+                                      ((value.kind == ValueKind::Double) & value.sameThroughText);
                     if (same) {
                         out(i) = value;
                         return true;

@@ -71,10 +71,10 @@ private:
     std::vector<int> columns_;
     std::size_t room_;
     std::size_t rows_ = 0;
-    std::vector<CompiledValue> values_;      // place by place, room_ rows each
-    std::vector<CompiledValue> numbers_;     // likewise
-    std::vector<std::uint8_t> numberRead_;   // likewise
-    std::vector<bool> numbersMade_;          // by place, for this pass
+    std::vector<CompiledValue> values_;     // place by place, room_ rows each
+    std::vector<CompiledValue> numbers_;    // likewise
+    std::vector<std::uint8_t> numberRead_;  // likewise
+    std::vector<bool> numbersMade_;         // by place, for this pass
 };
 
 /// The most memory a formula's step registers take for a pass: a formula of
@@ -88,10 +88,10 @@ public:
 
 private:
     friend class CompiledFormula;
-    std::vector<CompiledValue> steps_;        // the step registers, a column of rows each
-    std::vector<CompiledValue*> base_;        // by register: where its column begins
-    std::vector<std::uint32_t> mask_;         // by register: ~0 for a column, 0 for one value for all rows
-    std::vector<std::uint32_t> running_;      // the rows still running, in order
+    std::vector<CompiledValue> steps_;    // the step registers, a column of rows each
+    std::vector<CompiledValue*> base_;    // by register: where its column begins
+    std::vector<std::uint32_t> mask_;     // by register: ~0 for a column, 0 for one value for all rows
+    std::vector<std::uint32_t> running_;  // the rows still running, in order
 };
 
 }  // namespace brevantor::formula

@@ -93,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<Fields> variants{fields};
     for (int turn = 1; turn < columns; ++turn) {
         Fields turned(fields.size());
-        for (std::size_t c = 0; c < fields.size(); ++c) turned[c] = fields[(c + static_cast<std::size_t>(turn)) % fields.size()];
+        for (std::size_t c = 0; c < fields.size(); ++c)
+            turned[c] = fields[(c + static_cast<std::size_t>(turn)) % fields.size()];
         variants.push_back(std::move(turned));
     }
     if (columns > 0) variants.emplace_back(fields.size());

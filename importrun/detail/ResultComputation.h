@@ -76,7 +76,7 @@ private:
         // where it is open, else into entries, written afterwards.
         grid::GridModel::ValueFill fill;
         std::vector<grid::GridValueEntry> entries;
-        std::vector<std::uint8_t> marked;   // amounts no cell holds, to mark with their value's text
+        std::vector<std::uint8_t> marked;  // amounts no cell holds, to mark with their value's text
         std::vector<QStringView> texts;
         std::vector<std::uint8_t> asShown;  // texts made in the form their column shows
         // Whether the formula failed on a line of the block, noted by the

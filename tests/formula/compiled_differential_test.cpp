@@ -376,7 +376,8 @@ TEST_F(CompiledDifferential, FormulasTogetherInEachPass) {
     for (int turn = 0; turn < 7; ++turn)
         for (const Fields& row : sample) {
             Fields turned(row.size());
-            for (std::size_t c = 0; c < row.size(); ++c) turned[c] = row[(c + static_cast<std::size_t>(turn)) % row.size()];
+            for (std::size_t c = 0; c < row.size(); ++c)
+                turned[c] = row[(c + static_cast<std::size_t>(turn)) % row.size()];
             rows.push_back(std::move(turned));
         }
     const MemoryTable table(7, std::move(rows));

@@ -499,8 +499,10 @@ TEST(GridTypedColumn, AValueFillOpensOnlyOnValuesInTheGrid) {
     for (const Case& c : cases) {
         GridModel grid;
         setUpColumn(grid, c.kind, 4);
-        if (c.fromSource) grid.showSource(std::make_shared<TextsSource>(strings({"1", "2", "3", "4"})));
-        else grid.setCellText(1, 3, u"7");
+        if (c.fromSource)
+            grid.showSource(std::make_shared<TextsSource>(strings({"1", "2", "3", "4"})));
+        else
+            grid.setCellText(1, 3, u"7");
         const std::vector<QString> shown = columnTexts(grid, 1);
         const GridModel::ValueFill fill = grid.beginValueFill(1, c.firstRow, c.count);
         EXPECT_FALSE(fill.open()) << c.name;
