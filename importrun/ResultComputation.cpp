@@ -86,6 +86,7 @@ std::optional<ResultComputation::Rejection> ResultComputation::fillLines(const s
         if (compiled_[c]) formulas[c] = &*compiled_[c];
     for (int col = 1; col <= kResultColumnCount; ++col) {
         ColumnLines& lines = lines_[static_cast<std::size_t>(col - 1)];
+        lines.failed.store(false, std::memory_order_relaxed);
         lines.kind = grid_.columnKind(col);
         const core::TargetFieldKind field = resultField(col).kind;
         lines.form = field == core::TargetFieldKind::Amount && lines.kind.isNumber() ? LineForm::Amount
@@ -94,10 +95,13 @@ std::optional<ResultComputation::Rejection> ResultComputation::fillLines(const s
                          : LineForm::Text;
         switch (lines.form) {
         case LineForm::Amount:
-            lines.amounts.resize(count);
-            lines.entries.resize(count);
+        case LineForm::Day:
+            // The block's cells go straight into the grid's column, sized
+            // for them once, where it keeps values.
+            lines.marked.assign(lines.form == LineForm::Amount ? count : 0, 0);
+            lines.fill = grid_.beginValueFill(col, firstLine, count);
+            if (!lines.fill.open()) lines.entries.resize(count);
             break;
-        case LineForm::Day: lines.entries.resize(count); break;
         case LineForm::Text:
             lines.texts.resize(count);
             lines.asShown.resize(count);
@@ -124,7 +128,7 @@ void ResultComputation::markFailedLines(const statement::StatementTable& table, 
     constexpr std::size_t kShownValue = 60;
     for (int col = 1; col <= kResultColumnCount; ++col) {
         const std::optional<formula::CompiledFormula>& formula = compiled_[static_cast<std::size_t>(col - 1)];
-        if (!formula) continue;
+        if (!formula || !lines_[static_cast<std::size_t>(col - 1)].failed.load(std::memory_order_relaxed)) continue;
         const std::vector<formula::CompiledValue>& values = values_[static_cast<std::size_t>(col - 1)].cells;
         for (std::size_t i = 0; i < count; ++i) {
             if (values[i].kind != formula::ValueKind::Error) continue;
@@ -153,25 +157,45 @@ void ResultComputation::makeLines(std::size_t begin, std::size_t end, formula::T
             compiled_[static_cast<std::size_t>(col - 1)] ? values_[static_cast<std::size_t>(col - 1)].cells.data()
                                                          : nullptr;
         const auto valueOf = [values](std::size_t i) { return values ? values + i : nullptr; };
+        if (values) {
+            bool failed = false;
+            for (std::size_t i = begin; i < end; ++i) failed |= values[i].kind == formula::ValueKind::Error;
+            if (failed) lines.failed.store(true, std::memory_order_relaxed);
+        }
+        const auto put = [&lines](std::size_t i, const grid::GridValueEntry& entry) {
+            if (lines.fill.open())
+                lines.fill.set(i, entry);
+            else
+                lines.entries[i] = entry;
+        };
         switch (lines.form) {
-        case LineForm::Amount:
+        case LineForm::Amount: {
             // Amounts repeat from line to line (a zero on one side of nearly
             // every line): a number the same as the line before's gives the
             // same amount, worked out once.
+            grid::GridValueEntry entry;
+            bool marked = false;
             for (std::size_t i = begin; i < end; ++i) {
-                if (i > begin && values && sameNumber(values[i - 1], values[i])) {
-                    lines.amounts[i] = lines.amounts[i - 1];
-                    lines.entries[i] = lines.entries[i - 1];
-                    continue;
+                if (i == begin || !values || !sameNumber(values[i - 1], values[i])) {
+                    const std::optional<std::int64_t> amount = resultAmount(valueOf(i));
+                    entry = amount ? grid::enterGridAmount(lines.kind, *amount) : grid::GridValueEntry{};
+                    // An amount no cell of the column holds is no failure of
+                    // the computation but of its line: one beyond the
+                    // column's digits is left empty, one beyond the currency
+                    // range shows as "-1" like a real -1. The grid remembers
+                    // which cells they were, with the value's text, for the
+                    // line checks.
+                    marked = values && (entry.status == grid::GridEntryStatus::OutOfRange ||
+                                        (amount == kBeyondRangeAmount && amountOutOfRange(values[i])));
                 }
-                lines.amounts[i] = resultAmount(valueOf(i));
-                lines.entries[i] =
-                    lines.amounts[i] ? grid::enterGridAmount(lines.kind, *lines.amounts[i]) : grid::GridValueEntry{};
+                put(i, entry);
+                lines.marked[i] = marked;
             }
             break;
+        }
         case LineForm::Day:
             for (std::size_t i = begin; i < end; ++i)
-                lines.entries[i] = grid::enterGridDay(lines.kind, resultDayNumber(valueOf(i), arena));
+                put(i, grid::enterGridDay(lines.kind, resultDayNumber(valueOf(i), arena)));
             break;
         case LineForm::Text:
             for (std::size_t i = begin; i < end; ++i) {
@@ -188,29 +212,22 @@ std::optional<ResultComputation::Rejection> ResultComputation::writeColumn(int c
                                                                            std::size_t count) {
     const ColumnLines& lines = lines_[static_cast<std::size_t>(col - 1)];
     switch (lines.form) {
-    case LineForm::Amount: {
-        const auto amounts = std::span<const std::optional<std::int64_t>>(lines.amounts).first(count);
-        const auto entries = std::span<const grid::GridValueEntry>(lines.entries).first(count);
-        grid_.setColumnEntries(col, firstLine, entries);
-        // An amount no cell of the column holds is no failure of the
-        // computation but of its line: one beyond the column's digits is left
-        // empty, one beyond the currency range shows as "-1" like a real -1.
-        // The grid remembers which cells they were, with the value's text,
-        // for the line checks.
-        if (compiled_[static_cast<std::size_t>(col - 1)]) {
+    case LineForm::Amount:
+    case LineForm::Day:
+        // A date or amount column refuses nothing: a date outside its range
+        // leaves the cell empty, and so does an amount beyond the column's
+        // digits, which is marked.
+        if (lines.fill.open())
+            grid_.finishFill(lines.fill);
+        else
+            grid_.setColumnEntries(col, firstLine, std::span<const grid::GridValueEntry>(lines.entries).first(count));
+        if (lines.form == LineForm::Amount) {
             const std::vector<formula::CompiledValue>& values = values_[static_cast<std::size_t>(col - 1)].cells;
             for (std::size_t i = 0; i < count; ++i)
-                if (entries[i].status == grid::GridEntryStatus::OutOfRange ||
-                    (amounts[i] == kBeyondRangeAmount && amountOutOfRange(values[i])))
+                if (lines.marked[i])
                     grid_.markWithText(col, firstLine + static_cast<int>(i),
                                        QString::fromStdU16String(amountValueText(values[i])));
         }
-        return std::nullopt;
-    }
-    case LineForm::Day:
-        // A date column refuses nothing: a date outside its range leaves the
-        // cell empty.
-        grid_.setColumnEntries(col, firstLine, std::span<const grid::GridValueEntry>(lines.entries).first(count));
         return std::nullopt;
     case LineForm::Text: {
         const auto texts = std::span<const QStringView>(lines.texts).first(count);

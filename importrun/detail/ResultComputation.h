@@ -19,6 +19,7 @@
 #include <QStringView>
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -71,10 +72,16 @@ private:
     struct ColumnLines {
         LineForm form = LineForm::Text;
         grid::GridCellKind kind;
-        std::vector<std::optional<std::int64_t>> amounts;  // in ten-thousandths
-        std::vector<grid::GridValueEntry> entries;         // the amounts' or the dates' cells
+        // The amounts' or the dates' cells: straight into the grid's column
+        // where it is open, else into entries, written afterwards.
+        grid::GridModel::ValueFill fill;
+        std::vector<grid::GridValueEntry> entries;
+        std::vector<std::uint8_t> marked;  // amounts no cell holds, to mark with their value's text
         std::vector<QStringView> texts;
         std::vector<std::uint8_t> asShown;  // texts made in the form their column shows
+        // Whether the formula failed on a line of the block, noted by the
+        // threads that make the lines.
+        std::atomic<bool> failed{false};
     };
 
     // Computes the lines, then writes them column by column; stops at the
@@ -84,8 +91,9 @@ private:
 
     // Makes the lines [begin, end) of every column from their values (none
     // for a blank formula): dates and amounts as the values their texts
-    // would enter as, texts as texts; texts made here go into `arena`. Runs
-    // on the thread that evaluated those rows, right after.
+    // would enter as, written straight into the grid's columns, texts as
+    // texts; texts made here go into `arena`. Runs on the thread that
+    // evaluated those rows, right after.
     void makeLines(std::size_t begin, std::size_t end, formula::TextArena& arena);
 
     // Writes one column's lines; gives the column's first refused number
