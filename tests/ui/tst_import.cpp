@@ -112,6 +112,8 @@ private slots:
     void refreshRefusalsInOrder();
     void openComputeDeleteAndClose();
     void openWorkbookThroughTheDialogs();
+    void bankFilesImportThroughTheDialogs_data();
+    void bankFilesImportThroughTheDialogs();
     void deletingKeepsTheActiveRow();
     void resultDatesShowWhole();
     void fileWithoutRowsIsRefused();
@@ -491,6 +493,121 @@ void tst_Import::openWorkbookThroughTheDialogs() {
              std::string("june.xlsx.csv"));
     QVERIFY(QFile::exists(dir.filePath("june.xlsx.csv")));
     child<QPushButton>(&dialog, "cmdCancel")->click();
+}
+
+// A bank's statement message, 2003 XML sheet or saved page through
+// 打开文件(&O): the open options take it as a table with its header line, OK
+// converts it into the text beside it, and its lines compute and post.
+void tst_Import::bankFilesImportThroughTheDialogs_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("debit");
+    QTest::addColumn<QString>("credit");
+    // The messages' text: 起息日,记账日,借贷,金额,…,摘要 (F8).
+    const QString messageDebit = "iif(f2='借',cdbl(f3),0)";
+    const QString messageCredit = "iif(f2='贷',cdbl(f3),0)";
+    QTest::newRow("MT940") << "june.sta"
+                           << QByteArray(
+                                  ":20:STMT0001\r\n:25:6222000011112222\r\n:28C:00017/001\r\n"
+                                  ":60F:C030601CNY1000,00\r\n"
+                                  ":61:0306020602D12,50NTRFREF1\r\n:86:FEE JUNE\r\n"
+                                  ":61:030603C100,NTRFREF2\r\n:86:INVOICE 4711\r\n"
+                                  ":62F:C030603CNY1087,50\r\n-\r\n")
+                           << "f1" << messageDebit << messageCredit;
+    const QByteArray entry =
+        "<Ntry><Amt Ccy=\"CNY\">%1</Amt><CdtDbtInd>%2</CdtDbtInd><Sts>BOOK</Sts>"
+        "<BookgDt><Dt>%3</Dt></BookgDt><ValDt><Dt>%3</Dt></ValDt>"
+        "<NtryDtls><TxDtls><RmtInf><Ustrd>%4</Ustrd></RmtInf></TxDtls></NtryDtls></Ntry>\n";
+    const auto camtEntry = [&entry](const char* amount, const char* side, const char* date, const char* text) {
+        return QString::fromUtf8(entry).arg(amount, side, date, text).toUtf8();
+    };
+    QTest::newRow("camt.053")
+        << "june.xml"
+        << QByteArray(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\">\n<BkToCstmrStmt>\n"
+               "<Stmt><Id>ST-1</Id><Acct><Id><IBAN>CN1200000000000000000001</IBAN></Id></Acct>\n") +
+               camtEntry("12.50", "DBIT", "2003-06-02", "FEE JUNE") +
+               camtEntry("100.00", "CRDT", "2003-06-03", "INVOICE 4711") +
+               QByteArray("</Stmt>\n</BkToCstmrStmt>\n</Document>\n")
+        << "f1" << messageDebit << messageCredit;
+    const auto xmlRow = [](const char* date, const char* text, const char* amount) {
+        return QByteArray("<Row><Cell><Data ss:Type=\"String\">") + date +
+               "</Data></Cell><Cell><Data ss:Type=\"String\">" + text +
+               "</Data></Cell><Cell><Data ss:Type=\"Number\">" + amount + "</Data></Cell></Row>\r\n";
+    };
+    QTest::newRow("2003 XML sheet") << "june.xls"
+                                    << QByteArray(
+                                           "<?xml version=\"1.0\"?>\r\n<?mso-application progid=\"Excel.Sheet\"?>\r\n"
+                                           "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+                                           "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\r\n"
+                                           "<Worksheet ss:Name=\"明细\"><Table>\r\n") +
+                                           xmlRow("日期", "摘要", "金额") + xmlRow("2003-06-02", "FEE JUNE", "-12.5") +
+                                           xmlRow("2003-06-03", "INVOICE 4711", "100") +
+                                           QByteArray("</Table></Worksheet>\r\n</Workbook>\r\n")
+                                    << "f0"
+                                    << "iif(cdbl(f2)<0,0-cdbl(f2),0)"
+                                    << "iif(cdbl(f2)>0,cdbl(f2),0)";
+    QTest::newRow("saved page")
+        << "june.htm"
+        << QByteArray(
+               "<html><body><table><tr><th>日期</th><th>摘要</th><th>金额</th></tr>"
+               "<tr><td>2003-06-02</td><td>FEE JUNE</td><td>-12.5</td></tr>"
+               "<tr><td>2003-06-03</td><td>INVOICE 4711</td><td>100</td></tr></table></body></html>")
+        << "f0"
+        << "iif(cdbl(f2)<0,0-cdbl(f2),0)"
+        << "iif(cdbl(f2)>0,cdbl(f2),0)";
+}
+
+void tst_Import::bankFilesImportThroughTheDialogs() {
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, date);
+    QFETCH(QString, debit);
+    QFETCH(QString, credit);
+    Suite suite;
+    addScheme(suite.data, "外行", date, debit, credit);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, fileName.toUtf8().constData(), bytes);
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.setItemID(101);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
+    auto chose =
+        uitest::whenModal<QFileDialog>([path](QFileDialog* files) { uitest::chooseInFileDialog(files, path); });
+    auto confirmed = uitest::whenModal<openfile::OpenTypeDialog>([](openfile::OpenTypeDialog* options) {
+        QVERIFY(!child<QComboBox>(options, "cboFormat")->isEnabled());
+        child<QCheckBox>(options, "chkHeader")->setChecked(true);
+        child<QLineEdit>(options, "txtSkipLines")->setText("0");
+        child<QPushButton>(options, "cmdOk")->click();
+    });
+    child<QPushButton>(&dialog, "cmdOpenFile")->click();
+    QVERIFY(*chose);
+    QVERIFY(*confirmed);
+    QVERIFY(QFile::exists(path + ".csv"));
+    QCOMPARE(dialog.fileGrid().maxRows(), 2);
+
+    {
+        uitest::MessageAnswerer answerer;
+        QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+        QVERIFY2(answerer.seen.empty(), qPrintable(answerer.lastText()));
+    }
+    grid::GridModel& lines = dialog.resultGrid();
+    QCOMPARE(lines.maxRows(), 2);
+    QCOMPARE(lines.cellText(5, 1), QString("12.50"));
+    QCOMPARE(lines.cellText(6, 1), QString("0.00"));
+    QCOMPARE(lines.cellText(5, 2), QString("0.00"));
+    QCOMPARE(lines.cellText(6, 2), QString("100.00"));
+
+    auto done = uitest::answerMessage();
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdImport"), Qt::LeftButton);
+    QVERIFY(done->seen);
+    QCOMPARE(done->text, QString::fromUtf8("引入数据完毕，共引入了 2 条银行对账单数据！"));
+    QCOMPARE(suite.data.posted.size(), std::size_t{1});
+    QCOMPARE(suite.data.posted[0].count(), std::size_t{2});
 }
 
 // The line that moves up into the deleted line's place becomes the active
