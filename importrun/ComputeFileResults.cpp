@@ -5,14 +5,15 @@
 
 #include "core/RuntimeError.h"
 #include "core/ThreadPool.h"
-#include "importrun/detail/BlockRows.h"
 #include "importrun/detail/BulkEvaluation.h"
 #include "importrun/detail/ResultComputation.h"
 #include "statement/StatementBlockReader.h"
 #include "statement/StatementLoad.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -69,71 +70,123 @@ RunsOutcome computeFileResults(FileRuns& runs, const std::string& directory, con
     ResultComputation computation(schemeRecords, schemeName, reader.columnCount(), resultGrid);
     resultGrid.setMaxRows(0);
     resultGrid.clear();
-    statement::StatementTable block;
-    statement::StatementTable ahead;  // the run after block, read while block is computed
-    std::size_t lines = 0;
-    std::size_t estimate = 0;  // the file's lines, from the first run
     using Status = StatementBlockReader::Status;
-    Status status = reader.next(block);
-    for (;;) {
-        if (status == Status::End) break;
-        if (status == Status::NeedsWholeFile) return RunsOutcome::NeedsWholeFile;
-        const std::size_t rows = block.rowCount();
-        if (lines + rows > static_cast<std::size_t>(INT32_MAX)) return RunsOutcome::NeedsWholeFile;
-        const std::uint64_t bytesDone = reader.bytesRead();  // through block's last line
-        if (lines == 0) {
-            const std::uint64_t read = std::max<std::uint64_t>(bytesDone, 1);
-            estimate = static_cast<std::size_t>(static_cast<double>(rows) *
-                                                static_cast<double>(std::max(reader.fileBytes(), read)) /
-                                                static_cast<double>(read));
-        }
-        resultGrid.setMaxRows(static_cast<int>(lines + rows));
-        const std::size_t blockRows = blockRowsFor(rows, threads);
-        auto computeBlock = [&] {
-            for (std::size_t first = 0; first < rows; first += blockRows)
-                computation.addLines(block, first, std::min(blockRows, rows - first),
-                                     static_cast<int>(lines + first) + 1, threads);
+
+    // Three runs at a time, each step doing at once what the next run needs
+    // of it: the calling thread writes the lines of the run computed in the
+    // step before into the grid (where the grid is always written), the
+    // pool computes the lines of the run read in the step before, and one
+    // of its threads reads the run after. A run is computed as one block,
+    // in the slot of the computation that the run stored at the same time
+    // does not use.
+    struct Run {
+        statement::StatementTable table;
+        std::uint64_t bytesDone = 0;  // of the file, through the run's last line
+        int slot = 0;
+    };
+    std::array<Run, 3> held;
+    constexpr int kNone = -1;
+    int stored = kNone;    // computed, its lines to be written in this step
+    int computed = kNone;  // read, its lines to be computed in this step
+    std::size_t lines = 0;      // lines written into the grid
+    std::size_t readLines = 0;  // lines read
+    std::size_t estimate = 0;   // the file's lines, from the first run
+    int nextSlot = 0;
+
+    // The run just read into held[index], or NeedsWholeFile when its lines
+    // are more than the grid holds.
+    auto tookRun = [&](int index) {
+        Run& run = held[static_cast<std::size_t>(index)];
+        run.bytesDone = reader.bytesRead();
+        run.slot = nextSlot;
+        nextSlot = (nextSlot + 1) % ResultComputation::kSlots;
+        readLines += run.table.rowCount();
+        return readLines <= static_cast<std::size_t>(INT32_MAX);
+    };
+    Status status = reader.next(held[0].table);
+    if (status == Status::NeedsWholeFile) return RunsOutcome::NeedsWholeFile;
+    if (status == Status::Block) {
+        if (!tookRun(0)) return RunsOutcome::NeedsWholeFile;
+        computed = 0;
+        const Run& first = held[0];
+        const std::uint64_t read = std::max<std::uint64_t>(first.bytesDone, 1);
+        estimate = static_cast<std::size_t>(static_cast<double>(first.table.rowCount()) *
+                                            static_cast<double>(std::max(reader.fileBytes(), read)) /
+                                            static_cast<double>(read));
+    }
+    while (stored != kNone || computed != kNone) {
+        int reading = kNone;  // the run read in this step
+        if (status == Status::Block)
+            for (int i = 0; i < 3; ++i)
+                if (i != stored && i != computed) reading = i;
+        std::optional<Status> next;  // once the run after is read
+        auto step = [&](std::size_t task) {
+            if (task == 0 && stored != kNone) {
+                const Run& run = held[static_cast<std::size_t>(stored)];
+                const std::size_t rows = run.table.rowCount();
+                resultGrid.setMaxRows(static_cast<int>(lines + rows));
+                computation.storeLines(run.table, 0, rows, static_cast<int>(lines) + 1, threads, run.slot);
+            } else if (task == 1 && computed != kNone) {
+                const Run& run = held[static_cast<std::size_t>(computed)];
+                computation.computeLines(run.table, 0, run.table.rowCount(), threads, run.slot);
+            } else if (task == 2 && reading != kNone) {
+                next = reader.next(held[static_cast<std::size_t>(reading)].table);
+            }
         };
-        std::optional<Status> next;  // once the run after block is read
         try {
             if (threads > 1) {
-                // Reading a run (decoding, splitting) is the part of the work
-                // that does not share out over threads: the next run is read
-                // on one of the pool's threads while the others compute this
-                // one. The calling thread takes task 0, so the grid is
-                // written where it always is.
-                core::ThreadPool::shared().run(2, [&](std::size_t task) {
-                    if (task == 0)
-                        computeBlock();
-                    else
-                        next = reader.next(ahead);
-                });
+                core::ThreadPool::shared().run(3, step);
             } else {
-                computeBlock();
-                next = reader.next(ahead);
+                // One thread: the same steps in turn, every task run even
+                // when one throws, the first failure rethrown as the pool
+                // does.
+                std::exception_ptr failure;
+                for (std::size_t task = 0; task < 3; ++task) {
+                    try {
+                        step(task);
+                    } catch (...) {
+                        if (!failure) failure = std::current_exception();
+                    }
+                }
+                if (failure) std::rethrow_exception(failure);
             }
         } catch (const core::RuntimeError&) {
             // The whole-file road reads every line before it computes: its
             // outcome is this failure only if the rest of the file reads as
             // an ordinary file too, and the file's location is then stored.
-            std::size_t read = lines + rows;
-            for (Status rest = next ? *next : reader.next(ahead); rest != Status::End; rest = reader.next(ahead)) {
-                if (rest == Status::NeedsWholeFile) return RunsOutcome::NeedsWholeFile;
-                read += ahead.rowCount();
-                if (read > static_cast<std::size_t>(INT32_MAX)) return RunsOutcome::NeedsWholeFile;
+            if (next == Status::NeedsWholeFile) return RunsOutcome::NeedsWholeFile;
+            if (next == Status::Block && !tookRun(reading)) return RunsOutcome::NeedsWholeFile;
+            if (next != Status::End && status != Status::End) {
+                const int spare = reading != kNone ? reading : stored;
+                statement::StatementTable& rest = held[static_cast<std::size_t>(spare)].table;
+                for (Status more = reader.next(rest); more != Status::End; more = reader.next(rest)) {
+                    if (more == Status::NeedsWholeFile) return RunsOutcome::NeedsWholeFile;
+                    readLines += rest.rowCount();
+                    if (readLines > static_cast<std::size_t>(INT32_MAX)) return RunsOutcome::NeedsWholeFile;
+                }
             }
             statement::rememberStatementLocation(settings, directory, fileName);
             throw;
         }
-        // Room for the whole file after the first run, sized from it: the
-        // columns are not copied again as they grow.
-        if (lines == 0 && estimate > rows)
-            computation.reserveLikeWritten(static_cast<int>(std::min<std::size_t>(estimate + estimate / 64, INT32_MAX)));
-        if (rowWidths) rowWidths->append(block.rowWidths());
-        lines += rows;
-        if (progress) progress(std::min(bytesDone, reader.fileBytes()), reader.fileBytes());
-        std::swap(block, ahead);
-        status = *next;
+        if (next) {
+            status = *next;
+            if (status == Status::NeedsWholeFile) return RunsOutcome::NeedsWholeFile;
+            if (status == Status::Block && !tookRun(reading)) return RunsOutcome::NeedsWholeFile;
+        }
+        if (stored != kNone) {
+            const Run& run = held[static_cast<std::size_t>(stored)];
+            const std::size_t rows = run.table.rowCount();
+            // Room for the whole file after the first run, sized from it:
+            // the columns are not copied again as they grow.
+            if (lines == 0 && estimate > rows)
+                computation.reserveLikeWritten(
+                    static_cast<int>(std::min<std::size_t>(estimate + estimate / 64, INT32_MAX)));
+            if (rowWidths) rowWidths->append(run.table.rowWidths());
+            lines += rows;
+            if (progress) progress(std::min(run.bytesDone, reader.fileBytes()), reader.fileBytes());
+        }
+        stored = computed;
+        computed = next == Status::Block ? reading : kNone;
     }
     statement::rememberStatementLocation(settings, directory, fileName);
     emptied.done = true;

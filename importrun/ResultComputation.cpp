@@ -47,7 +47,14 @@ ResultComputation::ResultComputation(core::RecordSet& schemeRecords, const QStri
 
 void ResultComputation::addLines(const statement::StatementTable& table, std::size_t first, std::size_t count,
                                  int firstLine, unsigned threads) {
-    std::optional<Rejection> rejected = fillLines(table, first, count, firstLine, threads);
+    computeLines(table, first, count, threads, 0);
+    storeLines(table, first, count, firstLine, threads, 0);
+}
+
+void ResultComputation::storeLines(const statement::StatementTable& table, std::size_t first, std::size_t count,
+                                   int firstLine, unsigned threads, int slot) {
+    if (count == 0) return;
+    std::optional<Rejection> rejected = writeLines(table, first, count, firstLine, blocks_[static_cast<std::size_t>(slot)]);
     if (!rejected) return;
     // Columns are written one after another, so the first refusal found may
     // lie after a refused cell of a later column in an earlier line. The
@@ -55,22 +62,23 @@ void ResultComputation::addLines(const statement::StatementTable& table, std::si
     // last refusal found is then the first in line order.
     for (;;) {
         const auto before = static_cast<std::size_t>(rejected->line - firstLine);
-        std::optional<Rejection> earlier = fillLines(table, first, before, firstLine, threads);
+        std::optional<Rejection> earlier = fillLines(table, first, before, firstLine, threads, slot);
         if (!earlier) break;
         rejected = std::move(earlier);
     }
     // The computation ends at the refused cell, as if the lines had been
     // written one cell after another: the cells after it stay blank.
-    blankAfter(rejected->col, rejected->line, firstLine + static_cast<int>(count) - 1);
+    blankAfter(blocks_[static_cast<std::size_t>(slot)], rejected->col, rejected->line,
+               firstLine + static_cast<int>(count) - 1);
     throw grid::numberOutOfRangeError(rejected->col, rejected->line, rejected->text);
 }
 
-void ResultComputation::blankAfter(int col, int line, int lastLine) {
+void ResultComputation::blankAfter(const BlockLines& block, int col, int line, int lastLine) {
     for (int c = 1; c <= kResultColumnCount; ++c) {
         const int from = c >= col ? line : line + 1;
         if (from > lastLine) continue;
         const auto rows = static_cast<std::size_t>(lastLine - from + 1);
-        if (lines_[static_cast<std::size_t>(c - 1)].form == LineForm::Text)
+        if (block.lines[static_cast<std::size_t>(c - 1)].form == LineForm::Text)
             grid_.setColumnTexts(c, from, std::vector<QStringView>(rows));
         else
             grid_.setColumnEntries(c, from, std::vector<grid::GridValueEntry>(rows));
@@ -79,13 +87,21 @@ void ResultComputation::blankAfter(int col, int line, int lastLine) {
 
 std::optional<ResultComputation::Rejection> ResultComputation::fillLines(const statement::StatementTable& table,
                                                                          std::size_t first, std::size_t count,
-                                                                         int firstLine, unsigned threads) {
+                                                                         int firstLine, unsigned threads, int slot) {
     if (count == 0) return std::nullopt;
+    computeLines(table, first, count, threads, slot);
+    return writeLines(table, first, count, firstLine, blocks_[static_cast<std::size_t>(slot)]);
+}
+
+void ResultComputation::computeLines(const statement::StatementTable& table, std::size_t first, std::size_t count,
+                                     unsigned threads, int slot) {
+    if (count == 0) return;
+    BlockLines& block = blocks_[static_cast<std::size_t>(slot)];
     std::array<const formula::CompiledFormula*, kResultColumnCount> formulas{};
     for (std::size_t c = 0; c < formulas.size(); ++c)
         if (compiled_[c]) formulas[c] = &*compiled_[c];
     for (int col = 1; col <= kResultColumnCount; ++col) {
-        ColumnLines& lines = lines_[static_cast<std::size_t>(col - 1)];
+        ColumnLines& lines = block.lines[static_cast<std::size_t>(col - 1)];
         lines.kind = grid_.columnKind(col);
         const core::TargetFieldKind field = resultField(col).kind;
         lines.form = field == core::TargetFieldKind::Amount && lines.kind.isNumber() ? LineForm::Amount
@@ -106,26 +122,31 @@ std::optional<ResultComputation::Rejection> ResultComputation::fillLines(const s
     }
     if (threads == 0) threads = defaultBulkThreads(count);
     const std::size_t slices = formula::sliceCount(count, threads);
-    while (arenas_.size() < slices) arenas_.emplace_back(std::size_t(1) << 16);
-    for (formula::TextArena& arena : arenas_) arena.reset();
-    importrun::evaluateColumns(formulas, table, first, count, values_, threads,
-                    [this](std::size_t slice, std::size_t begin, std::size_t end) {
-                        makeLines(begin, end, arenas_[slice]);
+    while (block.arenas.size() < slices) block.arenas.emplace_back(std::size_t(1) << 16);
+    for (formula::TextArena& arena : block.arenas) arena.reset();
+    importrun::evaluateColumns(formulas, table, first, count, block.values, threads,
+                    [this, &block](std::size_t slice, std::size_t begin, std::size_t end) {
+                        makeLines(block, begin, end, block.arenas[slice]);
                     });
+}
+
+std::optional<ResultComputation::Rejection> ResultComputation::writeLines(const statement::StatementTable& table,
+                                                                          std::size_t first, std::size_t count,
+                                                                          int firstLine, BlockLines& block) {
     for (int col = 1; col <= kResultColumnCount; ++col)
-        if (std::optional<Rejection> rejected = writeColumn(col, firstLine, count)) return rejected;
-    markFailedLines(table, first, count, firstLine);
+        if (std::optional<Rejection> rejected = writeColumn(block, col, firstLine, count)) return rejected;
+    markFailedLines(block, table, first, count, firstLine);
     return std::nullopt;
 }
 
-void ResultComputation::markFailedLines(const statement::StatementTable& table, std::size_t first, std::size_t count,
-                                        int firstLine) {
+void ResultComputation::markFailedLines(const BlockLines& block, const statement::StatementTable& table,
+                                        std::size_t first, std::size_t count, int firstLine) {
     // A value shown in a note is cut: a note is read out whole.
     constexpr std::size_t kShownValue = 60;
     for (int col = 1; col <= kResultColumnCount; ++col) {
         const std::optional<formula::CompiledFormula>& formula = compiled_[static_cast<std::size_t>(col - 1)];
         if (!formula) continue;
-        const std::vector<formula::CompiledValue>& values = values_[static_cast<std::size_t>(col - 1)].cells;
+        const std::vector<formula::CompiledValue>& values = block.values[static_cast<std::size_t>(col - 1)].cells;
         for (std::size_t i = 0; i < count; ++i) {
             if (values[i].kind != formula::ValueKind::Error) continue;
             const int line = firstLine + static_cast<int>(i);
@@ -144,13 +165,13 @@ void ResultComputation::markFailedLines(const statement::StatementTable& table, 
     }
 }
 
-void ResultComputation::makeLines(std::size_t begin, std::size_t end, formula::TextArena& arena) {
+void ResultComputation::makeLines(BlockLines& block, std::size_t begin, std::size_t end, formula::TextArena& arena) {
     for (int col = 1; col <= kResultColumnCount; ++col) {
-        ColumnLines& lines = lines_[static_cast<std::size_t>(col - 1)];
+        ColumnLines& lines = block.lines[static_cast<std::size_t>(col - 1)];
         // A blank formula has no values: every line gets the column's
         // fallback.
         const formula::CompiledValue* const values =
-            compiled_[static_cast<std::size_t>(col - 1)] ? values_[static_cast<std::size_t>(col - 1)].cells.data()
+            compiled_[static_cast<std::size_t>(col - 1)] ? block.values[static_cast<std::size_t>(col - 1)].cells.data()
                                                          : nullptr;
         const auto valueOf = [values](std::size_t i) { return values ? values + i : nullptr; };
         switch (lines.form) {
@@ -184,9 +205,9 @@ void ResultComputation::makeLines(std::size_t begin, std::size_t end, formula::T
     }
 }
 
-std::optional<ResultComputation::Rejection> ResultComputation::writeColumn(int col, int firstLine,
-                                                                           std::size_t count) {
-    const ColumnLines& lines = lines_[static_cast<std::size_t>(col - 1)];
+std::optional<ResultComputation::Rejection> ResultComputation::writeColumn(const BlockLines& block, int col,
+                                                                           int firstLine, std::size_t count) {
+    const ColumnLines& lines = block.lines[static_cast<std::size_t>(col - 1)];
     switch (lines.form) {
     case LineForm::Amount: {
         const auto amounts = std::span<const std::optional<std::int64_t>>(lines.amounts).first(count);
@@ -198,7 +219,7 @@ std::optional<ResultComputation::Rejection> ResultComputation::writeColumn(int c
         // The grid remembers which cells they were, with the value's text,
         // for the line checks.
         if (compiled_[static_cast<std::size_t>(col - 1)]) {
-            const std::vector<formula::CompiledValue>& values = values_[static_cast<std::size_t>(col - 1)].cells;
+            const std::vector<formula::CompiledValue>& values = block.values[static_cast<std::size_t>(col - 1)].cells;
             for (std::size_t i = 0; i < count; ++i)
                 if (entries[i].status == grid::GridEntryStatus::OutOfRange ||
                     (amounts[i] == kBeyondRangeAmount && amountOutOfRange(values[i])))
