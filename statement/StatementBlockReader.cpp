@@ -4,30 +4,23 @@
 // A run ends just after the last line break among the bytes held (a line
 // break is one byte in UTF-8 and never part of a longer sequence, so no
 // character is cut). When the scan of a run finds a quoted value still open
-// at its end, the line break was inside quotes: the run is read again from
+// at its end, the line break was inside quotes: the run is decoded again from
 // its bytes, which are kept until the scan has succeeded, with more bytes
 // read, so that it ends after a later line break.
 //
-// A run's text is the file's bytes copied into the table's own buffer and
-// checked there (valid UTF-8, no NUL), or, where the separator is beyond
-// ASCII or a file with the UTF-8 mark holds bytes its decoding replaces, the
-// bytes decoded to UTF-16. The copy leaves the bytes held untouched for a
-// run read again, and the scan closes up quoted values in the table's copy.
-//
 // Read in pieces, a run is cut just after the last line break before each
-// even boundary. Each piece is copied (or decoded) where its bytes lie in the
-// buffer (a UTF-16 unit per byte at most, so no piece reaches the next) and
-// split by a builder of its own whose offsets count from the buffer's start,
-// so the pieces' cells join by appending. Every piece is split as if it
-// began outside quotes: true of the first, and of each one after a piece
-// whose scan ended outside quotes. From the first piece whose scan ends
-// inside quotes on, the pieces may have begun inside a quoted value: the run
-// ends before them and their bytes stay held for the next run. When that is
-// the first piece, the run is read whole as above. Only the first piece
-// looks for the header; a first piece without a row is a run of its own. A
-// piece that is not the form's text makes the whole run so, as the run read
-// whole would find, and the end-of-file mark is dropped from the last piece
-// of the file.
+// even boundary. Each piece is decoded where its bytes lie in the buffer (a
+// UTF-16 unit per byte at most, so no piece reaches the next) and split by a
+// builder of its own whose offsets count from the buffer's start, so the
+// pieces' cells join by appending. Every piece is split as if it began
+// outside quotes: true of the first, and of each one after a piece whose
+// scan ended outside quotes. From the first piece whose scan ends inside
+// quotes on, the pieces may have begun inside a quoted value: the run ends
+// before them and their bytes stay held for the next run. When that is the
+// first piece, the run is read whole as above. Only the first piece looks for
+// the header; a first piece without a row is a run of its own. A NUL or bytes
+// that are not UTF-8 in any piece give up as the run read whole would, and
+// the end-of-file mark is dropped from the last piece of the file.
 #include "statement/StatementBlockReader.h"
 
 #include "core/ThreadPool.h"
@@ -36,14 +29,12 @@
 #include "statement/StatementReader.h"
 #include "statement/StatementText.h"
 #include "statement/detail/TableBuilder.h"
-#include "statement/detail/Utf8Check.h"
 #include "statement/TextPieces.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string_view>
-#include <type_traits>
 
 namespace brevantor::statement {
 
@@ -79,7 +70,6 @@ std::unique_ptr<StatementBlockReader> StatementBlockReader::open(const std::stri
 
     for (const DeclaredColumn& column : layout.columns) reader->names_.push_back(column.name);
     reader->dialect_ = {layout.separator, true};
-    reader->keepsBytes_ = separatorFitsBytes(reader->dialect_);
     reader->header_ = layout.header;
     reader->pieceBytes_ = std::max<std::size_t>(pieceBytes, 4);
     reader->byteCapacity_ = reader->pieceBytes_;
@@ -131,32 +121,15 @@ void StatementBlockReader::consume(std::size_t cut) {
     if (byteCapacity_ > 2 * pieceBytes_ && held_ <= pieceBytes_) resizeBytes(pieceBytes_);
 }
 
-template <class Unit>
-std::optional<std::size_t> StatementBlockReader::loadText(std::string_view bytes, Unit* out, bool& ascii) const {
-    if constexpr (std::is_same_v<Unit, char>) {
-        std::memcpy(out, bytes.data(), bytes.size());
-        if (std::memchr(out, 0, bytes.size())) return std::nullopt;
-        const Utf8Check check = checkUtf8(out, bytes.size());
-        if (!check.valid) return std::nullopt;  // not UTF-8, or bytes the mark's decoding replaces
-        ascii = check.ascii;
-        return bytes.size();
-    } else {
-        if (std::memchr(bytes.data(), 0, bytes.size())) return std::nullopt;
-        return decodeUtf8Piece(bytes, out, replace_);
-    }
-}
-
-template <class Unit>
-StatementBlockReader::PiecesOutcome StatementBlockReader::readPieces(std::size_t cut, core::LargeArray<Unit>& text,
+StatementBlockReader::PiecesOutcome StatementBlockReader::readPieces(std::size_t cut, StatementText& text,
                                                                      StatementTable& block) {
     const std::vector<std::size_t> ends = pieceEnds(std::string_view(bytes_.get(), cut), pieces_, leastPieceBytes_);
     if (ends.size() < 2) return PiecesOutcome::Whole;
     struct Result {
-        bool loaded = false;  // no NUL, and the form's text (UTF-8 kept, or decoded)
-        bool closed = false;  // the scan ended outside quotes
-        bool ascii = true;
+        bool decoded = false;  // no NUL, and UTF-8 (or the mark's replacements)
+        bool closed = false;   // the scan ended outside quotes
         std::size_t units = 0;
-        typename BasicTableBuilder<Unit>::Piece piece;
+        TableBuilder::Piece piece;
     };
     std::vector<Result> results(ends.size());
     while (pieceCells_.size() < ends.size()) pieceCells_.emplace_back(names_.size());
@@ -164,26 +137,27 @@ StatementBlockReader::PiecesOutcome StatementBlockReader::readPieces(std::size_t
     core::ThreadPool::shared().run(ends.size(), [&](std::size_t i) {
         const std::size_t begin = i ? ends[i - 1] : 0;
         const std::string_view bytes(bytes_.get() + begin, ends[i] - begin);
+        if (std::memchr(bytes.data(), 0, bytes.size())) return;
         // The piece's text where its bytes are: no piece overruns the next,
         // a unit taking no more room than a byte, and offsets count from the
         // buffer's start as in a run read whole.
-        Unit* const out = text.data() + begin;
-        Result& result = results[i];
-        const std::optional<std::size_t> units = loadText(bytes, out, result.ascii);
+        char16_t* const out = text.data() + begin;
+        const std::optional<std::size_t> units = decodeUtf8Piece(bytes, out, replace_);
         if (!units) return;
-        result.loaded = true;
+        Result& result = results[i];
+        result.decoded = true;
         std::size_t size = *units;
         if (toTheEnd && i + 1 == ends.size())
             while (size && out[size - 1] == 0x1A) --size;  // DOS end-of-file mark
         result.units = size;
-        BasicTableBuilder<Unit> builder(text, begin, size, columnCount(), header_ && i == 0, kMostColumns,
-                                        std::move(pieceCells_[i]));
+        TableBuilder builder(text, begin, size, columnCount(), header_ && i == 0, kMostColumns,
+                             std::move(pieceCells_[i]));
         if (!scanDelimited(out, size, dialect_, builder).ok) return;
         result.closed = true;
         result.piece = builder.finishPiece();
     });
-    if (std::any_of(results.begin(), results.end(), [](const Result& r) { return !r.loaded; }))
-        return PiecesOutcome::NotText;  // as the run read whole would find
+    if (std::any_of(results.begin(), results.end(), [](const Result& r) { return !r.decoded; }))
+        return PiecesOutcome::NeedsWholeFile;  // as the run read whole would find
 
     // Each piece was split as if it began outside quotes, which holds for
     // the first and for each after one whose scan ended outside quotes. The
@@ -197,48 +171,16 @@ StatementBlockReader::PiecesOutcome StatementBlockReader::readPieces(std::size_t
         if (!results[0].piece.sawHeader) kept = 1;
         else header_ = false;
     }
-    std::vector<typename BasicTableBuilder<Unit>::Piece> pieces;
+    std::vector<TableBuilder::Piece> pieces;
     pieces.reserve(kept);
-    bool ascii = true;
-    for (std::size_t i = 0; i < kept; ++i) {
-        pieces.push_back(std::move(results[i].piece));
-        ascii = ascii && results[i].ascii;
-    }
+    for (std::size_t i = 0; i < kept; ++i) pieces.push_back(std::move(results[i].piece));
     text.setSize((kept > 1 ? ends[kept - 2] : 0) + results[kept - 1].units);
     consume(ends[kept - 1]);
-    block = BasicTableBuilder<Unit>::joinPieces(names_, std::move(text), pieces, ascii);
+    block = TableBuilder::joinPieces(names_, std::move(text), pieces);
     for (std::size_t i = 0; i < kept; ++i) pieceCells_[i] = std::move(pieces[i].cells);
     for (std::size_t i = kept; i < results.size(); ++i)
         if (results[i].closed) pieceCells_[i] = std::move(results[i].piece.cells);
     return PiecesOutcome::Read;
-}
-
-template <class Unit>
-StatementBlockReader::RunOutcome StatementBlockReader::readRun(std::size_t cut, std::size_t past,
-                                                               core::LargeArray<Unit>& text, StatementTable& block) {
-    if (text.capacity() < cut) text = core::LargeArray<Unit>(std::max(cut, pieceBytes_));
-    if (past == 0 && pieces_ > 1) {
-        const PiecesOutcome outcome = readPieces(cut, text, block);
-        if (outcome == PiecesOutcome::NotText) return RunOutcome::NotText;
-        if (outcome == PiecesOutcome::Read) return RunOutcome::Read;
-    }
-    bool ascii = true;
-    const std::optional<std::size_t> units = loadText(std::string_view(bytes_.get(), cut), text.data(), ascii);
-    if (!units) return RunOutcome::NotText;
-    std::size_t size = *units;
-    if (cut == held_ && atEnd_)
-        while (size && text.data()[size - 1] == 0x1A) --size;  // DOS end-of-file mark
-    text.setSize(size);
-
-    BasicTableBuilder<Unit> builder(text, columnCount(), header_, kMostColumns);
-    if (!scanDelimited(text.data(), text.size(), dialect_, builder).ok) {
-        if (cut == held_ && atEnd_) return RunOutcome::NeedsWholeFile;  // a quote never closed
-        return RunOutcome::InsideQuotes;
-    }
-    if (!builder.headerTexts().empty()) header_ = false;
-    consume(cut);
-    block = builder.finish(names_, ascii);
-    return RunOutcome::Read;
 }
 
 void StatementBlockReader::carryHeader(StatementTable& block) {
@@ -255,7 +197,7 @@ void StatementBlockReader::carryHeader(StatementTable& block) {
 }
 
 StatementBlockReader::Status StatementBlockReader::next(StatementTable& block) {
-    TableBuffers buffers = block.takeBuffers();
+    StatementText text = block.takeBuffers().text;
     std::size_t past = 0;  // a run must end beyond this many bytes (its scan failed before)
     for (;;) {
         if (!fill()) return Status::NeedsWholeFile;
@@ -274,23 +216,40 @@ StatementBlockReader::Status StatementBlockReader::next(StatementTable& block) {
             }
             cut = last;
         }
-        // The run's own bytes where it can keep them; decoded where its
-        // separator is beyond ASCII, or the file has the UTF-8 mark and the
-        // run bytes that its decoding replaces. Without the mark, bytes that
-        // are not UTF-8 are read as GB18030, by the whole-file read.
-        RunOutcome outcome = RunOutcome::NotText;
-        if (keepsBytes_) outcome = readRun(cut, past, buffers.bytes, block);
-        if (outcome == RunOutcome::NotText && (!keepsBytes_ || replace_))
-            outcome = readRun(cut, past, buffers.text, block);
-        if (outcome == RunOutcome::NotText || outcome == RunOutcome::NeedsWholeFile) return Status::NeedsWholeFile;
-        if (outcome == RunOutcome::InsideQuotes) {
+        if (text.capacity() < cut) text = StatementText(std::max(cut, pieceBytes_));
+        if (past == 0 && pieces_ > 1) {
+            const PiecesOutcome outcome = readPieces(cut, text, block);
+            if (outcome == PiecesOutcome::NeedsWholeFile) return Status::NeedsWholeFile;
+            if (outcome == PiecesOutcome::Read) {
+                carryHeader(block);
+                if (block.rowCount() > 0) return Status::Block;
+                text = block.takeBuffers().text;
+                continue;
+            }
+        }
+        const std::string_view piece(bytes_.get(), cut);
+        if (std::memchr(piece.data(), 0, piece.size())) return Status::NeedsWholeFile;
+        const std::optional<std::size_t> units = decodeUtf8Piece(piece, text.data(), replace_);
+        if (!units) return Status::NeedsWholeFile;  // not UTF-8: read as GB18030
+        std::size_t size = *units;
+        if (cut == held_ && atEnd_)
+            while (size && text.data()[size - 1] == 0x1A) --size;  // DOS end-of-file mark
+        text.setSize(size);
+
+        TableBuilder builder(text, columnCount(), header_, kMostColumns);
+        const ScanOutcome outcome = scanDelimited(text.data(), text.size(), dialect_, builder);
+        if (!outcome.ok) {
+            if (cut == held_ && atEnd_) return Status::NeedsWholeFile;  // a quote never closed
             past = cut;  // the line break was inside quotes: end the run after a later one
             continue;
         }
+        if (!builder.headerTexts().empty()) header_ = false;
+        consume(cut);
         past = 0;
+        block = builder.finish(names_);
         carryHeader(block);
         if (block.rowCount() > 0) return Status::Block;
-        buffers = block.takeBuffers();  // blank lines only (or the header): on to the next run
+        text = block.takeBuffers().text;  // blank lines only (or the header): on to the next run
     }
 }
 

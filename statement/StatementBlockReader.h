@@ -1,16 +1,12 @@
 // Reading a prepared statement file a run of whole lines at a time, for the
 // jobs that compute over a file without showing it (the command line's
-// compute and import). Each run goes into one buffer that is used again
-// for the next, split into a small table and handed on, so the file's
+// compute and import). Each run is decoded into one buffer that is used
+// again for the next, split into a small table and handed on, so the file's
 // text is never held whole and the memory it passes through stays warm.
-// A run keeps the file's own bytes, as the whole-file read does, when its
-// separator is ASCII and its bytes are UTF-8 that nothing in them replaces;
-// otherwise (a separator beyond ASCII, or bytes that a file with the UTF-8
-// mark has replaced) the run is decoded to UTF-16. Both forms give the same
-// values. With more than one piece asked for (setPieces), a run is cut at
-// line breaks into pieces that are kept (or decoded) and split at once on
-// the thread pool and joined into the run's table; the table is the same as
-// the run read whole gives.
+// With more than one piece asked for (setPieces), a run is cut at line
+// breaks into pieces that are decoded and split at once on the thread pool
+// and joined into the run's table; the table is the same as the run read
+// whole gives.
 //
 // Only the ordinary file goes this way: a delimited layout with its columns
 // declared, no lines to skip and no chosen encoding, UTF-8 with or without
@@ -35,7 +31,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace brevantor::statement {
@@ -53,8 +48,7 @@ public:
     ~StatementBlockReader();
 
     // Reads each run as up to `pieces` pieces of at least leastPieceBytes
-    // each, kept (or decoded) and split at once on the process's thread
-    // pool. One (the
+    // each, decoded and split at once on the process's thread pool. One (the
     // default) reads a run whole on the calling thread.
     void setPieces(unsigned pieces, std::size_t leastPieceBytes = kLeastPieceBytes) {
         pieces_ = std::max(pieces, 1u);
@@ -79,26 +73,10 @@ private:
     void resizeBytes(std::size_t capacity);
     // The first `cut` bytes held are decoded and split: drops them.
     void consume(std::size_t cut);
-    // How a run went in one form of text: Read (block holds it, its bytes
-    // consumed), NotText (its bytes do not make that form: a NUL, not UTF-8,
-    // bytes the mark's decoding replaces), InsideQuotes (its last line break
-    // lies inside quotes: to be read again up to a later one) or
-    // NeedsWholeFile (a quote never closed).
-    enum class RunOutcome { Read, NotText, InsideQuotes, NeedsWholeFile };
-    // The first `cut` bytes held as the text of Unit (bytes kept, or
-    // decoded UTF-16) split into block; past as in next().
-    template <class Unit>
-    RunOutcome readRun(std::size_t cut, std::size_t past, core::LargeArray<Unit>& text, StatementTable& block);
-    enum class PiecesOutcome { Read, NotText, Whole };
+    enum class PiecesOutcome { Read, NeedsWholeFile, Whole };
     // The first `cut` bytes held read in pieces into block (Read: some of
     // them, consumed), or Whole when the run is to be read whole instead.
-    template <class Unit>
-    PiecesOutcome readPieces(std::size_t cut, core::LargeArray<Unit>& text, StatementTable& block);
-    // bytes as the text of Unit at out (room for bytes.size() units): copied
-    // and checked, or decoded; the units, or std::nullopt when they do not
-    // make that form. ascii tells whether the bytes kept are all ASCII.
-    template <class Unit>
-    std::optional<std::size_t> loadText(std::string_view bytes, Unit* out, bool& ascii) const;
+    PiecesOutcome readPieces(std::size_t cut, StatementText& text, StatementTable& block);
     // A run of the header alone gives no block: its width goes with the
     // first block of rows, so that the rows are measured against it.
     void carryHeader(StatementTable& block);
@@ -109,7 +87,6 @@ private:
     bool header_ = false;           // the first row to come is the header
     std::optional<long long> headerFields_;  // of a header read in a run without rows
     bool replace_ = false;          // the file has the UTF-8 mark: bad bytes become U+FFFD
-    bool keepsBytes_ = false;       // the separator is ASCII: runs may keep the file's bytes
     std::size_t pieceBytes_ = 0;
     unsigned pieces_ = 1;
     std::vector<CellExtents> pieceCells_;  // a piece's rows, their room kept from run to run

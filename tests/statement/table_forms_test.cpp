@@ -1,5 +1,5 @@
-// The two forms of a statement table: read whole (in turn or in pieces) or
-// in runs, a UTF-8 file keeps its own bytes, and every road
+// The two forms of a statement table: read whole (in turn or in pieces), a
+// UTF-8 file keeps its own bytes, read in runs it is decoded, and every road
 // gives the same values as the same file read as UTF-16; fields are handed
 // over as ASCII only where they are, and a separator that is not ASCII keeps
 // the UTF-16 form and still splits right.
@@ -91,7 +91,7 @@ protected:
     struct Road {
         const char* name;
         std::function<bool(const std::string&, const Visit&)> read;
-        bool keepsBytes;  // a table keeps a UTF-8 file's bytes
+        bool keepsBytes;  // a whole table keeps a UTF-8 file's bytes; a run is decoded
     };
     static std::vector<Road> roads() {
         return {
@@ -121,7 +121,7 @@ protected:
                      visit(block);
                  }
              },
-             true},
+             false},
         };
     }
 
@@ -256,33 +256,24 @@ TEST_F(TableForms, ASeparatorBeyondAsciiKeepsUtf16AndSplitsRight) {
 }
 
 TEST_F(TableForms, MarkedBadBytesAreReplacedInUtf16OnEveryRoad) {
-    // Bad bytes only in the later rows: the runs before them keep their
-    // bytes, the runs that hold them are decoded, and the values are those
-    // of the file read whole.
     std::string text = "\xEF\xBB\xBF";
-    for (int i = 0; i < 300; ++i) text += std::to_string(i) + (i < 150 ? ",a\xC3\xA9,b\n" : ",a\xFF,b\n");
+    for (int i = 0; i < 300; ++i) text += std::to_string(i) + ",a\xFF,b\n";
     prepare(text, "ColNameHeader=False\nFormat=CSVDelimited\ncol1=A char\ncol2=B char\ncol3=C char\n");
     const StatementTable whole = readStatementFile(path(), "s.csv", PieceSplit{1, 1});
     EXPECT_FALSE(whole.holdsBytes());
-    EXPECT_EQ(whole.value(0, 1), u"a\u00E9");
-    EXPECT_EQ(whole.value(299, 1), u"a\uFFFD");
+    EXPECT_EQ(whole.value(0, 1), u"a\uFFFD");
     const Rows expected = rowsOf(whole);
-    for (const unsigned pieces : {1u, 3u}) {
-        Rows runs;
-        auto reader = StatementBlockReader::open(path(), "s.csv", 1024);
-        ASSERT_TRUE(reader);
-        reader->setPieces(pieces, 256);
-        StatementTable block;
-        bool someBytes = false, someDecoded = false;
-        while (reader->next(block) == StatementBlockReader::Status::Block) {
-            (block.holdsBytes() ? someBytes : someDecoded) = true;
-            const Rows part = rowsOf(block);
-            runs.insert(runs.end(), part.begin(), part.end());
-        }
-        EXPECT_TRUE(someBytes) << pieces;
-        EXPECT_TRUE(someDecoded) << pieces;
-        EXPECT_EQ(runs, expected) << pieces;
+    Rows runs;
+    auto reader = StatementBlockReader::open(path(), "s.csv", 1024);
+    ASSERT_TRUE(reader);
+    reader->setPieces(3, 256);
+    StatementTable block;
+    while (reader->next(block) == StatementBlockReader::Status::Block) {
+        EXPECT_FALSE(block.holdsBytes());
+        const Rows part = rowsOf(block);
+        runs.insert(runs.end(), part.begin(), part.end());
     }
+    EXPECT_EQ(runs, expected);
 }
 
 TEST_F(TableForms, ValuesAppendAsTheUtf8OfTheirText) {
