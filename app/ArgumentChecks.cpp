@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <charconv>
-#include <limits>
 
 namespace brevantor::cli {
 
@@ -31,27 +30,32 @@ CLI::Validator oneOf(std::vector<std::string> choices) {
         "");
 }
 
-CLI::Validator positiveWhole() {
+CLI::Validator positiveWhole(long long maximum) {
     return CLI::Validator(
-        [](std::string& value) -> std::string {
+        [maximum](std::string& value) -> std::string {
             long long number = 0;
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-            if (error == std::errc() && end == value.data() + value.size() && number >= 1 &&
-                number <= std::numeric_limits<int>::max())
+            // A text that is no number at all is left to the conversion,
+            // which says so; a number beyond the range is refused here, before
+            // the conversion could clamp it to the largest one.
+            if (error == std::errc::invalid_argument) return {};
+            if (error == std::errc() && end == value.data() + value.size() && number >= 1 && number <= maximum)
                 return {};
             return "值" + inQuotes(value) + "无效，应为从 1 起的整数。";
         },
         "");
 }
 
-CLI::Validator schemeName() {
+CLI::Validator trimmedName(std::string blankRefusal) {
     return CLI::Validator(
-        [](std::string& value) -> std::string {
+        [blankRefusal](std::string& value) -> std::string {
             value = core::trimSpaces(QString::fromStdString(value)).toString().toStdString();
-            return value.empty() ? "没有输入方案名！" : std::string();
+            return value.empty() ? blankRefusal : std::string();
         },
         "");
 }
+
+CLI::Validator schemeName() { return trimmedName("没有输入方案名！"); }
 
 CLI::Validator statementFormat() {
     return CLI::Validator(

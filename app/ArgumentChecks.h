@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,15 @@ namespace brevantor::cli {
 // One of choices, exactly as written.
 CLI::Validator oneOf(std::vector<std::string> choices);
 
-// A whole number from 1.
-CLI::Validator positiveWhole();
+// A whole number from 1 to maximum, written in decimal digits (a text that is
+// no number at all is left to CLI11's conversion and its message).
+CLI::Validator positiveWhole(long long maximum = std::numeric_limits<int>::max());
 
-// A scheme name as the name prompt takes it: the spaces at both ends taken
-// off; nothing left is refused.
+// A name as the name prompt takes it: the spaces at both ends taken off;
+// nothing left is refused with blankRefusal.
+CLI::Validator trimmedName(std::string blankRefusal);
+
+// A scheme name, trimmed as trimmedName does.
 CLI::Validator schemeName();
 
 // A --format the open options dialog has a layout for: csv, tab, fixed or

@@ -3,6 +3,7 @@
 #include "Refusal.h"
 #include "UsageText.h"
 
+#include "core/RuntimeError.h"
 #include "statement/ReaderError.h"
 
 #include <cstdlib>
@@ -17,11 +18,6 @@ void printJson(const nlohmann::ordered_json& document) {
     std::cout.flush();
 }
 
-void fail(Context& ctx, const std::string& message) {
-    printJson({{"ok", false}, {"message", message}});
-    ctx.exitStatus = kFailed;
-}
-
 void fail(Context& ctx, const std::string& message, const std::string& check) {
     printJson({{"ok", false}, {"message", message}, {"check", check}});
     ctx.exitStatus = kFailed;
@@ -32,7 +28,9 @@ void fail(Context& ctx, const std::exception& failure) {
         return fail(ctx, refusal->what(), refusal->check());
     if (const auto* refusal = dynamic_cast<const statement::ReaderError*>(&failure))
         return failWithReaderRefusal(ctx, refusal->description(), *refusal);
-    fail(ctx, failure.what());
+    if (const auto* error = dynamic_cast<const core::RuntimeError*>(&failure))
+        return fail(ctx, error->description(), kSuiteFailureCheck);
+    fail(ctx, failure.what(), kFailureCheck);
 }
 
 void failWithReaderRefusal(Context& ctx, const std::string& message, const statement::ReaderError& refusal) {
@@ -53,7 +51,7 @@ void usageError(Context& ctx, const std::string& message) {
 
 void reportUsage(Context& ctx, const std::string& message) {
     // A script reads stdout; a person at a terminal reads stderr.
-    printJson({{"ok", false}, {"message", message}});
+    printJson({{"ok", false}, {"message", message}, {"check", kUsageCheck}});
     std::cerr << "brevantor: " << message << '\n';
     ctx.exitStatus = kUsage;
 }

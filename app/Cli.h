@@ -24,15 +24,21 @@ struct Context {
 // Prints one JSON document (UTF-8, one line) on stdout.
 void printJson(const nlohmann::ordered_json& document);
 
-// Prints {"ok":false,"message":M} and marks the run as failed (exit 1).
-void fail(Context& ctx, const std::string& message);
+// The checks of failures that no command foresaw: a failure of the suite (a
+// store operation, one of its objects) and any other failure of the program.
+inline constexpr const char* kSuiteFailureCheck = "suite failure";
+inline constexpr const char* kFailureCheck = "failure";
+// The check of wrong usage (exit 2).
+inline constexpr const char* kUsageCheck = "usage";
 
-// The same with the check that refused: {"ok":false,"message":M,"check":C}.
+// Prints {"ok":false,"message":M,"check":C} and marks the run as failed
+// (exit 1). Every refusal names its check, so that a script can tell them
+// apart without reading the message.
 void fail(Context& ctx, const std::string& message, const std::string& check);
 
 // A failure caught by a command: a Refusal with its check, a refusal of the
-// statement reader as failWithReaderRefusal answers it, anything else with
-// its message alone.
+// statement reader as failWithReaderRefusal answers it, a run-time error of
+// the suite as "suite failure", anything else as "failure".
 void fail(Context& ctx, const std::exception& failure);
 
 // message with the reader's refusal behind it: the "line" it lies on, its
@@ -40,7 +46,7 @@ void fail(Context& ctx, const std::exception& failure);
 // first byte, where the refusal has a place in the file.
 void failWithReaderRefusal(Context& ctx, const std::string& message, const statement::ReaderError& refusal);
 
-// Reports wrong usage as {"ok":false,"message":M} on stdout and the message
+// Reports wrong usage as {"ok":false,"message":M,"check":"usage"} on stdout and the message
 // on stderr, and marks the run (exit 2). M is message followed by where the
 // running command's usage is shown (its --help).
 void usageError(Context& ctx, const std::string& message);

@@ -75,7 +75,7 @@ void runBatch(Context& ctx) {
             const std::string message = "第 " + std::to_string(lineNumber) +
                                         " 行无效：应为 {\"formula\":公式,\"row\":[文本和 null]}。请运行 brevantor "
                                         "formula eval --help 查看用法。";
-            printJson({{"ok", false}, {"message", message}});
+            printJson({{"ok", false}, {"message", message}, {"check", kUsageCheck}});
             std::cerr << "brevantor: " << message << '\n';
             bad = true;
             continue;

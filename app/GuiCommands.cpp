@@ -8,6 +8,7 @@
 // QApplication, so that nothing of either is left for the exit handlers.
 #include "Cli.h"
 #include "GuiStart.h"
+#include "StoreOpening.h"
 
 #include "component/brevantor.h"
 #include "component/ShowForm.h"
@@ -77,10 +78,11 @@ void addGuiCommands(CLI::App& app, Context& ctx) {
         // A start that cannot work says why before any dialog opens.
         const std::string store = effectiveStore(ctx);
         try {
-            if (const auto missing = missingDisplayMessage()) return fail(ctx, *missing);
-            if (const auto missing = missingStoreMessage(store)) return fail(ctx, *missing);
+            if (const auto missing = missingDisplayMessage()) return fail(ctx, *missing, kDisplayCheck);
+            if (const auto missing = missingStoreMessage(store)) return fail(ctx, *missing, kStoreCheck);
         } catch (const std::exception& failure) {
-            return fail(ctx, failure.what());
+            // A --store that names no store at all.
+            return fail(ctx, failure.what(), kStoreCheck);
         }
         static int argc = 1;
         static char name[] = "brevantor";
@@ -90,11 +92,13 @@ void addGuiCommands(CLI::App& app, Context& ctx) {
         displayFailure.reset();
         QApplication::setApplicationName("brevantor");
         try {
-            ProcessSuite suite(QString::fromStdString(store));
-            if (const auto unset = unsetStoreMessage(suite.store(), store)) return fail(ctx, *unset);
+            std::optional<ProcessSuite> suite;
+            openingStore([&] { suite.emplace(QString::fromStdString(store)); });
+            if (const auto unset = unsetStoreMessage(suite->store(), store))
+                return fail(ctx, *unset, "current period");
             std::cout << runTessiver(*account) << std::endl;
         } catch (const std::exception& failure) {
-            fail(ctx, failure.what());
+            fail(ctx, failure);
         }
     });
 }

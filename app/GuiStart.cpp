@@ -37,7 +37,7 @@ void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         return;
     }
     Context failed;
-    fail(failed, noDisplayText());
+    fail(failed, noDisplayText(), kDisplayCheck);
     std::_Exit(failed.exitStatus);
 }
 

@@ -12,6 +12,9 @@
 
 namespace brevantor::cli {
 
+// The check of a start without a window system to show the dialog on.
+inline constexpr const char* kDisplayCheck = "display";
+
 // Why no dialog can be shown on this machine (neither DISPLAY nor
 // WAYLAND_DISPLAY set, and no platform chosen through QT_QPA_PLATFORM);
 // none when a display is named.

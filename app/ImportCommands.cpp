@@ -372,7 +372,7 @@ void addImport(CLI::App& app, Context& ctx) {
                 ctx.exitStatus = kFailed;
                 break;
             case Status::Failed:
-                fail(ctx, ss(outcome.message));
+                fail(ctx, ss(outcome.message), kSuiteFailureCheck);
                 break;
             }
         });

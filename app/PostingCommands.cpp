@@ -3,6 +3,7 @@
 //   posting list [--account ID] [--year Y [--period P]]
 //   posting undo ID
 #include "AmountText.h"
+#include "ArgumentChecks.h"
 #include "Cli.h"
 #include "LocalTime.h"
 #include "Refusal.h"
@@ -12,6 +13,7 @@
 
 #include "suite/PostingData.h"
 
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -80,7 +82,11 @@ void addPostingCommands(CLI::App& app, Context& ctx) {
 
     auto id = std::make_shared<std::int64_t>(0);
     auto* undo = group->add_subcommand("undo", "撤回一次引入：删除它的行，并标记这条引入记录");
-    undo->add_option("ID", *id, "引入记录的编号（见 posting list）")->required();
+    // Checked as written: a number beyond the id's range must not become
+    // another posting's id.
+    undo->add_option("ID", *id, "引入记录的编号（见 posting list）")
+        ->required()
+        ->check(positiveWhole(std::numeric_limits<std::int64_t>::max()));
     undo->callback([&ctx, id] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);

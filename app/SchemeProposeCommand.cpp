@@ -14,6 +14,7 @@
 
 #include "ArgumentChecks.h"
 #include "Cli.h"
+#include "Refusal.h"
 #include "StatementOptions.h"
 #include "SuiteAccess.h"
 #include "TextTableChoice.h"
@@ -21,12 +22,15 @@
 #include "conversion/TextTableKinds.h"
 #include "core/RuntimeError.h"
 #include "proposal/SchemeProposal.h"
+#include "statement/ReaderError.h"
 #include "statement/SchemaFile.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
 #include "textforms/Utf.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <memory>
 
 namespace brevantor::cli {
@@ -83,13 +87,18 @@ struct ProposedText {
 std::optional<ProposedText> proposeText(Context& ctx, const std::string& file) {
     const auto bytes = statement::readWholeFile(file);
     if (!bytes) {
-        fail(ctx, "无法打开文件!");
+        // Named as the reader names them when another command opens the file.
+        std::error_code error;
+        const auto kind = std::filesystem::is_directory(file, error) ? statement::ReaderErrorKind::NotATextFile
+                                                                     : statement::ReaderErrorKind::CannotOpen;
+        fail(ctx, "无法打开文件!", std::string(statement::readerErrorName(kind)));
         return std::nullopt;
     }
     try {
         return ProposedText{file, proposal::proposeScheme(*bytes, splitStatementPath(file).second)};
     } catch (const core::RuntimeError& e) {
-        fail(ctx, e.description());
+        // The reader's refusals, with their line, kind and offset.
+        fail(ctx, e);
         return std::nullopt;
     }
 }
@@ -111,7 +120,7 @@ std::optional<ProposedText> proposeWorkbook(Context& ctx, const std::string& pat
     try {
         if (kind) tables = kind->tables(path);
     } catch (const conversion::ConversionError& refusal) {
-        fail(ctx, refusal.description());
+        fail(ctx, refusal.description(), "workbook");
         return std::nullopt;
     }
     if (tables.size() < 2) {
@@ -157,7 +166,7 @@ void propose(Context& ctx, const ProposeOptions& options) {
     runCommand(ctx, [&] {
         SuiteAccess access(ctx);
         if (const auto stored = existingScheme(access, options.name))
-            return fail(ctx, "引入方案“" + ss(*stored) + "”已经存在！");
+            throw Refusal("scheme exists", "引入方案“" + ss(*stored) + "”已经存在！");
         statement::ReadingOptions reading;
         reading.skipLines = p.options.skipLines;
         reading.characterSet = p.options.characterSet;

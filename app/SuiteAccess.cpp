@@ -7,7 +7,7 @@ namespace brevantor::cli {
 
 SuiteAccess::SuiteAccess(const Context& ctx, suite::StoreOpening opening) : suite(suite::EmbeddedSuite::create()) {
     suite->registerWith(registry);
-    props = suite->logOn(qs(effectiveStore(ctx)), {}, opening);
+    props = openingStore([&] { return suite->logOn(qs(effectiveStore(ctx)), {}, opening); });
 }
 
 void runCommand(Context& ctx, const std::function<void()>& body) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Cli.h"
+#include "StoreOpening.h"
 
 #include "suite/EmbeddedSuite.h"
 #include "suiteapi/ComponentRegistry.h"
@@ -25,8 +26,8 @@ struct SuiteAccess {
     suite::Store& store() { return suite->processSession().store; }
 };
 
-// Runs body; a failure becomes {"ok":false,"message":M} with exit 1 (and
-// "check" for a Refusal).
+// Runs body; a failure becomes {"ok":false,"message":M,"check":C} with exit 1
+// (see fail).
 void runCommand(Context& ctx, const std::function<void()>& body);
 
 inline QString qs(const std::string& text) { return QString::fromStdString(text); }

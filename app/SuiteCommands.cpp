@@ -6,6 +6,7 @@
 //   suite period dates --year Y --period P --first D --last D | suite period dates [--year Y]
 //   suite user set NAME
 //   suite copy --from URL --to URL
+#include "ArgumentChecks.h"
 #include "Cli.h"
 #include "Refusal.h"
 #include "SuiteAccess.h"
@@ -18,6 +19,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,6 +38,18 @@ nlohmann::ordered_json recordsJson(core::RecordSet records) {
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+// Runs change; a refusal by the suite's rules becomes the refusal check,
+// with nextStep (what to run, or "") after its message. The store's own
+// failures pass on as they are.
+void refusedAs(const std::string& check, const std::string& nextStep, const std::function<void()>& change) {
+    try {
+        change();
+    } catch (const core::RuntimeError& refused) {
+        if (isStoreFailure(refused)) throw;
+        throw Refusal(check, refused.description() + nextStep);
+    }
 }
 
 void addInit(CLI::App& group, Context& ctx) {
@@ -58,8 +72,8 @@ void addAccounts(CLI::App& group, Context& ctx) {
     auto options = std::make_shared<Options>();
     auto* add = account->add_subcommand("add", "新增或修改一个银行账户");
     add->add_option("--id", options->id, "账户的 FItemID")->required();
-    add->add_option("--number", options->number, "账号")->required();
-    add->add_option("--name", options->name, "账户名称")->required();
+    add->add_option("--number", options->number, "账号")->required()->transform(trimmedName("账号不能为空。"));
+    add->add_option("--name", options->name, "账户名称")->required()->transform(trimmedName("账户名称不能为空。"));
     add->callback([&ctx, options] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);
@@ -82,11 +96,16 @@ void addSettlementTypes(CLI::App& group, Context& ctx) {
     auto options = std::make_shared<Options>();
     auto* add = type->add_subcommand("add", "新增一种结算方式或给它改名");
     add->add_option("--id", options->id, "结算方式的 FItemID")->required();
-    add->add_option("--name", options->name, "结算方式名称")->required();
+    add->add_option("--name", options->name, "结算方式名称")
+        ->required()
+        ->transform(trimmedName("结算方式的名称不能为空。"));
     add->callback([&ctx, options] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);
-            suite::AccountData(access.store()).setSettlementType(options->id, qs(options->name));
+            // The one rule beyond a blank name: a name another settlement type has.
+            refusedAs("settlement type exists", "请运行 brevantor suite settlement-type list 查看已有的结算方式。", [&] {
+                suite::AccountData(access.store()).setSettlementType(options->id, qs(options->name));
+            });
             printJson({{"ok", true}});
         });
     });
@@ -211,7 +230,10 @@ void addPeriods(CLI::App& group, Context& ctx) {
             else if (profile.value(suite::kCashManagement, suite::kPeriodCountKey)) count = profile.periodCount();
             std::optional<suite::YearPeriod> max;
             if (options->maxYear) max = suite::YearPeriod{*options->maxYear, *options->maxPeriod};
-            profile.setPeriods({options->year, options->period}, count, max);
+            // A count below one, or a period beyond the year's count.
+            refusedAs(count < 1 ? "period count" : "period",
+                      count < 1 ? "" : "每年的期间数用 --count 设置。",
+                      [&] { profile.setPeriods({options->year, options->period}, count, max); });
             printJson({{"ok", true}});
         });
     });
@@ -223,11 +245,11 @@ void addUsers(CLI::App& group, Context& ctx) {
     user->require_subcommand(1);
     auto name = std::make_shared<std::string>();
     auto* set = user->add_subcommand("set", "把 NAME 设为登录的用户");
-    set->add_option("NAME", *name, "用户名")->required();
+    set->add_option("NAME", *name, "用户名")->required()->transform(trimmedName("用户名不能为空。"));
     set->callback([&ctx, name] {
         runCommand(ctx, [&] {
             SuiteAccess access(ctx);
-            suite::ProfileData(access.store()).setCurrentUser(qs(*name));
+            refusedAs("user", "", [&] { suite::ProfileData(access.store()).setCurrentUser(qs(*name)); });
             printJson({{"ok", true}});
         });
     });
@@ -243,10 +265,16 @@ void addCopy(CLI::App& group, Context& ctx) {
     copy->add_option("--to", options->to, "要填入的空存储（先创建或升级）")->required();
     copy->callback([&ctx, options] {
         runCommand(ctx, [&] {
-            suite::Store from(suite::StoreUrl::parse(qs(options->from)), suite::StoreOpening::ExistingOnly);
-            suite::Store to(suite::StoreUrl::parse(qs(options->to)), suite::StoreOpening::CreateIfMissing);
+            suite::Store from = openingStore(
+                [&] { return suite::Store(suite::StoreUrl::parse(qs(options->from)), suite::StoreOpening::ExistingOnly); });
+            suite::Store to = openingStore(
+                [&] { return suite::Store(suite::StoreUrl::parse(qs(options->to)), suite::StoreOpening::CreateIfMissing); });
+            // Refused: the same store twice, or a target that holds data.
+            const bool same = from.url().canonical == to.url().canonical;
             nlohmann::ordered_json rows = nlohmann::ordered_json::object();
-            for (const auto& [table, count] : suite::copyStore(from, to)) rows[ss(table)] = count;
+            refusedAs(same ? "same store" : "store not empty", "", [&] {
+                for (const auto& [table, count] : suite::copyStore(from, to)) rows[ss(table)] = count;
+            });
             printJson({{"ok", true}, {"rows", rows}});
         });
     });

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         return kUsage;
     } catch (const std::exception& e) {
         // A failure that no command turned into its own message.
-        fail(ctx, e.what());
+        fail(ctx, e);
     }
     return ctx.exitStatus;
 }

@@ -14,18 +14,20 @@
 #include "host/Messages.h"
 #include "host/Options.h"
 #include "host/Periods.h"
-#include "importrun/FailedFormulaMarks.h"
-#include "importrun/ImportChoices.h"
+#include "host/WaitCursor.h"
 #include "importrun/detail/PostedLineMarks.h"
 #include "importrun/detail/RaggedRowMarks.h"
+#include "importrun/FailedFormulaMarks.h"
+#include "importrun/ImportChoices.h"
 #include "importrun/ResultGrid.h"
 #include "importrun/ResultTotals.h"
 #include "importrun/StatementImport.h"
+#include "openfile/OpenStatementFlow.h"
 #include "schemes/HostSchemeServer.h"
 #include "schemes/SchemeManagerDialog.h"
-#include "openfile/OpenStatementFlow.h"
 #include "statement/StatementSchema.h"
 #include "statement/StatementTable.h"
+#include "suiteapi/BankNoteUndo.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
 
@@ -36,6 +38,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -389,6 +392,7 @@ void ImportDialog::onImport() {
     UpdateImportButtons();
     if (!cmdImport->isEnabled()) return;
     PostingOutcome outcome;
+    bool undone = false;
     try {
         PostingTarget target = postingTarget();
         // Lines already posted are marked, and the cashier chooses: only the
@@ -410,17 +414,65 @@ void ImportDialog::onImport() {
         BusyProgress progress(this, QString::fromUtf8("引入银行对账单"), QString::fromUtf8("正在检查并引入…"));
         outcome = import_->PostResults(
             target, [&progress](std::size_t done, std::size_t total) { progress.report(done, total); },
-            [this](const PostingOutcome&) { hasImported_ = true; });
+            [this](const PostingOutcome& kept) {
+                // Skipping lines posted meanwhile may leave none to post:
+                // no posting then, and the host hears "False".
+                if (kept.count == 0) return;
+                hasImported_ = true;
+                ++standingPostings_;
+            },
+            [this, &undone](const PostingOutcome& done) { undone = showCompletion(done); });
     } catch (const std::exception& failure) {
         report(failure);
         return;
     }
+    if (undone) {
+        // The lines are computed and not posted again: they may be posted
+        // anew, and the marks and totals say what the store now holds.
+        markPostedLines();
+        UpdateImportButtons();
+        return;
+    }
     if (outcome.status == PostingOutcome::Status::Posted) {
-        hasImported_ = true;
         cmdRefresh->setEnabled(false);
         cmdDelete->setEnabled(false);
         cmdImport->setEnabled(false);
     }
+}
+
+bool ImportDialog::showCompletion(const PostingOutcome& outcome) {
+    const QString title = QString::fromUtf8(core::kMessageTitle);
+    QMessageBox box(QMessageBox::Information, title, outcome.message, QMessageBox::NoButton, this);
+    box.setObjectName("msgBox");
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* ok = box.addButton(QString::fromUtf8("确定"), QMessageBox::AcceptRole);
+    QPushButton* undo = outcome.posting && outcome.count > 0
+                            ? box.addButton(QString::fromUtf8("撤销本次引入(&U)"), QMessageBox::DestructiveRole)
+                            : nullptr;
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+    if (!undo || box.clickedButton() != undo) return false;
+    const QString question =
+        QString::fromUtf8("真的要撤销本次引入吗？刚引入的 %1 条银行对账单数据将被删除。").arg(outcome.count);
+    if (host::ShowMessage(host_, question, core::kQuestionOkCancel, title) != core::kButtonOk) return false;
+    std::int64_t taken = 0;
+    try {
+        host::WaitCursor wait(host_.waitCounter());
+        taken = host_.create<suiteapi::BankNoteUndo>(suiteapi::progid::kBankNoteUndo)
+                    ->UndoPosting(host_.GetPropsString(), *outcome.posting, currentUserName_);
+    } catch (const std::exception& failure) {
+        report(failure);
+        return false;
+    }
+    // The host hears that lines were posted only while one of this
+    // dialog's postings stands.
+    hasImported_ = --standingPostings_ > 0;
+    cmdImport->setEnabled(true);
+    host::ShowMessage(
+        host_, QString::fromUtf8("引入记录 %1 已撤销，删除了 %2 条银行对账单数据。").arg(*outcome.posting).arg(taken),
+        core::kInformationOk, title);
+    return true;
 }
 
 std::int32_t ImportDialog::selectedItemData(const QComboBox* list, const char* what) const {

@@ -97,6 +97,10 @@ private:
     void onDelete();
     void onImport();
     void onClose();
+    // The completion box of a posting: its count, 确定, and 撤销本次引入(&U)
+    // when the server told which posting holds the lines. Taking it back is
+    // asked first; true when it was taken back.
+    bool showCompletion(const PostingOutcome& outcome);
     // "下一个标记" and F8: the result grid's cursor to the next marked line.
     void onNextMark();
     // Another account or period: the marks of lines already posted again.
@@ -120,6 +124,7 @@ private:
     core::RecordSet schemeRecords_;
     QString currentUserName_;
     bool hasImported_ = false;
+    int standingPostings_ = 0;     // postings of this dialog not taken back
     bool closedByButton_ = false;  // "关闭(&C)" (or Esc) ended the dialog
     bool unloaded_ = false;
 

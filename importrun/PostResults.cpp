@@ -30,6 +30,21 @@ QString duplicatedMessage(const std::vector<suiteapi::PostedMatch>& duplicates) 
 
 namespace {
 
+// The checked lines as the server pulls them, keeping the posting the
+// server says holds them.
+class PostingIdKept : public suiteapi::PostingLineSource {
+public:
+    explicit PostingIdKept(suiteapi::PostingLineSource& lines) : lines_(lines) {}
+    std::size_t lineCount() const override { return lines_.lineCount(); }
+    suiteapi::PostingLine line(std::size_t place) override { return lines_.line(place); }
+    void postedAs(std::int64_t posting) override { posting_ = posting; }
+    std::optional<std::int64_t> posting() const { return posting_; }
+
+private:
+    suiteapi::PostingLineSource& lines_;
+    std::optional<std::int64_t> posting_;
+};
+
 // The posting of postResultLines, over the lines kept checked for target
 // when there are such, else over lines checked here.
 PostingOutcome postLines(host::HostContext& host, grid::GridModel& grid, const PostingTarget& target,
@@ -40,7 +55,7 @@ PostingOutcome postLines(host::HostContext& host, grid::GridModel& grid, const P
         CheckedLines own;
         if (!kept || !kept->lines) own = checkLinesFor(host, grid, target, progress);
         CheckedLines& checked = own.lines ? own : *kept;
-        ResultLines& lines = *checked.lines;
+        PostingIdKept lines(*checked.lines);
         if (checked.result.refusal) {
             outcome.status = PostingOutcome::Status::Refused;
             outcome.refusal = *checked.result.refusal;
@@ -79,6 +94,7 @@ PostingOutcome postLines(host::HostContext& host, grid::GridModel& grid, const P
             const auto total = static_cast<std::size_t>(grid.maxRows());
             if (progress) progress(total, total);
             outcome.status = PostingOutcome::Status::Posted;
+            outcome.posting = lines.posting();
             outcome.message = postedMessage(outcome.count);
             return outcome;
         }
@@ -87,6 +103,7 @@ PostingOutcome postLines(host::HostContext& host, grid::GridModel& grid, const P
         const auto total = static_cast<std::size_t>(grid.maxRows());
         if (progress) progress(total, total);
         outcome.status = PostingOutcome::Status::Posted;
+        outcome.posting = lines.posting();
         outcome.count = handed;
         outcome.message = postedMessage(outcome.count);
     } catch (const std::exception& failure) {
@@ -107,7 +124,8 @@ PostingOutcome postResultLines(host::HostContext& host, grid::GridModel& grid, c
 
 PostingOutcome PostResults(host::HostContext& host, grid::GridModel& grid, const PostingTarget& target,
                            const core::Progress& progress, CheckedLines* checked,
-                           const std::function<void(const PostingOutcome&)>& posted) {
+                           const std::function<void(const PostingOutcome&)>& posted,
+                           const std::function<void(const PostingOutcome&)>& completion) {
     host::WaitCursor wait(host.waitCounter());
     const PostingOutcome outcome = postLines(host, grid, target, checked, progress);
     if (outcome.status == PostingOutcome::Status::Refused) {
@@ -118,7 +136,10 @@ PostingOutcome PostResults(host::HostContext& host, grid::GridModel& grid, const
         // Once Append has accepted the lines, the outcome is a posting
         // whatever the message box does.
         if (posted) posted(outcome);
-        host::ShowMessage(host, outcome.message, core::kInformationOk);
+        if (completion)
+            completion(outcome);
+        else
+            host::ShowMessage(host, outcome.message, core::kInformationOk);
     }
     return outcome;
 }

@@ -38,6 +38,7 @@ struct PostingOutcome {
     LineRefusal refusal;     // Refused: the first line that failed
     std::vector<suiteapi::PostedMatch> duplicates;  // lines already posted (place = grid row - 1), when looked for
     std::size_t skipped = 0;  // Skip: the lines left out
+    std::optional<std::int64_t> posting;  // Posted: the posting that holds the lines, when the server told it
     QString message;         // the text for the user (the warning, the completion, or the failure)
 };
 
@@ -56,9 +57,12 @@ PostingOutcome postResultLines(host::HostContext& host, grid::GridModel& resultG
 // before the warning), or the completion message. posted runs once the server
 // has accepted the lines, before the completion message is shown, so that
 // whatever happens while that box is open finds the posting recorded.
+// completion, when given, shows the completion in place of the message box
+// (the import dialog's box, which offers to take the posting back).
 PostingOutcome PostResults(host::HostContext& host, grid::GridModel& resultGrid, const PostingTarget& target,
                            const core::Progress& progress = {}, CheckedLines* checked = nullptr,
-                           const std::function<void(const PostingOutcome&)>& posted = {});
+                           const std::function<void(const PostingOutcome&)>& posted = {},
+                           const std::function<void(const PostingOutcome&)>& completion = {});
 
 // The warning of a refused line: "第 i 行数据不正确，不能引入！", CR LF twice, the reason.
 QString refusedLineMessage(int line, const QString& reason);

@@ -100,9 +100,10 @@ PostingOutcome StatementImport::post(const PostingTarget& target, const core::Pr
 }
 
 PostingOutcome StatementImport::PostResults(const PostingTarget& target, const core::Progress& progress,
-                                            const std::function<void(const PostingOutcome&)>& posted) {
+                                            const std::function<void(const PostingOutcome&)>& posted,
+                                            const std::function<void(const PostingOutcome&)>& completion) {
     std::optional<CheckedLines> checked = takeChecked(target);
-    return importrun::PostResults(host_, grid_, target, progress, checked ? &*checked : nullptr, posted);
+    return importrun::PostResults(host_, grid_, target, progress, checked ? &*checked : nullptr, posted, completion);
 }
 
 std::optional<CheckedLines> StatementImport::takeChecked(const PostingTarget& target) {

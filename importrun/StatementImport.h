@@ -84,7 +84,8 @@ public:
     // grid's cursor on a refused line and the outcome's message box; posted
     // runs before the completion box, once the lines are in.
     PostingOutcome PostResults(const PostingTarget& target, const core::Progress& progress = {},
-                               const std::function<void(const PostingOutcome&)>& posted = {});
+                               const std::function<void(const PostingOutcome&)>& posted = {},
+                               const std::function<void(const PostingOutcome&)>& completion = {});
 
 private:
     // The lines findPosted kept for target, or none; taking them lets them go.

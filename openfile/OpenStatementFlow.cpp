@@ -5,6 +5,7 @@
 #include "core/SplitPath.h"
 #include "grid/GridModel.h"
 #include "host/QtMessageService.h"
+#include "openfile/FileDialogColumns.h"
 #include "statement/StatementTable.h"
 
 #include <QFileDialog>
@@ -20,13 +21,10 @@ QString statementFileFilter() {
         "MT940 与 camt.053 对账单 (*.sta *.mt940 *.940 *.txt *.xml);;所有文件 (*.*)");
 }
 
-namespace {
-
-// The chosen file's full name, or "" when the dialog was cancelled.
 QString chooseStatementFile(QWidget* parent, const QString& startDirectory) {
     QFileDialog dialog(parent);
     dialog.setObjectName("dlgFile");
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    FileDialogColumns::applyTo(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(statementFileFilter().split(";;"));
@@ -35,8 +33,6 @@ QString chooseStatementFile(QWidget* parent, const QString& startDirectory) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().front();
 }
-
-}  // namespace
 
 void OpenStatementFile(QWidget* parent, const OpenTypeServices& services,
                        const std::function<void(const std::string&, const std::string&)>& loadStatementFile,

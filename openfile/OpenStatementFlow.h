@@ -33,6 +33,10 @@ using statement::StatementTable;
 // files.
 QString statementFileFilter();
 
+// The file dialog "dlgFile" on its own (starting in startDirectory when
+// given): the chosen file's full name, or "" when it was cancelled.
+QString chooseStatementFile(QWidget* parent, const QString& startDirectory);
+
 // OpenStatementFile. Shows the file dialog (Qt's own, objectName "dlgFile",
 // starting in startDirectory when given); a cancelled dialog or an empty name
 // ends the flow without a message. Then shows dlgOpenType for the file and,

@@ -1,12 +1,15 @@
 // The open options dialog: form, load, layout rule, OK, Cancel and unload.
 #include "openfile/OpenTypeDialog.h"
 
-#include "textforms/NumberText.h"
 #include "host/AccessibleNames.h"
 #include "host/DialogFonts.h"
 #include "host/ListServices.h"
 #include "host/QtMessageService.h"
+#include "openfile/RememberedSkipLines.h"
+#include "openfile/ScratchConversion.h"
+#include "openfile/StatementPreview.h"
 #include "statement/SchemaFile.h"
+#include "textforms/NumberText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include <cmath>
 #include <optional>
@@ -80,7 +84,7 @@ OpenTypeDialog::~OpenTypeDialog() { unload(); }
 void OpenTypeDialog::buildForm() {
     setObjectName("dlgOpenType");
     setWindowTitle(QString::fromUtf8("文本文件打开方式"));
-    host::makeFixedForm(this, 5010, 3690);
+    host::makeFixedForm(this, 10590, 3690);
 
     frame_ = new QGroupBox(QString::fromUtf8("打开方式"), this);
     frame_->setObjectName("Frame1");
@@ -118,12 +122,18 @@ void OpenTypeDialog::buildForm() {
     cmdCancel->setObjectName("cmdCancel");
     cmdCancel->setGeometry(host::twipsRect(3780, 690, 1080, 360));
 
+    cmdAuto = new QPushButton(QString::fromUtf8("自动识别(&A)"), this);
+    cmdAuto->setObjectName("cmdAuto");
+    cmdAuto->setGeometry(host::twipsRect(3780, 1170, 1080, 360));
+    cmdAuto->setToolTip(QString::fromUtf8("按文件的内容填写打开方式和读入选项"));
+
     host::nameByLabel(Label1, cboFormat);
     host::nameByLabel(lblDelimiter, txtDelimiter);
     buildReadingFrame();
     host::nameByLabel(lblSkipLines, txtSkipLines);
     host::nameByLabel(lblEncoding, cboEncoding);
     host::nameByLabel(lblSheet, cboSheet);
+    buildPreviewFrame();
 
     setTabOrder(cboFormat, txtDelimiter);
     setTabOrder(txtDelimiter, chkHeader);
@@ -132,8 +142,18 @@ void OpenTypeDialog::buildForm() {
     setTabOrder(cboEncoding, cboSheet);
     setTabOrder(cboSheet, cmdOk);
     setTabOrder(cmdOk, cmdCancel);
+    setTabOrder(cmdCancel, cmdAuto);
+    setTabOrder(cmdAuto, spdPreview);
 
     connect(cboFormat, &QComboBox::currentIndexChanged, this, [this] { applyLayoutRule(); });
+    connect(cmdAuto, &QPushButton::clicked, this, [this] { onAutoDetect(); });
+    // The preview follows every control that changes how the file is read.
+    connect(cboFormat, &QComboBox::currentIndexChanged, this, [this] { refreshPreview(); });
+    connect(txtDelimiter, &QLineEdit::textChanged, this, [this] { refreshPreview(); });
+    connect(chkHeader, &QCheckBox::toggled, this, [this] { refreshPreview(); });
+    connect(txtSkipLines, &QLineEdit::textChanged, this, [this] { refreshPreview(); });
+    connect(cboEncoding, &QComboBox::currentIndexChanged, this, [this] { refreshPreview(); });
+    connect(cboSheet, &QComboBox::currentIndexChanged, this, [this] { refreshPreview(); });
     connect(cmdOk, &QPushButton::clicked, this, [this] { onOk(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { onCancel(); });
 }
@@ -177,7 +197,10 @@ void OpenTypeDialog::buildReadingFrame() {
 }
 
 void OpenTypeDialog::setDict(const core::KeyedRecord& dict) {
+    holdPreview_ = true;
     dict_ = dict;
+    convertedBytes_.clear();
+    firstBytes_.reset();
     const core::Variant name = dict_.get(QStringLiteral("FileName"));
     kind_ = name.type() == core::Variant::Type::Text && services_.kinds
                 ? services_.kinds->kindOfFile(dictText("Path"), name.asText().toStdString())
@@ -193,7 +216,19 @@ void OpenTypeDialog::setDict(const core::KeyedRecord& dict) {
             tableFailure_ = core::toRuntimeError(failure, "dlgOpenType").description();
         }
     }
-    if (!kind_ && name.type() == core::Variant::Type::Text) showOwnSection();
+    if (!kind_ && name.type() == core::Variant::Type::Text) {
+        firstBytes_ = readFirstBytes(dictText("Path") + dictText("FileName"));
+        showOwnSection();
+    } else if (kind_) {
+        // A workbook's text has no section of its own before OK: the
+        // remembered lines to skip stay only when its chosen table shows
+        // they were meant.
+        std::string failure;
+        const std::optional<FirstBytes> first = previewBytes(failure);
+        const std::optional<int> skip = statement::parseSkipLines(txtSkipLines->text().toStdString());
+        if (!first || !skip || !rememberedSkipMeant(completeLines(*first, CharacterSet::Automatic), *skip))
+            txtSkipLines->setText(QStringLiteral("0"));
+    }
     lblSheet->setEnabled(kind_ != nullptr);
     cboSheet->setEnabled(kind_ != nullptr);
     // A converted file becomes comma-separated UTF-8 text: the options its
@@ -205,12 +240,16 @@ void OpenTypeDialog::setDict(const core::KeyedRecord& dict) {
     lblEncoding->setEnabled(!encodingDecided);
     cboEncoding->setEnabled(!encodingDecided);
     applyLayoutRule();
+    holdPreview_ = false;
+    refreshPreview();
 }
 
 // A text file's own section in "Schema.ini" wins over the remembered
-// options: it says how this file was read last. A file without one starts
-// with no lines skipped, since the remembered number belongs to another
-// bank's file and would silently drop this file's first lines.
+// options: it says how this file was read last. A file without one keeps
+// the remembered number of lines to skip only when its first lines show a
+// preamble of that many lines (RememberedSkipLines.h); otherwise it starts
+// with none skipped, since the number belongs to another bank's file and
+// would silently drop this file's first rows.
 void OpenTypeDialog::showOwnSection() {
     std::optional<statement::StatementLayout> own;
     try {
@@ -219,7 +258,9 @@ void OpenTypeDialog::showOwnSection() {
         // No section of its own, or one that cannot be read.
     }
     if (!own) {
-        txtSkipLines->setText(QStringLiteral("0"));
+        const std::optional<int> skip = statement::parseSkipLines(txtSkipLines->text().toStdString());
+        if (!firstBytes_ || !skip || !rememberedSkipMeant(completeLines(*firstBytes_, CharacterSet::Automatic), *skip))
+            txtSkipLines->setText(QStringLiteral("0"));
         return;
     }
     const int format = own->fields == statement::FieldLayout::CsvDelimited   ? 0

@@ -8,14 +8,23 @@
 // converted on OK into the comma-separated text file beside it, which is then
 // prepared as 逗号分隔 whatever layout the list shows (the controls its kind
 // decides are disabled meanwhile, and what they remember stays as it was).
+// Beside them a preview of the file's first lines as the reader will read
+// them under the options the controls show (the sheet chosen converted into
+// a folder of its own, nothing beside the file), and 自动识别(&A), which fills
+// the controls with the options guessed from the file; nothing is written
+// before OK.
 #pragma once
 
 #include "core/KeyedRecord.h"
-#include "statement/StatementLayout.h"
 #include "openfile/OpenTypeServices.h"
+#include "openfile/StatementPreview.h"
+#include "statement/StatementLayout.h"
 
 #include <QDialog>
 #include <QString>
+
+#include <map>
+#include <memory>
 
 #include <functional>
 #include <optional>
@@ -27,8 +36,11 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableWidget;
 
 namespace brevantor::openfile {
+
+class ScratchConversion;
 
 class OpenTypeDialog : public QDialog {
     Q_OBJECT
@@ -82,6 +94,16 @@ private:
     void onConvertedOk();
     std::string dictText(const char* name) const;
     void report(const std::exception& failure);
+    void buildPreviewFrame();
+    // The preview of the file under the options as the controls stand.
+    void refreshPreview();
+    // 自动识别: the controls filled with the options guessed from the file.
+    void onAutoDetect();
+    // The first lines of the text the options read: the file's own, or for
+    // a file that becomes a text table those of the chosen table converted
+    // into a folder of the dialog's; nothing, with why, when they cannot be
+    // had.
+    std::optional<FirstBytes> previewBytes(std::string& failure);
 
     OpenTypeServices services_;
     core::KeyedRecord dict_;
@@ -90,6 +112,10 @@ private:
     const conversion::TextTableKind* kind_ = nullptr;  // the dict's file becomes a text table
     std::string tableFailure_;       // why its tables could not be listed, shown on OK
     std::string preparedFileName_;
+    bool holdPreview_ = false;                      // setDict is filling the controls
+    std::optional<FirstBytes> firstBytes_;          // the dict's text file's first bytes
+    std::map<QString, FirstBytes> convertedBytes_;  // a converted table's first bytes, by table
+    std::unique_ptr<ScratchConversion> scratch_;    // where the tables are converted for the preview
 
     QGroupBox* frame_ = nullptr;
     QLabel* Label1 = nullptr;
@@ -99,6 +125,7 @@ private:
     QCheckBox* chkHeader = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdAuto = nullptr;
 
     QGroupBox* Frame2 = nullptr;
     QLabel* lblSkipLines = nullptr;
@@ -107,6 +134,10 @@ private:
     QComboBox* cboEncoding = nullptr;
     QLabel* lblSheet = nullptr;
     QComboBox* cboSheet = nullptr;
+
+    QGroupBox* Frame3 = nullptr;
+    QTableWidget* spdPreview = nullptr;
+    QLabel* lblPreview = nullptr;  // why the options cannot read the file
 };
 
 }  // namespace brevantor::openfile

@@ -1,6 +1,7 @@
 // The texts and the reading layout of proposed open options.
 #include "proposal/ProposedOptions.h"
 
+#include "proposal/detail/LayoutSniff.h"
 #include "textforms/Utf.h"
 
 namespace brevantor::proposal {
@@ -15,6 +16,8 @@ std::string formatText(const ProposedOptions& options) {
     }
     return "csv";
 }
+
+ProposedOptions sniffOptions(std::string_view bytes) { return sniffLayout(bytes); }
 
 std::string encodingText(statement::CharacterSet characterSet) {
     using statement::CharacterSet;

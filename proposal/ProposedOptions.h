@@ -8,6 +8,7 @@
 #include "statement/StatementLayout.h"
 
 #include <string>
+#include <string_view>
 
 namespace brevantor::proposal {
 
@@ -26,6 +27,11 @@ std::string formatText(const ProposedOptions& options);
 
 /// The --encoding text: "auto", "utf-8", "gb18030", "utf-16le" or "utf-16be".
 std::string encodingText(statement::CharacterSet characterSet);
+
+/// The open options guessed from the file's first bytes alone (at most the
+/// first 256 KB are looked at): what proposeScheme decides before it reads
+/// the table, for a dialog that fills its controls with them.
+ProposedOptions sniffOptions(std::string_view bytes);
 
 /// The layout the reader reads the file under with these options (no col
 /// lines: the reader learns the columns as the first preparation pass does).

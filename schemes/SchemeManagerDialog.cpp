@@ -5,6 +5,7 @@
 #include "schemes/FormulaDialog.h"
 #include "schemes/NameDialog.h"
 
+#include "core/SplitPath.h"
 #include "core/TargetFields.h"
 #include "core/TextViews.h"
 #include "grid/GridModel.h"
@@ -13,6 +14,9 @@
 #include "host/DialogFonts.h"
 #include "host/FormControls.h"
 #include "host/QtMessageService.h"
+#include "openfile/FileProposal.h"
+#include "openfile/OpenStatementFlow.h"
+#include "proposal/SchemeProposal.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -29,11 +33,20 @@ constexpr int kGridRows = static_cast<int>(core::kTargetFieldCount) + 1;  // the
 constexpr grid::GridColour kFieldColour = 13103070;    // red 222, green 239, blue 199
 constexpr grid::GridColour kFormulaColour = 15725818;  // red 250, green 244, blue 239
 
+// The note that marks a field the proposal could not decide, and its colour
+// (red 255, green 221, blue 170).
+constexpr int kUnsureFieldNote = 1;
+constexpr grid::GridColour kUnsureFieldColour = 11197951;
+// The grid's row for the row condition, once schemes carry one.
+const QString kConditionRow = QStringLiteral("行条件");
+
 // A button of the row along the bottom; none answers Enter (host::makeButton):
 // Enter in the grid defines a formula.
-QPushButton* makeBottomButton(QWidget* parent, const char* name, const char* caption, int left) {
-    return host::makeButton(parent, name, caption, host::twipsRect(left, 4080, 1380, 360));
+QPushButton* makeBottomButton(QWidget* parent, const char* name, const char* caption, int left, int width) {
+    return host::makeButton(parent, name, caption, host::twipsRect(left, 4080, width, 360));
 }
+
+QString qText(std::u16string_view text) { return QString::fromStdU16String(std::u16string(text)); }
 
 }  // namespace
 
@@ -48,7 +61,7 @@ SchemeManagerDialog::~SchemeManagerDialog() = default;
 void SchemeManagerDialog::buildForm() {
     setObjectName(QStringLiteral("dlgDesign"));
     setWindowTitle(QStringLiteral("定义引入方案"));
-    host::makeFixedForm(this, 7905, 4620);
+    host::makeFixedForm(this, 8505, 4620);
 
     Frame1 = new QGroupBox(QStringLiteral(" 方案 "), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -60,21 +73,23 @@ void SchemeManagerDialog::buildForm() {
 
     Frame2 = new QGroupBox(QStringLiteral(" 公式 "), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(host::twipsRect(2640, 90, 5145, 3840));
+    Frame2->setGeometry(host::twipsRect(2640, 90, 5745, 3840));
     grid_ = new grid::GridModel(this);
     spd = new grid::GridView(Frame2);
     spd->setObjectName(QStringLiteral("spd"));
-    spd->setGeometry(host::twipsRect(105, 285, 4935, 3435));
+    spd->setGeometry(host::twipsRect(105, 285, 5535, 3435));
     spd->setGridModel(grid_);
     spd->setEditTriggers(QAbstractItemView::NoEditTriggers);
     spd->verticalHeader()->setDefaultSectionSize(spd->fontMetrics().height() + 8);  // seven rows in view
     spd->installEventFilter(this);
 
-    cmdInsert = makeBottomButton(this, "cmdInsert", "新增方案(&N)", 120);
-    cmdDelete = makeBottomButton(this, "cmdDelete", "删除方案(&D)", 1650);
-    cmdSaveAs = makeBottomButton(this, "cmdSaveAs", "方案另存为...", 3180);
-    cmdFormula = makeBottomButton(this, "cmdFormula", "定义公式", 4710);
-    cmdCancel = makeBottomButton(this, "cmdCancel", "关闭(&C)", 6405);
+    cmdInsert = makeBottomButton(this, "cmdInsert", "新增方案(&N)", 120, 1260);
+    cmdPropose = makeBottomButton(this, "cmdPropose", "按文件生成方案(&G)", 1440, 1800);
+    cmdPropose->setToolTip(QStringLiteral("读取一个银行对账单文件，按它的内容生成新的引入方案"));
+    cmdDelete = makeBottomButton(this, "cmdDelete", "删除方案(&D)", 3300, 1260);
+    cmdSaveAs = makeBottomButton(this, "cmdSaveAs", "方案另存为...", 4620, 1380);
+    cmdFormula = makeBottomButton(this, "cmdFormula", "定义公式", 6060, 1080);
+    cmdCancel = makeBottomButton(this, "cmdCancel", "关闭(&C)", 7305, 1080);
 
     host::nameByCaption(lst, Frame1->title());
     host::nameByCaption(spd, Frame2->title());
@@ -82,7 +97,8 @@ void SchemeManagerDialog::buildForm() {
 
     setTabOrder(lst, spd);
     setTabOrder(spd, cmdInsert);
-    setTabOrder(cmdInsert, cmdDelete);
+    setTabOrder(cmdInsert, cmdPropose);
+    setTabOrder(cmdPropose, cmdDelete);
     setTabOrder(cmdDelete, cmdSaveAs);
     setTabOrder(cmdSaveAs, cmdFormula);
     setTabOrder(cmdFormula, cmdCancel);
@@ -90,6 +106,7 @@ void SchemeManagerDialog::buildForm() {
     connect(lst, &QListWidget::itemSelectionChanged, this, &SchemeManagerDialog::onSchemeSelected);
     connect(spd, &grid::GridView::gridDoubleClicked, this, [this] { onFormula(); });
     connect(cmdInsert, &QPushButton::clicked, this, &SchemeManagerDialog::onInsert);
+    connect(cmdPropose, &QPushButton::clicked, this, &SchemeManagerDialog::onPropose);
     connect(cmdDelete, &QPushButton::clicked, this, &SchemeManagerDialog::onDelete);
     connect(cmdSaveAs, &QPushButton::clicked, this, &SchemeManagerDialog::onSaveAs);
     connect(cmdFormula, &QPushButton::clicked, this, &SchemeManagerDialog::onFormula);
@@ -161,6 +178,7 @@ void SchemeManagerDialog::setDesign(const QString& name) {
 void SchemeManagerDialog::onSchemeSelected() {
     const QString name = selectedScheme();
     if (name.isEmpty()) return;
+    grid_->clearRowNotes(kUnsureFieldNote);
     int row = 1;
     grid_->setCurrentRow(row);
     for (const SchemeRow& record : schemeRows(records_, name)) {
@@ -259,6 +277,116 @@ void SchemeManagerDialog::onFormula() {
     } catch (const std::exception& failure) {
         report(failure);
     }
+}
+
+// 按文件生成方案: the file dialog, the proposal, the name prompt, the
+// proposal shown in the grid, and the new scheme saved only when accepted.
+void SchemeManagerDialog::onPropose() {
+    try {
+        QString startDirectory;
+        if (services_.formula.userSettings) {
+            try {
+                startDirectory = QString::fromStdString(
+                    services_.formula.userSettings->loadUserSetting("CM", "Oskavel", "Path", ""));
+            } catch (const std::exception&) {
+                // Only where the file dialog starts.
+            }
+        }
+        const QString chosen = openfile::chooseStatementFile(this, startDirectory);
+        if (chosen.isEmpty()) return;
+        const auto [directory, fileName] = core::SplitPath(chosen.toStdString());
+        proposal::SchemeProposal proposed;
+        {
+            std::shared_ptr<void> wait = services_.formula.busy();
+            proposed = openfile::proposeFromFile(directory, fileName, services_.formula.openType.kinds);
+        }
+        NameDialog prompt(*services_.messages, this);
+        prompt.exec();
+        if (prompt.tag() != QStringLiteral("True")) return;
+        const QString name = prompt.designName();
+        for (const SchemeRow& record : records_)
+            if (record.designName.compare(name, Qt::CaseInsensitive) == 0) {
+                services_.messages->showMessage("引入方案“" + record.designName.toStdString() + "”已经存在！",
+                                                core::kWarningOk, core::kMessageTitle);
+                return;
+            }
+        showProposal(proposed);
+        if (!proposalAccepted(name, QString::fromStdString(fileName), proposed)) {
+            // Back to the selected scheme's formulas, as they were.
+            grid_->clearRowNotes(kUnsureFieldNote);
+            for (int row = 1; row <= grid_->maxRows(); ++row) grid_->setCellText(2, row, QString());
+            onSchemeSelected();
+            return;
+        }
+        std::shared_ptr<void> wait = services_.formula.busy();
+        services_.server->insertImportSet(name);
+        for (int f = 0; f < proposal::kFieldCount; ++f) {
+            const std::u16string& formula = proposed.formulas[static_cast<std::size_t>(f)];
+            if (!formula.empty())
+                services_.server->updateFormula(name, qText(proposal::fieldNameOf(f)), qText(formula));
+        }
+        // The row condition goes with the formulas once the grid has a row
+        // for it, that is once schemes carry one (saved, as a field's
+        // formula, under that row's caption).
+        bool conditionRow = false;
+        for (int row = 1; row <= grid_->maxRows(); ++row)
+            conditionRow = conditionRow || grid_->cellText(1, row) == kConditionRow;
+        if (conditionRow && !proposed.condition.empty())
+            services_.server->updateFormula(name, kConditionRow, qText(proposed.condition));
+        LoadSchemeList();
+        setDesign(name);
+        markUnsureFields(proposed);
+    } catch (const std::exception& failure) {
+        report(failure);
+    }
+}
+
+void SchemeManagerDialog::showProposal(const proposal::SchemeProposal& proposed) {
+    for (int row = 1; row <= grid_->maxRows(); ++row) {
+        const QString field = grid_->cellText(1, row);
+        QString formula;
+        for (int f = 0; f < proposal::kFieldCount; ++f)
+            if (field == qText(proposal::fieldNameOf(f)))
+                formula = qText(proposed.formulas[static_cast<std::size_t>(f)]);
+        if (!field.isEmpty() && field == kConditionRow) formula = qText(proposed.condition);
+        grid_->setCellText(2, row, formula);
+    }
+    markUnsureFields(proposed);
+}
+
+void SchemeManagerDialog::markUnsureFields(const proposal::SchemeProposal& proposed) {
+    grid_->clearRowNotes(kUnsureFieldNote);
+    for (const proposal::UnsureReason& unsure : proposed.unsure)
+        for (int row = 1; row <= grid_->maxRows(); ++row)
+            if (grid_->cellText(1, row) == qText(unsure.field))
+                grid_->setRowNote(
+                    row, {QStringLiteral("未能确定：") + qText(unsure.reason), kUnsureFieldColour, kUnsureFieldNote});
+}
+
+// The question says everything the grid shows, in the grid's order, so that
+// it can be read while it is open: each formula, the condition, and why a
+// field is empty.
+bool SchemeManagerDialog::proposalAccepted(const QString& name, const QString& fileName,
+                                           const proposal::SchemeProposal& proposed) {
+    QString text = QStringLiteral("按文件“%1”生成的方案“%2”：\n").arg(fileName, name);
+    bool conditionShown = false;
+    for (int row = 1; row <= grid_->maxRows(); ++row) {
+        const QString field = grid_->cellText(1, row);
+        if (field.isEmpty()) continue;
+        const QString formula = grid_->cellText(2, row);
+        text += QStringLiteral("\n%1：%2").arg(field, formula.isEmpty() ? QStringLiteral("（空）") : formula);
+        conditionShown = conditionShown || field == kConditionRow;
+    }
+    if (!proposed.condition.empty() && !conditionShown)
+        text += QStringLiteral("\n%1：%2").arg(kConditionRow, qText(proposed.condition));
+    if (!proposed.unsure.empty()) {
+        text += QStringLiteral("\n\n未能确定：");
+        for (const proposal::UnsureReason& unsure : proposed.unsure)
+            text += QStringLiteral("\n%1：%2").arg(qText(unsure.field), qText(unsure.reason));
+    }
+    text += QStringLiteral("\n\n保存这个方案吗？");
+    return services_.messages->showMessage(text.toStdString(), core::kQuestionOkCancel, core::kMessageTitle) ==
+           core::kButtonOk;
 }
 
 void SchemeManagerDialog::reject() {

@@ -3,6 +3,12 @@
 // and deletes schemes on the bank-statement server, and opens the formula
 // editor for one field, saving what the editor returns.
 //
+// 按文件生成方案(&G) proposes a new scheme from a statement file the cashier
+// picks (proposal::proposeScheme): it asks for the name with the name
+// prompt, shows the proposed formulas in the grid with the fields it could
+// not decide marked (their reasons as the rows' notes), and saves the
+// scheme only when the cashier accepts it.
+//
 // The import dialog creates it, sets Design to its own selected scheme
 // (unless that is its first entry), shows it with exec() and reloads its
 // scheme list afterwards. Destroying the manager unloads the formula editor.
@@ -29,6 +35,10 @@ namespace brevantor::grid {
 class GridModel;
 class GridView;
 }  // namespace brevantor::grid
+
+namespace brevantor::proposal {
+struct SchemeProposal;
+}
 
 namespace brevantor::schemes {
 
@@ -81,6 +91,12 @@ private:
     void onSaveAs();
     void onDelete();
     void onFormula();
+    void onPropose();
+    // The proposal's formulas in the grid, its unsure fields marked.
+    void showProposal(const proposal::SchemeProposal& proposed);
+    void markUnsureFields(const proposal::SchemeProposal& proposed);
+    // Whether the cashier saves the proposal shown under name.
+    bool proposalAccepted(const QString& name, const QString& fileName, const proposal::SchemeProposal& proposed);
     // Asks for a name and, after OK, runs create with it, reloads the list and
     // selects the new name.
     void createWithName(const std::function<void(const QString&)>& create);
@@ -96,6 +112,7 @@ private:
     QGroupBox* Frame2 = nullptr;
     grid::GridView* spd = nullptr;
     QPushButton* cmdInsert = nullptr;
+    QPushButton* cmdPropose = nullptr;
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdSaveAs = nullptr;
     QPushButton* cmdFormula = nullptr;

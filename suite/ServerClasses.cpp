@@ -1,18 +1,20 @@
 // The suite's bank-statement server: Ferrowind.ImportInfo and
 // Ferrowind.ImportUpdate keep the import schemes, Ferrowind.BankNoteUpdate
-// posts statement lines. Each works for the store and user of the properties
+// posts statement lines and Ferrowind.BankNoteUndo takes a posting back. Each works for the store and user of the properties
 // text it is given. A list of records posts as a source over the list, so
 // that lists and sources go into the store by one road.
 #include "suite/detail/SuiteClasses.h"
 
 #include "suite/EmbeddedSuite.h"
 #include "suite/LineData.h"
+#include "suite/PostingData.h"
 #include "suite/detail/PostedLineSearch.h"
 #include "suite/detail/RecordLineSource.h"
 #include "suite/detail/SchemeData.h"
 #include "suite/detail/SuiteError.h"
 #include "suite/detail/UnmatchedLineSource.h"
 #include "suiteapi/BankNoteReview.h"
+#include "suiteapi/BankNoteUndo.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
 
@@ -78,7 +80,7 @@ public:
                   QString("不支持的引入方式 %1，没有引入任何数据！").arg(mode));
         Session session = suite_->sessionOf(propsString);
         const QString user = userName.isEmpty() ? session.user : userName;
-        LineData(session.store).append(accountItemId, {year, period}, user, lines);
+        lines.postedAs(LineData(session.store).append(accountItemId, {year, period}, user, lines));
     }
 
 private:
@@ -145,6 +147,7 @@ public:
         Store& store = session.store;
         const QString user = userName.isEmpty() ? session.user : userName;
         std::vector<suiteapi::PostedMatch> matches;
+        std::int64_t posting = 0;
         try {
             store.write([&] {
                 // One look-and-post at a time: a second import of the same
@@ -153,7 +156,7 @@ public:
                 // An account with no posting has no line posted: nothing is
                 // looked for, and the lines go in in one walk.
                 if (!store.run("SELECT 1 FROM postings WHERE account = ? LIMIT 1", {accountItemId}).next()) {
-                    LineData(store).appendInOneWalk(accountItemId, {year, period}, user, lines);
+                    posting = LineData(store).appendInOneWalk(accountItemId, {year, period}, user, lines);
                     if (!keep) throw RolledBack{};
                     return;
                 }
@@ -166,13 +169,14 @@ public:
                 const bool skipping = postedLines == PostedLines::Skip && !matches.empty();
                 UnmatchedLineSource kept(lines, matches);
                 if (skipping)
-                    LineData(store).append(accountItemId, {year, period}, user, kept, LineData::summaryOf(kept),
-                                           &(keys = keysWithout(keys, matches)));
+                    posting = LineData(store).append(accountItemId, {year, period}, user, kept,
+                                                     LineData::summaryOf(kept), &(keys = keysWithout(keys, matches)));
                 else
-                    LineData(store).append(accountItemId, {year, period}, user, lines, all, &keys);
+                    posting = LineData(store).append(accountItemId, {year, period}, user, lines, all, &keys);
                 // Nothing new is no posting at all, not an empty one.
                 if (!keep || (skipping && kept.lineCount() == 0)) throw RolledBack{};
             });
+            if (posting) lines.postedAs(posting);
         } catch (const RolledBack&) {
         }
         return matches;
@@ -191,6 +195,19 @@ private:
     SuitePtr suite_;
 };
 
+class SuiteBankNoteUndo : public suiteapi::BankNoteUndo {
+public:
+    explicit SuiteBankNoteUndo(SuitePtr suite) : suite_(std::move(suite)) {}
+
+    std::int64_t UndoPosting(const QString& propsString, std::int64_t posting, const QString& userName) override {
+        Session session = suite_->sessionOf(propsString);
+        return PostingData(session.store).undo(posting, userName.isEmpty() ? session.user : userName).lineCount;
+    }
+
+private:
+    SuitePtr suite_;
+};
+
 }  // namespace
 
 void registerServerClasses(const SuitePtr& suite, suiteapi::ComponentRegistry& registry) {
@@ -198,6 +215,7 @@ void registerServerClasses(const SuitePtr& suite, suiteapi::ComponentRegistry& r
     registry.registerClass(suiteapi::progid::kImportUpdate, factoryOf<SuiteImportUpdate>(suite));
     registry.registerClass(suiteapi::progid::kBankNoteUpdate, factoryOf<SuiteBankNoteUpdate>(suite));
     registry.registerClass(suiteapi::progid::kBankNoteReview, factoryOf<SuiteBankNoteReview>(suite));
+    registry.registerClass(suiteapi::progid::kBankNoteUndo, factoryOf<SuiteBankNoteUndo>(suite));
 }
 
 }  // namespace brevantor::suite

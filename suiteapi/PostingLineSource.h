@@ -39,6 +39,10 @@ public:
     virtual std::size_t lineCount() const = 0;
     // The line at place (from 0, below lineCount()).
     virtual PostingLine line(std::size_t place) = 0;
+    // Told by the server once the lines are kept: the posting that holds
+    // them, which BankNoteUndo takes back. A dry run, a posting refused or
+    // rolled back, and one that kept no line tell nothing.
+    virtual void postedAs(std::int64_t posting) { (void)posting; }
 };
 
 // The records of every line of lines, as the import run builds them: the

@@ -15,5 +15,6 @@ inline constexpr const char* kImportInfo = "Ferrowind.ImportInfo";
 inline constexpr const char* kImportUpdate = "Ferrowind.ImportUpdate";
 inline constexpr const char* kBankNoteUpdate = "Ferrowind.BankNoteUpdate";
 inline constexpr const char* kBankNoteReview = "Ferrowind.BankNoteReview";
+inline constexpr const char* kBankNoteUndo = "Ferrowind.BankNoteUndo";
 
 }  // namespace brevantor::suiteapi::progid

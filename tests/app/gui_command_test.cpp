@@ -83,13 +83,14 @@ TEST_F(GuiCommand, RefusesAStartThatCannotWork) {
         const char* env;
         const char* says;
         bool namesStore;
+        const char* check;
     } cases[] = {
-        {"no store", "", "QT_QPA_PLATFORM=offscreen", "suite init", true},
-        {"no current period", "suite init", "QT_QPA_PLATFORM=offscreen", "suite period set", true},
+        {"no store", "", "QT_QPA_PLATFORM=offscreen", "suite init", true, "store"},
+        {"no current period", "suite init", "QT_QPA_PLATFORM=offscreen", "suite period set", true, "current period"},
         {"no display", "suite init --demo", "-u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY", "没有可用的图形显示",
-         false},
+         false, "display"},
         {"display unreachable", "suite init --demo", "-u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=:1999",
-         "DISPLAY=:1999", false},
+         "DISPLAY=:1999", false, "display"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,6 +104,7 @@ TEST_F(GuiCommand, RefusesAStartThatCannotWork) {
         const auto document = nlohmann::json::parse(refused.output, nullptr, false);
         ASSERT_FALSE(document.is_discarded()) << refused.output;
         EXPECT_EQ(document["ok"], false);
+        EXPECT_EQ(document["check"], c.check);
         const std::string message = document["message"];
         EXPECT_NE(message.find(c.says), std::string::npos) << message;
         if (c.namesStore) {

@@ -1,5 +1,5 @@
-// A store that is not there is refused by every command but suite init (and
-// the target of suite copy), which alone create one: a mistyped --store makes
+// A store that is not there is refused ("check":"store") by every command but
+// suite init (and the target of suite copy), which alone create one: a mistyped --store makes
 // no directory, no file and no empty store. On PostgreSQL a store that is not
 // there is a database without the suite's tables.
 #include "ProgramFixture.h"
@@ -71,6 +71,7 @@ TEST_P(MissingStore, EveryCommandButInitRefusesItAndMakesNothing) {
         const Result r = run(command);
         EXPECT_EQ(r.status, 1) << command[0] << " " << command[1];
         EXPECT_EQ(r.output["message"], refusal()) << command[0] << " " << command[1];
+        EXPECT_EQ(r.output["check"], "store") << command[0] << " " << command[1];
         expectNothingMade();
     }
 
@@ -85,6 +86,7 @@ TEST_P(MissingStore, CopyRefusesAMissingSourceAndMakesTheTarget) {
     const Result refused = run({"suite", "copy", "--from", missing_url_, "--to", (dir_ / "copy.db").string()});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.output["message"], refusal());
+    EXPECT_EQ(refused.output["check"], "store");
     expectNothingMade();
     EXPECT_FALSE(fs::exists(dir_ / "copy.db"));
 

@@ -1,6 +1,6 @@
 // Wrong usage of every command, as a script meets it: a wrong option, a
 // missing argument and a wrong value each give exactly one JSON document on
-// stdout, {"ok":false,"message":M}, and exit 2; M says in Chinese what is
+// stdout, {"ok":false,"message":M,"check":"usage"}, and exit 2; M says in Chinese what is
 // wrong, naming the option, argument, command or value, and which --help to
 // read.
 #include "ProgramRun.h"
@@ -308,6 +308,21 @@ const UsageCase kCases[] = {
     {"posting_undo_wrong_value",
      {"posting", "undo", "first"},
      "参数 ID 的值“first”不是有效的整数。请运行 brevantor posting undo --help 查看用法。"},
+    {"posting_undo_beyond_range",
+     {"posting", "undo", "99999999999999999999"},
+     "参数 ID：值“99999999999999999999”无效，应为从 1 起的整数。请运行 brevantor posting undo --help 查看用法。"},
+    {"posting_undo_not_decimal",
+     {"posting", "undo", "0x10"},
+     "参数 ID：值“0x10”无效，应为从 1 起的整数。请运行 brevantor posting undo --help 查看用法。"},
+    {"suite_account_blank_name",
+     {"suite", "account", "add", "--id", "7", "--number", "1002.07", "--name", " "},
+     "选项 --name：账户名称不能为空。请运行 brevantor suite account add --help 查看用法。"},
+    {"suite_settlement_type_blank_name",
+     {"suite", "settlement-type", "add", "--id", "9", "--name", "   "},
+     "选项 --name：结算方式的名称不能为空。请运行 brevantor suite settlement-type add --help 查看用法。"},
+    {"suite_user_blank_name",
+     {"suite", "user", "set", "  "},
+     "参数 NAME：用户名不能为空。请运行 brevantor suite user set --help 查看用法。"},
     {"suite_period_dates_wrong_option",
      {"suite", "period", "dates", "--bogus"},
      "没有选项“--bogus”。请运行 brevantor suite period dates --help 查看用法。"},
@@ -389,7 +404,8 @@ TEST_P(UsageErrors, PrintOneJsonDocumentAndExitTwo) {
     EXPECT_EQ(document.value("ok", true), false) << run.output;
     ASSERT_TRUE(document.contains("message") && document["message"].is_string()) << run.output;
     EXPECT_EQ(document["message"].get<std::string>(), GetParam().message);
-    EXPECT_EQ(document.size(), 2u) << run.output;
+    EXPECT_EQ(document.value("check", ""), "usage") << run.output;
+    EXPECT_EQ(document.size(), 3u) << run.output;
     // No store was created for a call that was refused before it ran.
     EXPECT_FALSE(fs::exists(dir_ / "suite.db"));
 }

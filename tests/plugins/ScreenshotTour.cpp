@@ -99,9 +99,10 @@ private:
                 next();
             }
             return;
-        case 2:  // the open options: comma separated, OK
+        case 2:  // the open options: 自动识别(&A) (comma separated), the preview, OK
             if (!(dialog = modal("dlgOpenType")) || !settled()) return;
             if (auto* format = dialog->findChild<QComboBox*>(QStringLiteral("cboFormat"))) format->setCurrentIndex(0);
+            if (auto* detect = dialog->findChild<QPushButton*>(QStringLiteral("cmdAuto"))) detect->click();
             save(dialog, "open-options.png");
             click(dialog, "cmdOk");
             return next();

@@ -5,14 +5,18 @@
 #include "SuiteFixture.h"
 
 #include "suite/DemoData.h"
-#include "suite/LineData.h"
-#include "suite/PostingData.h"
+#include "suite/detail/RecordLineSource.h"
 #include "suite/detail/StoreCheck.h"
 #include "suite/detail/StoreSchema.h"
 #include "suite/detail/SuiteError.h"
+#include "suite/LineData.h"
+#include "suite/PostingData.h"
+#include "suiteapi/BankNoteReview.h"
+#include "suiteapi/BankNoteUndo.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
 
+#include <optional>
 #include <vector>
 
 namespace brevantor::suite {
@@ -98,6 +102,90 @@ TEST_P(PostingHistory, RefusesAnUnknownOrTakenBackPostingAndChangesNothing) {
     }
     EXPECT_EQ(postings()[0].undoneBy, "李四");
     EXPECT_EQ(LineData(store()).lines({}).size(), 1u);
+}
+
+// A source of records that keeps the posting the server tells it.
+class ToldSource : public RecordLineSource {
+public:
+    using RecordLineSource::RecordLineSource;
+    void postedAs(std::int64_t posting) override { told.push_back(posting); }
+    std::vector<std::int64_t> told;
+};
+
+// Each road that keeps lines tells their source the posting that holds them,
+// once; BankNoteUndo takes exactly that posting back. A road that keeps
+// nothing (a refusal of lines already posted, a dry run, a skip that leaves
+// no new line) tells nothing.
+TEST_P(PostingHistory, TheSourceIsToldItsPostingWhichUndoTakesBack) {
+    enum class Road { Append, CheckedPost, CheckedSkip, CheckedRefuse, DryRun };
+    const struct {
+        const char* name;
+        Road road;
+        bool sameLinesBefore;  // the account holds the same lines already
+        bool told;
+    } cases[] = {
+        {"append", Road::Append, true, true},
+        {"post again", Road::CheckedPost, true, true},
+        {"skip, some new", Road::CheckedSkip, false, true},
+        {"skip, nothing new", Road::CheckedSkip, true, false},
+        {"refuse", Road::CheckedRefuse, true, false},
+        {"dry run", Road::DryRun, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store().write([&] {
+            store().run("DELETE FROM statement_lines");
+            store().run("DELETE FROM postings");
+        });
+        core::KeyedRecordList lines;
+        lines.add(postedRecord(2003, 6, 1, "货款", Variant(), "", 10050, 0));
+        lines.add(postedRecord(2003, 6, 2, "利息", Variant(), "", 0, 125));
+        if (c.sameLinesBefore) {
+            core::KeyedRecordList before = lines;
+            create<suiteapi::BankNoteUpdate>(suiteapi::progid::kBankNoteUpdate)
+                ->Append(props, 1001, 2003, 6, "王五", before, 1);
+        }
+        const std::size_t postingsBefore = postings().size();
+        ToldSource source(lines);
+        auto review = create<suiteapi::BankNoteReview>(suiteapi::progid::kBankNoteReview);
+        switch (c.road) {
+            case Road::Append:
+                create<suiteapi::BankNoteUpdate>(suiteapi::progid::kBankNoteUpdate)
+                    ->AppendFrom(props, 1001, 2003, 6, "王五", source, 1);
+                break;
+            case Road::CheckedPost:
+                review->AppendCheckedFrom(props, 1001, 2003, 6, "王五", source, suiteapi::PostedLines::Post, true);
+                break;
+            case Road::CheckedSkip:
+                review->AppendCheckedFrom(props, 1001, 2003, 6, "王五", source, suiteapi::PostedLines::Skip, true);
+                break;
+            case Road::CheckedRefuse:
+                review->AppendCheckedFrom(props, 1001, 2003, 6, "王五", source, suiteapi::PostedLines::Refuse, true);
+                break;
+            case Road::DryRun:
+                review->AppendCheckedFrom(props, 1001, 2003, 6, "王五", source, suiteapi::PostedLines::Post, false);
+                break;
+        }
+        const std::vector<PostingRecord> after = postings();
+        if (!c.told) {
+            EXPECT_TRUE(source.told.empty());
+            EXPECT_EQ(after.size(), postingsBefore);
+            continue;
+        }
+        ASSERT_EQ(source.told.size(), 1u);
+        ASSERT_EQ(after.size(), postingsBefore + 1);
+        EXPECT_EQ(source.told[0], after.back().id);
+
+        auto undo = create<suiteapi::BankNoteUndo>(suiteapi::progid::kBankNoteUndo);
+        EXPECT_EQ(undo->UndoPosting(props, source.told[0], "李四"), 2);
+        const std::vector<PostingRecord> undone = postings();
+        ASSERT_TRUE(undone.back().undoneAt.has_value());
+        EXPECT_EQ(undone.back().undoneBy, "李四");
+        // The lines of an earlier posting stay.
+        EXPECT_EQ(LineData(store()).lines({}).size(), c.sameLinesBefore ? 2u : 0u);
+        // Taken back once only.
+        EXPECT_THROW(undo->UndoPosting(props, source.told[0], "李四"), core::RuntimeError);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostingHistory, testing::kEngines, testing::engineName);

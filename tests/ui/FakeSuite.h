@@ -8,6 +8,7 @@
 #include "core/VariantConversions.h"
 #include "suiteapi/AppPub.h"
 #include "suiteapi/BankNoteReview.h"
+#include "suiteapi/BankNoteUndo.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ClientBase.h"
 #include "suiteapi/CMData.h"
@@ -20,6 +21,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +49,8 @@ struct FakeSuiteData {
                                                                   {QString::fromUtf8("转账支票"), 2}};
     std::vector<core::KeyedRecordList> posted;
     std::vector<std::int32_t> postedAccounts;  // the account of each posting
+    std::vector<std::int64_t> undone;          // the postings taken back (from 1), their lines emptied
+    bool allPostedMeanwhile = false;  // a posting finds every line posted already, as if another desk had
 };
 
 namespace fake {
@@ -129,6 +133,32 @@ public:
         d_.posted.push_back(lines);
         d_.postedAccounts.push_back(account);
     }
+    // The posting's number (from 1) told to the source, as the suite tells it.
+    void AppendFrom(const QString& props, std::int32_t account, std::int32_t year, std::int32_t period,
+                    const QString& user, PostingLineSource& lines, std::int16_t mode) override {
+        BankNoteUpdate::AppendFrom(props, account, year, period, user, lines, mode);
+        lines.postedAs(static_cast<std::int64_t>(d_.posted.size()));
+    }
+
+private:
+    FakeSuiteData& d_;
+};
+
+// Taking a posting back empties its lines; a posting unknown or taken back
+// already is refused.
+class Undo final : public BankNoteUndo {
+public:
+    explicit Undo(FakeSuiteData& d) : d_(d) {}
+    std::int64_t UndoPosting(const QString&, std::int64_t posting, const QString&) override {
+        if (posting < 1 || posting > static_cast<std::int64_t>(d_.posted.size()) ||
+            std::find(d_.undone.begin(), d_.undone.end(), posting) != d_.undone.end())
+            throw RuntimeError(5, "Ferrowind.BankNoteUndo", "引入记录不存在或已经撤销。");
+        auto& lines = d_.posted[static_cast<std::size_t>(posting - 1)];
+        const auto count = static_cast<std::int64_t>(lines.count());
+        lines = KeyedRecordList();
+        d_.undone.push_back(posting);
+        return count;
+    }
 
 private:
     FakeSuiteData& d_;
@@ -143,6 +173,10 @@ public:
                                            const QString&, KeyedRecordList& lines, PostedLines mode,
                                            bool keep) override {
         std::vector<PostedMatch> found = FindPosted({}, account, lines);
+        if (d_.allPostedMeanwhile) {
+            found.clear();
+            for (std::size_t i = 0; i < lines.count(); ++i) found.push_back({i, 1, "2003-06-30T09:00:00+08:00"});
+        }
         if (mode == PostedLines::Refuse && !found.empty()) return found;
         if (keep) {
             KeyedRecordList kept = lines;
@@ -156,6 +190,15 @@ public:
             d_.posted.push_back(kept);
             d_.postedAccounts.push_back(account);
         }
+        return found;
+    }
+    std::vector<PostedMatch> AppendCheckedFrom(const QString& props, std::int32_t account, std::int32_t year,
+                                               std::int32_t period, const QString& user, PostingLineSource& lines,
+                                               PostedLines mode, bool keep) override {
+        const std::size_t before = d_.posted.size();
+        std::vector<PostedMatch> found =
+            BankNoteReview::AppendCheckedFrom(props, account, year, period, user, lines, mode, keep);
+        if (d_.posted.size() > before) lines.postedAs(static_cast<std::int64_t>(d_.posted.size()));
         return found;
     }
     std::vector<PostedMatch> FindPosted(const QString&, std::int32_t account, const KeyedRecordList& lines) override {
@@ -258,6 +301,7 @@ inline void registerFakeSuite(suiteapi::ComponentRegistry& registry, FakeSuiteDa
     registry.registerClass(progid::kImportInfo, [&data] { return std::make_shared<fake::Schemes>(data); });
     registry.registerClass(progid::kBankNoteUpdate, [&data] { return std::make_shared<fake::Poster>(data); });
     registry.registerClass(progid::kBankNoteReview, [&data] { return std::make_shared<fake::Review>(data); });
+    registry.registerClass(progid::kBankNoteUndo, [&data] { return std::make_shared<fake::Undo>(data); });
     registry.registerClass(progid::kSettTypeInfo, [&data] { return std::make_shared<fake::SettTypes>(data); });
     registry.registerClass(progid::kShareProps, [] { return std::make_shared<fake::Props>(); });
     registry.registerClass(progid::kClientBase, [] { return std::make_shared<fake::Client>(); });

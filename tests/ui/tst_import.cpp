@@ -126,6 +126,8 @@ private slots:
     void closingInThreeWays();
     void hostToldOfAPostingHoweverClosed_data();
     void hostToldOfAPostingHoweverClosed();
+    void undoFromTheCompletionBox_data();
+    void undoFromTheCompletionBox();
     void tessiverReturnsTheResultText();
     void entryPoints();
     void qtTextsInChineseAndTheFileFilter();
@@ -1001,6 +1003,119 @@ void tst_Import::hostToldOfAPostingHoweverClosed() {
     if (!closeOverTheCompletionBox) dialog.close();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.resultText(), QString("True"));
+}
+
+namespace {
+
+// What the message boxes that come one after another showed, each answered
+// by the button of its caption in turn (its first button for an empty one).
+struct BoxesInTurn {
+    QStringList texts;
+    QList<QStringList> captions;
+};
+
+void answerInTurn(const std::shared_ptr<BoxesInTurn>& seen, const QStringList& answers, int index = 0,
+                  QWidget* previous = nullptr) {
+    if (index >= answers.size()) return;
+    uitest::whenModal<QMessageBox>(
+        [seen, answers, index](QMessageBox* box) {
+            seen->texts << box->text();
+            QStringList captions;
+            for (QAbstractButton* button : box->buttons()) captions << button->text();
+            seen->captions << captions;
+            QAbstractButton* pressed = box->buttons().value(0);
+            for (QAbstractButton* button : box->buttons())
+                if (!answers[index].isEmpty() && button->text() == answers[index]) pressed = button;
+            answerInTurn(seen, answers, index + 1, box);
+            pressed->click();
+        },
+        previous);
+}
+
+}  // namespace
+
+// The completion box offers to take the posting back: asked first, then
+// done as the command line's "posting undo" does. After it the host is told
+// what is true, and the marks and the totals line say what the account
+// still holds: the second file's first two lines, posted before, stay
+// marked; its three lines may be posted again.
+void tst_Import::undoFromTheCompletionBox_data() {
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("undone");
+    const QString undo = QString::fromUtf8("撤销本次引入(&U)");
+    QTest::newRow("确定") << QStringList{QString::fromUtf8("确定")} << false;
+    QTest::newRow("undo, then cancel the question") << QStringList{undo, QString::fromUtf8("取消")} << false;
+    QTest::newRow("undo") << QStringList{undo, QString::fromUtf8("确定"), QString()} << true;
+    // Another desk posted the new line meanwhile: nothing is posted, there
+    // is nothing to take back, and the host hears "False".
+    QTest::newRow("only the new lines, all posted meanwhile") << QStringList{QString::fromUtf8("确定")} << false;
+}
+
+void tst_Import::undoFromTheCompletionBox() {
+    QFETCH(QStringList, answers);
+    QFETCH(bool, undone);
+    Suite suite;
+    addScheme(suite.data, "工行", "f0", "f2", "f3");
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-30,手续费,0,2\n");
+    const auto openAndCompute = [&](importrun::ImportDialog& dialog) {
+        dialog.load();
+        dialog.setItemID(101);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
+        openThroughDialogs(dialog, path);
+        QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    };
+    {
+        importrun::ImportDialog first(suite.host);
+        openAndCompute(first);
+        auto done = uitest::answerMessage(QString::fromUtf8("确定"));
+        QTest::mouseClick(child<QPushButton>(&first, "cmdImport"), Qt::LeftButton);
+        QVERIFY(done->seen);
+    }
+    writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-30,手续费,0,2\n2003-6-30,利息,0,1.5\n");
+    importrun::ImportDialog dialog(suite.host);
+    openAndCompute(dialog);
+    const bool meanwhile = QByteArray(QTest::currentDataTag()).startsWith("only the new lines");
+    suite.data.allPostedMeanwhile = meanwhile;
+    auto seen = std::make_shared<BoxesInTurn>();
+    answerInTurn(seen, QStringList{QString::fromUtf8(meanwhile ? "只引入新的行(&N)" : "全部引入(&A)")} + answers);
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdImport"), Qt::LeftButton);
+    QTRY_COMPARE(seen->texts.size(), answers.size() + 1);
+    if (meanwhile) {
+        QCOMPARE(seen->texts[1], QString::fromUtf8("引入数据完毕，共引入了 0 条银行对账单数据！"));
+        QCOMPARE(seen->captions[1], QStringList{QString::fromUtf8("确定")});
+        QVERIFY(!dialog.hasImported());
+        child<QPushButton>(&dialog, "cmdCancel")->click();
+        QCOMPARE(dialog.resultText(), QString("False"));
+        return;
+    }
+    QCOMPARE(seen->texts[1], QString::fromUtf8("引入数据完毕，共引入了 3 条银行对账单数据！"));
+    QCOMPARE(seen->captions[1], (QStringList{QString::fromUtf8("确定"), QString::fromUtf8("撤销本次引入(&U)")}));
+    if (answers.size() > 1)
+        QCOMPARE(seen->texts[2], QString::fromUtf8("真的要撤销本次引入吗？刚引入的 3 条银行对账单数据将被删除。"));
+    QCOMPARE(suite.data.posted.size(), std::size_t{2});
+    QCOMPARE(suite.data.posted[0].count(), std::size_t{2});
+    auto* import = child<QPushButton>(&dialog, "cmdImport");
+    grid::GridModel& grid = dialog.resultGrid();
+    if (undone) {
+        QCOMPARE(seen->texts[3], QString::fromUtf8("引入记录 2 已撤销，删除了 3 条银行对账单数据。"));
+        QCOMPARE(suite.data.undone, (std::vector<std::int64_t>{2}));
+        QCOMPARE(suite.data.posted[1].count(), std::size_t{0});
+        QVERIFY(!dialog.hasImported());
+        QVERIFY(import->isEnabled());
+        QVERIFY(child<QPushButton>(&dialog, "cmdRefresh")->isEnabled());
+        QCOMPARE(grid.rowNoteCount(importrun::kPostedLineNote), std::size_t{2});
+        QVERIFY(child<QLabel>(&dialog, "lblSummary")->text().endsWith(QString::fromUtf8("    其中 2 行已经引入过")));
+    } else {
+        QVERIFY(suite.data.undone.empty());
+        QCOMPARE(suite.data.posted[1].count(), std::size_t{3});
+        QVERIFY(dialog.hasImported());
+        QVERIFY(!import->isEnabled());
+    }
+    child<QPushButton>(&dialog, "cmdCancel")->click();
+    QCOMPARE(dialog.resultText(), QString(undone ? "False" : "True"));
 }
 
 void tst_Import::tessiverReturnsTheResultText() {

@@ -1,23 +1,30 @@
 // The open options dialog driven as a user would: its first look, the
 // remembered options, the layout rule, OK with its refusals, Cancel and what
 // the unload remembers.
+#include "../conversion/WorkbookFixtures.h"
+#include "conversion/detail/WorkbookKind.h"
+#include "conversion/TextTableKinds.h"
+#include "conversion/Workbook.h"
 #include "host/DialogFonts.h"
 #include "host/QtMessageService.h"
-#include "conversion/Workbook.h"
-#include "conversion/TextTableKinds.h"
-#include "conversion/detail/WorkbookKind.h"
+#include "openfile/OpenStatementFlow.h"
 #include "openfile/OpenTypeDialog.h"
+#include "openfile/StatementPreview.h"
 #include "UiDriver.h"
-#include "../conversion/WorkbookFixtures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 #include <cstdlib>
@@ -133,6 +140,14 @@ private slots:
     void workbookConvertsTheChosenSheet();
     void workbookWhoseReaderCrashesKeepsTheDialogOpen();
     void webPageOffersItsLargestTable();
+    void autoDetectFillsTheControls_data();
+    void autoDetectFillsTheControls();
+    void previewShowsTheLinesAsRead();
+    void previewOfAFilesEnd_data();
+    void previewOfAFilesEnd();
+    void rememberedSkipLinesOnlyWhereMeant_data();
+    void rememberedSkipLinesOnlyWhereMeant();
+    void fileDialogDatesInTheDefaultLocale();
 };
 
 // The format list is announced as 文件格式, not by its current layout, and
@@ -145,7 +160,8 @@ void tst_OpenType::accessibleNames() {
                                             {"txtDelimiter", QString::fromUtf8("自定义分隔符")},
                                             {"txtSkipLines", QString::fromUtf8("跳过开头行数")},
                                             {"cboEncoding", QString::fromUtf8("文件编码")},
-                                            {"cboSheet", QString::fromUtf8("工作表")}});
+                                            {"cboSheet", QString::fromUtf8("工作表")},
+                                            {"spdPreview", QString::fromUtf8("预览")}});
     QCOMPARE(child<QLabel>(&dialog, "lblDelimiter")->buddy(), child<QWidget>(&dialog, "txtDelimiter"));
 }
 
@@ -485,7 +501,11 @@ void tst_OpenType::workbookConvertsTheChosenSheet() {
         h.conversionRefusal.clear();
         child<QPushButton>(&dialog, "cmdOk")->click();
         QCOMPARE(dialog.tag(), QString("True"));
-        QCOMPARE(h.converted, (std::vector<std::string>{"/d/|june.xlsx|明细"}));
+        // Beside the file only OK converts; the preview converts elsewhere.
+        std::vector<std::string> besideTheFile;
+        for (const std::string& conversion : h.converted)
+            if (conversion.rfind("/d/|", 0) == 0) besideTheFile.push_back(conversion);
+        QCOMPARE(besideTheFile, (std::vector<std::string>{"/d/|june.xlsx|明细"}));
         QCOMPARE(h.prepared.size(), std::size_t{1});
         QCOMPARE(h.prepared[0].fileName, std::string("june.csv"));
         QCOMPARE(fieldsOf(h.prepared[0].layout), std::string("csv"));
@@ -526,6 +546,38 @@ void tst_OpenType::workbookWhoseReaderCrashesKeepsTheDialogOpen() {
     QVERIFY(!QFile::exists(dir.filePath("june.xlsx.csv")));
 }
 
+namespace {
+
+// A bank's export: four lines of account, name, period and currency, then
+// the column titles and the lines.
+const char* const kWithPreamble =
+    "账号：6222020200001234567\r\n户名：海川贸易有限公司\r\n起止日期：2003-06-01 至 2003-06-30\r\n币种：人民币\r\n"
+    "交易日期,摘要,借方发生额,贷方发生额,余额\r\n"
+    "2003-06-01,货款,100.50,,899.50\r\n2003-06-02,利息,,1.25,900.75\r\n2003-06-05,手续费,2.00,,898.75\r\n";
+
+const char* const kWithoutPreamble =
+    "2003-06-01,货款,100.50,0\r\n2003-06-02,利息,0,1.25\r\n2003-06-05,手续费,2.00,0\r\n2003-06-06,转账,50.00,0\r\n"
+    "2003-06-07,货款,10.00,0\r\n2003-06-08,退款,0,3.00\r\n";
+
+QString writeStatement(QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
+    QFile file(dir.filePath(QString::fromUtf8(name)));
+    if (!file.open(QIODevice::WriteOnly)) return QString();
+    file.write(bytes);
+    return dir.path() + "/";
+}
+
+// What the preview grid shows on row r: its row label and its first cell.
+QString previewLabel(QTableWidget* grid, int r) {
+    QTableWidgetItem* item = grid->verticalHeaderItem(r);
+    return item ? item->text() : QString();
+}
+QString previewCell(QTableWidget* grid, int r, int c) {
+    QTableWidgetItem* item = grid->item(r, c);
+    return item ? item->text() : QString();
+}
+
+}  // namespace
+
 // A bank's page saved as .xls through the real kinds: the sheet list names
 // its tables and starts on the largest, the statement, which OK converts.
 void tst_OpenType::webPageOffersItsLargestTable() {
@@ -549,11 +601,257 @@ void tst_OpenType::webPageOffersItsLargestTable() {
     QCOMPARE(sheets->currentText(), QString::fromUtf8("表2 list"));
     QVERIFY(!child<QComboBox>(&dialog, "cboFormat")->isEnabled());
     QVERIFY(!child<QComboBox>(&dialog, "cboEncoding")->isEnabled());
+    // The preview shows the chosen table's text; another table, its own.
+    // Nothing is written beside the page before OK.
+    auto* preview = child<QTableWidget>(&dialog, "spdPreview");
+    QCOMPARE(preview->rowCount(), 2);
+    QCOMPARE(previewCell(preview, 1, 0), QString("2024-01-03"));
+    QCOMPARE(previewCell(preview, 1, 1), QString("6"));
+    sheets->setCurrentIndex(0);
+    QCOMPARE(preview->rowCount(), 1);
+    QCOMPARE(previewCell(preview, 0, 0), QString("title"));
+    QVERIFY(!QFile::exists(dir.filePath("today.xls.csv")));
+    sheets->setCurrentIndex(1);
     child<QPushButton>(&dialog, "cmdOk")->click();
     QCOMPARE(dialog.preparedFileName(), std::string("today.xls.csv"));
     QFile text(dir.filePath("today.xls.csv"));
     QVERIFY(text.open(QIODevice::ReadOnly));
     QCOMPARE(text.readAll(), QByteArray("2024-01-02,5\r\n2024-01-03,6\r\n"));
+}
+
+// 自动识别 fills the controls with what the file's first lines show, and
+// writes nothing: no preparation, no remembered option, until OK.
+void tst_OpenType::autoDetectFillsTheControls_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<QString>("skip");
+    QTest::addColumn<QString>("encoding");
+    QTest::newRow("comma, preamble, header")
+        << QByteArray(kWithPreamble) << 0 << "" << true << "4" << QString::fromUtf8("自动");
+    QTest::newRow("tab, header") << QByteArray(
+                                        "日期\t摘要\t金额\r\n2003-06-01\t货款\t100.50\r\n2003-06-02\t利息\t-1.25\r\n"
+                                        "2003-06-03\t转账\t7.00\r\n")
+                                 << 1 << "" << true << "0" << QString::fromUtf8("自动");
+    QTest::newRow("semicolon, no header")
+        << QByteArray("2003-06-01;货款;100,50\n2003-06-02;利息;-1,25\n2003-06-03;转账;7,00\n") << 3 << ";" << false
+        << "0" << QString::fromUtf8("自动");
+    QTest::newRow("GB18030 without a mark")
+        << QByteArray(
+               "\xc8\xd5\xc6\xda,\xd5\xaa\xd2\xaa,\xbd\xf0\xb6\xee\r\n"  // 日期,摘要,金额
+               "2003-06-01,\xbb\xf5\xbf\xee,100.50\r\n2003-06-02,\xc0\xfb\xcf\xa2,-1.25\r\n")
+        << 0 << "" << true << "0" << QString("GB18030");
+}
+
+void tst_OpenType::autoDetectFillsTheControls() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, format);
+    QFETCH(QString, separator);
+    QFETCH(bool, header);
+    QFETCH(QString, skip);
+    QFETCH(QString, encoding);
+    QTemporaryDir dir;
+    const std::string path = writeStatement(dir, "june.csv", bytes).toStdString();
+    Harness h;
+    h.options["CN_Tessiver_Format"] = QString::fromUtf8("固定长度").toStdString();
+    h.options["CN_Tessiver_CharacterSet"] = "UTF-16 BE";
+    const auto remembered = h.options;
+    openfile::OpenTypeDialog dialog(h.services());
+    dialog.setDict(dictOf(path.c_str(), "june.csv"));
+    auto* detect = child<QPushButton>(&dialog, "cmdAuto");
+    QVERIFY(detect);
+    QCOMPARE(detect->text(), QString::fromUtf8("自动识别(&A)"));
+    detect->click();
+    QCOMPARE(child<QComboBox>(&dialog, "cboFormat")->currentIndex(), format);
+    if (!separator.isEmpty()) QCOMPARE(child<QLineEdit>(&dialog, "txtDelimiter")->text(), separator);
+    QCOMPARE(child<QLineEdit>(&dialog, "txtDelimiter")->isEnabled(), format == 3);
+    QCOMPARE(child<QCheckBox>(&dialog, "chkHeader")->isChecked(), header);
+    QCOMPARE(child<QLineEdit>(&dialog, "txtSkipLines")->text(), skip);
+    QCOMPARE(child<QComboBox>(&dialog, "cboEncoding")->currentText(), encoding);
+    QVERIFY(h.prepared.empty());
+    QVERIFY(h.options == remembered);
+    QVERIFY(!QFile::exists(dir.filePath("Schema.ini")));
+    // The cashier may still change what was filled in; OK prepares that.
+    child<QCheckBox>(&dialog, "chkHeader")->setChecked(!header);
+    child<QPushButton>(&dialog, "cmdOk")->click();
+    QCOMPARE(h.prepared.size(), std::size_t{1});
+    QCOMPARE(h.prepared[0].layout.header, !header);
+    QCOMPARE(h.prepared[0].layout.reading.skipLines, skip.toInt());
+}
+
+// The preview shows the first lines as the options read them: the lines
+// skipped greyed, the header line marked, the rows split into their
+// columns; the chosen encoding applied, and a refusal of it shown there.
+void tst_OpenType::previewShowsTheLinesAsRead() {
+    QTemporaryDir dir;
+    const std::string path = writeStatement(dir, "june.csv", kWithPreamble).toStdString();
+    Harness h;
+    openfile::OpenTypeDialog dialog(h.services());
+    dialog.setDict(dictOf(path.c_str(), "june.csv"));
+    auto* grid = child<QTableWidget>(&dialog, "spdPreview");
+    QVERIFY(grid);
+    QCOMPARE(child<QGroupBox>(&dialog, "Frame3")->title(), QString::fromUtf8("预览"));
+    // As the controls stand: no lines skipped, no header: the preamble's
+    // lines are rows of one column each.
+    QCOMPARE(previewLabel(grid, 0), QString("1"));
+    QCOMPARE(previewCell(grid, 0, 0), QString::fromUtf8("账号：6222020200001234567"));
+
+    child<QLineEdit>(&dialog, "txtSkipLines")->setText("4");
+    child<QCheckBox>(&dialog, "chkHeader")->setChecked(true);
+    QCOMPARE(grid->rowCount(), 4 + 1 + 3);
+    QCOMPARE(grid->columnCount(), 5);
+    for (int r = 0; r < 4; ++r) {
+        QCOMPARE(previewLabel(grid, r), QString::fromUtf8("跳过"));
+        QCOMPARE(grid->item(r, 0)->foreground().color(), dialog.palette().color(QPalette::Disabled, QPalette::Text));
+        QCOMPARE(grid->columnSpan(r, 0), 5);
+    }
+    QCOMPARE(previewCell(grid, 2, 0), QString::fromUtf8("起止日期：2003-06-01 至 2003-06-30"));
+    QCOMPARE(previewLabel(grid, 4), QString::fromUtf8("题头"));
+    QCOMPARE(previewCell(grid, 4, 2), QString::fromUtf8("借方发生额"));
+    QVERIFY(grid->item(4, 2)->font().bold());
+    QCOMPARE(previewLabel(grid, 5), QString("1"));
+    QCOMPARE(previewCell(grid, 5, 0), QString("2003-06-01"));
+    QCOMPARE(previewCell(grid, 6, 3), QString("1.25"));
+    QCOMPARE(previewCell(grid, 7, 1), QString::fromUtf8("手续费"));
+    QVERIFY(!child<QLabel>(&dialog, "lblPreview")->isVisibleTo(&dialog));
+
+    // UTF-16 chosen for a UTF-8 file: what the reader says, in place of the rows.
+    QTemporaryDir other;
+    const std::string gbPath =
+        writeStatement(other, "gb.csv", QByteArray("2003-06-01,\xbb\xf5\xbf\xee,100.50\r\n")).toStdString();
+    dialog.setDict(dictOf(gbPath.c_str(), "gb.csv"));
+    child<QLineEdit>(&dialog, "txtSkipLines")->setText("0");
+    child<QCheckBox>(&dialog, "chkHeader")->setChecked(false);
+    auto* encoding = child<QComboBox>(&dialog, "cboEncoding");
+    encoding->setCurrentText(QString("UTF-8"));
+    QVERIFY(child<QLabel>(&dialog, "lblPreview")->isVisibleTo(&dialog));
+    QVERIFY(child<QLabel>(&dialog, "lblPreview")->text().contains(QString::fromUtf8("不是UTF-8编码")));
+    QCOMPARE(grid->rowCount(), 0);
+    encoding->setCurrentText(QString("GB18030"));
+    QVERIFY(!child<QLabel>(&dialog, "lblPreview")->isVisibleTo(&dialog));
+    QCOMPARE(previewCell(grid, 0, 1), QString::fromUtf8("货款"));
+    QVERIFY(h.prepared.empty());
+}
+
+// The preview reads a file's first 256 KB: a short file to its last line,
+// with or without a line break after it; a longer one to the last whole
+// line within them, in its own encoding (a UTF-16 line break is two bytes).
+void tst_OpenType::previewOfAFilesEnd_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("encoding");  // index in cboEncoding
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("lastShown");
+    QTest::newRow("no line break at the end") << QByteArray("2003-06-01,1\r\n2003-06-02,2") << 0 << 2 << "2";
+    QByteArray longFile;
+    for (int i = 0; longFile.size() <= int(openfile::kPreviewBytes); ++i)
+        longFile += "2003-06-" + QByteArray::number(10 + i % 20) + ",row " + QByteArray::number(i) + "\r\n";
+    QTest::newRow("longer than what is read") << longFile << 0 << int(openfile::kPreviewRows) << "row 19";
+    QByteArray wide("\xFF\xFE");
+    const QString text = QString::fromLatin1(longFile);
+    wide += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    QTest::newRow("UTF-16 LE, marked, longer than what is read")
+        << wide << 0 << int(openfile::kPreviewRows) << "row 19";
+    QTest::newRow("UTF-16 LE chosen") << wide.mid(2) << 3 << int(openfile::kPreviewRows) << "row 19";
+}
+
+void tst_OpenType::previewOfAFilesEnd() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, encoding);
+    QFETCH(int, rows);
+    QFETCH(QString, lastShown);
+    QTemporaryDir dir;
+    const std::string path = writeStatement(dir, "june.csv", bytes).toStdString();
+    Harness h;
+    openfile::OpenTypeDialog dialog(h.services());
+    dialog.setDict(dictOf(path.c_str(), "june.csv"));
+    child<QComboBox>(&dialog, "cboEncoding")->setCurrentIndex(encoding);
+    QVERIFY2(!child<QLabel>(&dialog, "lblPreview")->isVisibleTo(&dialog),
+             qPrintable(child<QLabel>(&dialog, "lblPreview")->text()));
+    auto* grid = child<QTableWidget>(&dialog, "spdPreview");
+    QCOMPARE(grid->rowCount(), rows);
+    QCOMPARE(previewCell(grid, rows - 1, grid->columnCount() - 1), lastShown);
+}
+
+// The remembered number of lines to skip (4, from yesterday's bank) is
+// kept for a file without a section of its own only when that file shows a
+// preamble of exactly so many lines; otherwise it starts at 0.
+void tst_OpenType::rememberedSkipLinesOnlyWhereMeant_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("remembered");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("four lines of preamble") << QByteArray(kWithPreamble) << "4"
+                                            << "4";
+    QTest::newRow("another bank, no preamble") << QByteArray(kWithoutPreamble) << "4"
+                                               << "0";
+    QTest::newRow("a preamble of another length") << QByteArray(kWithPreamble) << "2"
+                                                  << "0";
+    QTest::newRow("an empty file") << QByteArray() << "4"
+                                   << "0";
+}
+
+void tst_OpenType::rememberedSkipLinesOnlyWhereMeant() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, remembered);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    const std::string path = writeStatement(dir, "today.csv", bytes).toStdString();
+    Harness h;
+    h.options["CN_Tessiver_SkipLines"] = remembered.toStdString();
+    openfile::OpenTypeDialog dialog(h.services());
+    dialog.setDict(dictOf(path.c_str(), "today.csv"));
+    QCOMPARE(child<QLineEdit>(&dialog, "txtSkipLines")->text(), shown);
+}
+
+// The file dialog's 修改日期 follows the application's default locale (zh_CN
+// once the component installed its Chinese texts), not the process's
+// system locale, and the detail columns are wide enough for what they show.
+void tst_OpenType::fileDialogDatesInTheDefaultLocale() {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    QTemporaryDir dir;
+    writeStatement(dir, "june.csv", kWithoutPreamble);
+    {
+        QFile file(dir.filePath("june.csv"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2027, 1, 4), QTime(14, 13, 54)), QFileDevice::FileModificationTime));
+    }
+    struct Seen {
+        QString date;
+        int dateWidth = 0, typeWidth = 0, dateTextWidth = 0, typeTextWidth = 0;
+    };
+    auto seen = std::make_shared<Seen>();
+    uitest::whenModal<QFileDialog>([seen](QFileDialog* files) {
+        auto* details = files->findChild<QTreeView*>("treeView");
+        QVERIFY(details);
+        QAbstractItemModel* model = details->model();
+        QModelIndex row;
+        QTRY_VERIFY((row =
+                         [&] {
+                             for (int r = 0; r < model->rowCount(details->rootIndex()); ++r) {
+                                 QModelIndex name = model->index(r, 0, details->rootIndex());
+                                 if (name.data().toString() == "june.csv") return name;
+                             }
+                             return QModelIndex();
+                         }())
+                        .isValid());
+        seen->date = row.siblingAtColumn(3).data().toString();
+        const QFontMetrics metrics(details->font());
+        seen->dateTextWidth = metrics.horizontalAdvance(seen->date);
+        seen->typeTextWidth = metrics.horizontalAdvance(row.siblingAtColumn(2).data().toString());
+        files->show();
+        QTRY_VERIFY(details->header()->sectionSize(3) > seen->dateTextWidth);
+        seen->dateWidth = details->header()->sectionSize(3);
+        seen->typeWidth = details->header()->sectionSize(2);
+        files->reject();
+    });
+    Harness h;
+    openfile::OpenStatementFile(
+        nullptr, h.services(), [](const std::string&, const std::string&) {}, {}, dir.path());
+    QLocale::setDefault(before);
+    QCOMPARE(seen->date, QString("2027/1/4 14:13"));
+    QVERIFY(seen->dateWidth > seen->dateTextWidth);
+    QVERIFY(seen->typeWidth > seen->typeTextWidth);
 }
 
 QTEST_MAIN(tst_OpenType)

@@ -11,12 +11,14 @@
 #include "SchemeFakes.h"
 #include "UiDriver.h"
 
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -105,6 +107,8 @@ private slots:
     void acceptedFormulaIsWrittenAndSaved();
     void editorKeepsItsFileBetweenFields();
     void closeUnloadsTheEditor();
+    void proposeASchemeFromAFile_data();
+    void proposeASchemeFromAFile();
 };
 
 void tst_SchemeManager::formAndGrid() {
@@ -113,8 +117,8 @@ void tst_SchemeManager::formAndGrid() {
     QCOMPARE(manager.objectName(), QString("dlgDesign"));
     QCOMPARE(manager.windowTitle(), u8("定义引入方案"));
     const std::pair<const char*, const char*> buttons[] = {
-        {"cmdInsert", "新增方案(&N)"}, {"cmdDelete", "删除方案(&D)"}, {"cmdSaveAs", "方案另存为..."},
-        {"cmdFormula", "定义公式"},    {"cmdCancel", "关闭(&C)"}};
+        {"cmdInsert", "新增方案(&N)"},  {"cmdPropose", "按文件生成方案(&G)"}, {"cmdDelete", "删除方案(&D)"},
+        {"cmdSaveAs", "方案另存为..."}, {"cmdFormula", "定义公式"},           {"cmdCancel", "关闭(&C)"}};
     for (const auto& [name, caption] : buttons) {
         QCOMPARE(child<QPushButton>(&manager, name)->text(), u8(caption));
         QVERIFY(!child<QPushButton>(&manager, name)->isDefault());
@@ -491,6 +495,116 @@ void tst_SchemeManager::closeUnloadsTheEditor() {
     clickButton(&manager, "cmdCancel");
     QVERIFY(!manager.isVisible());
     QVERIFY(!manager.formulaEditor());
+}
+
+// 按文件生成方案: the file picked, the name asked, the proposal shown in
+// the grid with the fields it could not decide marked and their reasons as
+// the rows' notes, and saved only when the cashier accepts; a name taken
+// already is refused before anything is shown.
+void tst_SchemeManager::proposeASchemeFromAFile_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("saved");
+    const QByteArray text("交易日期,摘要,借方发生额,贷方发生额,余额\r\n2003-06-01,货款,100.50,,899.50\r\n"
+                          "2003-06-02,利息,,1.25,900.75\r\n2003-06-05,手续费,2.00,,898.75\r\n");
+    QByteArray page("<html><body><table><tr><td>账户明细</td></tr></table><table>");
+    for (const QByteArray& line : text.split('\n')) {
+        if (line.trimmed().isEmpty()) continue;
+        page += "<tr>";
+        for (const QByteArray& cell : line.trimmed().split(',')) page += "<td>" + cell + "</td>";
+        page += "</tr>";
+    }
+    page += "</table></body></html>";
+    QTest::newRow("accepted") << "june.csv" << text << u8("海川") << u8("确定") << true;
+    QTest::newRow("declined") << "june.csv" << text << u8("海川") << u8("取消") << false;
+    QTest::newRow("a name taken already") << "june.csv" << text << u8("工行") << u8("确定") << false;
+    QTest::newRow("a bank's page saved as .xls") << "june.xls" << page << u8("海川") << u8("确定") << true;
+}
+
+void tst_SchemeManager::proposeASchemeFromAFile() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, name);
+    QFETCH(QString, answer);
+    QFETCH(bool, saved);
+    QTemporaryDir dir;
+    {
+        QFile statement(dir.filePath(file));
+        QVERIFY(statement.open(QIODevice::WriteOnly));
+        statement.write(bytes);
+    }
+    Harness h;
+    const QStringList before{"f0", "", "", "f1", "f2", "f3"};
+    h.server.addScheme(u8("工行"), before);
+    schemes::SchemeManagerDialog manager(h.services());
+    manager.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&manager));
+    grid::GridModel& grid = manager.formulaGrid();
+
+    struct Seen {
+        QString question;
+        QStringList formulas;
+        QString settleTypeNote, settleTypeTip;
+        bool summaryNoted = true;
+    };
+    auto seen = std::make_shared<Seen>();
+    const QString path = dir.filePath(file);
+    uitest::whenModal<QFileDialog>([path](QFileDialog* files) { uitest::chooseInFileDialog(files, path); });
+    uitest::whenModal<schemes::NameDialog>([&, seen, name, answer](schemes::NameDialog* prompt) {
+        uitest::whenModal<QMessageBox>(
+            [&, seen, answer](QMessageBox* box) {
+                seen->question = box->text();
+                seen->formulas = formulas(manager);
+                if (const grid::GridModel::RowNote* note = grid.rowNote(2)) seen->settleTypeNote = note->text;
+                seen->settleTypeTip =
+                    grid.data(grid.index(1, 1), Qt::ToolTipRole).toString();  // the formula cell of row 2
+                seen->summaryNoted = grid.rowNote(4) != nullptr;
+                for (QAbstractButton* button : box->buttons())
+                    if (button->text() == answer || box->buttons().size() == 1) {
+                        button->click();
+                        break;
+                    }
+            },
+            prompt);
+        child<QLineEdit>(prompt, "txtName")->setText(name);
+        QTest::mouseClick(child<QPushButton>(prompt, "cmdOk"), Qt::LeftButton);
+    });
+    QTest::mouseClick(child<QPushButton>(&manager, "cmdPropose"), Qt::LeftButton);
+
+    const QStringList proposed{"trim(F0)", "", "", "F1", "trim(F2)", "trim(F3)", ""};
+    if (name == u8("工行")) {
+        QCOMPARE(seen->question, u8("引入方案“工行”已经存在！"));
+        QCOMPARE(formulas(manager), before + QStringList{""});
+    } else {
+        QVERIFY(seen->question.startsWith(
+            u8("按文件“%1”生成的方案“海川”：\n\n日期：trim(F0)\n结算方式：（空）").arg(file)));
+        QVERIFY(seen->question.contains(u8("未能确定：\n结算方式：没有找到结算方式列\n结算号：没有找到结算号列")));
+        QCOMPARE(seen->formulas, proposed);
+        QCOMPARE(seen->settleTypeNote, u8("未能确定：没有找到结算方式列"));
+        QCOMPARE(seen->settleTypeTip, seen->settleTypeNote);
+        QVERIFY(!seen->summaryNoted);
+    }
+    // Nothing is written beside the file.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{file});
+    const bool inserted = h.server.calls.contains("InsertImportSet:" + u8("海川"));
+    QCOMPARE(inserted, saved);
+    if (saved) {
+        using Update = std::tuple<QString, QString, QString>;
+        QCOMPARE(h.server.formulaUpdates, (std::vector<Update>{{u8("海川"), u8("日期"), "trim(F0)"},
+                                                               {u8("海川"), u8("摘要"), "F1"},
+                                                               {u8("海川"), u8("借方金额"), "trim(F2)"},
+                                                               {u8("海川"), u8("贷方金额"), "trim(F3)"}}));
+        QCOMPARE(manager.selectedScheme(), u8("海川"));
+        QCOMPARE(formulas(manager), proposed);
+        QCOMPARE(grid.rowNoteCount(), std::size_t{2});  // still marked after the save
+    } else {
+        QVERIFY(h.server.formulaUpdates.empty());
+        QCOMPARE(manager.selectedScheme(), u8("工行"));
+        QCOMPARE(formulas(manager), before + QStringList{""});
+        QCOMPARE(grid.rowNoteCount(), std::size_t{0});
+    }
 }
 
 QTEST_MAIN(tst_SchemeManager)
