@@ -305,6 +305,9 @@ struct StreamFailure {
     bool databaseRefuses;  // the line names a settlement type the store does not know, else the source throws
     int number;            // the error's number
     bool lookFirst = false;  // the account has postings: the checked posting looks among them first
+    // A later line the source throws at, on the same reading: a line refused
+    // comes before an unknown settlement type met earlier.
+    std::optional<std::size_t> throwsLaterAt = std::nullopt;
 };
 
 class FailingSource : public DemoStoreTest<StreamFailure> {};
@@ -324,6 +327,7 @@ TEST_P(FailingSource, KeepsNothingOfThePosting) {
     HeldLineSource source(variedLines(300));
     source.failOnReading = c.reading;
     (c.databaseRefuses ? source.unknownTypeAt : source.failAt) = c.place;
+    if (c.throwsLaterAt) source.failAt = c.throwsLaterAt;
     try {
         if (c.checked)
             create<suiteapi::BankNoteReview>(suiteapi::progid::kBankNoteReview)
@@ -349,6 +353,8 @@ INSTANTIATE_TEST_SUITE_P(
                           StreamFailure{"UnknownTypeInTheThirdBlock", false, 230, 1, true, kNotFound},
                           StreamFailure{"CheckedThrowsInTheSecondBlock", true, 150, 1, false, 5},
                           StreamFailure{"CheckedUnknownTypeAtTheLastLine", true, 299, 1, true, kNotFound},
+                          StreamFailure{"UnknownTypeThenALineRefused", false, 50, 1, true, 5, false, 250},
+                          StreamFailure{"CheckedUnknownTypeThenALineRefused", true, 120, 1, true, 5, false, 199},
                           StreamFailure{"LookedThrowsBeforeAnythingIsWritten", true, 5, 1, false, 5, true},
                           StreamFailure{"LookedThrowsInTheSecondBlock", true, 150, 2, false, 5, true},
                           StreamFailure{"LookedDatabaseRefusesTheLastLine", true, 299, 2, true, kStoreFailed, true})),
