@@ -73,10 +73,12 @@ for round in $(seq 1 "$ROUNDS"); do
         < bench/sqlite_peer_transform.sql
 done
 
-# The hand loop's lines and sums are the program's.
-ours_sums=$(sed -E 's/.*"lines":([0-9]+),"debit":"([^"]*)","credit":"([^"]*)".*/\1 \2 \3/' "$WORK/compute.ours.out")
-hand_sums=$(sed -E 's/lines rows=([0-9]+) debit=([^ ]*) credit=([^ ]*).*/\1 \2 \3/' "$WORK/lines.hand.out")
-ladder_sums=$(sed -E 's/lines rows=([0-9]+) debit=([^ ]*) credit=([^ ]*).*/\1 \2 \3/' "$WORK/lines.ours.out")
+# The hand loop's lines and sums are the program's (the sums compared
+# without the zeros that end their decimals: "1.50" is "1.5").
+plain() { sed -E 's/(\.[0-9]*[1-9])0+( |$)/\1\2/g; s/\.0+( |$)/\1/g'; }
+ours_sums=$(sed -E 's/.*"lines":([0-9]+),"debit":"([^"]*)","credit":"([^"]*)".*/\1 \2 \3/' "$WORK/compute.ours.out" | plain)
+hand_sums=$(sed -E 's/lines rows=([0-9]+) debit=([^ ]*) credit=([^ ]*).*/\1 \2 \3/' "$WORK/lines.hand.out" | plain)
+ladder_sums=$(sed -E 's/lines rows=([0-9]+) debit=([^ ]*) credit=([^ ]*).*/\1 \2 \3/' "$WORK/lines.ours.out" | plain)
 if [ "$ours_sums" != "$hand_sums" ] || [ "$ours_sums" != "$ladder_sums" ]; then
     echo "the sums differ: brevantor $ours_sums, compute_ladder $ladder_sums, hand loop $hand_sums" >&2
     exit 1
