@@ -5,6 +5,7 @@
 
 #include "core/RuntimeError.h"
 #include "core/ThreadPool.h"
+#include "importrun/detail/BlockRows.h"
 #include "importrun/detail/BulkEvaluation.h"
 #include "importrun/detail/ResultComputation.h"
 #include "statement/StatementBlockReader.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -72,64 +74,86 @@ RunsOutcome computeFileResults(FileRuns& runs, const std::string& directory, con
     resultGrid.clear();
     using Status = StatementBlockReader::Status;
 
-    // Three runs at a time, each step doing at once what the next run needs
-    // of it: the calling thread writes the lines of the run computed in the
-    // step before into the grid (where the grid is always written), the
-    // pool computes the lines of the run read in the step before, and one
-    // of its threads reads the run after. A run is computed as one block,
-    // in the slot of the computation that the run stored at the same time
-    // does not use.
+    // Three blocks at a time, each step doing at once what the next block
+    // needs of it: the calling thread writes the lines of the block computed
+    // in the step before into the grid (where the grid is always written),
+    // the pool computes the lines of the next block, and one of its threads
+    // reads the run after. A run is one block, or, holding more rows than a
+    // block takes (very short lines), blocks of its rows in turn, so that the
+    // lines of no more than two blocks are held; each block's lines go into
+    // the slot of the computation that the block stored at the same time
+    // does not use. A run is read into a table no block in hand uses, once
+    // the blocks of the runs before are all under way.
     struct Run {
         statement::StatementTable table;
         std::uint64_t bytesDone = 0;  // of the file, through the run's last line
+    };
+    struct Block {
+        int run = 0;  // in held
+        std::size_t first = 0, count = 0;
+        bool lastOfRun = false;
         int slot = 0;
     };
     std::array<Run, 3> held;
-    constexpr int kNone = -1;
-    int stored = kNone;    // computed, its lines to be written in this step
-    int computed = kNone;  // read, its lines to be computed in this step
+    std::deque<Block> waiting;      // read, their lines to be computed in later steps
+    std::optional<Block> stored;    // computed, its lines to be written in this step
+    std::optional<Block> computed;  // its lines to be computed in this step
     std::size_t lines = 0;      // lines written into the grid
     std::size_t readLines = 0;  // lines read
     std::size_t estimate = 0;   // the file's lines, from the first run
     int nextSlot = 0;
 
-    // The run just read into held[index], or NeedsWholeFile when its lines
-    // are more than the grid holds.
+    // The run just read into held[index] as blocks to be computed, or false
+    // when the lines read are more than the grid holds.
     auto tookRun = [&](int index) {
         Run& run = held[static_cast<std::size_t>(index)];
         run.bytesDone = reader.bytesRead();
-        run.slot = nextSlot;
-        nextSlot = (nextSlot + 1) % ResultComputation::kSlots;
-        readLines += run.table.rowCount();
+        const std::size_t rows = run.table.rowCount();
+        const std::size_t blockRows = blockRowsFor(rows, threads);
+        for (std::size_t first = 0; first < rows; first += blockRows) {
+            waiting.push_back({index, first, std::min(blockRows, rows - first), first + blockRows >= rows, nextSlot});
+            nextSlot = (nextSlot + 1) % ResultComputation::kSlots;
+        }
+        readLines += rows;
         return readLines <= static_cast<std::size_t>(INT32_MAX);
+    };
+    // A table no block in hand or waiting reads.
+    auto freeTable = [&] {
+        for (int i = 0; i < 3; ++i) {
+            const bool used = (stored && stored->run == i) || (computed && computed->run == i) ||
+                              std::any_of(waiting.begin(), waiting.end(), [i](const Block& b) { return b.run == i; });
+            if (!used) return i;
+        }
+        return -1;
     };
     Status status = reader.next(held[0].table);
     if (status == Status::NeedsWholeFile) return RunsOutcome::NeedsWholeFile;
     if (status == Status::Block) {
         if (!tookRun(0)) return RunsOutcome::NeedsWholeFile;
-        computed = 0;
         const Run& first = held[0];
         const std::uint64_t read = std::max<std::uint64_t>(first.bytesDone, 1);
         estimate = static_cast<std::size_t>(static_cast<double>(first.table.rowCount()) *
                                             static_cast<double>(std::max(reader.fileBytes(), read)) /
                                             static_cast<double>(read));
     }
-    while (stored != kNone || computed != kNone) {
-        int reading = kNone;  // the run read in this step
-        if (status == Status::Block)
-            for (int i = 0; i < 3; ++i)
-                if (i != stored && i != computed) reading = i;
+    if (!waiting.empty()) {
+        computed = waiting.front();
+        waiting.pop_front();
+    }
+    while (stored || computed) {
+        const int reading = status == Status::Block && waiting.empty() ? freeTable() : -1;  // read in this step
         std::optional<Status> next;  // once the run after is read
         auto step = [&](std::size_t task) {
-            if (task == 0 && stored != kNone) {
-                const Run& run = held[static_cast<std::size_t>(stored)];
-                const std::size_t rows = run.table.rowCount();
-                resultGrid.setMaxRows(static_cast<int>(lines + rows));
-                computation.storeLines(run.table, 0, rows, static_cast<int>(lines) + 1, threads, run.slot);
-            } else if (task == 1 && computed != kNone) {
-                const Run& run = held[static_cast<std::size_t>(computed)];
-                computation.computeLines(run.table, 0, run.table.rowCount(), threads, run.slot);
-            } else if (task == 2 && reading != kNone) {
+            if (task == 0 && stored) {
+                const Block& block = *stored;
+                resultGrid.setMaxRows(static_cast<int>(lines + block.count));
+                computation.storeLines(held[static_cast<std::size_t>(block.run)].table, block.first, block.count,
+                                       static_cast<int>(lines) + 1, threads, block.slot);
+            } else if (task == 1 && computed) {
+                const Block& block = *computed;
+                computation.computeLines(held[static_cast<std::size_t>(block.run)].table, block.first, block.count,
+                                         threads, block.slot);
+            } else if (task == 2 && reading >= 0) {
                 next = reader.next(held[static_cast<std::size_t>(reading)].table);
             }
         };
@@ -157,8 +181,8 @@ RunsOutcome computeFileResults(FileRuns& runs, const std::string& directory, con
             if (next == Status::NeedsWholeFile) return RunsOutcome::NeedsWholeFile;
             if (next == Status::Block && !tookRun(reading)) return RunsOutcome::NeedsWholeFile;
             if (next != Status::End && status != Status::End) {
-                const int spare = reading != kNone ? reading : stored;
-                statement::StatementTable& rest = held[static_cast<std::size_t>(spare)].table;
+                // Nothing read is computed any more: any table takes the rest.
+                statement::StatementTable& rest = held[0].table;
                 for (Status more = reader.next(rest); more != Status::End; more = reader.next(rest)) {
                     if (more == Status::NeedsWholeFile) return RunsOutcome::NeedsWholeFile;
                     readLines += rest.rowCount();
@@ -173,20 +197,25 @@ RunsOutcome computeFileResults(FileRuns& runs, const std::string& directory, con
             if (status == Status::NeedsWholeFile) return RunsOutcome::NeedsWholeFile;
             if (status == Status::Block && !tookRun(reading)) return RunsOutcome::NeedsWholeFile;
         }
-        if (stored != kNone) {
-            const Run& run = held[static_cast<std::size_t>(stored)];
-            const std::size_t rows = run.table.rowCount();
-            // Room for the whole file after the first run, sized from it:
+        if (stored) {
+            const Run& run = held[static_cast<std::size_t>(stored->run)];
+            // Room for the whole file after the first block, sized from it:
             // the columns are not copied again as they grow.
-            if (lines == 0 && estimate > rows)
+            if (lines == 0 && estimate > stored->count)
                 computation.reserveLikeWritten(
                     static_cast<int>(std::min<std::size_t>(estimate + estimate / 64, INT32_MAX)));
-            if (rowWidths) rowWidths->append(run.table.rowWidths());
-            lines += rows;
-            if (progress) progress(std::min(run.bytesDone, reader.fileBytes()), reader.fileBytes());
+            lines += stored->count;
+            if (stored->lastOfRun) {
+                if (rowWidths) rowWidths->append(run.table.rowWidths());
+                if (progress) progress(std::min(run.bytesDone, reader.fileBytes()), reader.fileBytes());
+            }
         }
         stored = computed;
-        computed = next == Status::Block ? reading : kNone;
+        computed.reset();
+        if (!waiting.empty()) {
+            computed = waiting.front();
+            waiting.pop_front();
+        }
     }
     statement::rememberStatementLocation(settings, directory, fileName);
     emptied.done = true;

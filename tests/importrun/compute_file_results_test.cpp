@@ -142,6 +142,21 @@ TEST_F(ComputeFileResultsTest, RunsGiveTheLoadedGrid) {
     }
 }
 
+// A run of very short lines holds more rows than a block takes: its rows
+// go in blocks, each at its place, on one thread and on three.
+TEST_F(ComputeFileResultsTest, ARunOfMoreRowsThanABlockGoesInBlocks) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += i % 7 == 3 ? "2003061" + std::to_string(i % 10) + ",x,,,,a-b,1\n" : std::to_string(i % 10) + "\n";
+    prepare(text);
+    loadAndCompute(kStandard);
+    for (const unsigned threads : {1u, 3u}) {
+        settings.values.clear();
+        ASSERT_TRUE(computeInRuns(kStandard, std::size_t(1) << 20, threads)) << threads << " threads";
+        expectSameGrids();
+        EXPECT_EQ(settings.values, storedByLoad);
+    }
+}
+
 TEST_F(ComputeFileResultsTest, BlankFormulasAndAGridFilledBefore) {
     const std::array<QString, 6> someBlank = {"", "F1", "", "F0", "", "F6"};
     prepare(bankFile(500));
