@@ -4,6 +4,7 @@
 #include "UsageText.h"
 
 #include "core/RuntimeError.h"
+#include "importrun/RowConditionFailure.h"
 #include "statement/ReaderError.h"
 
 #include <cstdlib>
@@ -28,6 +29,12 @@ void fail(Context& ctx, const std::exception& failure) {
         return fail(ctx, refusal->what(), refusal->check());
     if (const auto* refusal = dynamic_cast<const statement::ReaderError*>(&failure))
         return failWithReaderRefusal(ctx, refusal->description(), *refusal);
+    if (const auto* refusal = dynamic_cast<const importrun::RowConditionFailure*>(&failure)) {
+        // Like a line check: the row it lies on, as the reader numbers rows.
+        printJson({{"ok", false}, {"line", refusal->row()}, {"message", refusal->description()}, {"check", "condition"}});
+        ctx.exitStatus = kFailed;
+        return;
+    }
     if (const auto* error = dynamic_cast<const core::RuntimeError*>(&failure))
         return fail(ctx, error->description(), kSuiteFailureCheck);
     fail(ctx, failure.what(), kFailureCheck);

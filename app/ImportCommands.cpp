@@ -33,6 +33,7 @@
 #include "importrun/PostResults.h"
 #include "importrun/ResultGrid.h"
 #include "importrun/ResultTotals.h"
+#include "importrun/SchemeCondition.h"
 #include "importrun/StatementImport.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ClientBase.h"
@@ -116,8 +117,9 @@ bool hasScheme(core::RecordSet& records, const QString& name) {
 }
 
 // The result grid of the prepared statement file at path under the scheme,
-// the scheme rows fetched once for either road (StatementImport::computeFile).
-void computeStatement(ImportHost& host, importrun::StatementImport& road, const std::string& path,
+// the scheme rows fetched once for either road (StatementImport::computeFile);
+// whether the scheme has a row condition.
+bool computeStatement(ImportHost& host, importrun::StatementImport& road, const std::string& path,
                       const std::string& scheme) {
     const auto [directory, fileName] = splitStatementPath(preparedTextOf(path));
     core::RecordSet records = schemeRecords(host);
@@ -129,6 +131,7 @@ void computeStatement(ImportHost& host, importrun::StatementImport& road, const 
         if (!hasScheme(records, qs(scheme))) throw Refusal("scheme", failure.description() + kSchemeListStep);
         throw;
     }
+    return importrun::hasRowCondition(records, qs(scheme));
 }
 
 // The refusal of a file with lines of more fields than its columns: the
@@ -233,15 +236,21 @@ void addCompute(CLI::App& app, Context& ctx) {
             ImportHost host(ctx);
             grid::GridModel grid;
             importrun::StatementImport road(host.context, grid);
-            computeStatement(host, road, options->path, options->scheme);
+            const bool conditioned = computeStatement(host, road, options->path, options->scheme);
             const importrun::RaggedLines& ragged = road.raggedLines();
+            // The rows a row condition left out, by the reader's numbers;
+            // a scheme without one has none to name.
+            const std::string leftOut =
+                conditioned ? ",\"leftOut\":" + nlohmann::ordered_json(road.leftOutRows()).dump() : std::string();
             if (options->summary) {
                 const importrun::ResultTotals totals = importrun::totalResultLines(grid);
-                printJson({{"ok", true},
-                           {"lines", totals.rows},
-                           {"debit", amountText(totals.debit)},
-                           {"credit", amountText(totals.credit)},
-                           {"ragged", ragged.rows.size()}});
+                nlohmann::ordered_json answer{{"ok", true},
+                                              {"lines", totals.rows},
+                                              {"debit", amountText(totals.debit)},
+                                              {"credit", amountText(totals.credit)},
+                                              {"ragged", ragged.rows.size()}};
+                if (conditioned) answer["leftOut"] = road.leftOutRows();
+                printJson(answer);
                 return;
             }
             // One line at a time: a million lines need no document in memory.
@@ -252,7 +261,7 @@ void addCompute(CLI::App& app, Context& ctx) {
                 if (row > 1) std::cout << ',';
                 std::cout << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
             }
-            std::cout << "],\"ragged\":" << ragged.rows.size() << "}\n";
+            std::cout << "],\"ragged\":" << ragged.rows.size() << leftOut << "}\n";
         });
     });
 }

@@ -2,7 +2,7 @@
 // called through Ferrowind.ImportInfo and Ferrowind.ImportUpdate as the
 // dialogs call them.
 //   scheme list | scheme add NAME | scheme copy SOURCE NEW | scheme delete NAME
-//   scheme set NAME FIELD FORMULA
+//   scheme set NAME FIELD FORMULA   (FIELD 行条件: the scheme's row condition)
 //   scheme propose FILE [--name NAME] [--sheet S] (SchemeProposeCommand.cpp)
 #include "ArgumentChecks.h"
 #include "Cli.h"
@@ -126,9 +126,11 @@ void addSchemeCommands(CLI::App& app, Context& ctx) {
         });
     });
 
-    auto* set = group->add_subcommand("set", "设置一个目标字段的公式");
+    auto* set = group->add_subcommand("set", "设置一个目标字段的公式，或方案的行条件");
     set->add_option("NAME", options->name, "方案名")->required()->transform(schemeName());
-    set->add_option("FIELD", options->other, "目标字段（日期、摘要、…）")->required();
+    set->add_option("FIELD", options->other,
+                    "目标字段（日期、摘要、…），或 行条件（为真的行才是对账单数据；空的公式：每一行都是）")
+        ->required();
     set->add_option("FORMULA", options->formula, "公式")->required();
     set->callback([&ctx, options] {
         runCommand(ctx, [&] {

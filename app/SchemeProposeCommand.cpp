@@ -20,6 +20,7 @@
 #include "TextTableChoice.h"
 
 #include "conversion/TextTableKinds.h"
+#include "core/RowCondition.h"
 #include "core/RuntimeError.h"
 #include "proposal/SchemeProposal.h"
 #include "statement/ReaderError.h"
@@ -179,6 +180,11 @@ void propose(Context& ctx, const ProposeOptions& options) {
             update->UpdateFormula(access.props, qs(options.name), qs(u8(proposal::fieldNameOf(f))),
                                   qs(u8(formula)));
         }
+        // The rows that are no statement lines stay out of the scheme's
+        // computation, as they stayed out of the proposal's check.
+        if (!p.condition.empty())
+            update->UpdateFormula(access.props, qs(options.name), qs(u8(core::kRowConditionCaption)),
+                                  qs(u8(p.condition)));
         printJson(proposalJson(p, file, sheet));
     });
 }

@@ -2,7 +2,8 @@
 // on a generated bank statement (bench/generate_statement):
 //   - nanoseconds per row of each of the six formulas of the standard scheme,
 //     by the reference evaluator and by compiled evaluation (in bulk over a
-//     block of rows, as the result computation runs it, one thread);
+//     block of rows, as the result computation runs it, one thread), and of
+//     the six together, a step at a time over passes and row after row;
 //   - reading the statement into a StatementTable, in MB/s, and reading it
 //     from a file a run of lines at a time (as the command line does).
 //   - formulas at the nesting limit and formulas as long as a command-line
@@ -28,6 +29,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -104,6 +106,35 @@ void BM_Compiled(benchmark::State& state, const char16_t* formula) {
     for (auto _ : state) {
         formula::evaluateRows(compiled, t, first, block, column);
         benchmark::DoNotOptimize(column.cells.data());
+        first += block;
+        if (first + block > t.rowCount()) first = 0;
+    }
+    state.counters["per_row"] = benchmark::Counter(static_cast<double>(state.iterations() * block),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The six formulas of the standard scheme together in bulk, one block of
+// 65,536 rows per iteration, as the result computation evaluates them: a
+// field several formulas read is read and converted once a pass.
+// The row after row road (the reference the pass road is held to) with
+// `rowAfterRow`.
+void BM_CompiledScheme(benchmark::State& state, bool rowAfterRow) {
+    const auto& t = table();
+    std::vector<formula::CompiledFormula> compiled;
+    for (const SchemeField& field : kStandardScheme)
+        compiled.push_back(formula::CompiledFormula::compile(field.formula, t.columnCount()));
+    std::vector<const formula::CompiledFormula*> formulas;
+    for (const formula::CompiledFormula& f : compiled) formulas.push_back(&f);
+    std::vector<formula::CompiledColumn> columns(formulas.size());
+    const std::size_t block = std::min<std::size_t>(t.rowCount(), 65536);
+    std::size_t first = 0;
+    for (auto _ : state) {
+        const std::span<const formula::CompiledFormula* const> all(formulas);
+        if (rowAfterRow)
+            formula::evaluateColumnsRowAfterRow(all, t, first, block, std::span<formula::CompiledColumn>(columns));
+        else
+            formula::evaluateColumns(all, t, first, block, std::span<formula::CompiledColumn>(columns));
+        benchmark::DoNotOptimize(columns.back().cells.data());
         first += block;
         if (first + block > t.rowCount()) first = 0;
     }
@@ -217,6 +248,8 @@ int registerAll() {
         benchmark::RegisterBenchmark((std::string("Reference/") + field.name).c_str(), BM_Reference, field.formula);
         benchmark::RegisterBenchmark((std::string("Compiled/") + field.name).c_str(), BM_Compiled, field.formula);
     }
+    benchmark::RegisterBenchmark("CompiledScheme", BM_CompiledScheme, false);
+    benchmark::RegisterBenchmark("CompiledSchemeRowAfterRow", BM_CompiledScheme, true);
     benchmark::RegisterBenchmark("ReadStatement", BM_ReadStatement)->Unit(benchmark::kMillisecond)->MinTime(2);
     benchmark::RegisterBenchmark("ReadStatementInRuns", BM_ReadStatementInRuns)
         ->Unit(benchmark::kMillisecond)

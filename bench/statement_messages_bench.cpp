@@ -8,6 +8,7 @@
 // round after round in turn; the medians are printed. Names and accounts
 // are invented.
 //   taskset -c 1 build/bench/statement_messages_bench [ENTRIES [ROUNDS]]   (100000 7)
+//   build/bench/statement_messages_bench files DIR   (writes the two inputs into DIR)
 #include "conversion/Camt053Kind.h"
 #include "conversion/Mt940Kind.h"
 
@@ -59,12 +60,11 @@ std::string camtDocument(int entries) {
         for (int t = 0; t < (batch ? 3 : 1); ++t) {
             const char* name = names[(seed >> (8 + t)) % 4];
             xml += "<TxDtls><Refs><EndToEndId>E2E-" + std::to_string(e) + "-" + std::to_string(t) +
-                   "</EndToEndId></Refs><Amt Ccy=\"CNY\">" + amountText(seed + t, '.') +
-                   "</Amt>\n<RltdPties><" + (credit ? "Dbtr" : "Cdtr") + "><Pty><Nm>" + name + "</Nm></Pty></" +
-                   (credit ? "Dbtr" : "Cdtr") + "><" + (credit ? "DbtrAcct" : "CdtrAcct") +
-                   "><Id><Othr><Id>6222000011112222</Id></Othr></Id></" + (credit ? "DbtrAcct" : "CdtrAcct") +
-                   "></RltdPties>\n<RmtInf><Ustrd>INVOICE " + std::to_string(seed % 100000) +
-                   "</Ustrd><Ustrd>货款 一月</Ustrd></RmtInf></TxDtls>\n";
+                   "</EndToEndId></Refs><Amt Ccy=\"CNY\">" + amountText(seed + t, '.') + "</Amt>\n<RltdPties><" +
+                   (credit ? "Dbtr" : "Cdtr") + "><Pty><Nm>" + name + "</Nm></Pty></" + (credit ? "Dbtr" : "Cdtr") +
+                   "><" + (credit ? "DbtrAcct" : "CdtrAcct") + "><Id><Othr><Id>6222000011112222</Id></Othr></Id></" +
+                   (credit ? "DbtrAcct" : "CdtrAcct") + "></RltdPties>\n<RmtInf><Ustrd>INVOICE " +
+                   std::to_string(seed % 100000) + "</Ustrd><Ustrd>货款 一月</Ustrd></RmtInf></TxDtls>\n";
         }
         xml += "</NtryDtls></Ntry>\n";
     }
@@ -86,8 +86,8 @@ std::string mt940File(int entries) {
         text += ":61:2401" + day + "01" + day + ((seed & 1) ? "C" : "D") + amountText(seed, ',') + "NTRFINV" +
                 std::to_string(seed % 100000) + "//BK" + std::to_string(seed % 100000000) + "\r\n";
         if (e % 2)
-            text += ":86:166?00GUTSCHRIFT?100001?20RECHNUNG " + std::to_string(seed % 100000) +
-                    " VOM 2024-01-" + day + "?21KUNDE 4711?30BANKCNBJ?31CN00123\r\n?32SHANGHAI TRADING CO LTD\r\n";
+            text += ":86:166?00GUTSCHRIFT?100001?20RECHNUNG " + std::to_string(seed % 100000) + " VOM 2024-01-" + day +
+                    "?21KUNDE 4711?30BANKCNBJ?31CN00123\r\n?32SHANGHAI TRADING CO LTD\r\n";
         else
             text += ":86:PAYMENT FOR INVOICE " + std::to_string(seed % 100000) + "\r\nSHANGHAI TRADING CO LTD\r\n";
     }
@@ -104,6 +104,15 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     using namespace brevantor::conversion;
+    if (argc == 3 && std::string(argv[1]) == "files") {
+        // The two inputs of 100,000 entries in DIR, for timing the
+        // converting process on its own (bench/README.md).
+        const std::string directory = std::string(argv[2]) + "/";
+        std::filesystem::create_directories(directory);
+        std::ofstream(directory + "statement.xml", std::ios::binary) << camtDocument(100000);
+        std::ofstream(directory + "statement.sta", std::ios::binary) << mt940File(100000);
+        return 0;
+    }
     const int entries = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int rounds = std::max(argc > 2 ? std::atoi(argv[2]) : 7, 1);
     const auto root = std::filesystem::temp_directory_path() / ("brevantor-messages-bench-" + std::to_string(entries));
@@ -126,8 +135,8 @@ int main(int argc, char** argv) {
     const double camtMedian = median(camtSeconds), mt940Median = median(mt940Seconds);
     std::printf("camt.053: %d entries, %.1f MB, median %.4f s, %.0f MB/s\n", entries, camt.size() / 1e6, camtMedian,
                 camt.size() / 1e6 / camtMedian);
-    std::printf("MT940:    %d entries, %.1f MB, median %.4f s, %.0f MB/s\n", entries, mt940.size() / 1e6,
-                mt940Median, mt940.size() / 1e6 / mt940Median);
+    std::printf("MT940:    %d entries, %.1f MB, median %.4f s, %.0f MB/s\n", entries, mt940.size() / 1e6, mt940Median,
+                mt940.size() / 1e6 / mt940Median);
     std::filesystem::remove_all(root);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "conversion/Camt053Kind.h"
 
 #include "conversion/detail/Camt053Statements.h"
+#include "conversion/detail/WholeFile.h"
 
 namespace brevantor::conversion {
 
@@ -9,9 +10,17 @@ bool Camt053Kind::recognises(std::string_view, std::string_view firstBytes) cons
     return looksLikeCamt053(firstBytes);
 }
 
-void Camt053Kind::readEntries(std::string bytes, const std::string& path,
+void Camt053Kind::readEntries(const std::string& path, const WorkbookLimits& limits,
                               const StatementEntrySink& sink) const {
-    readCamt053Statements(bytes, path, sink);
+    const auto pieces = [&](const std::function<void(std::string_view, bool)>& piece) {
+        readFilePieces(path, noun(), limits, piece);
+    };
+    readCamt053Statements(pieces, path, sink);
+}
+
+const ConverterRefusals& Camt053Kind::refusals() const {
+    static const ConverterRefusals refusals = ConverterRefusals::of("camt.053对账单");
+    return refusals;
 }
 
 }  // namespace brevantor::conversion

@@ -2,7 +2,7 @@
 #include "conversion/detail/Camt053Statements.h"
 
 #include "conversion/ConversionError.h"
-#include "conversion/detail/XmlEvents.h"
+#include "conversion/detail/XmlStream.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -17,26 +17,96 @@ constexpr std::string_view kNamespace = "urn:iso:std:iso:20022:tech:xsd:camt.053
 
 // The elements the reading looks at; every other is Other.
 enum class Tag : unsigned char {
-    Other, Document, BkToCstmrStmt, Stmt, Id, Acct, IBAN, Othr, LglSeqNb, ElctrncSeqNb, Ntry, Amt,
-    CdtDbtInd, RvslInd, Sts, Cd, BookgDt, ValDt, Dt, DtTm, AcctSvcrRef, BkTxCd, Domn, Fmly, SubFmlyCd,
-    Prtry, AddtlNtryInf, NtryDtls, Btch, TxDtls, Refs, EndToEndId, AmtDtls, TxAmt, RmtInf, Ustrd,
-    RltdPties, Dbtr, Cdtr, Pty, Nm, DbtrAcct, CdtrAcct, AddtlTxInf,
+    Other,
+    Document,
+    BkToCstmrStmt,
+    Stmt,
+    Id,
+    Acct,
+    IBAN,
+    Othr,
+    LglSeqNb,
+    ElctrncSeqNb,
+    Ntry,
+    Amt,
+    CdtDbtInd,
+    RvslInd,
+    Sts,
+    Cd,
+    BookgDt,
+    ValDt,
+    Dt,
+    DtTm,
+    AcctSvcrRef,
+    BkTxCd,
+    Domn,
+    Fmly,
+    SubFmlyCd,
+    Prtry,
+    AddtlNtryInf,
+    NtryDtls,
+    Btch,
+    TxDtls,
+    Refs,
+    EndToEndId,
+    AmtDtls,
+    TxAmt,
+    RmtInf,
+    Ustrd,
+    RltdPties,
+    Dbtr,
+    Cdtr,
+    Pty,
+    Nm,
+    DbtrAcct,
+    CdtrAcct,
+    AddtlTxInf,
 };
 
 Tag tagOf(std::string_view name) {
     static const std::unordered_map<std::string_view, Tag> tags = {
-        {"Document", Tag::Document}, {"BkToCstmrStmt", Tag::BkToCstmrStmt}, {"Stmt", Tag::Stmt},
-        {"Id", Tag::Id}, {"Acct", Tag::Acct}, {"IBAN", Tag::IBAN}, {"Othr", Tag::Othr},
-        {"LglSeqNb", Tag::LglSeqNb}, {"ElctrncSeqNb", Tag::ElctrncSeqNb}, {"Ntry", Tag::Ntry},
-        {"Amt", Tag::Amt}, {"CdtDbtInd", Tag::CdtDbtInd}, {"RvslInd", Tag::RvslInd}, {"Sts", Tag::Sts},
-        {"Cd", Tag::Cd}, {"BookgDt", Tag::BookgDt}, {"ValDt", Tag::ValDt}, {"Dt", Tag::Dt},
-        {"DtTm", Tag::DtTm}, {"AcctSvcrRef", Tag::AcctSvcrRef}, {"BkTxCd", Tag::BkTxCd},
-        {"Domn", Tag::Domn}, {"Fmly", Tag::Fmly}, {"SubFmlyCd", Tag::SubFmlyCd}, {"Prtry", Tag::Prtry},
-        {"AddtlNtryInf", Tag::AddtlNtryInf}, {"NtryDtls", Tag::NtryDtls}, {"Btch", Tag::Btch},
-        {"TxDtls", Tag::TxDtls}, {"Refs", Tag::Refs}, {"EndToEndId", Tag::EndToEndId},
-        {"AmtDtls", Tag::AmtDtls}, {"TxAmt", Tag::TxAmt}, {"RmtInf", Tag::RmtInf}, {"Ustrd", Tag::Ustrd},
-        {"RltdPties", Tag::RltdPties}, {"Dbtr", Tag::Dbtr}, {"Cdtr", Tag::Cdtr}, {"Pty", Tag::Pty},
-        {"Nm", Tag::Nm}, {"DbtrAcct", Tag::DbtrAcct}, {"CdtrAcct", Tag::CdtrAcct},
+        {"Document", Tag::Document},
+        {"BkToCstmrStmt", Tag::BkToCstmrStmt},
+        {"Stmt", Tag::Stmt},
+        {"Id", Tag::Id},
+        {"Acct", Tag::Acct},
+        {"IBAN", Tag::IBAN},
+        {"Othr", Tag::Othr},
+        {"LglSeqNb", Tag::LglSeqNb},
+        {"ElctrncSeqNb", Tag::ElctrncSeqNb},
+        {"Ntry", Tag::Ntry},
+        {"Amt", Tag::Amt},
+        {"CdtDbtInd", Tag::CdtDbtInd},
+        {"RvslInd", Tag::RvslInd},
+        {"Sts", Tag::Sts},
+        {"Cd", Tag::Cd},
+        {"BookgDt", Tag::BookgDt},
+        {"ValDt", Tag::ValDt},
+        {"Dt", Tag::Dt},
+        {"DtTm", Tag::DtTm},
+        {"AcctSvcrRef", Tag::AcctSvcrRef},
+        {"BkTxCd", Tag::BkTxCd},
+        {"Domn", Tag::Domn},
+        {"Fmly", Tag::Fmly},
+        {"SubFmlyCd", Tag::SubFmlyCd},
+        {"Prtry", Tag::Prtry},
+        {"AddtlNtryInf", Tag::AddtlNtryInf},
+        {"NtryDtls", Tag::NtryDtls},
+        {"Btch", Tag::Btch},
+        {"TxDtls", Tag::TxDtls},
+        {"Refs", Tag::Refs},
+        {"EndToEndId", Tag::EndToEndId},
+        {"AmtDtls", Tag::AmtDtls},
+        {"TxAmt", Tag::TxAmt},
+        {"RmtInf", Tag::RmtInf},
+        {"Ustrd", Tag::Ustrd},
+        {"RltdPties", Tag::RltdPties},
+        {"Dbtr", Tag::Dbtr},
+        {"Cdtr", Tag::Cdtr},
+        {"Pty", Tag::Pty},
+        {"Nm", Tag::Nm},
+        {"DbtrAcct", Tag::DbtrAcct},
+        {"CdtrAcct", Tag::CdtrAcct},
         {"AddtlTxInf", Tag::AddtlTxInf},
     };
     const auto found = tags.find(name);
@@ -67,19 +137,18 @@ struct Entry {
     std::size_t detailCount = 0;  // details in use (the vector's entries are reused)
 };
 
-class CamtReader : public XmlEventHandler {
+class CamtReader : public XmlHandler {
 public:
     CamtReader(const std::string& path, const StatementEntrySink& sink) : path_(path), sink_(sink), xml_(*this) {}
 
-    void read(std::string_view document) {
-        switch (xml_.read(document)) {
-            case XmlFailure::None: break;
-            case XmlFailure::Declarations:
+    void read(std::string_view piece, bool last) {
+        if (!xml_.feed(piece.data(), piece.size(), last)) {
+            if (xml_.refusedDocumentType())
                 throw ConversionError("camt.053对账单" + path_ + "含有文档类型定义(DTD)或实体声明,为安全起见不予打开!");
-            case XmlFailure::Malformed:
-                throw ConversionError("文件" + path_ + "不是有效的camt.053对账单:第" + std::to_string(xml_.line()) +
-                                      "行的XML格式不正确,文件可能已损坏或被截断!");
+            throw ConversionError("文件" + path_ + "不是有效的camt.053对账单:第" + std::to_string(xml_.line()) +
+                                  "行的XML格式不正确,文件可能已损坏或被截断!");
         }
+        if (!last) return;
         if (!sawStatement_) {
             if (!version_.empty() && !knownVersion())
                 throw ConversionError("camt.053对账单" + path_ + "的版本camt.053.001." + version_ +
@@ -88,9 +157,9 @@ public:
         }
     }
 
-    void start(std::string_view name, const char** attributes) override {
+    void start(std::string_view name, const XmlAttributes& attributes) override {
         const Tag tag = tagOf(name);
-        if (stack_.empty()) readNamespace(attributes);
+        if (stack_.empty()) readNamespace(attributes.pairs());
         stack_.push_back(tag);
         target_ = nullptr;
         if (tag == Tag::Other) return;
@@ -117,7 +186,8 @@ public:
             target_ = &legalNumber_;
         } else if (is({Tag::Stmt, Tag::ElctrncSeqNb})) {
             target_ = &electronicNumber_;
-        } else if (is({Tag::Stmt, Tag::Acct, Tag::Id, Tag::IBAN}) || is({Tag::Stmt, Tag::Acct, Tag::Id, Tag::Othr, Tag::Id})) {
+        } else if (is({Tag::Stmt, Tag::Acct, Tag::Id, Tag::IBAN}) ||
+                   is({Tag::Stmt, Tag::Acct, Tag::Id, Tag::Othr, Tag::Id})) {
             target_ = &account_;
         }
     }
@@ -155,13 +225,7 @@ private:
         return true;
     }
 
-    static const char* attribute(const char** attributes, std::string_view wanted) {
-        for (const char** a = attributes; *a; a += 2)
-            if (XmlEventReader::localName(a[0]) == wanted) return a[1];
-        return nullptr;
-    }
-
-    void entryTarget(Tag tag, const char** attributes) {
+    void entryTarget(Tag tag, const XmlAttributes& attributes) {
         if (is({Tag::Ntry, Tag::NtryDtls, Tag::TxDtls})) {
             if (entry_.detailCount == entry_.details.size()) entry_.details.emplace_back();
             entry_.details[entry_.detailCount++].clear();
@@ -174,7 +238,7 @@ private:
         if (tag == Tag::Amt && is({Tag::Ntry, Tag::Amt})) {
             target_ = &entry_.amount;
             entry_.amountLine = xml_.line();
-            if (const char* ccy = attribute(attributes, "Ccy")) entry_.currency = ccy;
+            if (const char* ccy = attributes.anyValue("Ccy")) entry_.currency = ccy;
         } else if (is({Tag::Ntry, Tag::CdtDbtInd})) {
             target_ = &entry_.side;
         } else if (is({Tag::Ntry, Tag::RvslInd})) {
@@ -203,13 +267,13 @@ private:
         }
     }
 
-    void detailTarget(const char** attributes) {
+    void detailTarget(const XmlAttributes& attributes) {
         Detail& d = entry_.details[entry_.detailCount - 1];
         if (is({Tag::TxDtls, Tag::Amt}) || is({Tag::TxDtls, Tag::AmtDtls, Tag::TxAmt, Tag::Amt})) {
             d.amount.clear();
             target_ = &d.amount;
             d.amountLine = xml_.line();
-            if (const char* ccy = attribute(attributes, "Ccy")) d.currency = ccy;
+            if (const char* ccy = attributes.anyValue("Ccy")) d.currency = ccy;
         } else if (is({Tag::TxDtls, Tag::CdtDbtInd})) {
             target_ = &d.side;
         } else if (is({Tag::TxDtls, Tag::Refs, Tag::EndToEndId})) {
@@ -257,9 +321,10 @@ private:
     void setDate(std::string& out, std::string_view text) {
         text = trimmed(text);
         const auto digit = [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; };
-        const bool date = text.size() >= 10 && digit(0) && digit(1) && digit(2) && digit(3) && text[4] == '-' &&
-                          digit(5) && digit(6) && text[7] == '-' && digit(8) && digit(9) &&
-                          (text.size() == 10 || text[10] == 'T' || text[10] == '+' || text[10] == 'Z' || text[10] == '-');
+        const bool date =
+            text.size() >= 10 && digit(0) && digit(1) && digit(2) && digit(3) && text[4] == '-' && digit(5) &&
+            digit(6) && text[7] == '-' && digit(8) && digit(9) &&
+            (text.size() == 10 || text[10] == 'T' || text[10] == '+' || text[10] == 'Z' || text[10] == '-');
         const int month = date ? (text[5] - '0') * 10 + (text[6] - '0') : 0;
         const int day = date ? (text[8] - '0') * 10 + (text[9] - '0') : 0;
         if (!date || month < 1 || month > 12 || day < 1 || day > 31)
@@ -322,7 +387,7 @@ private:
 
     const std::string& path_;
     const StatementEntrySink& sink_;
-    XmlEventReader xml_;
+    XmlStream xml_;
     std::vector<Tag> stack_;
     std::string* target_ = nullptr;  // where the current element's text goes
     std::string version_;
@@ -340,7 +405,12 @@ bool looksLikeCamt053(std::string_view firstBytes) {
 }
 
 void readCamt053Statements(std::string_view document, const std::string& path, const StatementEntrySink& sink) {
-    CamtReader(path, sink).read(document);
+    CamtReader(path, sink).read(document, true);
+}
+
+void readCamt053Statements(const FilePieces& pieces, const std::string& path, const StatementEntrySink& sink) {
+    CamtReader reader(path, sink);
+    pieces([&](std::string_view piece, bool last) { reader.read(piece, last); });
 }
 
 }  // namespace brevantor::conversion

@@ -2,30 +2,34 @@
 // EntryMessageKind.h.
 #include "conversion/EntryMessageKind.h"
 
-#include "conversion/detail/WholeFile.h"
+#include "conversion/TextTableWriter.h"
 
 namespace brevantor::conversion {
 
 std::vector<std::string> EntryMessageKind::tables(const std::string&) const { return {std::string(kTableName)}; }
 
-std::string EntryMessageKind::convert(const std::string& directory, const std::string& fileName,
-                                      const std::string& table) const {
-    const std::string path = directory + fileName;
+std::vector<std::string> EntryMessageKind::readTables(const std::string& path, const WorkbookLimits&) const {
+    return tables(path);
+}
+
+void EntryMessageKind::writeTable(const std::string& path, const std::string& table, const WorkbookLimits& limits,
+                                  int fd, const std::string& directory) const {
     if (!table.empty() && table != kTableName)
         throw ConversionError(std::string(noun()) + path + "中没有表" + table + "!");
-    std::string bytes = readWholeFile(path, noun(), limits_);
-    const std::string textName = textTableName(fileName);
-    TextTableFile out(directory, textName);
+    TextTableWriter out(fd, directory);
+    out.limitTo(limits.mostExpandedBytes, [&] {
+        throw ConversionError(std::string(noun()) + path + "转换后的文本超过" +
+                              std::to_string(limits.mostExpandedBytes >> 20) + "MB,无法打开!");
+    });
     writeEntryHeader(out, columns());
     std::uint32_t rows = 0;
-    readEntries(std::move(bytes), path, [&](const StatementEntry& entry) {
+    readEntries(path, limits, [&](const StatementEntry& entry) {
         if (++rows > kMostWorkbookRows)
             throw ConversionError(std::string(noun()) + path + "超过了" + std::to_string(kMostWorkbookRows) +
                                   "笔交易,无法打开!");
         writeEntry(out, entry, columns());
     });
-    out.commit();
-    return textName;
+    out.finish();
 }
 
 }  // namespace brevantor::conversion

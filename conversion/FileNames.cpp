@@ -1,4 +1,4 @@
-// File names as the kinds tell their files by them; see FileNames.h.
+// File names of the converted files and their texts; see FileNames.h.
 #include "conversion/detail/FileNames.h"
 
 namespace brevantor::conversion {
@@ -14,5 +14,7 @@ bool endsWithIgnoringCase(std::string_view fileName, std::string_view suffix) {
     }
     return true;
 }
+
+std::string textTableName(const std::string& fileName) { return fileName + ".csv"; }
 
 }  // namespace brevantor::conversion

@@ -3,8 +3,8 @@
 
 #include "conversion/detail/FileNames.h"
 #include "conversion/detail/HtmlTables.h"
-#include "conversion/TextTableFile.h"
 #include "conversion/detail/WholeFile.h"
+#include "conversion/TextTableWriter.h"
 
 namespace brevantor::conversion {
 
@@ -43,31 +43,35 @@ bool HtmlTableKind::recognises(std::string_view fileName, std::string_view first
     return endsWithIgnoringCase(fileName, ".xls") && looksLikeHtml(firstBytes);
 }
 
-std::vector<std::string> HtmlTableKind::tables(const std::string& path) const {
-    const HtmlPage page(readWholeFile(path, noun(), limits_), path);
+const ConverterRefusals& HtmlTableKind::refusals() const {
+    static const ConverterRefusals refusals = ConverterRefusals::of("网页");
+    return refusals;
+}
+
+std::vector<std::string> HtmlTableKind::readTables(const std::string& path, const WorkbookLimits& limits) const {
+    const HtmlPage page(readWholeFile(path, noun(), limits), path);
     return tableNames(page);
 }
 
-std::size_t HtmlTableKind::defaultTable(const std::string& path) const {
-    const HtmlPage page(readWholeFile(path, noun(), limits_), path);
+std::size_t HtmlTableKind::readDefaultTable(const std::string& path, const WorkbookLimits& limits) const {
+    const HtmlPage page(readWholeFile(path, noun(), limits), path);
     return page.tables().empty() ? 0 : chosenTable(page, "", path);
 }
 
-std::string HtmlTableKind::convert(const std::string& directory, const std::string& fileName,
-                                   const std::string& table) const {
-    const std::string path = directory + fileName;
-    const HtmlPage page(readWholeFile(path, noun(), limits_), path);
+void HtmlTableKind::writeTable(const std::string& path, const std::string& table, const WorkbookLimits& limits, int fd,
+                               const std::string& directory) const {
+    const HtmlPage page(readWholeFile(path, noun(), limits), path);
     const std::size_t index = chosenTable(page, table, path);
-    const std::string textName = textTableName(fileName);
-    TextTableFile text(directory, textName);
-    text.limitTo(limits_.mostExpandedBytes, "网页" + path + "转换后的文本超过" +
-                                               std::to_string(limits_.mostExpandedBytes >> 20) + "MB,无法打开!");
+    TextTableWriter text(fd, directory);
+    text.limitTo(limits.mostExpandedBytes, [&] {
+        throw WorkbookError("网页" + path + "转换后的文本超过" + std::to_string(limits.mostExpandedBytes >> 20) +
+                            "MB,无法打开!");
+    });
     page.readTable(index, [&](std::uint32_t, const std::vector<std::string>& cells) {
         for (const std::string& cell : cells) text.field(cell);
         text.endLine();
     });
-    text.commit();
-    return textName;
+    text.finish();
 }
 
 }  // namespace brevantor::conversion

@@ -11,8 +11,14 @@ bool Mt940Kind::recognises(std::string_view fileName, std::string_view firstByte
            endsWithIgnoringCase(fileName, ".mt940") || endsWithIgnoringCase(fileName, ".940");
 }
 
-void Mt940Kind::readEntries(std::string bytes, const std::string& path, const StatementEntrySink& sink) const {
-    readMt940Messages(asUtf8Text(std::move(bytes)), path, sink);
+void Mt940Kind::readEntries(const std::string& path, const WorkbookLimits& limits,
+                            const StatementEntrySink& sink) const {
+    readMt940Messages(readUtf8File(path, noun(), limits).view(), path, sink);
+}
+
+const ConverterRefusals& Mt940Kind::refusals() const {
+    static const ConverterRefusals refusals = ConverterRefusals::of("MT940对账单");
+    return refusals;
 }
 
 }  // namespace brevantor::conversion

@@ -12,9 +12,12 @@ public:
     using EntryMessageKind::EntryMessageKind;
     bool recognises(std::string_view fileName, std::string_view firstBytes) const override;
     std::string_view noun() const override { return "MT940对账单"; }
+    std::string_view readerName() const override { return "mt940"; }
+    const ConverterRefusals& refusals() const override;
 
 protected:
-    void readEntries(std::string bytes, const std::string& path, const StatementEntrySink& sink) const override;
+    void readEntries(const std::string& path, const WorkbookLimits& limits,
+                     const StatementEntrySink& sink) const override;
     EntryColumns columns() const override { return EntryColumns::Shared; }
 };
 

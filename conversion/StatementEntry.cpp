@@ -3,7 +3,7 @@
 
 namespace brevantor::conversion {
 
-void writeEntryHeader(TextTableFile& text, EntryColumns columns) {
+void writeEntryHeader(TextTableWriter& text, EntryColumns columns) {
     for (std::string_view name : {"起息日", "记账日", "借贷", "金额", "币种", "交易类型", "客户参考号", "银行参考号",
                                   "摘要", "账号", "对账单号", "冲正"})
         text.field(name);
@@ -14,7 +14,7 @@ void writeEntryHeader(TextTableFile& text, EntryColumns columns) {
     text.endLine();
 }
 
-void writeEntry(TextTableFile& text, const StatementEntry& entry, EntryColumns columns) {
+void writeEntry(TextTableWriter& text, const StatementEntry& entry, EntryColumns columns) {
     text.field(entry.valueDate);
     text.field(entry.bookingDate);
     text.field(entry.debit ? "借" : "贷");

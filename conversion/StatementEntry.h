@@ -11,7 +11,7 @@
 // reversal and empty otherwise.
 #pragma once
 
-#include "conversion/TextTableFile.h"
+#include "conversion/TextTableWriter.h"
 
 #include <string>
 #include <string_view>
@@ -19,18 +19,18 @@
 namespace brevantor::conversion {
 
 struct StatementEntry {
-    std::string valueDate;        // 起息日
-    std::string bookingDate;      // 记账日
-    bool debit = false;           // 借贷: money out
-    std::string amount;           // 金额
-    std::string currency;         // 币种
-    std::string typeCode;         // 交易类型
-    std::string customerReference;  // 客户参考号
-    std::string bankReference;    // 银行参考号
-    std::string narrative;        // 摘要
-    std::string account;          // 账号
-    std::string statementNumber;  // 对账单号
-    bool reversal = false;        // 冲正
+    std::string valueDate;            // 起息日
+    std::string bookingDate;          // 记账日
+    bool debit = false;               // 借贷: money out
+    std::string amount;               // 金额
+    std::string currency;             // 币种
+    std::string typeCode;             // 交易类型
+    std::string customerReference;    // 客户参考号
+    std::string bankReference;        // 银行参考号
+    std::string narrative;            // 摘要
+    std::string account;              // 账号
+    std::string statementNumber;      // 对账单号
+    bool reversal = false;            // 冲正
     std::string counterpartyName;     // 对方户名 (camt.053 only)
     std::string counterpartyAccount;  // 对方账号 (camt.053 only)
 };
@@ -41,9 +41,9 @@ enum class EntryColumns {
 };
 
 /// Writes the header line naming the columns.
-void writeEntryHeader(TextTableFile& text, EntryColumns columns);
+void writeEntryHeader(TextTableWriter& text, EntryColumns columns);
 
 /// Writes one entry as a line.
-void writeEntry(TextTableFile& text, const StatementEntry& entry, EntryColumns columns);
+void writeEntry(TextTableWriter& text, const StatementEntry& entry, EntryColumns columns);
 
 }  // namespace brevantor::conversion

@@ -27,6 +27,9 @@ public:
     /// The same for a name and first bytes already at hand.
     const TextTableKind* kindOf(std::string_view fileName, std::string_view firstBytes) const;
 
+    /// The kinds in the order they are asked.
+    const std::vector<std::unique_ptr<TextTableKind>>& all() const { return kinds_; }
+
 private:
     std::vector<std::unique_ptr<TextTableKind>> kinds_;
 };

@@ -1,15 +1,26 @@
 // The refusals of the workbook readers.
 #include "conversion/Workbook.h"
 
+#include "conversion/ConverterRefusals.h"
+
 #include <algorithm>
 
 namespace brevantor::conversion {
 
 WorkbookError::WorkbookError(std::string description) : ConversionError(std::move(description)) {}
 
-void throwDamagedWorkbook(const std::string& path) {
-    throw WorkbookError("文件" + path + "不是有效的Excel工作簿,或者已经损坏,无法打开!");
+namespace {
+
+void throwWorkbookError(std::string message) { throw WorkbookError(std::move(message)); }
+
+}  // namespace
+
+const ConverterRefusals& workbookRefusals() {
+    static const ConverterRefusals refusals{"工作簿", "Excel工作簿", "展开后", "展开时", &throwWorkbookError};
+    return refusals;
 }
+
+void throwDamagedWorkbook(const std::string& path) { workbookRefusals().damaged(path); }
 
 void throwEncryptedWorkbook(const std::string& path) {
     throw WorkbookError("工作簿" + path + "设有打开密码,请在Excel中取消密码后再打开!");
@@ -52,15 +63,6 @@ void throwNoWorkbookDate(const std::string& path, const std::string& sheet, cons
 
 void throwWorkbookTextTooLarge(const std::string& path, std::uint64_t bound) {
     throw WorkbookError("工作簿" + path + "展开后超过了" + std::to_string(bound >> 20) + "MB的文本,无法打开!");
-}
-
-void throwWorkbookMemoryExceeded(const std::string& path, const WorkbookLimits& limits) {
-    throw WorkbookError("工作簿" + path + "展开后超过了" + std::to_string(limits.mostMemoryBytes >> 20) +
-                        "MB的内存,无法打开!");
-}
-
-void throwWorkbookTimeExceeded(const std::string& path, const WorkbookLimits& limits) {
-    throw WorkbookError("工作簿" + path + "展开时超过了" + std::to_string(limits.mostSeconds) + "秒,无法打开!");
 }
 
 std::uint64_t workbookTextBound(const WorkbookLimits& limits, std::uint64_t inflated) {

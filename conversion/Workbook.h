@@ -43,6 +43,13 @@ struct WorkbookLimits {
 /// The text bound for a workbook of inflated bytes under limits.
 std::uint64_t workbookTextBound(const WorkbookLimits& limits, std::uint64_t inflated);
 
+struct ConverterRefusals;
+
+/// The converting process's refusals of a workbook: "工作簿", a damaged
+/// one "不是有效的Excel工作簿", the bounds passed "展开后" / "展开时",
+/// each a WorkbookError.
+const ConverterRefusals& workbookRefusals();
+
 /// A refused workbook: a refused conversion like the others.
 class WorkbookError : public ConversionError {
 public:
@@ -60,8 +67,6 @@ public:
 [[noreturn]] void throwNoWorkbookDate(const std::string& path, const std::string& sheet, const std::string& cell,
                                       const std::string& value);
 [[noreturn]] void throwWorkbookTextTooLarge(const std::string& path, std::uint64_t bound);
-[[noreturn]] void throwWorkbookMemoryExceeded(const std::string& path, const WorkbookLimits& limits);
-[[noreturn]] void throwWorkbookTimeExceeded(const std::string& path, const WorkbookLimits& limits);
 
 /// A cell's reference: column 28, row 3 → "AB3".
 std::string workbookCellName(std::uint32_t column, std::uint32_t row);
@@ -70,5 +75,10 @@ std::string workbookCellName(std::uint32_t column, std::uint32_t row);
 /// texts (UTF-8) from column A to its last cell that is not empty, as views
 /// that last until the call returns.
 using WorkbookRowSink = std::function<void(std::uint32_t row, const std::vector<std::string_view>& cells)>;
+
+/// Receives the rows of a 2003 XML worksheet or a page's table in order:
+/// its 1-based number and the cell texts (UTF-8) from the first column to
+/// its last that is not empty.
+using TextRowSink = std::function<void(std::uint32_t row, const std::vector<std::string>& cells)>;
 
 }  // namespace brevantor::conversion

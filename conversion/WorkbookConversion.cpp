@@ -3,14 +3,12 @@
 
 #include "conversion/detail/XlsWorkbook.h"
 #include "conversion/detail/XlsxWorkbook.h"
-#include "statement/StatementSchema.h"
+#include "conversion/TextTableWriter.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string_view>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace brevantor::conversion {
 
@@ -76,68 +74,6 @@ private:
     std::unique_ptr<XlsWorkbook> xls_;
 };
 
-// A cell as a field of the comma-separated text: quoted when it holds a
-// separator, a quote or a line break, or only blanks (a line of blanks would
-// be no row). One pass over the bytes: the text of a whole sheet goes
-// through here.
-void appendField(std::string& line, std::string_view cell) {
-    bool quoted = false, blanks = !cell.empty();
-    for (const char c : cell) {
-        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
-            quoted = true;
-            break;
-        }
-        if (c != ' ' && c != '\t') blanks = false;
-    }
-    if (!quoted && !blanks) {
-        line += cell;
-        return;
-    }
-    line += '"';
-    for (char c : cell) {
-        if (c == '"') line += '"';
-        line += c;
-    }
-    line += '"';
-}
-
-// The text as it goes to the descriptor, its bytes counted against the bound.
-class TextOutput {
-public:
-    TextOutput(int fd, std::uint64_t bound, const std::string& path, const std::string& directory)
-        : fd_(fd), bound_(bound), path_(path), directory_(directory) {}
-
-    std::string& buffer() { return buffer_; }
-
-    void flushIfFull() {
-        if (buffer_.size() >= (1u << 20)) flush();
-    }
-    void flush() {
-        written_ += buffer_.size();
-        if (written_ > bound_) throwWorkbookTextTooLarge(path_, bound_);
-        const char* at = buffer_.data();
-        std::size_t left = buffer_.size();
-        while (left > 0) {
-            const ssize_t wrote = ::write(fd_, at, left);
-            if (wrote < 0 && errno == EINTR) continue;
-            if (wrote < 0 && errno == EFBIG) throwWorkbookTextTooLarge(path_, bound_);
-            if (wrote < 0 && (errno == ENOSPC || errno == EDQUOT))
-                throw WorkbookError(statement::diskFullMessage(directory_));
-            if (wrote <= 0) throw WorkbookError(statement::cannotWriteMessage(directory_));
-            at += wrote;
-            left -= static_cast<std::size_t>(wrote);
-        }
-        buffer_.clear();
-    }
-
-private:
-    int fd_;
-    std::uint64_t bound_, written_ = 0;
-    const std::string& path_;
-    const std::string& directory_;
-    std::string buffer_;
-};
-
 }  // namespace
 
 std::vector<std::string> readWorkbookSheetNames(const std::string& path, const WorkbookLimits& limits) {
@@ -153,23 +89,17 @@ void writeWorkbookText(const std::string& path, const std::string& sheet, const 
         while (index < names.size() && names[index] != sheet) ++index;
         if (index == names.size()) throw WorkbookError("工作簿" + path + "中没有工作表" + sheet + "!");
     }
-    TextOutput text(fd, workbookTextBound(limits, workbook.inflatedSize()), path, directory);
+    const std::uint64_t bound = workbookTextBound(limits, workbook.inflatedSize());
+    TextTableWriter text(fd, directory);
+    text.limitTo(bound, [&] { throwWorkbookTextTooLarge(path, bound); });
     std::uint32_t written = 0;  // rows written, as lines
     workbook.readSheet(index, [&](std::uint32_t row, const std::vector<std::string_view>& cells) {
-        std::string& buffer = text.buffer();
-        for (; written + 1 < row; ++written) {  // rows Excel shows empty
-            buffer += "\r\n";
-            text.flushIfFull();
-        }
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            if (c) buffer += ',';
-            appendField(buffer, cells[c]);
-        }
-        buffer += "\r\n";
+        for (; written + 1 < row; ++written) text.endLine();  // rows Excel shows empty
+        for (const std::string_view cell : cells) text.field(cell);
+        text.endLine();
         written = std::max(written, row);
-        text.flushIfFull();
     });
-    text.flush();
+    text.finish();
 }
 
 }  // namespace brevantor::conversion

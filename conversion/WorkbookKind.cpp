@@ -1,6 +1,7 @@
 // The workbook kind on the workbook conversion.
 #include "conversion/detail/WorkbookKind.h"
 
+#include "conversion/WorkbookConversion.h"
 #include "conversion/WorkbookReader.h"
 
 namespace brevantor::conversion {
@@ -11,13 +12,15 @@ bool WorkbookKind::recognises(std::string_view fileName, std::string_view) const
     return isWorkbookFileName(fileName);
 }
 
-std::vector<std::string> WorkbookKind::tables(const std::string& path) const { return workbookSheetNames(path); }
-
-std::string WorkbookKind::convert(const std::string& directory, const std::string& fileName,
-                                  const std::string& table) const {
-    return convertWorkbook(directory, fileName, table);
+std::vector<std::string> WorkbookKind::readTables(const std::string& path, const WorkbookLimits& limits) const {
+    std::vector<std::string> names = readWorkbookSheetNames(path, limits);
+    if (names.empty()) throwDamagedWorkbook(path);
+    return names;
 }
 
-std::string WorkbookKind::textName(const std::string& fileName) const { return workbookTextName(fileName); }
+void WorkbookKind::writeTable(const std::string& path, const std::string& table, const WorkbookLimits& limits, int fd,
+                              const std::string& directory) const {
+    writeWorkbookText(path, table, limits, fd, directory);
+}
 
 }  // namespace brevantor::conversion

@@ -2,7 +2,7 @@
 #include "conversion/detail/XmlSpreadsheet.h"
 
 #include "conversion/detail/WorkbookCells.h"
-#include "conversion/detail/XmlEvents.h"
+#include "conversion/detail/XmlStream.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,13 +14,6 @@
 namespace brevantor::conversion {
 
 namespace {
-
-// The value of the attribute with local name wanted, nullptr without one.
-const char* attribute(const char** attributes, std::string_view wanted) {
-    for (const char** a = attributes; *a; a += 2)
-        if (XmlEventReader::localName(a[0]) == wanted) return a[1];
-    return nullptr;
-}
 
 // A whole number attribute; std::nullopt when it is none.
 std::optional<long long> number(const char* text) {
@@ -52,30 +45,29 @@ std::string shownDateTime(std::string_view stored) {
     return shown ? *shown : std::string(stored);
 }
 
-class SpreadsheetReader : public XmlEventHandler {
+class SpreadsheetReader : public XmlHandler {
 public:
     SpreadsheetReader(const std::string& path, std::size_t wanted, const TextRowSink* sink)
         : path_(path), wanted_(wanted), sink_(sink), xml_(*this) {}
 
     void read(std::string_view document) {
-        switch (xml_.read(document)) {
-            case XmlFailure::None: break;
-            case XmlFailure::Declarations:
-                throw WorkbookError("Excel 2003 XML工作簿" + path_ + "含有文档类型定义(DTD)或实体声明,为安全起见不予打开!");
-            case XmlFailure::Malformed:
-                throw WorkbookError("文件" + path_ + "不是有效的Excel 2003 XML工作簿:第" + std::to_string(xml_.line()) +
-                                    "行的XML格式不正确,文件可能已损坏或被截断!");
+        if (!xml_.feed(document.data(), document.size(), true)) {
+            if (xml_.refusedDocumentType())
+                throw WorkbookError("Excel 2003 XML工作簿" + path_ +
+                                    "含有文档类型定义(DTD)或实体声明,为安全起见不予打开!");
+            throw WorkbookError("文件" + path_ + "不是有效的Excel 2003 XML工作簿:第" + std::to_string(xml_.line()) +
+                                "行的XML格式不正确,文件可能已损坏或被截断!");
         }
         if (names_.empty()) throwDamagedWorkbook(path_);
     }
 
     const std::vector<std::string>& names() const { return names_; }
 
-    void start(std::string_view name, const char** attributes) override {
+    void start(std::string_view name, const XmlAttributes& attributes) override {
         ++depth_;
         if (dataDepth_) return;  // rich text inside Data: only its text counts
         if (name == "Worksheet" && !sheetDepth_) {
-            const char* sheetName = attribute(attributes, "Name");
+            const char* sheetName = attributes.anyValue("Name");
             names_.push_back(sheetName ? sheetName : "Sheet" + std::to_string(names_.size() + 1));
             sheetDepth_ = depth_;
             inWanted_ = sink_ && names_.size() - 1 == wanted_;
@@ -91,7 +83,7 @@ public:
             startCell(attributes);
         } else if (name == "Data" && inCell_) {
             dataDepth_ = depth_;
-            const char* type = attribute(attributes, "Type");
+            const char* type = attributes.anyValue("Type");
             type_ = type ? type : "String";
             value_.clear();
         }
@@ -113,8 +105,10 @@ public:
             else
                 cellValue_ = value_;
         } else if (!dataDepth_ && inWanted_) {
-            if (name == "Cell" && inCell_) endCell();
-            else if (name == "Row" && inRow_) endRow();
+            if (name == "Cell" && inCell_)
+                endCell();
+            else if (name == "Row" && inRow_)
+                endRow();
         }
         if (sheetDepth_ == depth_) {
             if (inWanted_) flushCoveredRowsBefore(kMostWorkbookRows + 1ull);
@@ -132,9 +126,9 @@ private:
         std::string value;
     };
 
-    void startRow(const char** attributes) {
+    void startRow(const XmlAttributes& attributes) {
         std::uint64_t row = row_ + 1;
-        if (const auto index = number(attribute(attributes, "Index")); index && *index > 0)
+        if (const auto index = number(attributes.anyValue("Index")); index && *index > 0)
             row = static_cast<std::uint64_t>(*index);
         if (row <= row_) row = row_ + 1;
         if (row > kMostWorkbookRows) throwTooManyWorkbookRows(path_, names_.back());
@@ -146,12 +140,12 @@ private:
         fillCovered();
     }
 
-    void startCell(const char** attributes) {
+    void startCell(const XmlAttributes& attributes) {
         std::uint64_t column = nextFree(column_ + 1);
-        if (const auto index = number(attribute(attributes, "Index")); index && *index > 0)
+        if (const auto index = number(attributes.anyValue("Index")); index && *index > 0)
             column = std::max<std::uint64_t>(static_cast<std::uint64_t>(*index), column_ + 1);
-        const auto across = number(attribute(attributes, "MergeAcross"));
-        const auto down = number(attribute(attributes, "MergeDown"));
+        const auto across = number(attributes.anyValue("MergeAcross"));
+        const auto down = number(attributes.anyValue("MergeDown"));
         cellColumn_ = column;
         across_ = across && *across > 0 ? static_cast<std::uint64_t>(*across) : 0;
         down_ = down && *down > 0 ? static_cast<std::uint64_t>(*down) : 0;
@@ -213,7 +207,7 @@ private:
     const std::string& path_;
     std::size_t wanted_;
     const TextRowSink* sink_;  // nullptr: only the names are wanted
-    XmlEventReader xml_;
+    XmlStream xml_;
     std::vector<std::string> names_;
     std::size_t depth_ = 0, sheetDepth_ = 0, dataDepth_ = 0;
     bool inWanted_ = false, inRow_ = false, inCell_ = false;

@@ -1,9 +1,9 @@
 // The Excel 2003 XML kind on the spreadsheet reading.
 #include "conversion/detail/XmlSpreadsheetKind.h"
 
-#include "conversion/TextTableFile.h"
 #include "conversion/detail/WholeFile.h"
 #include "conversion/detail/XmlSpreadsheet.h"
+#include "conversion/TextTableWriter.h"
 
 #include <algorithm>
 
@@ -13,24 +13,29 @@ bool XmlSpreadsheetKind::recognises(std::string_view, std::string_view firstByte
     return looksLikeXmlSpreadsheet(firstBytes);
 }
 
-std::vector<std::string> XmlSpreadsheetKind::tables(const std::string& path) const {
-    return xmlSpreadsheetSheets(readWholeFile(path, noun(), limits_), path);
+const ConverterRefusals& XmlSpreadsheetKind::refusals() const {
+    static const ConverterRefusals refusals = ConverterRefusals::of("Excel 2003 XML工作簿");
+    return refusals;
 }
 
-std::string XmlSpreadsheetKind::convert(const std::string& directory, const std::string& fileName,
-                                        const std::string& table) const {
-    const std::string path = directory + fileName;
-    const std::string document = readWholeFile(path, noun(), limits_);
+std::vector<std::string> XmlSpreadsheetKind::readTables(const std::string& path, const WorkbookLimits& limits) const {
+    return xmlSpreadsheetSheets(readWholeFile(path, noun(), limits), path);
+}
+
+void XmlSpreadsheetKind::writeTable(const std::string& path, const std::string& table, const WorkbookLimits& limits,
+                                    int fd, const std::string& directory) const {
+    const std::string document = readWholeFile(path, noun(), limits);
     const std::vector<std::string> names = xmlSpreadsheetSheets(document, path);
     std::size_t index = 0;
     if (!table.empty()) {
         index = static_cast<std::size_t>(std::find(names.begin(), names.end(), table) - names.begin());
         if (index == names.size()) throw WorkbookError("工作簿" + path + "中没有工作表" + table + "!");
     }
-    const std::string textName = textTableName(fileName);
-    TextTableFile text(directory, textName);
-    text.limitTo(limits_.mostExpandedBytes, "工作簿" + path + "转换后的文本超过" +
-                                               std::to_string(limits_.mostExpandedBytes >> 20) + "MB,无法打开!");
+    TextTableWriter text(fd, directory);
+    text.limitTo(limits.mostExpandedBytes, [&] {
+        throw WorkbookError("工作簿" + path + "转换后的文本超过" + std::to_string(limits.mostExpandedBytes >> 20) +
+                            "MB,无法打开!");
+    });
     std::uint32_t written = 0;  // rows written, as lines
     readXmlSpreadsheet(document, path, index, [&](std::uint32_t row, const std::vector<std::string>& cells) {
         for (; written + 1 < row; ++written) text.endLine();  // rows Excel shows empty
@@ -38,8 +43,7 @@ std::string XmlSpreadsheetKind::convert(const std::string& directory, const std:
         text.endLine();
         written = row;
     });
-    text.commit();
-    return textName;
+    text.finish();
 }
 
 }  // namespace brevantor::conversion

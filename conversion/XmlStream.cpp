@@ -27,6 +27,12 @@ const char* XmlAttributes::value(std::string_view name, bool prefixed) const {
     return nullptr;
 }
 
+const char* XmlAttributes::anyValue(std::string_view name) const {
+    for (const char** pair = pairs_; *pair; pair += 2)
+        if (localXmlName(pair[0]) == name) return pair[1];
+    return nullptr;
+}
+
 XmlStream::XmlStream(XmlHandler& handler) : handler_(handler), parser_(XML_ParserCreate(nullptr)) {
     if (!parser_) throw std::bad_alloc();
     XML_SetUserData(parser_, this);
@@ -38,6 +44,8 @@ XmlStream::XmlStream(XmlHandler& handler) : handler_(handler), parser_(XML_Parse
 }
 
 XmlStream::~XmlStream() { XML_ParserFree(parser_); }
+
+std::size_t XmlStream::line() const { return static_cast<std::size_t>(XML_GetCurrentLineNumber(parser_)); }
 
 void XmlStream::stop() { XML_StopParser(parser_, XML_FALSE); }
 

@@ -15,10 +15,14 @@
 // range may be cut into slices that a runner (a pool of threads) evaluates
 // side by side; the results are the same as from one thread. Several
 // formulas are evaluated over a slice together, a few thousand rows at a
-// time, while the rows' fields are in the core's cache.
+// time, while the rows' fields are in the core's cache; each formula runs a
+// step at a time over a few hundred of them (CompiledFormula::runPass), and
+// evaluateColumnsRowAfterRow runs the same row after row, the road the
+// differential tests and the fuzzer hold the other to.
 #pragma once
 
 #include "formula/CompiledFormula.h"
+#include "formula/CompiledPass.h"
 #include "formula/FieldText.h"
 #include "textforms/Utf.h"
 
@@ -81,6 +85,10 @@ inline constexpr std::size_t kMinRowsPerThread = 2048;
 /// next rows: their fields and results stay in the core's own cache.
 inline constexpr std::size_t kRowsPerPass = 2048;
 
+/// Rows each step of a formula goes over before the next step: few enough
+/// that a step's arguments and result stay in the core's first caches.
+inline constexpr std::size_t kRowsPerStep = 512;
+
 /// Runs task(0), task(1), … in order on the calling thread: the runner of an
 /// evaluation that is not shared out. core::ThreadPool is the one that is.
 struct InOrder {
@@ -117,111 +125,104 @@ inline void keepResult(const CompiledValue* value, const CompiledFailure& failur
     }
 }
 
-// Rows [first, end) into cells [0 ...], texts made meanwhile kept in `keep`.
-template <RowSource Source>
-void evaluateSlice(const CompiledFormula& formula, const Source& source, std::size_t first, std::size_t end,
-                   CompiledValue* cells, TextArena& keep) {
-    CompiledScratch scratch;
-    const std::span<const int> columns = formula.columnsRead();
-    // The field texts of a row; on the stack for the usual few columns.
-    std::u16string_view few[8];
-    std::vector<std::u16string_view> many;
-    std::span<std::u16string_view> fields(few, std::min(columns.size(), std::size(few)));
-    if (columns.size() > std::size(few)) {
-        many.resize(columns.size());
-        fields = many;
-    }
-    CompiledFailure failure;
-    for (std::size_t row = first; row < end; ++row) {
-        if constexpr (requires { source.rowValues(row, columns, fields.data()); }) {
-            source.rowValues(row, columns, fields.data());  // the row's fields at once
-        } else {
-            for (std::size_t k = 0; k < columns.size(); ++k)
-                fields[k] = source.value(row, columns[k]).value_or(std::u16string_view());
+// A value of a FieldTextSource as UTF-16: its own units, or its bytes
+// widened into `widened`, which lives as long as the results.
+inline std::u16string_view widen(const FieldText& field, TextArena& widened) {
+    switch (field.form) {
+        case FieldText::Form::Wide: return field.wide();
+        case FieldText::Form::Ascii: {
+            const auto* p = static_cast<const unsigned char*>(field.data);
+            char16_t* units = widened.allocate(field.size);
+            for (std::uint32_t i = 0; i < field.size; ++i) units[i] = p[i];  // short texts: no call
+            return {units, field.size};
         }
-        scratch.arena.reset();
-        keepResult(formula.runInPlace(fields, scratch, failure), failure, keep, cells[row - first]);
+        case FieldText::Form::Utf8: {
+            char16_t* units = widened.allocate(field.size);
+            return {units, textforms::decodeUtf8(field.bytes(), units)};
+        }
+    }
+    return {};
+}
+
+// Whether a source's values are views of UTF-16 it holds, handed as they are.
+template <RowSource Source>
+bool givesWideViews(const Source& source) {
+    constexpr bool kWideViews =
+        WideValueSource<Source> || requires(std::size_t row, std::span<const int> read, std::u16string_view * views) {
+        source.rowValues(row, read, views);
+    };
+    if constexpr (!kWideViews) {
+        return false;
+    } else if constexpr (FieldTextSource<Source> && requires { source.holdsBytes(); }) {
+        return !source.holdsBytes();
+    } else {
+        return !FieldTextSource<Source>;
     }
 }
 
-// The fields of a pass of rows of a FieldTextSource for every formula of an
-// evaluation, read once: each column any formula reads is looked up once a
-// row and its value widened to UTF-16 once, into `widened`, which lives as
-// long as the results. Each formula then takes its fields by place.
-class PassFields {
-public:
-    explicit PassFields(std::vector<int> columns) : columns_(std::move(columns)) {
-        fields_.resize(kRowsPerPass * columns_.size());
-    }
-
-    template <FieldTextSource Source>
-    void read(const Source& source, std::size_t begin, std::size_t end, TextArena& widened) {
-        begin_ = begin;
-        const std::size_t width = columns_.size();
-        FieldText read[8];
-        std::vector<FieldText> many(width > std::size(read) ? width : 0);
-        FieldText* const row = many.empty() ? read : many.data();
-        std::u16string_view* out = fields_.data();
-        for (std::size_t r = begin; r < end; ++r, out += width) {
-            if constexpr (requires { source.rowFields(r, std::span<const int>(columns_), row); }) {
-                source.rowFields(r, std::span<const int>(columns_), row);
-            } else {
-                for (std::size_t k = 0; k < width; ++k) row[k] = source.fieldText(r, columns_[k]);
+// The fields of rows [begin, end) into a pass: each column any formula reads
+// looked up once a row, a value the source holds as bytes widened to UTF-16
+// once, into `widened`.
+template <RowSource Source>
+void readPass(const Source& source, bool wideViews, std::size_t begin, std::size_t end, PassColumns& pass,
+              TextArena& widened) {
+    const std::span<const int> columns = pass.columns();
+    const std::size_t width = columns.size();
+    pass.begin(end - begin);
+    if (width == 0) return;
+    CompiledValue* few[8];
+    std::vector<CompiledValue*> many(width > std::size(few) ? width : 0);
+    CompiledValue** const at = many.empty() ? few : many.data();
+    for (std::size_t k = 0; k < width; ++k) at[k] = pass.values(k);
+    if constexpr (FieldTextSource<Source>) {
+        if (!wideViews) {
+            FieldText read[8];
+            std::vector<FieldText> more(width > std::size(read) ? width : 0);
+            FieldText* const row = more.empty() ? read : more.data();
+            for (std::size_t r = begin; r < end; ++r) {
+                if constexpr (requires { source.rowFields(r, columns, row); }) {
+                    source.rowFields(r, columns, row);
+                } else {
+                    for (std::size_t k = 0; k < width; ++k) row[k] = source.fieldText(r, columns[k]);
+                }
+                for (std::size_t k = 0; k < width; ++k) at[k][r - begin].setText(widen(row[k], widened), false);
             }
-            for (std::size_t k = 0; k < width; ++k) out[k] = widen(row[k], widened);
+            return;
         }
     }
-
-    /// Where each of `columns` (all among `read`, a pass's columns) lies in
-    /// a row's fields.
-    static std::vector<int> placesOf(std::span<const int> columns, std::span<const int> read) {
-        std::vector<int> places;
-        for (const int c : columns)
-            places.push_back(static_cast<int>(std::find(read.begin(), read.end(), c) - read.begin()));
-        return places;
-    }
-    const std::u16string_view* row(std::size_t row) const { return fields_.data() + (row - begin_) * columns_.size(); }
-
-private:
-    static std::u16string_view widen(const FieldText& field, TextArena& widened) {
-        switch (field.form) {
-            case FieldText::Form::Wide: return field.wide();
-            case FieldText::Form::Ascii: {
-                const auto* p = static_cast<const unsigned char*>(field.data);
-                char16_t* units = widened.allocate(field.size);
-                for (std::uint32_t i = 0; i < field.size; ++i) units[i] = p[i];  // short texts: no call
-                return {units, field.size};
-            }
-            case FieldText::Form::Utf8: {
-                char16_t* units = widened.allocate(field.size);
-                return {units, textforms::decodeUtf8(field.bytes(), units)};
-            }
+    if constexpr (requires(std::size_t row, std::u16string_view * views) { source.rowValues(row, columns, views); }) {
+        std::u16string_view read[8];
+        std::vector<std::u16string_view> more(width > std::size(read) ? width : 0);
+        std::u16string_view* const row = more.empty() ? read : more.data();
+        for (std::size_t r = begin; r < end; ++r) {
+            source.rowValues(r, columns, row);
+            for (std::size_t k = 0; k < width; ++k) at[k][r - begin].setText(row[k], false);
         }
-        return {};
+    } else if constexpr (WideValueSource<Source>) {
+        for (std::size_t r = begin; r < end; ++r)
+            for (std::size_t k = 0; k < width; ++k)
+                at[k][r - begin].setText(source.value(r, columns[k]).value_or(std::u16string_view()), false);
     }
+}
 
-    std::vector<int> columns_;
-    std::vector<std::u16string_view> fields_;
-    std::size_t begin_ = 0;
-};
-
-// evaluateSlice over fields read already for the pass.
-inline void evaluatePass(const CompiledFormula& formula, const PassFields& pass, std::span<const int> places,
-                         std::size_t first, std::size_t end, CompiledValue* cells, TextArena& keep) {
-    CompiledScratch scratch;
+// A formula over a pass row after row (runInPlace), the road the pass road
+// is held to.
+inline void runRowAfterRow(const CompiledFormula& formula, const PassColumns& pass, CompiledScratch& scratch,
+                           TextArena& keep, CompiledValue* cells) {
+    const std::span<const int> columns = formula.columnsRead();
     std::u16string_view few[8];
-    std::vector<std::u16string_view> many;
-    std::span<std::u16string_view> fields(few, std::min(places.size(), std::size(few)));
-    if (places.size() > std::size(few)) {
-        many.resize(places.size());
-        fields = many;
-    }
+    std::vector<std::u16string_view> many(columns.size() > std::size(few) ? columns.size() : 0);
+    const std::span<std::u16string_view> fields(many.empty() ? few : many.data(), columns.size());
+    const CompiledValue* placed[8];
+    std::vector<const CompiledValue*> morePlaced(columns.size() > std::size(placed) ? columns.size() : 0);
+    const CompiledValue** const at = morePlaced.empty() ? placed : morePlaced.data();
+    for (std::size_t k = 0; k < columns.size(); ++k)
+        at[k] = pass.values(static_cast<std::size_t>(pass.placeOf(columns[k])));
     CompiledFailure failure;
-    for (std::size_t row = first; row < end; ++row) {
-        const std::u16string_view* all = pass.row(row);
-        for (std::size_t k = 0; k < places.size(); ++k) fields[k] = all[places[k]];
+    for (std::size_t i = 0; i < pass.rows(); ++i) {
+        for (std::size_t k = 0; k < columns.size(); ++k) fields[k] = at[k][i].text;
         scratch.arena.reset();
-        keepResult(formula.runInPlace(fields, scratch, failure), failure, keep, cells[row - first]);
+        keepResult(formula.runInPlace(fields, scratch, failure), failure, keep, cells[i]);
     }
 }
 
@@ -258,54 +259,13 @@ inline std::shared_ptr<std::vector<TextArena>> widenedFieldsFor(std::span<Compil
     return widened;
 }
 
-// evaluateColumns over a FieldTextSource, the fields of each pass read once
-// for all the formulas (the columns are prepared already).
-template <FieldTextSource Source, class Runner, class AfterPass>
-void evaluateInPasses(std::span<const CompiledFormula* const> formulas, const Source& source, std::size_t first,
-                      std::size_t count, std::span<CompiledColumn> out, std::size_t slices, Runner&& runner,
-                      AfterPass&& afterPass) {
-    const std::size_t columns = std::min(formulas.size(), out.size());
-    const std::size_t perSlice = (count + slices - 1) / slices;
-    const std::shared_ptr<std::vector<TextArena>> widened = widenedFieldsFor(out, formulas, slices);
-    const std::vector<int> read = columnsReadBy(out, formulas);
-    std::vector<std::vector<int>> places(columns);
-    for (std::size_t c = 0; c < columns; ++c)
-        if (formulas[c]) places[c] = PassFields::placesOf(out[c].keepAlive.front().columnsRead(), read);
-    runner.run(slices, [&](std::size_t slice) {
-        PassFields pass(read);
-        const std::size_t end = first + std::min(count, (slice + 1) * perSlice);
-        for (std::size_t begin = first + std::min(count, slice * perSlice); begin < end; begin += kRowsPerPass) {
-            const std::size_t stop = std::min(end, begin + kRowsPerPass);
-            pass.read(source, begin, stop, (*widened)[slice]);
-            for (std::size_t c = 0; c < columns; ++c) {
-                if (!formulas[c]) continue;
-                CompiledColumn& column = out[c];
-                evaluatePass(column.keepAlive.front(), pass, places[c], begin, stop,
-                             column.cells.data() + (begin - first), column.arenas[slice]);
-            }
-            afterPass(slice, begin - first, stop - first);
-        }
-    });
-}
+// How the formulas of an evaluation run over each pass.
+enum class Road { Passes, RowAfterRow };
 
-}  // namespace detail
-
-/// Evaluates each formula of `formulas` on rows [first, first + count) of
-/// `source` (rows the source holds) into the column of `out` at its place; a
-/// null formula leaves its column as it is. The rows are cut into at most
-/// `threads` slices (0 or 1: one), none smaller than kMinRowsPerThread
-/// unless it is the only one, and `runner.run(slices, task)` calls task(s)
-/// once for each slice s; task(s) gives the slice's rows, kRowsPerPass at a
-/// time, to every formula in turn, then calls afterPass(s, begin, end) with
-/// the pass's results' places [begin, end) in the columns, on the same
-/// thread while they are in its cache. The slices share nothing but the
-/// source and the formulas, so a runner may run them on different threads at
-/// once; the results are the same. A source whose column count differs from
-/// a formula's gets the formula compiled for its own count.
-template <RowSource Source, class Runner = InOrder, class AfterPass = NothingAfterPass>
-void evaluateColumns(std::span<const CompiledFormula* const> formulas, const Source& source, std::size_t first,
-                     std::size_t count, std::span<CompiledColumn> out, unsigned threads = 1,
-                     Runner&& runner = InOrder{}, AfterPass&& afterPass = NothingAfterPass{}) {
+template <RowSource Source, class Runner, class AfterPass>
+void evaluateOn(Road road, std::span<const CompiledFormula* const> formulas, const Source& source, std::size_t first,
+                std::size_t count, std::span<CompiledColumn> out, unsigned threads, Runner&& runner,
+                AfterPass&& afterPass) {
     const std::size_t slices = sliceCount(count, threads);
     const std::size_t columns = std::min(formulas.size(), out.size());
     for (std::size_t c = 0; c < columns; ++c) {
@@ -322,36 +282,70 @@ void evaluateColumns(std::span<const CompiledFormula* const> formulas, const Sou
     }
     if (count == 0) return;
     const std::size_t perSlice = (count + slices - 1) / slices;
-    // A source that holds UTF-16 hands its views straight to each formula;
-    // one that may hold bytes has the fields of each pass read (and widened)
-    // once for all of them.
-    constexpr bool kWideViews = WideValueSource<Source> || requires(std::size_t row, std::span<const int> read,
-                                                                        std::u16string_view* views) {
-        source.rowValues(row, read, views);
-    };
-    if constexpr (FieldTextSource<Source>) {
-        bool inPasses = true;
-        if constexpr (kWideViews && requires { source.holdsBytes(); }) inPasses = source.holdsBytes();
-        if (inPasses) {
-            detail::evaluateInPasses(formulas, source, first, count, out, slices, runner, afterPass);
-            return;
-        }
-    }
-    if constexpr (kWideViews) {
-        runner.run(slices, [&](std::size_t slice) {
-            const std::size_t end = first + std::min(count, (slice + 1) * perSlice);
-            for (std::size_t begin = first + std::min(count, slice * perSlice); begin < end; begin += kRowsPerPass) {
-                const std::size_t stop = std::min(end, begin + kRowsPerPass);
+    // A source that holds UTF-16 hands its views straight to the formulas;
+    // one that may hold bytes has them widened once a pass for all of them,
+    // into memory that lives with the results.
+    const bool wideViews = givesWideViews(source);
+    std::shared_ptr<std::vector<TextArena>> widened;
+    if (!wideViews) widened = widenedFieldsFor(out, formulas, slices);
+    const std::vector<int> read = columnsReadBy(out, formulas);
+    runner.run(slices, [&](std::size_t slice) {
+        PassColumns pass(read, kRowsPerStep);
+        PassScratch passScratch;
+        CompiledScratch rowScratch;
+        TextArena unused(1);
+        TextArena& widenedHere = widened ? (*widened)[slice] : unused;
+        const std::size_t end = first + std::min(count, (slice + 1) * perSlice);
+        for (std::size_t begin = first + std::min(count, slice * perSlice); begin < end; begin += kRowsPerPass) {
+            const std::size_t stop = std::min(end, begin + kRowsPerPass);
+            for (std::size_t from = begin; from < stop; from += kRowsPerStep) {
+                const std::size_t to = std::min(stop, from + kRowsPerStep);
+                readPass(source, wideViews, from, to, pass, widenedHere);
                 for (std::size_t c = 0; c < columns; ++c) {
                     if (!formulas[c]) continue;
                     CompiledColumn& column = out[c];
-                    detail::evaluateSlice(column.keepAlive.front(), source, begin, stop,
-                                          column.cells.data() + (begin - first), column.arenas[slice]);
+                    CompiledValue* const cells = column.cells.data() + (from - first);
+                    if (road == Road::Passes)
+                        column.keepAlive.front().runPass(pass, passScratch, column.arenas[slice], cells);
+                    else
+                        runRowAfterRow(column.keepAlive.front(), pass, rowScratch, column.arenas[slice], cells);
                 }
-                afterPass(slice, begin - first, stop - first);
             }
-        });
-    }
+            afterPass(slice, begin - first, stop - first);
+        }
+    });
+}
+
+}  // namespace detail
+
+/// Evaluates each formula of `formulas` on rows [first, first + count) of
+/// `source` (rows the source holds) into the column of `out` at its place; a
+/// null formula leaves its column as it is. The rows are cut into at most
+/// `threads` slices (0 or 1: one), none smaller than kMinRowsPerThread
+/// unless it is the only one, and `runner.run(slices, task)` calls task(s)
+/// once for each slice s; task(s) gives the slice's rows, kRowsPerPass at a
+/// time, to every formula in turn, each running a step at a time over the
+/// pass (CompiledFormula::runPass), then calls afterPass(s, begin, end) with
+/// the pass's results' places [begin, end) in the columns, on the same
+/// thread while they are in its cache. The slices share nothing but the
+/// source and the formulas, so a runner may run them on different threads at
+/// once; the results are the same. A source whose column count differs from
+/// a formula's gets the formula compiled for its own count.
+template <RowSource Source, class Runner = InOrder, class AfterPass = NothingAfterPass>
+void evaluateColumns(std::span<const CompiledFormula* const> formulas, const Source& source, std::size_t first,
+                     std::size_t count, std::span<CompiledColumn> out, unsigned threads = 1,
+                     Runner&& runner = InOrder{}, AfterPass&& afterPass = NothingAfterPass{}) {
+    detail::evaluateOn(detail::Road::Passes, formulas, source, first, count, out, threads, runner, afterPass);
+}
+
+/// evaluateColumns with each formula run row after row (runInPlace) instead
+/// of a step at a time: the road the pass road is compared with.
+template <RowSource Source, class Runner = InOrder>
+void evaluateColumnsRowAfterRow(std::span<const CompiledFormula* const> formulas, const Source& source,
+                                std::size_t first, std::size_t count, std::span<CompiledColumn> out,
+                                unsigned threads = 1, Runner&& runner = InOrder{}) {
+    detail::evaluateOn(detail::Road::RowAfterRow, formulas, source, first, count, out, threads, runner,
+                       NothingAfterPass{});
 }
 
 /// Evaluates `formula` on rows [first, first + count) of `source` into `out`:

@@ -1,5 +1,6 @@
 // A formula compiled once for rows of one column count, evaluated row after
-// row without tokenizing again and without record tables. It gives exactly
+// row without tokenizing again and without record tables, or a pass of rows
+// at a time, a step over all of them before the next (runPass). It gives exactly
 // what EvaluateFormula gives on every row: the same kind, the same value, the
 // same failure with the same message, the first failure first. A formula that
 // does not tokenize compiles to that failure.
@@ -25,6 +26,9 @@
 #include <vector>
 
 namespace brevantor::formula {
+
+class PassColumns;
+class PassScratch;
 
 /// The working memory of evaluations: registers and the arena for the texts
 /// made while evaluating. One per thread; reused from row to row.
@@ -77,12 +81,26 @@ public:
     const CompiledValue* runInPlace(std::span<const std::u16string_view> fields, CompiledScratch& scratch,
                                     CompiledFailure& failure) const;
 
+    /// Evaluates rows [0, pass.rows()) of a pass (which holds every column
+    /// the formula reads) a step at a time: each step over all the rows not
+    /// failed before it, a constant step once for all (CompiledPass.h).
+    /// cells[i] gets row i's result as CompiledColumn keeps it: the value of
+    /// runInPlace() with its texts made while evaluating copied into `keep`,
+    /// or kind Error with the failure's message as text. The same results as
+    /// runInPlace() row after row, which stays the reference.
+    void runPass(PassColumns& pass, PassScratch& scratch, TextArena& keep, CompiledValue* cells) const;
+
     /// Evaluates one row as EvaluateFormula does. A row whose column count
     /// differs from the compiled one is evaluated by the reference evaluator.
     FormulaResult evaluate(const FormulaRow& row, CompiledScratch& scratch) const;
     FormulaResult evaluate(const FormulaRow& row) const;
 
 private:
+    // runPass over rows [first, first + rows) of the pass, cells at the
+    // first of them, `stride` rows to each step register's column.
+    void runRows(PassColumns& pass, std::size_t first, std::size_t rows, std::size_t stride, PassScratch& scratch,
+                 TextArena& keep, CompiledValue* cells) const;
+
     std::shared_ptr<const CompiledProgram> program_;
 };
 

@@ -153,6 +153,9 @@ public:
         used_ = 0;
     }
 
+    /// Whether nothing was allocated since the last reset.
+    bool untouched() const { return current_ == 0 && used_ == 0; }
+
     /// Units held by the arena's blocks.
     std::size_t capacityUnits() const {
         std::size_t n = 0;

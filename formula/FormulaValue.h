@@ -11,7 +11,7 @@
 
 namespace brevantor::formula {
 
-enum class ValueKind {
+enum class ValueKind : std::uint8_t {
     Double,   // "Double": number literals, cdbl, clng, len, instr, arithmetic
     Integer,  // "Integer": 16-bit signed, from arithmetic on booleans
     String,   // "String": text literals, field references, text functions, cstr, "&"

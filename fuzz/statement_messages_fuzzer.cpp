@@ -1,15 +1,21 @@
 // libFuzzer target: the conversions of bank statement messages and the
 // spreadsheet-like pages (MT940, camt.053, Excel 2003 XML, HTML tables) on
 // any bytes. The first byte picks the kind; the rest, after the opening
-// that kind is told by, is written under a name of that kind and converted
-// through the registry as the command line converts it.
+// that kind is told by, is written under a name of that kind, the kind
+// found through the registry as the command line finds it, and converted
+// twice: by its reader in this process, where the fuzzer sees the readers'
+// coverage and the sanitizers see their faults, and through the converting
+// process, as the program converts.
 //
 // Beyond "no crash": a conversion either writes the text or throws
-// ConversionError, and a refused one leaves no file beside the input.
+// ConversionError; both roads end alike, with the same tables, the same
+// text or the same message; a refused one leaves no file beside the input.
 #include "FuzzScratch.h"
 
+#include "conversion/TableReader.h"
 #include "conversion/TextTableKinds.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -17,6 +23,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -25,6 +33,11 @@ namespace fuzzing = brevantor::fuzzing;
 using fuzzing::require;
 
 const std::string& scratch() { return fuzzing::scratchDirectory("messages"); }
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 struct Pick {
     const char* name;
@@ -46,28 +59,61 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Pick& pick = kPicks[data[0] % 4];
     const std::string bytes = pick.opening + std::string(reinterpret_cast<const char*>(data + 1), size - 1);
     const std::string& directory = scratch();
+    const std::string file = directory + pick.name;
     // What an earlier input left (its text, under its kind's name) goes first.
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) std::filesystem::remove(entry.path(), error);
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        std::filesystem::remove(entry.path(), error);
     {
-        std::FILE* file = std::fopen((directory + pick.name).c_str(), "wb");
-        require(file != nullptr);
-        require(std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
-        std::fclose(file);
+        std::FILE* out = std::fopen(file.c_str(), "wb");
+        require(out != nullptr);
+        require(std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size());
+        std::fclose(out);
     }
     const TextTableKind* kind = TextTableKinds::standard().kindOfFile(directory, pick.name);
     require(kind != nullptr);
+    const TableReader* reader = tableReaderOf(*kind);
+    require(reader != nullptr);
+    const WorkbookLimits limits;
+
+    // In this process.
+    std::string hereRefusal, hereText;
+    std::vector<std::string> hereTables;
+    bool hereConverted = false;
+    {
+        const std::string here = directory + "here.csv";
+        const int fd = ::open(here.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        require(fd >= 0);
+        try {
+            hereTables = reader->readTables(file, limits);
+            reader->writeTable(file, "", limits, fd, directory);
+            hereConverted = true;
+        } catch (const ConversionError& e) {
+            hereRefusal = e.description();
+        }
+        ::close(fd);
+        hereText = contents(here);
+        std::filesystem::remove(here, error);
+    }
+
+    // Through the converting process.
     const std::string text = kind->textName(pick.name);
     bool converted = false;
+    std::string refusal;
     try {
-        kind->tables(directory + pick.name);
+        require(kind->tables(file) == hereTables);
         require(kind->convert(directory, pick.name, "") == text);
         converted = true;
-    } catch (const ConversionError&) {}
+    } catch (const ConversionError& e) {
+        refusal = e.description();
+    }
+    require(converted == hereConverted);
+    require(refusal == hereRefusal);
     require(std::filesystem::exists(directory + text) == converted);
+    if (converted) require(contents(directory + text) == hereText);
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory)) ++entries;
-    require(entries == (converted ? 2u : 1u));
-    std::filesystem::remove(directory + pick.name, error);
+    require(entries == (converted ? 2u : 1u));  // no temporary file left
+    std::filesystem::remove(file, error);
     return 0;
 }

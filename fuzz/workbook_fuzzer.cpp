@@ -6,7 +6,7 @@
 // through the converting process, as the program converts.
 //
 // Beyond "no crash": a conversion either writes the text or throws
-// WorkbookError; both roads end alike, with the same text or the same
+// ConversionError; both roads end alike, with the same text or the same
 // message; a refused one leaves no file beside the workbook.
 #include "FuzzScratch.h"
 
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             writeWorkbookText(directory + "f.xlsx", "", limits, fd, directory);
             hereConverted = true;
-        } catch (const WorkbookError& e) {
+        } catch (const ConversionError& e) {
             hereRefusal = e.description();
         }
         ::close(fd);
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         require(convertWorkbook(directory, "f.xlsx", "", limits) == "f.xlsx.csv");
         converted = true;
-    } catch (const WorkbookError& e) {
+    } catch (const ConversionError& e) {
         refusal = e.description();
     }
     require(converted == hereConverted);

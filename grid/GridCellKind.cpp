@@ -7,6 +7,7 @@
 #include "textforms/NumberText.h"
 
 #include <cmath>
+#include <type_traits>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -199,13 +200,19 @@ GridValueEntry enterGridDay(const GridCellKind& kind, double dayNumber) {
     const double day = std::trunc(dayNumber);
     if (day == 0) return {};  // the zero date: no date
     if (std::fabs(day) > 3.0e6) return {GridEntryStatus::OutOfRange, std::nullopt};
-    const QDate date = kDayZero.addDays(static_cast<qint64>(day));
-    if ((kind.minDate.isValid() && date < kind.minDate) || (kind.maxDate.isValid() && date > kind.maxDate))
+    // Compared as day numbers, as the dates compare, without making one.
+    const qint64 julianDay = kDayZero.toJulianDay() + static_cast<qint64>(day);
+    if ((kind.minDate.isValid() && julianDay < kind.minDate.toJulianDay()) ||
+        (kind.maxDate.isValid() && julianDay > kind.maxDate.toJulianDay()))
         return {GridEntryStatus::OutOfRange, std::nullopt};
     return {GridEntryStatus::Held, static_cast<std::int64_t>(day)};
 }
 
-std::optional<std::int64_t> scaledCurrencyAmount(const GridCellKind& kind, std::int64_t tenThousandths) {
+namespace {
+
+// scaledCurrencyAmount, here where enterGridAmount can take it in without a
+// call (the exported function may not be, being open to interposition).
+inline std::optional<std::int64_t> scaledAmount(const GridCellKind& kind, std::int64_t tenThousandths) {
     // Below 10^14 ten-thousandths the currency text has at most 14 digits;
     // it reads as the double nearest to it, whose 15-digit form, from which
     // the kind scales and rounds, is that decimal again. So rounding the
@@ -219,16 +226,32 @@ std::optional<std::int64_t> scaledCurrencyAmount(const GridCellKind& kind, std::
     if (kind.decimals >= 4) {
         scaled = magnitude * kPow10[kind.decimals - 4];
     } else {
-        const std::int64_t unit = kPow10[4 - kind.decimals];
-        scaled = magnitude / unit;
-        const std::int64_t rest = magnitude % unit;
-        if (2 * rest > unit || (2 * rest == unit && (scaled & 1) != 0)) ++scaled;  // half to even
+        // Each unit written out, so that the division is by a constant
+        // (a multiplication) rather than by a number read at run time.
+        const auto roundedBy = [magnitude](auto unit) {
+            std::int64_t whole = magnitude / unit;
+            const std::int64_t rest = magnitude % unit;
+            if (2 * rest > unit || (2 * rest == unit && (whole & 1) != 0)) ++whole;  // half to even
+            return whole;
+        };
+        switch (kind.decimals) {
+        case 0: scaled = roundedBy(std::integral_constant<std::int64_t, 10000>{}); break;
+        case 1: scaled = roundedBy(std::integral_constant<std::int64_t, 1000>{}); break;
+        case 2: scaled = roundedBy(std::integral_constant<std::int64_t, 100>{}); break;
+        default: scaled = roundedBy(std::integral_constant<std::int64_t, 10>{}); break;
+        }
     }
     return tenThousandths < 0 ? -scaled : scaled;
 }
 
+}  // namespace
+
+std::optional<std::int64_t> scaledCurrencyAmount(const GridCellKind& kind, std::int64_t tenThousandths) {
+    return scaledAmount(kind, tenThousandths);
+}
+
 GridValueEntry enterGridAmount(const GridCellKind& kind, std::int64_t tenThousandths) {
-    const std::optional<std::int64_t> scaled = scaledCurrencyAmount(kind, tenThousandths);
+    const std::optional<std::int64_t> scaled = scaledAmount(kind, tenThousandths);
     if (!scaled) return enterGridValue(kind, QString::fromStdU16String(core::currencyText(tenThousandths)));
     if (*scaled < kind.minScaled || *scaled > kind.maxScaled) return {GridEntryStatus::OutOfRange, std::nullopt};
     return {GridEntryStatus::Held, *scaled};

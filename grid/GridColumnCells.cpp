@@ -42,6 +42,15 @@ void GridColumnCells::setEntry(const GridCellKind& kind, std::size_t row, const 
         texts_.setText(row, entry.value ? gridValueText(kind, *entry.value) : QString());
 }
 
+GridColumnCells::ValueRows GridColumnCells::valueRowsForWriting(std::size_t first, std::size_t count) {
+    switch (form_) {
+        case Form::Numbers: return {numbers_.rowsForWriting(first, count), nullptr};
+        case Form::Days: return {nullptr, days_.rowsForWriting(first, count)};
+        case Form::Texts: break;
+    }
+    return {};
+}
+
 QString GridColumnCells::shownText(const GridCellKind& kind, std::size_t row) const {
     if (!holdsValues()) return texts_.text(row).toString();
     const std::optional<std::int64_t> cell = value(row);

@@ -406,6 +406,29 @@ GridModel::ColumnFill GridModel::setColumnEntries(int col, int firstRow, std::sp
     return fillValues(col, firstRow, entries.size(), [&](std::size_t i) { return entries[i]; });
 }
 
+GridModel::ValueFill GridModel::beginValueFill(int col, int firstRow, std::size_t count) {
+    static_assert(ValueFill::kEmptyNumber == GridTypedColumn<std::int64_t>::kEmpty &&
+                  ValueFill::kEmptyDay == GridTypedColumn<std::int32_t>::kEmpty);
+    ValueFill fill;
+    if (col < 1 || col > maxCols() || firstRow < 1 || count == 0 ||
+        count > static_cast<std::size_t>(std::max(maxRows_ - firstRow + 1, 0)))
+        return fill;
+    Column& c = column(col);
+    if (c.sourceColumn >= 0 || !c.cells.holdsValues()) return fill;
+    prepareFill(c, firstRow, count);
+    const GridColumnCells::ValueRows rows = c.cells.valueRowsForWriting(static_cast<std::size_t>(firstRow - 1), count);
+    fill.numbers_ = rows.numbers;
+    fill.days_ = rows.days;
+    fill.col_ = col;
+    fill.firstRow_ = firstRow;
+    fill.count_ = count;
+    return fill;
+}
+
+void GridModel::finishFill(const ValueFill& fill) {
+    if (fill.open()) columnFilled(fill.col_, fill.firstRow_, fill.count_, static_cast<int>(fill.count_));
+}
+
 GridModel::ColumnFill GridModel::setColumnTexts(int col, int firstRow, std::span<const QString> texts) {
     return fillColumn(col, firstRow, texts);
 }

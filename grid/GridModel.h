@@ -110,6 +110,37 @@ public:
     // beforehand, on whichever threads made them.
     ColumnFill setColumnEntries(int col, int firstRow, std::span<const GridValueEntry> entries);
 
+    // The cells of rows firstRow .. firstRow + count - 1 of a date or number
+    // column written straight into the values the column keeps, each row by
+    // set(i, entry) as setColumnEntries writes entries[i], in any order and
+    // from any threads (each row by one), then finishFill(). Open only
+    // where the column keeps values and the rows lie in the grid: otherwise
+    // open() is false and nothing changed; write the entries with
+    // setColumnEntries then. The rows are empty until set; the column must
+    // not change otherwise while the fill is open.
+    class ValueFill {
+    public:
+        bool open() const { return numbers_ || days_; }
+        void set(std::size_t i, const GridValueEntry& entry) const {
+            if (numbers_)
+                numbers_[i] = entry.value ? *entry.value : kEmptyNumber;
+            else  // day numbers of dates stay within ±3,000,000
+                days_[i] = entry.value ? static_cast<std::int32_t>(*entry.value) : kEmptyDay;
+        }
+
+    private:
+        friend class GridModel;
+        static constexpr std::int64_t kEmptyNumber = INT64_MIN;
+        static constexpr std::int32_t kEmptyDay = INT32_MIN;
+        std::int64_t* numbers_ = nullptr;
+        std::int32_t* days_ = nullptr;
+        int col_ = 0;
+        int firstRow_ = 0;
+        std::size_t count_ = 0;
+    };
+    ValueFill beginValueFill(int col, int firstRow, std::size_t count);
+    void finishFill(const ValueFill& fill);
+
     // Reading the values of a date or number column without a text.
     // Whether the column keeps values (it is a date or number column, not
     // showing a source, that took no texts as they stand).

@@ -8,6 +8,7 @@
 #include "importrun/detail/BlockRows.h"
 #include "importrun/detail/BulkEvaluation.h"
 #include "importrun/detail/ResultComputation.h"
+#include "importrun/detail/RowCondition.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,8 +17,11 @@
 namespace brevantor::importrun {
 
 void ComputeResults(core::RecordSet& schemeRecords, const QString& schemeName, statement::StatementTable& table,
-                    grid::GridModel& resultGrid, const core::Progress& progress) {
+                    grid::GridModel& resultGrid, const core::Progress& progress,
+                    std::vector<std::size_t>* leftOutRows) {
     ResultComputation computation(schemeRecords, schemeName, table.columnCount(), resultGrid);
+    RowCondition condition(schemeRecords, schemeName, table.columnCount());
+    if (leftOutRows) leftOutRows->clear();
 
     const std::size_t rows = table.rowCount();
     if (rows > static_cast<std::size_t>(INT32_MAX)) throw std::length_error("statement has too many rows");
@@ -28,15 +32,24 @@ void ComputeResults(core::RecordSet& schemeRecords, const QString& schemeName, s
 
     const unsigned threads = defaultBulkThreads(rows);
     const std::size_t blockRows = blockRowsFor(rows, threads);
+    std::size_t lines = 0;
     for (std::size_t first = 0; first < rows; first += blockRows) {
         const std::size_t count = std::min(blockRows, rows - first);
-        computation.addLines(table, first, count, static_cast<int>(first) + 1, threads);
+        try {
+            lines += condition.addKeptLines(computation, table, first, count, static_cast<int>(lines) + 1, 0, threads);
+        } catch (...) {
+            if (leftOutRows) *leftOutRows = condition.leftOut();
+            throw;
+        }
         // Room for the whole file after the first block, sized from it: the
         // columns are not copied again as they grow.
         if (first == 0 && count < rows) computation.reserveLikeWritten(static_cast<int>(rows));
         for (std::size_t r = 0; r < count; ++r) table.moveNext();
         if (progress) progress(first + count, rows);
     }
+    // The rows left out have no lines.
+    resultGrid.setMaxRows(static_cast<int>(lines));
+    if (leftOutRows) *leftOutRows = condition.leftOut();
     resultGrid.setBlockLocked(1, 1, resultGrid.maxCols(), resultGrid.maxRows(), true);
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <vector>
 
 namespace brevantor::importrun {
 
@@ -21,10 +22,16 @@ namespace brevantor::importrun {
 // formulas come from schemeRecords (walked to its end) under schemeName.
 // The table's cursor is left at its end.
 //
+// A scheme with a row condition makes lines only of the rows it keeps, in
+// file order; the rows it leaves out go into leftOutRows (when given) as the
+// reader numbers them (1-based), and a row it cannot decide throws
+// RowConditionFailure.
+//
 // Any failure other than a formula's own (the scheme records or the table
 // unusable, out of memory) leaves as an exception; the lines written so far
 // stay in the grid.
 void ComputeResults(core::RecordSet& schemeRecords, const QString& schemeName, statement::StatementTable& table,
-                    grid::GridModel& resultGrid, const core::Progress& progress = {});
+                    grid::GridModel& resultGrid, const core::Progress& progress = {},
+                    std::vector<std::size_t>* leftOutRows = nullptr);
 
 }  // namespace brevantor::importrun

@@ -15,6 +15,7 @@
 #include "host/Options.h"
 #include "host/Periods.h"
 #include "host/WaitCursor.h"
+#include "importrun/detail/LeftOutRowMarks.h"
 #include "importrun/detail/PostedLineMarks.h"
 #include "importrun/detail/RaggedRowMarks.h"
 #include "importrun/FailedFormulaMarks.h"
@@ -379,6 +380,8 @@ void ImportDialog::onRefresh() {
             wait.release();
             report(failure);
         }
+        // The rows that are no statement lines, greyed in the file grid.
+        if (const statement::StatementTable* table = statementTable()) markLeftOutRows(*fileModel_, *table, import_->leftOutRows());
     }
     cmdImport->setEnabled(true);
     // The lines are painted before the look for lines already posted, which
@@ -486,7 +489,9 @@ void ImportDialog::updateSummary() {
         totalsLineWithPostedLines(totalsLineText(totalResultLines(*resultModel_)),
                                   resultModel_->rowNoteCount(kPostedLineNote)),
         resultModel_->rowNoteCount(kFailedFormulaNote));
-    host::setFittingText(lblSummary, totalsLineWithRaggedRows(totals, import_->raggedLines().rows.size()));
+    host::setFittingText(lblSummary,
+                         totalsLineWithLeftOutRows(totalsLineWithRaggedRows(totals, import_->raggedLines().rows.size()),
+                                                   import_->leftOutRows().size()));
     cmdNextMark->setEnabled(resultModel_->rowNoteCount() > 0);
 }
 

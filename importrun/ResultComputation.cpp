@@ -47,14 +47,7 @@ ResultComputation::ResultComputation(core::RecordSet& schemeRecords, const QStri
 
 void ResultComputation::addLines(const statement::StatementTable& table, std::size_t first, std::size_t count,
                                  int firstLine, unsigned threads) {
-    computeLines(table, first, count, threads, 0);
-    storeLines(table, first, count, firstLine, threads, 0);
-}
-
-void ResultComputation::storeLines(const statement::StatementTable& table, std::size_t first, std::size_t count,
-                                   int firstLine, unsigned threads, int slot) {
-    if (count == 0) return;
-    std::optional<Rejection> rejected = writeLines(table, first, count, firstLine, blocks_[static_cast<std::size_t>(slot)]);
+    std::optional<Rejection> rejected = fillLines(table, first, count, firstLine, threads);
     if (!rejected) return;
     // Columns are written one after another, so the first refusal found may
     // lie after a refused cell of a later column in an earlier line. The
@@ -62,23 +55,22 @@ void ResultComputation::storeLines(const statement::StatementTable& table, std::
     // last refusal found is then the first in line order.
     for (;;) {
         const auto before = static_cast<std::size_t>(rejected->line - firstLine);
-        std::optional<Rejection> earlier = fillLines(table, first, before, firstLine, threads, slot);
+        std::optional<Rejection> earlier = fillLines(table, first, before, firstLine, threads);
         if (!earlier) break;
         rejected = std::move(earlier);
     }
     // The computation ends at the refused cell, as if the lines had been
     // written one cell after another: the cells after it stay blank.
-    blankAfter(blocks_[static_cast<std::size_t>(slot)], rejected->col, rejected->line,
-               firstLine + static_cast<int>(count) - 1);
+    blankAfter(rejected->col, rejected->line, firstLine + static_cast<int>(count) - 1);
     throw grid::numberOutOfRangeError(rejected->col, rejected->line, rejected->text);
 }
 
-void ResultComputation::blankAfter(const BlockLines& block, int col, int line, int lastLine) {
+void ResultComputation::blankAfter(int col, int line, int lastLine) {
     for (int c = 1; c <= kResultColumnCount; ++c) {
         const int from = c >= col ? line : line + 1;
         if (from > lastLine) continue;
         const auto rows = static_cast<std::size_t>(lastLine - from + 1);
-        if (block.lines[static_cast<std::size_t>(c - 1)].form == LineForm::Text)
+        if (lines_[static_cast<std::size_t>(c - 1)].form == LineForm::Text)
             grid_.setColumnTexts(c, from, std::vector<QStringView>(rows));
         else
             grid_.setColumnEntries(c, from, std::vector<grid::GridValueEntry>(rows));
@@ -87,21 +79,14 @@ void ResultComputation::blankAfter(const BlockLines& block, int col, int line, i
 
 std::optional<ResultComputation::Rejection> ResultComputation::fillLines(const statement::StatementTable& table,
                                                                          std::size_t first, std::size_t count,
-                                                                         int firstLine, unsigned threads, int slot) {
+                                                                         int firstLine, unsigned threads) {
     if (count == 0) return std::nullopt;
-    computeLines(table, first, count, threads, slot);
-    return writeLines(table, first, count, firstLine, blocks_[static_cast<std::size_t>(slot)]);
-}
-
-void ResultComputation::computeLines(const statement::StatementTable& table, std::size_t first, std::size_t count,
-                                     unsigned threads, int slot) {
-    if (count == 0) return;
-    BlockLines& block = blocks_[static_cast<std::size_t>(slot)];
     std::array<const formula::CompiledFormula*, kResultColumnCount> formulas{};
     for (std::size_t c = 0; c < formulas.size(); ++c)
         if (compiled_[c]) formulas[c] = &*compiled_[c];
     for (int col = 1; col <= kResultColumnCount; ++col) {
-        ColumnLines& lines = block.lines[static_cast<std::size_t>(col - 1)];
+        ColumnLines& lines = lines_[static_cast<std::size_t>(col - 1)];
+        lines.failed.store(false, std::memory_order_relaxed);
         lines.kind = grid_.columnKind(col);
         const core::TargetFieldKind field = resultField(col).kind;
         lines.form = field == core::TargetFieldKind::Amount && lines.kind.isNumber() ? LineForm::Amount
@@ -110,10 +95,13 @@ void ResultComputation::computeLines(const statement::StatementTable& table, std
                          : LineForm::Text;
         switch (lines.form) {
         case LineForm::Amount:
-            lines.amounts.resize(count);
-            lines.entries.resize(count);
+        case LineForm::Day:
+            // The block's cells go straight into the grid's column, sized
+            // for them once, where it keeps values.
+            lines.marked.assign(lines.form == LineForm::Amount ? count : 0, 0);
+            lines.fill = grid_.beginValueFill(col, firstLine, count);
+            if (!lines.fill.open()) lines.entries.resize(count);
             break;
-        case LineForm::Day: lines.entries.resize(count); break;
         case LineForm::Text:
             lines.texts.resize(count);
             lines.asShown.resize(count);
@@ -122,31 +110,26 @@ void ResultComputation::computeLines(const statement::StatementTable& table, std
     }
     if (threads == 0) threads = defaultBulkThreads(count);
     const std::size_t slices = formula::sliceCount(count, threads);
-    while (block.arenas.size() < slices) block.arenas.emplace_back(std::size_t(1) << 16);
-    for (formula::TextArena& arena : block.arenas) arena.reset();
-    importrun::evaluateColumns(formulas, table, first, count, block.values, threads,
-                    [this, &block](std::size_t slice, std::size_t begin, std::size_t end) {
-                        makeLines(block, begin, end, block.arenas[slice]);
+    while (arenas_.size() < slices) arenas_.emplace_back(std::size_t(1) << 16);
+    for (formula::TextArena& arena : arenas_) arena.reset();
+    importrun::evaluateColumns(formulas, table, first, count, values_, threads,
+                    [this](std::size_t slice, std::size_t begin, std::size_t end) {
+                        makeLines(begin, end, arenas_[slice]);
                     });
-}
-
-std::optional<ResultComputation::Rejection> ResultComputation::writeLines(const statement::StatementTable& table,
-                                                                          std::size_t first, std::size_t count,
-                                                                          int firstLine, BlockLines& block) {
     for (int col = 1; col <= kResultColumnCount; ++col)
-        if (std::optional<Rejection> rejected = writeColumn(block, col, firstLine, count)) return rejected;
-    markFailedLines(block, table, first, count, firstLine);
+        if (std::optional<Rejection> rejected = writeColumn(col, firstLine, count)) return rejected;
+    markFailedLines(table, first, count, firstLine);
     return std::nullopt;
 }
 
-void ResultComputation::markFailedLines(const BlockLines& block, const statement::StatementTable& table,
-                                        std::size_t first, std::size_t count, int firstLine) {
+void ResultComputation::markFailedLines(const statement::StatementTable& table, std::size_t first, std::size_t count,
+                                        int firstLine) {
     // A value shown in a note is cut: a note is read out whole.
     constexpr std::size_t kShownValue = 60;
     for (int col = 1; col <= kResultColumnCount; ++col) {
         const std::optional<formula::CompiledFormula>& formula = compiled_[static_cast<std::size_t>(col - 1)];
-        if (!formula) continue;
-        const std::vector<formula::CompiledValue>& values = block.values[static_cast<std::size_t>(col - 1)].cells;
+        if (!formula || !lines_[static_cast<std::size_t>(col - 1)].failed.load(std::memory_order_relaxed)) continue;
+        const std::vector<formula::CompiledValue>& values = values_[static_cast<std::size_t>(col - 1)].cells;
         for (std::size_t i = 0; i < count; ++i) {
             if (values[i].kind != formula::ValueKind::Error) continue;
             const int line = firstLine + static_cast<int>(i);
@@ -165,34 +148,54 @@ void ResultComputation::markFailedLines(const BlockLines& block, const statement
     }
 }
 
-void ResultComputation::makeLines(BlockLines& block, std::size_t begin, std::size_t end, formula::TextArena& arena) {
+void ResultComputation::makeLines(std::size_t begin, std::size_t end, formula::TextArena& arena) {
     for (int col = 1; col <= kResultColumnCount; ++col) {
-        ColumnLines& lines = block.lines[static_cast<std::size_t>(col - 1)];
+        ColumnLines& lines = lines_[static_cast<std::size_t>(col - 1)];
         // A blank formula has no values: every line gets the column's
         // fallback.
         const formula::CompiledValue* const values =
-            compiled_[static_cast<std::size_t>(col - 1)] ? block.values[static_cast<std::size_t>(col - 1)].cells.data()
+            compiled_[static_cast<std::size_t>(col - 1)] ? values_[static_cast<std::size_t>(col - 1)].cells.data()
                                                          : nullptr;
         const auto valueOf = [values](std::size_t i) { return values ? values + i : nullptr; };
+        if (values) {
+            bool failed = false;
+            for (std::size_t i = begin; i < end; ++i) failed |= values[i].kind == formula::ValueKind::Error;
+            if (failed) lines.failed.store(true, std::memory_order_relaxed);
+        }
+        const auto put = [&lines](std::size_t i, const grid::GridValueEntry& entry) {
+            if (lines.fill.open())
+                lines.fill.set(i, entry);
+            else
+                lines.entries[i] = entry;
+        };
         switch (lines.form) {
-        case LineForm::Amount:
+        case LineForm::Amount: {
             // Amounts repeat from line to line (a zero on one side of nearly
             // every line): a number the same as the line before's gives the
             // same amount, worked out once.
+            grid::GridValueEntry entry;
+            bool marked = false;
             for (std::size_t i = begin; i < end; ++i) {
-                if (i > begin && values && sameNumber(values[i - 1], values[i])) {
-                    lines.amounts[i] = lines.amounts[i - 1];
-                    lines.entries[i] = lines.entries[i - 1];
-                    continue;
+                if (i == begin || !values || !sameNumber(values[i - 1], values[i])) {
+                    const std::optional<std::int64_t> amount = resultAmount(valueOf(i));
+                    entry = amount ? grid::enterGridAmount(lines.kind, *amount) : grid::GridValueEntry{};
+                    // An amount no cell of the column holds is no failure of
+                    // the computation but of its line: one beyond the
+                    // column's digits is left empty, one beyond the currency
+                    // range shows as "-1" like a real -1. The grid remembers
+                    // which cells they were, with the value's text, for the
+                    // line checks.
+                    marked = values && (entry.status == grid::GridEntryStatus::OutOfRange ||
+                                        (amount == kBeyondRangeAmount && amountOutOfRange(values[i])));
                 }
-                lines.amounts[i] = resultAmount(valueOf(i));
-                lines.entries[i] =
-                    lines.amounts[i] ? grid::enterGridAmount(lines.kind, *lines.amounts[i]) : grid::GridValueEntry{};
+                put(i, entry);
+                lines.marked[i] = marked;
             }
             break;
+        }
         case LineForm::Day:
             for (std::size_t i = begin; i < end; ++i)
-                lines.entries[i] = grid::enterGridDay(lines.kind, resultDayNumber(valueOf(i), arena));
+                put(i, grid::enterGridDay(lines.kind, resultDayNumber(valueOf(i), arena)));
             break;
         case LineForm::Text:
             for (std::size_t i = begin; i < end; ++i) {
@@ -205,33 +208,26 @@ void ResultComputation::makeLines(BlockLines& block, std::size_t begin, std::siz
     }
 }
 
-std::optional<ResultComputation::Rejection> ResultComputation::writeColumn(const BlockLines& block, int col,
-                                                                           int firstLine, std::size_t count) {
-    const ColumnLines& lines = block.lines[static_cast<std::size_t>(col - 1)];
+std::optional<ResultComputation::Rejection> ResultComputation::writeColumn(int col, int firstLine,
+                                                                           std::size_t count) {
+    const ColumnLines& lines = lines_[static_cast<std::size_t>(col - 1)];
     switch (lines.form) {
-    case LineForm::Amount: {
-        const auto amounts = std::span<const std::optional<std::int64_t>>(lines.amounts).first(count);
-        const auto entries = std::span<const grid::GridValueEntry>(lines.entries).first(count);
-        grid_.setColumnEntries(col, firstLine, entries);
-        // An amount no cell of the column holds is no failure of the
-        // computation but of its line: one beyond the column's digits is left
-        // empty, one beyond the currency range shows as "-1" like a real -1.
-        // The grid remembers which cells they were, with the value's text,
-        // for the line checks.
-        if (compiled_[static_cast<std::size_t>(col - 1)]) {
-            const std::vector<formula::CompiledValue>& values = block.values[static_cast<std::size_t>(col - 1)].cells;
+    case LineForm::Amount:
+    case LineForm::Day:
+        // A date or amount column refuses nothing: a date outside its range
+        // leaves the cell empty, and so does an amount beyond the column's
+        // digits, which is marked.
+        if (lines.fill.open())
+            grid_.finishFill(lines.fill);
+        else
+            grid_.setColumnEntries(col, firstLine, std::span<const grid::GridValueEntry>(lines.entries).first(count));
+        if (lines.form == LineForm::Amount) {
+            const std::vector<formula::CompiledValue>& values = values_[static_cast<std::size_t>(col - 1)].cells;
             for (std::size_t i = 0; i < count; ++i)
-                if (entries[i].status == grid::GridEntryStatus::OutOfRange ||
-                    (amounts[i] == kBeyondRangeAmount && amountOutOfRange(values[i])))
+                if (lines.marked[i])
                     grid_.markWithText(col, firstLine + static_cast<int>(i),
                                        QString::fromStdU16String(amountValueText(values[i])));
         }
-        return std::nullopt;
-    }
-    case LineForm::Day:
-        // A date column refuses nothing: a date outside its range leaves the
-        // cell empty.
-        grid_.setColumnEntries(col, firstLine, std::span<const grid::GridValueEntry>(lines.entries).first(count));
         return std::nullopt;
     case LineForm::Text: {
         const auto texts = std::span<const QStringView>(lines.texts).first(count);

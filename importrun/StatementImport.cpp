@@ -10,6 +10,7 @@
 
 #include <QAbstractItemModel>
 
+#include <algorithm>
 #include <utility>
 
 namespace brevantor::importrun {
@@ -41,6 +42,7 @@ void StatementImport::load(const std::string& directory, const std::string& file
                            const std::function<void(const std::shared_ptr<statement::StatementTable>&)>& fillGrid) {
     dropChecked();
     ragged_ = RaggedLines{};
+    leftOut_.clear();
     statement::LoadStatementFile(directory, fileName, table_, settings, fillGrid);
     ragged_.columns = table_->expectedWidth();
     ragged_.rows = table_->raggedRows();
@@ -49,13 +51,25 @@ void StatementImport::load(const std::string& directory, const std::string& file
 void StatementImport::releaseTable() {
     table_.reset();
     ragged_ = RaggedLines{};
+    leftOut_.clear();
 }
 
 void StatementImport::compute(core::RecordSet& schemeRecords, const QString& schemeName,
                               const core::Progress& progress) {
     dropChecked();
     if (!table_) throw core::RuntimeError(91, "Brevantor", "对象变量未设置：StatementTable");
-    ComputeResults(schemeRecords, schemeName, *table_, grid_, progress);
+    // The file's ragged rows, of which those this scheme leaves out go.
+    ragged_.rows = table_->raggedRows();
+    leftOut_.clear();
+    ComputeResults(schemeRecords, schemeName, *table_, grid_, progress, &leftOut_);
+    keepRaggedOfLines();
+}
+
+void StatementImport::keepRaggedOfLines() {
+    if (leftOut_.empty()) return;
+    std::erase_if(ragged_.rows, [this](const statement::RaggedRow& ragged) {
+        return std::binary_search(leftOut_.begin(), leftOut_.end(), ragged.row + 1);
+    });
 }
 
 void StatementImport::computeFile(const std::string& directory, const std::string& fileName,
@@ -69,9 +83,10 @@ void StatementImport::computeFile(const std::string& directory, const std::strin
             setupResultGrid(grid_);
             statement::RowWidths widths;
             if (computeFileResults(*runs, directory, fileName, *settings, schemeRecords, schemeName, grid_, progress,
-                                   &widths) == RunsOutcome::Computed) {
+                                   &widths, &leftOut_) == RunsOutcome::Computed) {
                 ragged_.columns = widths.expectedWidth(runs->reader->columnCount());
                 ragged_.rows = widths.rowsWiderThan(ragged_.columns);
+                keepRaggedOfLines();
                 return;
             }
         }

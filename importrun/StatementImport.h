@@ -69,8 +69,13 @@ public:
     // road. Without settings the whole road fails with run-time error 429.
     void computeFile(const std::string& directory, const std::string& fileName, core::UserSettings* settings,
                      core::RecordSet& schemeRecords, const QString& schemeName, const core::Progress& progress = {});
-    // The rows with more fields than the columns of the file read last.
+    // The rows with more fields than the columns of the file read last; of
+    // a computation under a row condition, only the rows it kept.
     const RaggedLines& raggedLines() const { return ragged_; }
+    // The rows the last computation's row condition left out (no result
+    // lines), ascending, 1-based as the reader numbers rows; none without a
+    // condition.
+    const std::vector<std::size_t>& leftOutRows() const { return leftOut_; }
 
     // --- checks, the look for posted lines, the posting ---------------------
     // The result lines already posted into target's account, their lines
@@ -88,6 +93,8 @@ public:
                                const std::function<void(const PostingOutcome&)>& completion = {});
 
 private:
+    // The ragged rows without those left out.
+    void keepRaggedOfLines();
     // The lines findPosted kept for target, or none; taking them lets them go.
     std::optional<CheckedLines> takeChecked(const PostingTarget& target);
     void dropChecked();
@@ -96,6 +103,7 @@ private:
     grid::GridModel& grid_;
     std::shared_ptr<statement::StatementTable> table_;
     RaggedLines ragged_;
+    std::vector<std::size_t> leftOut_;
     CheckedLines checked_;
     std::optional<PostingTarget> checkedTarget_;  // whom checked_ was checked for
     QObject watcher_;  // the context of the grid's signals that make checked_ go

@@ -7,7 +7,10 @@
 #include "schemes/detail/FormulaPreview.h"
 #include "schemes/FormulaTextBox.h"
 
+#include "core/RowCondition.h"
 #include "core/SpaceTrim.h"
+#include "core/TextViews.h"
+#include "formula/TruthValue.h"
 #include "textforms/Utf.h"
 #include "grid/GridModel.h"
 #include "grid/GridView.h"
@@ -255,6 +258,13 @@ void FormulaDialog::insertFromList(QListWidget* list, InsertionSource source) {
 void FormulaDialog::onOk() {
     const QString formula = formulaText();
     txtFormula->setPlainText(formula);
+    // The row condition may be emptied: the scheme then takes every row.
+    const bool condition = fieldName_ == core::qText(core::kRowConditionCaption);
+    if (condition && formula.isEmpty()) {
+        tag_ = QStringLiteral("True");
+        done(Accepted);
+        return;
+    }
     if (const std::optional<QString> refusal = formulaLengthRefusal(formula)) {
         warn(*refusal);
         return;
@@ -262,6 +272,10 @@ void FormulaDialog::onOk() {
     const formula::FormulaResult result = CheckFormula(formula);
     if (result.failed()) {
         warn(fromU16(result.message));
+        return;
+    }
+    if (condition && !formula::truthValueOf(result.value)) {
+        warn(QStringLiteral("行条件在第一行的值不是真或假！行条件必须为真（是对账单数据）或假。"));
         return;
     }
     tag_ = QStringLiteral("True");

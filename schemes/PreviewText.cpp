@@ -3,9 +3,11 @@
 #include "schemes/detail/PreviewText.h"
 
 #include "core/CurrencyAmount.h"
+#include "core/RowCondition.h"
 #include "core/RuntimeError.h"
 #include "core/TargetFields.h"
 #include "core/TextViews.h"
+#include "formula/TruthValue.h"
 #include "textforms/DateText.h"
 #include "textforms/NumberText.h"
 
@@ -53,6 +55,7 @@ std::optional<double> numberOf(const formula::FormulaValue& value) {
 }  // namespace
 
 PreviewFormat previewFormatFor(const QString& fieldName) {
+    if (fieldName == core::qText(core::kRowConditionCaption)) return PreviewFormat::Condition;
     const std::optional<core::TargetField> field = core::targetFieldOf(core::u16View(fieldName));
     if (!field) return PreviewFormat::None;
     switch (core::targetField(*field).preview) {
@@ -66,7 +69,8 @@ PreviewFormat previewFormatFor(const QString& fieldName) {
 grid::GridHAlign previewAlignment(PreviewFormat format) {
     switch (format) {
         case PreviewFormat::Date:
-        case PreviewFormat::Text: return grid::GridHAlign::Left;
+        case PreviewFormat::Text:
+        case PreviewFormat::Condition: return grid::GridHAlign::Left;
         case PreviewFormat::Amount: return grid::GridHAlign::Right;
         case PreviewFormat::None: break;
     }
@@ -100,6 +104,12 @@ QString previewText(PreviewFormat format, const formula::FormulaValue& value) {
             const std::optional<std::int64_t> amount = core::currencyFromDouble(*number);
             if (!amount) throw core::RuntimeError(kOverflowError, "dlgFormula", "溢出");
             return groupedAmountText(*amount);
+        }
+        case PreviewFormat::Condition: {
+            // Whether the row is a statement line, as the computation reads it.
+            const std::optional<bool> holds = formula::truthValueOf(value);
+            if (!holds) return {};
+            return *holds ? QStringLiteral("是") : QStringLiteral("否");
         }
         case PreviewFormat::None: break;
     }

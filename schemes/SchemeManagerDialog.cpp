@@ -5,6 +5,7 @@
 #include "schemes/FormulaDialog.h"
 #include "schemes/NameDialog.h"
 
+#include "core/RowCondition.h"
 #include "core/SplitPath.h"
 #include "core/TargetFields.h"
 #include "core/TextViews.h"
@@ -25,11 +26,17 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <limits>
+
 namespace brevantor::schemes {
 
 namespace {
 
-constexpr int kGridRows = static_cast<int>(core::kTargetFieldCount) + 1;  // the target fields, one row to spare
+// The target fields, then the row condition.
+constexpr int kGridRows = static_cast<int>(core::kTargetFieldCount) + 1;
+constexpr int kConditionRow = kGridRows;
+
+QString conditionCaption() { return core::qText(core::kRowConditionCaption); }
 constexpr grid::GridColour kFieldColour = 13103070;    // red 222, green 239, blue 199
 constexpr grid::GridColour kFormulaColour = 15725818;  // red 250, green 244, blue 239
 
@@ -37,8 +44,6 @@ constexpr grid::GridColour kFormulaColour = 15725818;  // red 250, green 244, bl
 // (red 255, green 221, blue 170).
 constexpr int kUnsureFieldNote = 1;
 constexpr grid::GridColour kUnsureFieldColour = 11197951;
-// The grid's row for the row condition, once schemes carry one.
-const QString kConditionRow = QStringLiteral("行条件");
 
 // A button of the row along the bottom; none answers Enter (host::makeButton):
 // Enter in the grid defines a formula.
@@ -130,6 +135,7 @@ void SchemeManagerDialog::load() {
     for (std::size_t i = 0; i < core::kSchemeOrder.size(); ++i)
         grid_->setCellText(1, static_cast<int>(i) + 1,
                            core::qText(core::targetField(core::kSchemeOrder[i]).caption));
+    grid_->setCellText(1, kConditionRow, conditionCaption());
     try {
         LoadSchemeList();
     } catch (const std::exception& failure) {
@@ -173,15 +179,23 @@ void SchemeManagerDialog::setDesign(const QString& name) {
         lst->setCurrentRow(last, QItemSelectionModel::ClearAndSelect);
 }
 
-// Selecting a scheme: its rows in ascending FID fill the grid from row 1; rows
-// below the last one written keep what they showed.
+// Selecting a scheme: its field rows in ascending FID fill the grid from row
+// 1; rows below the last one written keep what they showed. The last row is
+// the row condition's, empty when the scheme has none.
 void SchemeManagerDialog::onSchemeSelected() {
     const QString name = selectedScheme();
     if (name.isEmpty()) return;
     grid_->clearRowNotes(kUnsureFieldNote);
     int row = 1;
     grid_->setCurrentRow(row);
+    grid_->setCellText(1, kConditionRow, conditionCaption());
+    grid_->setCellText(2, kConditionRow, QString());
     for (const SchemeRow& record : schemeRows(records_, name)) {
+        if (record.columnName == conditionCaption()) {
+            grid_->setCellText(2, kConditionRow, record.formula);
+            continue;
+        }
+        if (row >= kConditionRow) continue;  // a scheme with rows of its own beyond the fields
         grid_->setCellText(1, row, record.columnName);
         grid_->setCellText(2, row, record.formula);
         grid_->setCurrentRow(++row);
@@ -270,10 +284,21 @@ void SchemeManagerDialog::onFormula() {
         std::shared_ptr<void> wait = services_.formula.busy();
         services_.server->updateFormula(scheme, field, formula);
         // Keep the cached rows in step, so that selecting the scheme again shows
-        // the formula just saved.
+        // the formula just saved. The condition's row comes and goes with it.
+        bool found = false;
         for (SchemeRow& record : records_)
-            if (record.designName.compare(scheme, Qt::CaseInsensitive) == 0 && record.columnName == field)
+            if (record.designName.compare(scheme, Qt::CaseInsensitive) == 0 && record.columnName == field) {
                 record.formula = formula;
+                found = true;
+            }
+        if (field == conditionCaption()) {
+            if (formula.isEmpty())
+                std::erase_if(records_, [&](const SchemeRow& record) {
+                    return record.columnName == field && record.designName.compare(scheme, Qt::CaseInsensitive) == 0;
+                });
+            else if (!found)
+                records_.push_back({std::numeric_limits<qint64>::max(), scheme, field, formula});
+        }
     } catch (const std::exception& failure) {
         report(failure);
     }
@@ -325,14 +350,10 @@ void SchemeManagerDialog::onPropose() {
             if (!formula.empty())
                 services_.server->updateFormula(name, qText(proposal::fieldNameOf(f)), qText(formula));
         }
-        // The row condition goes with the formulas once the grid has a row
-        // for it, that is once schemes carry one (saved, as a field's
-        // formula, under that row's caption).
-        bool conditionRow = false;
-        for (int row = 1; row <= grid_->maxRows(); ++row)
-            conditionRow = conditionRow || grid_->cellText(1, row) == kConditionRow;
-        if (conditionRow && !proposed.condition.empty())
-            services_.server->updateFormula(name, kConditionRow, qText(proposed.condition));
+        // The row condition goes with the formulas (saved, as a field's
+        // formula, under its row's caption).
+        if (!proposed.condition.empty())
+            services_.server->updateFormula(name, conditionCaption(), qText(proposed.condition));
         LoadSchemeList();
         setDesign(name);
         markUnsureFields(proposed);
@@ -348,7 +369,7 @@ void SchemeManagerDialog::showProposal(const proposal::SchemeProposal& proposed)
         for (int f = 0; f < proposal::kFieldCount; ++f)
             if (field == qText(proposal::fieldNameOf(f)))
                 formula = qText(proposed.formulas[static_cast<std::size_t>(f)]);
-        if (!field.isEmpty() && field == kConditionRow) formula = qText(proposed.condition);
+        if (!field.isEmpty() && field == conditionCaption()) formula = qText(proposed.condition);
         grid_->setCellText(2, row, formula);
     }
     markUnsureFields(proposed);
@@ -375,10 +396,10 @@ bool SchemeManagerDialog::proposalAccepted(const QString& name, const QString& f
         if (field.isEmpty()) continue;
         const QString formula = grid_->cellText(2, row);
         text += QStringLiteral("\n%1：%2").arg(field, formula.isEmpty() ? QStringLiteral("（空）") : formula);
-        conditionShown = conditionShown || field == kConditionRow;
+        conditionShown = conditionShown || field == conditionCaption();
     }
     if (!proposed.condition.empty() && !conditionShown)
-        text += QStringLiteral("\n%1：%2").arg(kConditionRow, qText(proposed.condition));
+        text += QStringLiteral("\n%1：%2").arg(conditionCaption(), qText(proposed.condition));
     if (!proposed.unsure.empty()) {
         text += QStringLiteral("\n\n未能确定：");
         for (const proposal::UnsureReason& unsure : proposed.unsure)

@@ -24,7 +24,8 @@ public:
     virtual void saveAsImportSet(const QString& source, const QString& name) = 0;
     /// Ferrowind.ImportUpdate.DeleteImportSet: every row of the scheme gone.
     virtual void deleteImportSet(const QString& name) = 0;
-    /// Ferrowind.ImportUpdate.UpdateFormula: the formula of one target field.
+    /// Ferrowind.ImportUpdate.UpdateFormula: the formula of one target field,
+    /// or under "行条件" the scheme's row condition (blank: none).
     virtual void updateFormula(const QString& scheme, const QString& field, const QString& formula) = 0;
 };
 

@@ -138,6 +138,12 @@ public:
     /// The current row's value at a 0-based column; std::nullopt at the end.
     std::optional<std::u16string> currentValue(int column) const { return value(current_, column); }
 
+    /// A table of the same columns holding only `rows` (0-based, ascending,
+    /// each below rowCount()), in that order, in the same form: their values
+    /// copied, the rest of the text left behind. It has no row widths of its
+    /// own (they stay this table's) and stands on its first row.
+    StatementTable selectRows(std::span<const std::size_t> rows) const;
+
     /// Gives up the buffers (for a reader to fill again), leaving a table
     /// without rows or columns.
     TableBuffers takeBuffers();

@@ -1,6 +1,7 @@
 // Import schemes in the store.
 #include "suite/detail/SchemeData.h"
 
+#include "core/RowCondition.h"
 #include "core/TargetFields.h"
 #include "core/TextViews.h"
 #include "suite/detail/SuiteError.h"
@@ -83,12 +84,34 @@ void SchemeData::updateFormula(const QString& name, const QString& columnName, c
     store_.write([&] {
         store_.lock("import_schemes");
         const QString scheme = existingName(name);
+        if (columnName == core::qText(core::kRowConditionCaption)) {
+            updateCondition(scheme, formula);
+            return;
+        }
         QSqlQuery found =
             store_.run("SELECT 1 FROM import_schemes WHERE FDesignname = ? AND FColumnName = ?", {scheme, columnName});
         if (!found.next()) raise(kNotFound, kSource, "引入方案“" + scheme + "”中没有“" + columnName + "”一列！");
         store_.run("UPDATE import_schemes SET FFormula = ? WHERE FDesignname = ? AND FColumnName = ?",
                    {formula, scheme, columnName});
     });
+}
+
+void SchemeData::updateCondition(const QString& scheme, const QString& formula) {
+    // The row is there only while there is a condition: a scheme without one
+    // holds its six rows and nothing else, as every scheme did before.
+    const QString caption = core::qText(core::kRowConditionCaption);
+    if (formula.trimmed().isEmpty()) {
+        store_.run("DELETE FROM import_schemes WHERE FDesignname = ? AND FColumnName = ?", {scheme, caption});
+        return;
+    }
+    QSqlQuery found =
+        store_.run("SELECT 1 FROM import_schemes WHERE FDesignname = ? AND FColumnName = ?", {scheme, caption});
+    if (found.next())
+        store_.run("UPDATE import_schemes SET FFormula = ? WHERE FDesignname = ? AND FColumnName = ?",
+                   {formula, scheme, caption});
+    else
+        store_.run("INSERT INTO import_schemes (FDesignname, FColumnName, FFormula) VALUES (?, ?, ?)",
+                   {scheme, caption, formula});
 }
 
 }  // namespace brevantor::suite

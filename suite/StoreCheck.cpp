@@ -1,7 +1,9 @@
 // Checking a store's integrity.
 #include "suite/detail/StoreCheck.h"
 
+#include "core/RowCondition.h"
 #include "core/TargetFields.h"
+#include "core/TextViews.h"
 
 namespace brevantor::suite {
 namespace {
@@ -11,10 +13,14 @@ struct Rule {
     QString sql;  // lists the offending rows
 };
 
-// A scheme holds one row for each target field, each under its own caption.
-const QString kSchemeRowsRule = QStringLiteral(
-    "SELECT FDesignname FROM import_schemes GROUP BY FDesignname"
-    " HAVING COUNT(*) <> %1 OR COUNT(DISTINCT FColumnName) <> %1").arg(core::kTargetFieldCount);
+// A scheme holds one row for each target field, each under its own caption,
+// and at most one row condition.
+const QString kSchemeRowsRule =
+    QStringLiteral("SELECT FDesignname FROM import_schemes GROUP BY FDesignname"
+                   " HAVING COUNT(DISTINCT FColumnName) <> COUNT(*)"
+                   " OR SUM(CASE WHEN FColumnName = '%2' THEN 0 ELSE 1 END) <> %1")
+        .arg(core::kTargetFieldCount)
+        .arg(core::qText(core::kRowConditionCaption));
 
 const Rule kRules[] = {
     {"引入记录的行数与其对账单行数不符",

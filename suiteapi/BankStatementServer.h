@@ -19,7 +19,9 @@ namespace brevantor::suiteapi {
 class ImportInfo : public SuiteObject {
 public:
     // The rows of all schemes (FID, FDesignname, FColumnName, FFormula), the
-    // rows of one scheme next to each other in ascending FID.
+    // rows of one scheme next to each other in ascending FID: one per target
+    // field, and one more under "行条件" (core::kRowConditionCaption) for a
+    // scheme with a row condition.
     virtual core::RecordSet GetImportSet(const QString& propsString) = 0;
 };
 
@@ -31,7 +33,9 @@ public:
     virtual void SaveAsImportSet(const QString& propsString, const QString& sourceName, const QString& newName) = 0;
     // All rows of the scheme gone.
     virtual void DeleteImportSet(const QString& propsString, const QString& name) = 0;
-    // FFormula of the scheme's row with that FColumnName replaced.
+    // FFormula of the scheme's row with that FColumnName replaced. Under
+    // "行条件" the scheme's row condition: its row is added when there is
+    // none, and a blank formula removes it.
     virtual void UpdateFormula(const QString& propsString, const QString& name, const QString& columnName,
                                const QString& formula) = 0;
 };

@@ -1,16 +1,18 @@
 // brevantor-convert: the converting process of ConverterProcess.h, started
-// by the library with a workbook's path, never by a user. It gives up what
-// it does not need (ConverterSandbox.h) before the workbook is opened, then
-// lists the sheets ("sheets PATH") or writes one sheet's text to its
+// by the library with a file's path and its reader's name (--kind), never
+// by a user. It gives up what it does not need (ConverterSandbox.h) before
+// the file is opened, then lists the tables ("sheets PATH"), names the
+// default one ("default PATH") or writes one table's text to its
 // descriptor 3 ("convert PATH"), and answers on its standard output: "O"
-// and the sheet names, each ended by NUL, or "E" and the refusal's message.
+// and the table names, each ended by NUL, or the default table's number,
+// or "E" and the refusal's message.
 //
 // BREVANTOR_TEST_CONVERTER_FAULT in its environment makes it fail where it
-// would read the workbook, as a hostile workbook could make a reader fail,
-// so that tests can watch each end as a refusal: "crash" (a segmentation
-// fault), "spin" (a loop without end) or "hog" (memory without end).
+// would read the file, as a hostile file could make a reader fail, so that
+// tests can watch each end as a refusal: "crash" (a segmentation fault),
+// "spin" (a loop without end) or "hog" (memory without end).
 #include "conversion/detail/ConverterSandbox.h"
-#include "conversion/WorkbookConversion.h"
+#include "conversion/TableReader.h"
 
 #include <CLI/CLI.hpp>
 
@@ -52,14 +54,25 @@ void failForTest(const std::string& fault) {
     }
 }
 
+// Answers with the refusal refuse throws.
+template <typename Refuse>
+void answerRefusal(Refuse refuse) {
+    try {
+        refuse();
+    } catch (const ConversionError& refusal) {
+        answer('E', refusal.description());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"brevantor's workbook conversion process (started by the library)"};
-    std::string mode, path, sheet, directory;
+    CLI::App app{"brevantor's converting process (started by the library)"};
+    std::string mode, path, kind, sheet, directory;
     WorkbookLimits limits;
-    app.add_option("MODE", mode)->required()->check(CLI::IsMember({"sheets", "convert"}));
+    app.add_option("MODE", mode)->required()->check(CLI::IsMember({"sheets", "default", "convert"}));
     app.add_option("PATH", path)->required();
+    app.add_option("--kind", kind)->required();
     app.add_option("--sheet", sheet);
     app.add_option("--directory", directory);
     app.add_option("--expanded", limits.mostExpandedBytes);
@@ -67,40 +80,36 @@ int main(int argc, char** argv) {
     app.add_option("--memory", limits.mostMemoryBytes);
     app.add_option("--seconds", limits.mostSeconds);
     CLI11_PARSE(app, argc, argv);
+    const TableReader* reader = tableReaderNamed(kind);
+    if (!reader) return 2;  // the caller refuses the file as damaged
 
-    // The text bound before anything is opened: the workbook's size on disk
+    // The text bound before anything is opened: a workbook's size on disk
     // is what the kernel's file bound can know; the writer counts the real
     // bound once the workbook's inflated size is known.
     const std::uint64_t textBound = limits.mostTextBytes ? limits.mostTextBytes : std::uint64_t(2) << 30;
     if (!enterConverterSandbox(limits, textBound)) {
-        answer('E', "无法为工作簿" + path + "准备转换,无法打开!");
+        answer('E', "无法为" + reader->refusals().noun + path + "准备转换,无法打开!");
         return 1;
     }
     try {
         if (const char* fault = std::getenv("BREVANTOR_TEST_CONVERTER_FAULT")) failForTest(fault);
         if (mode == "sheets") {
             std::string names;
-            for (const std::string& name : readWorkbookSheetNames(path, limits)) names += name + '\0';
+            for (const std::string& name : reader->readTables(path, limits)) names += name + '\0';
             answer('O', names);
+        } else if (mode == "default") {
+            answer('O', std::to_string(reader->readDefaultTable(path, limits)));
         } else {
-            writeWorkbookText(path, sheet, limits, 3, directory);
+            reader->writeTable(path, sheet, limits, 3, directory);
             answer('O', {});
         }
         return 0;
-    } catch (const WorkbookError& refusal) {
+    } catch (const ConversionError& refusal) {
         answer('E', refusal.description());
     } catch (const std::bad_alloc&) {
-        try {
-            throwWorkbookMemoryExceeded(path, limits);
-        } catch (const WorkbookError& refusal) {
-            answer('E', refusal.description());
-        }
+        answerRefusal([&] { reader->refusals().memoryExceeded(path, limits); });
     } catch (const std::exception&) {
-        try {
-            throwDamagedWorkbook(path);
-        } catch (const WorkbookError& refusal) {
-            answer('E', refusal.description());
-        }
+        answerRefusal([&] { reader->refusals().damaged(path); });
     }
     return 1;
 }

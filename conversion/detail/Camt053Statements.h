@@ -23,6 +23,7 @@
 
 #include "conversion/Mt940Messages.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,5 +40,10 @@ bool looksLikeCamt053(std::string_view firstBytes);
 /// (naming the version), an amount that is no number and a date that is no
 /// date (the line), a detail of a batch without an amount.
 void readCamt053Statements(std::string_view document, const std::string& path, const StatementEntrySink& sink);
+
+/// The same for a document read in pieces: pieces hands each to the
+/// function it is given, the last with true.
+using FilePieces = std::function<void(const std::function<void(std::string_view piece, bool last)>&)>;
+void readCamt053Statements(const FilePieces& pieces, const std::string& path, const StatementEntrySink& sink);
 
 }  // namespace brevantor::conversion

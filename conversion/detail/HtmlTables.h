@@ -13,7 +13,6 @@
 // formatted as text stays whole).
 #pragma once
 
-#include "conversion/TextTableFile.h"
 #include "conversion/Workbook.h"
 
 #include <memory>
@@ -36,7 +35,7 @@ public:
     HtmlPage& operator=(const HtmlPage&) = delete;
 
     struct Table {
-        std::string caption;   // its <caption>, empty without one
+        std::string caption;    // its <caption>, empty without one
         std::size_t cells = 0;  // its td and th, nested tables' not counted
     };
     const std::vector<Table>& tables() const { return tables_; }

@@ -1,7 +1,7 @@
 // Excel 2003 XML spreadsheets (SpreadsheetML: Workbook / Worksheet / Table
 // / Row / Cell / Data), which online banking often saves under a ".xls"
 // name: each worksheet a sheet, its rows handed on as the workbook readers
-// hand theirs (TextTableFile.h), the cells as Excel shows them. ss:Index on a
+// hand theirs (Workbook.h), the cells as Excel shows them. ss:Index on a
 // row or a cell skips positions; a cell's ss:MergeAcross and ss:MergeDown
 // cover the cells right of it and below it, which take its value (as a
 // merged cell is filled in the converted text of any workbook), and the
@@ -14,7 +14,6 @@
 // is refused.
 #pragma once
 
-#include "conversion/TextTableFile.h"
 #include "conversion/Workbook.h"
 
 #include <string>
@@ -34,7 +33,6 @@ std::vector<std::string> xmlSpreadsheetSheets(std::string_view document, const s
 /// Hands the rows of worksheet index (from 0) to sink; throws WorkbookError:
 /// a document that is not well-formed, a declaration, a row or column
 /// beyond Excel's bounds.
-void readXmlSpreadsheet(std::string_view document, const std::string& path, std::size_t index,
-                        const TextRowSink& sink);
+void readXmlSpreadsheet(std::string_view document, const std::string& path, std::size_t index, const TextRowSink& sink);
 
 }  // namespace brevantor::conversion

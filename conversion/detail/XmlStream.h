@@ -1,6 +1,7 @@
-// XML read by expat as it arrives, for the parts of a workbook: the bytes go
-// in as they are inflated, the handler sees elements by their local names
-// ("x:c" and "c" alike) and text in pieces. A document type declaration is
+// XML read by expat as it arrives, the one XML reader of the converted
+// files (a workbook's parts as they are inflated, Excel 2003 XML
+// spreadsheets, camt.053 statements): the handler sees elements by their
+// local names ("x:c" and "c" alike, whatever the prefix) and text in pieces. A document type declaration is
 // refused outright, so that no entity can be declared, let alone expand: a
 // text using an entity other than the five of XML is not well-formed, like
 // any other fault of the markup. A handler that must stop the reading
@@ -23,6 +24,9 @@ public:
     /// prefix when prefixed is true (r:id) or none when false (r); null when
     /// there is none.
     const char* value(std::string_view name, bool prefixed = false) const;
+    /// The value of the attribute whose local name is name, with any prefix
+    /// or none; null when there is none.
+    const char* anyValue(std::string_view name) const;
     /// The pairs themselves, for a reader that takes several in one pass.
     const char** pairs() const { return pairs_; }
 
@@ -50,6 +54,13 @@ public:
     /// false when the markup is not well-formed or declares a document type;
     /// rethrows what a handler threw.
     bool feed(const char* bytes, std::size_t size, bool last);
+
+    /// Whether feed() returned false for a document type declaration.
+    bool refusedDocumentType() const { return refused_; }
+
+    /// The 1-based line expat is at: of the event being handled, or of the
+    /// fault after feed() returned false.
+    std::size_t line() const;
 
 private:
     static void onStart(void* self, const char* name, const char** attributes);

@@ -48,6 +48,14 @@ public:
     // A cell entered as `entry` under `kind`: its value, or where texts are
     // kept the text that value shows.
     void setEntry(const GridCellKind& kind, std::size_t row, const GridValueEntry& entry);
+    // The values of rows [first, first + count) for writing in place
+    // (GridTypedColumn::rowsForWriting) where values are kept: numbers or
+    // day numbers, the other null; both null where texts are kept.
+    struct ValueRows {
+        std::int64_t* numbers = nullptr;
+        std::int32_t* days = nullptr;
+    };
+    ValueRows valueRowsForWriting(std::size_t first, std::size_t count);
     // The text a cell shows under `kind`.
     QString shownText(const GridCellKind& kind, std::size_t row) const;
 

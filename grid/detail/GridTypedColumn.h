@@ -40,6 +40,15 @@ public:
         values_[row] = value.value_or(kEmpty);
     }
 
+    // The values of rows [first, first + count) for writing in place, all at
+    // once: the column grows to them in one step, rows past the written ones
+    // empty. Valid until the column next grows or shrinks.
+    Value* rowsForWriting(std::size_t first, std::size_t count) {
+        const std::size_t end = first + count;
+        if (end > values_.size()) values_.resize(end, kEmpty);
+        return values_.data() + first;
+    }
+
     // Removes rows [row, row + count); later rows move up.
     void eraseRows(std::size_t row, std::size_t count) { values_.erase(row, row + count); }
     // Drops every row from `rows` on.

@@ -52,11 +52,14 @@ enum class RunsOutcome {
 // it (after the rest of the file has been read, so that the file is known to
 // be ordinary to its end, and its location stored as the load stores it);
 // the grid is then emptied. rowWidths, when given, receives the field counts
-// of the file's rows (and its header's), as the whole file's table has them.
+// of the file's rows (and its header's), as the whole file's table has them;
+// leftOutRows, when given, the rows the scheme's row condition left out, as
+// ComputeResults gives them.
 RunsOutcome computeFileResults(FileRuns& runs, const std::string& directory, const std::string& fileName,
                                core::UserSettings& settings, core::RecordSet& schemeRecords,
                                const QString& schemeName, grid::GridModel& resultGrid,
                                const core::Progress& progress = {},
-                               statement::RowWidths* rowWidths = nullptr);
+                               statement::RowWidths* rowWidths = nullptr,
+                               std::vector<std::size_t>* leftOutRows = nullptr);
 
 }  // namespace brevantor::importrun

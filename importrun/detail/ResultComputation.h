@@ -19,6 +19,7 @@
 #include <QStringView>
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -55,20 +56,6 @@ public:
     void addLines(const statement::StatementTable& table, std::size_t first, std::size_t count, int firstLine,
                   unsigned threads);
 
-    // addLines in two halves, for a caller that writes one block into the
-    // grid while the pool computes the next: computeLines makes the lines of
-    // rows [first, first + count) of table in the room of `slot` (below
-    // kSlots) and reads nothing of the grid but its columns' kinds;
-    // storeLines writes the lines computed in that slot into grid rows
-    // firstLine, firstLine + 1, … as addLines does, its refusal included.
-    // The table stays as it is until storeLines has returned; one slot may
-    // be computed while another is stored.
-    static constexpr int kSlots = 2;
-    void computeLines(const statement::StatementTable& table, std::size_t first, std::size_t count, unsigned threads,
-                      int slot);
-    void storeLines(const statement::StatementTable& table, std::size_t first, std::size_t count, int firstLine,
-                    unsigned threads, int slot);
-
     // Room in every column for `lines` lines like those written so far.
     void reserveLikeWritten(int lines);
 
@@ -85,51 +72,47 @@ private:
     struct ColumnLines {
         LineForm form = LineForm::Text;
         grid::GridCellKind kind;
-        std::vector<std::optional<std::int64_t>> amounts;  // in ten-thousandths
-        std::vector<grid::GridValueEntry> entries;         // the amounts' or the dates' cells
+        // The amounts' or the dates' cells: straight into the grid's column
+        // where it is open, else into entries, written afterwards.
+        grid::GridModel::ValueFill fill;
+        std::vector<grid::GridValueEntry> entries;
+        std::vector<std::uint8_t> marked;  // amounts no cell holds, to mark with their value's text
         std::vector<QStringView> texts;
         std::vector<std::uint8_t> asShown;  // texts made in the form their column shows
-    };
-
-    // A block's results and lines, with the arenas of its texts: one for
-    // each slot.
-    struct BlockLines {
-        std::array<formula::CompiledColumn, kResultColumnCount> values;  // the block's results, column by column
-        std::array<ColumnLines, kResultColumnCount> lines;
-        std::vector<formula::TextArena> arenas;  // one for each slice of the block's evaluation
+        // Whether the formula failed on a line of the block, noted by the
+        // threads that make the lines.
+        std::atomic<bool> failed{false};
     };
 
     // Computes the lines, then writes them column by column; stops at the
     // first column that refuses a number and gives its first refused cell.
     std::optional<Rejection> fillLines(const statement::StatementTable& table, std::size_t first, std::size_t count,
-                                       int firstLine, unsigned threads, int slot);
-    // Writes the lines computed in block column by column, then notes the
-    // failed formulas; the first refused cell as fillLines.
-    std::optional<Rejection> writeLines(const statement::StatementTable& table, std::size_t first, std::size_t count,
-                                        int firstLine, BlockLines& block);
+                                       int firstLine, unsigned threads);
 
     // Makes the lines [begin, end) of every column from their values (none
     // for a blank formula): dates and amounts as the values their texts
-    // would enter as, texts as texts; texts made here go into `arena`. Runs
-    // on the thread that evaluated those rows, right after.
-    void makeLines(BlockLines& block, std::size_t begin, std::size_t end, formula::TextArena& arena);
+    // would enter as, written straight into the grid's columns, texts as
+    // texts; texts made here go into `arena`. Runs on the thread that
+    // evaluated those rows, right after.
+    void makeLines(std::size_t begin, std::size_t end, formula::TextArena& arena);
 
     // Writes one column's lines; gives the column's first refused number
     // cell.
-    std::optional<Rejection> writeColumn(const BlockLines& block, int col, int firstLine, std::size_t count);
+    std::optional<Rejection> writeColumn(int col, int firstLine, std::size_t count);
 
     // Notes the lines of the block on which a formula failed, each with its
     // first failed field in column order.
-    void markFailedLines(const BlockLines& block, const statement::StatementTable& table, std::size_t first,
-                         std::size_t count, int firstLine);
+    void markFailedLines(const statement::StatementTable& table, std::size_t first, std::size_t count, int firstLine);
 
     // Empties the cells after (col, line) through lastLine: the rest of that
     // line from col on, and every line after it.
-    void blankAfter(const BlockLines& block, int col, int line, int lastLine);
+    void blankAfter(int col, int line, int lastLine);
 
     grid::GridModel& grid_;
     std::array<std::optional<formula::CompiledFormula>, kResultColumnCount> compiled_;
-    std::array<BlockLines, kSlots> blocks_;
+    std::array<formula::CompiledColumn, kResultColumnCount> values_;  // the block's results, column by column
+    std::array<ColumnLines, kResultColumnCount> lines_;
+    std::vector<formula::TextArena> arenas_;  // one for each slice of the block's evaluation
 };
 
 }  // namespace brevantor::importrun

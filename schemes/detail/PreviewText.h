@@ -14,6 +14,7 @@ enum class PreviewFormat {
     Date,    // a field previewed as a date (日期): yyyy-mm-dd
     Text,    // a field previewed as text (结算方式, 结算号, 摘要): the first 255 characters
     Amount,  // a field previewed as an amount (借方金额, 贷方金额): #,##0.0000
+    Condition,  // the row condition (行条件): 是 or 否, empty for no truth value
     None,    // any other name: empty
 };
 

@@ -1,6 +1,8 @@
 // The import schemes of a store: one row (FID, FDesignname, FColumnName,
 // FFormula) per scheme and target field, ascending FID being the order of a
-// scheme's rows (a new scheme's rows in the target fields' scheme order). Scheme names are unique ignoring letter case, because the
+// scheme's rows (a new scheme's rows in the target fields' scheme order), and
+// a row under core::kRowConditionCaption for a scheme that has a row
+// condition. Scheme names are unique ignoring letter case, because the
 // scheme manager tells schemes apart that way; every change of the schemes
 // holds the schemes' lock, so two desks cannot both find a name free.
 #pragma once
@@ -29,6 +31,9 @@ public:
     // A copy of the source's rows, in FID order, under newName.
     void saveAs(const QString& sourceName, const QString& newName);
     void remove(const QString& name);
+    // The formula of the scheme's row under columnName. The row condition's
+    // row is added when the scheme has none and removed when the formula is
+    // blank.
     void updateFormula(const QString& name, const QString& columnName, const QString& formula);
 
 private:
@@ -37,6 +42,8 @@ private:
     // name when a scheme of exactly that name exists; refused otherwise.
     QString existingName(const QString& name);
     void refuseTaken(const QString& name);
+    // updateFormula of the row condition of scheme, which exists.
+    void updateCondition(const QString& scheme, const QString& formula);
 
     Store& store_;
 };

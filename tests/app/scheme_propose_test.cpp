@@ -52,6 +52,9 @@ TEST_F(SchemePropose, SavesThePreparedSchemeSoThatComputeRunsStraightAfter) {
               nlohmann::json::array({"2023-5-2", "货款", "支票", "0012", "1234.50", "0.00"}));
     EXPECT_EQ(computed.output["lines"][1],
               nlohmann::json::array({"2023-5-17", "利息", "电汇", "0013", "0.00", "12.00"}));
+    // The proposed condition is the scheme's: the 合计 line is no line.
+    EXPECT_EQ(computed.output["lines"].size(), 2u);
+    EXPECT_EQ(computed.output["leftOut"], nlohmann::json::array({3}));
 }
 
 TEST_F(SchemePropose, RefusesAnExistingNameBeforeWritingAnything) {

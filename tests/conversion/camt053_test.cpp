@@ -49,14 +49,15 @@ std::string laterEntry(const std::string& p, const std::string& side, const std:
     const auto e = [&](const std::string& name, const std::string& inner) {
         return "<" + p + name + ">" + inner + "</" + p + name + ">";
     };
-    return e("Ntry", "<" + p + "Amt Ccy=\"CNY\">88</" + p + "Amt>" + e("CdtDbtInd", side) + e("RvslInd", reversal) +
-                         e("Sts", e("Cd", status)) + e("BookgDt", e("DtTm", "2024-01-02T23:30:00+08:00")) +
-                         e("ValDt", e("Dt", "2024-01-02")) + e("BkTxCd", e("Prtry", e("Cd", "NTRF"))) +
-                         e("NtryDtls", e("TxDtls", e("Refs", e("EndToEndId", "E2E-8")) +
-                                                       "<" + p + "Amt Ccy=\"CNY\">88</" + p + "Amt>" +
-                                                       e("RltdPties", e("Cdtr", e("Pty", e("Nm", "张三商行"))) +
-                                                                          e("CdtrAcct", e("Id", e("Othr", e("Id", "6222"))))) +
-                                                       e("AddtlTxInf", "货款")))) +
+    return e("Ntry",
+             "<" + p + "Amt Ccy=\"CNY\">88</" + p + "Amt>" + e("CdtDbtInd", side) + e("RvslInd", reversal) +
+                 e("Sts", e("Cd", status)) + e("BookgDt", e("DtTm", "2024-01-02T23:30:00+08:00")) +
+                 e("ValDt", e("Dt", "2024-01-02")) + e("BkTxCd", e("Prtry", e("Cd", "NTRF"))) +
+                 e("NtryDtls",
+                   e("TxDtls", e("Refs", e("EndToEndId", "E2E-8")) + "<" + p + "Amt Ccy=\"CNY\">88</" + p + "Amt>" +
+                                   e("RltdPties", e("Cdtr", e("Pty", e("Nm", "张三商行"))) +
+                                                      e("CdtrAcct", e("Id", e("Othr", e("Id", "6222"))))) +
+                                   e("AddtlTxInf", "货款")))) +
            "\n";
 }
 
@@ -142,6 +143,29 @@ TEST_F(Camt053, Refusals) {
         EXPECT_EQ(converted(c.bytes), c.refusal) << c.bytes;
         EXPECT_EQ(read("stmt.xml.csv"), "earlier");
     }
+}
+
+// A document of several megabytes is read as it arrives, a piece at a
+// time: entries across the pieces' ends are whole, and a refusal past the
+// first piece names its own line.
+TEST_F(Camt053, DocumentLongerThanThePiecesItIsReadIn) {
+    constexpr int kEntries = 6000;  // about four megabytes
+    std::string entries;
+    for (int i = 0; i < kEntries; ++i) entries += kEntryV2;
+    const std::string row = rows(document("02", statement(kEntryV2)));
+    std::string all;
+    for (int i = 0; i < kEntries; ++i) all += row;
+    EXPECT_EQ(rows(document("02", statement(entries))), all);
+    std::string badAmount = kEntryV2;
+    badAmount.replace(badAmount.find("0150.25"), 7, "150,25");
+    const std::string file = path() + "stmt.xml";
+    // The first entry is on line 5.
+    EXPECT_EQ(converted(document("02", statement(entries + badAmount))),
+              "camt.053对账单" + file + "第" + std::to_string(5 + kEntries) + "行的金额150,25不是数字!");
+    const std::string whole = document("02", statement(entries));
+    EXPECT_EQ(converted(whole.substr(0, whole.size() - kEntryV2.size() / 2 - 40)),
+              "文件" + file + "不是有效的camt.053对账单:第" + std::to_string(4 + kEntries) +
+                  "行的XML格式不正确,文件可能已损坏或被截断!");
 }
 
 TEST(Camt053Kinds, ToldByTheirFirstBytes) {

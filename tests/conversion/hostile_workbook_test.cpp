@@ -15,9 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -184,11 +184,10 @@ TEST(CompoundFileDirectory, DamageIsFoundBeforeFreeXlReadsIt) {
         std::size_t offset;
         char becomes;
     };
-    for (const Damage& damage : {Damage{"a name's length beyond its entry", 5185, 0x7f},
-                                 Damage{"an odd name length", 5184, 0x17},
-                                 Damage{"the directory beyond the file", 48, 0x70},
-                                 Damage{"the allocation table beyond the file", 76, 0x70},
-                                 Damage{"a sector size of its own", 30, 0x0a}}) {
+    for (const Damage& damage :
+         {Damage{"a name's length beyond its entry", 5185, 0x7f}, Damage{"an odd name length", 5184, 0x17},
+          Damage{"the directory beyond the file", 48, 0x70}, Damage{"the allocation table beyond the file", 76, 0x70},
+          Damage{"a sector size of its own", 30, 0x0a}}) {
         SCOPED_TRACE(damage.what);
         std::string bytes = sound;
         bytes.at(damage.offset) = damage.becomes;
@@ -243,7 +242,7 @@ TEST_F(HostileWorkbooks, FullDisk) {
     try {
         writeWorkbookText(path() + "june.xlsx", "", {}, full, path());
         ADD_FAILURE() << "written";
-    } catch (const WorkbookError& e) {
+    } catch (const ConversionError& e) {
         EXPECT_EQ(e.description(), "目录" + path() + "所在的磁盘已满,请腾出空间后再打开!");
     }
     ::close(full);

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace brevantor::conversion {
 namespace {
 
@@ -28,8 +33,8 @@ TEST(TextTableKinds, WorkbooksAreToldByTheirNamesInAnyLetterCase) {
     const struct {
         const char* name;
         bool workbook;
-    } cases[] = {{"june.xlsx", true}, {"JUNE.XLS", true}, {"june.Xlsx", true}, {"june.csv", false},
-                 {"june.xlsx.txt", false}, {"xlsx", false}, {"", false}};
+    } cases[] = {{"june.xlsx", true},      {"JUNE.XLS", true}, {"june.Xlsx", true}, {"june.csv", false},
+                 {"june.xlsx.txt", false}, {"xlsx", false},    {"", false}};
     for (const auto& c : cases) {
         const TextTableKind* kind = kinds.kindOf(c.name, "PK\x03\x04");
         EXPECT_EQ(kind != nullptr, c.workbook) << c.name;
@@ -51,9 +56,33 @@ TEST_F(KindsOnDisk, AKindMayTellItsFilesByTheirFirstBytes) {
     write("b.dat", "TBL");
     write("c.dat", "");
     EXPECT_NE(kinds.kindOfFile(path(), "a.dat"), nullptr);
-    EXPECT_EQ(kinds.kindOfFile(path(), "b.dat"), nullptr);      // too short to hold the mark
+    EXPECT_EQ(kinds.kindOfFile(path(), "b.dat"), nullptr);  // too short to hold the mark
     EXPECT_EQ(kinds.kindOfFile(path(), "c.dat"), nullptr);
     EXPECT_EQ(kinds.kindOfFile(path(), "missing.dat"), nullptr);  // no bytes: read as text, which refuses it
+}
+
+// A FIFO under a statement's name is told by its name alone and not opened
+// for reading, which would wait for a writer for ever: run in a child with
+// an alarm, so that a wait fails the test instead of holding it.
+TEST_F(KindsOnDisk, AFifoIsToldWithoutWaitingForIt) {
+    const struct {
+        const char* name;
+        const char* noun;  // null: no kind
+    } cases[] = {{"june.sta", "MT940对账单"}, {"june.xlsx", "工作簿"}, {"june.xml", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::mkfifo((root_ / c.name).c_str(), 0600), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(20);
+            const TextTableKind* kind = TextTableKinds::standard().kindOfFile(path(), c.name);
+            ::_exit(c.noun ? (kind && kind->noun() == c.noun ? 0 : 1) : (kind ? 1 : 0));
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    }
 }
 
 }  // namespace

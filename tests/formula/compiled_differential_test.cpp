@@ -22,6 +22,7 @@
 #include <cstring>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -123,6 +124,12 @@ std::string describe(const FormulaResult& r) {
     }
     if (p.steps.empty()) return failure(0) << "no steps";
     return ::testing::AssertionSuccess();
+}
+
+// A bulk result as the reference gives it.
+FormulaResult resultOf(const CompiledColumn& column, std::size_t r) {
+    return column.failed(r) ? FormulaResult::failure(std::u16string(column.message(r)))
+                            : FormulaResult::success(toFormulaValue(column.cells[r]));
 }
 
 std::u16string longText(std::size_t n, char16_t c = u'x') { return std::u16string(n, c); }
@@ -328,20 +335,21 @@ private:
 
 class CompiledDifferential : public ::testing::Test {
 protected:
-    // Checks one formula on every row, one row at a time and in bulk.
+    // Checks one formula on every row: one row at a time, and in bulk both
+    // a step at a time over the rows together and row after row.
     void check(const std::u16string& formula) {
         const CompiledFormula compiled = CompiledFormula::compile(formula, table_.columnCount());
         ASSERT_TRUE(wellFormed(formula, compiled.program()));
-        CompiledColumn column;
-        evaluateRows(compiled, table_, 0, table_.rowCount(), column);
+        CompiledColumn passes, rows;
+        evaluateRows(compiled, table_, 0, table_.rowCount(), passes);
+        const CompiledFormula* const one[] = {&compiled};
+        evaluateColumnsRowAfterRow(one, table_, 0, table_.rowCount(), std::span<CompiledColumn>(&rows, 1));
         for (std::size_t r = 0; r < table_.rowCount(); ++r) {
             const VectorRow row = table_.row(r);
             const FormulaResult reference = reference_.EvaluateFormula(formula, row);
             ASSERT_TRUE(agrees(formula, row, reference, compiled.evaluate(row, scratch_)));
-            const FormulaResult bulk = column.failed(r)
-                                           ? FormulaResult::failure(std::u16string(column.message(r)))
-                                           : FormulaResult::success(toFormulaValue(column.cells[r]));
-            ASSERT_TRUE(agrees(formula, row, reference, bulk)) << "(bulk)";
+            ASSERT_TRUE(agrees(formula, row, reference, resultOf(passes, r))) << "(a step at a time)";
+            ASSERT_TRUE(agrees(formula, row, reference, resultOf(rows, r))) << "(row after row)";
         }
     }
 
@@ -354,6 +362,50 @@ TEST_F(CompiledDifferential, HandWrittenFormulas) {
     for (const std::u16string& formula : handWrittenFormulas()) {
         check(formula);
         if (HasFatalFailure()) return;
+    }
+}
+
+// Every formula over the same passes at once, as the result computation
+// runs its six: the pass's fields, their numbers (cdbl of a field is
+// converted once for every formula) and the working memory are shared from
+// formula to formula, and none may see another's values. Rows repeat with
+// their fields turned, so that a pass holds rows failing at different steps.
+TEST_F(CompiledDifferential, FormulasTogetherInEachPass) {
+    std::vector<Fields> rows;
+    const std::vector<Fields> sample = sampleRows();
+    for (int turn = 0; turn < 7; ++turn)
+        for (const Fields& row : sample) {
+            Fields turned(row.size());
+            for (std::size_t c = 0; c < row.size(); ++c)
+                turned[c] = row[(c + static_cast<std::size_t>(turn)) % row.size()];
+            rows.push_back(std::move(turned));
+        }
+    const MemoryTable table(7, std::move(rows));
+    std::vector<std::u16string> texts = handWrittenFormulas();
+    FormulaGenerator generator(19990101);
+    for (int i = 0; i < 300; ++i) texts.push_back(generator.next());
+    // Formulas of so many steps that each goes over a pass a few dozen rows
+    // at a time (kStepRegisterBytes): a number failing on some rows, texts
+    // joined in the scratch arena, groups through tokens.
+    std::u16string products, joined, groups;
+    for (int k = 1; k <= 400; ++k) {
+        const std::u16string n = textforms::toUtf16(std::to_string(k));
+        products += (k > 1 ? u"+cdbl(f6)*" : u"cdbl(f6)*") + n;
+        joined += (k > 1 ? u"&mid(f1,1," : u"mid(f1,1,") + n + u")";
+        groups += (k > 1 ? u"+(len(f0)*" : u"(len(f0)*") + n + u")";
+    }
+    texts.insert(texts.end(), {products, joined, groups});
+    std::vector<CompiledFormula> compiled;
+    for (const std::u16string& text : texts) compiled.push_back(CompiledFormula::compile(text, 7));
+    std::vector<const CompiledFormula*> formulas;
+    for (const CompiledFormula& formula : compiled) formulas.push_back(&formula);
+    std::vector<CompiledColumn> columns(formulas.size());
+    evaluateColumns(formulas, table, 0, table.rowCount(), columns);
+    for (std::size_t r = 0; r < table.rowCount(); ++r) {
+        const VectorRow row = table.row(r);
+        for (std::size_t f = 0; f < texts.size(); ++f)
+            ASSERT_TRUE(agrees(texts[f], row, reference_.EvaluateFormula(texts[f], row), resultOf(columns[f], r)))
+                << "(row " << r << ", together)";
     }
 }
 

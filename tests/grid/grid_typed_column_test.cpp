@@ -425,5 +425,91 @@ TEST(GridTypedColumn, AValueColumnTakesItsWidthARow) {
     EXPECT_EQ(grid.cellText(2, kRows), "1234498.77");  // 1234498.7655 rounded
 }
 
+// A fill straight into a column's values leaves every cell as the same
+// entries written by setColumnEntries leave it, the rows around the fill
+// included, and drops the marks of the rows it fills; rows past the written
+// ones that no entry reaches stay empty.
+TEST(GridTypedColumn, AValueFillLeavesWhatTheEntriesLeave) {
+    struct Case {
+        const char* name;
+        GridCellKind kind;
+        int writtenBefore;  // rows 1 .. writtenBefore hold entries first
+        int firstRow;
+        int count;
+    };
+    const Case cases[] = {
+        {"amounts from the top", GridCellKind::resultAmount(), 0, 1, 40},
+        {"amounts over written rows", GridCellKind::resultAmount(), 40, 11, 20},
+        {"amounts past the written rows", GridCellKind::resultAmount(), 20, 11, 30},
+        {"amounts after a gap", GridCellKind::resultAmount(), 5, 21, 20},
+        {"days from the top", GridCellKind::resultDate(), 0, 1, 40},
+        {"days past the written rows", GridCellKind::resultDate(), 20, 11, 30},
+        {"whole numbers over written rows", GridCellKind::wholeNumber(), 40, 1, 39},
+    };
+    constexpr int kRows = 50;
+    for (const Case& c : cases) {
+        const bool days = c.kind.type == GridCellType::Date;
+        // Entries as the result computation makes them: values, empty cells
+        // and refused ones.
+        const auto entryAt = [&](int i, int salt) {
+            if (i % 7 == 3) return GridValueEntry{};
+            if (!days && i % 11 == 5) return enterGridAmount(c.kind, 100000000000000000);  // beyond any cell
+            return days ? enterGridDay(c.kind, 37774.0 + i * salt) : enterGridAmount(c.kind, (i - 20) * 12345 * salt);
+        };
+        std::vector<GridValueEntry> before, entries;
+        for (int i = 0; i < c.writtenBefore; ++i) before.push_back(entryAt(i, 3));
+        for (int i = 0; i < c.count; ++i) entries.push_back(entryAt(i, 1));
+        GridModel byEntries, byFill;
+        for (GridModel* grid : {&byEntries, &byFill}) {
+            setUpColumn(*grid, c.kind, kRows);
+            if (!before.empty()) grid->setColumnEntries(1, 1, before);
+            grid->markWithText(1, c.firstRow, QStringLiteral("marked"));
+        }
+        byEntries.setColumnEntries(1, c.firstRow, entries);
+        const GridModel::ValueFill fill = byFill.beginValueFill(1, c.firstRow, static_cast<std::size_t>(c.count));
+        ASSERT_TRUE(fill.open()) << c.name;
+        for (std::size_t i = entries.size(); i-- > 0;) fill.set(i, entries[i]);  // in any order
+        byFill.finishFill(fill);
+        for (int row = 1; row <= kRows; ++row) {
+            EXPECT_EQ(byFill.cellText(1, row), byEntries.cellText(1, row)) << c.name << ", row " << row;
+            EXPECT_EQ(readBack(byFill, row, 1), readBack(byEntries, row, 1)) << c.name << ", row " << row;
+            EXPECT_EQ(byFill.cellValue(1, row), byEntries.cellValue(1, row)) << c.name << ", row " << row;
+        }
+        EXPECT_FALSE(byFill.isMarked(1, c.firstRow)) << c.name;
+    }
+}
+
+// Where the column keeps no values of its own, or the rows leave the grid,
+// the fill does not open and nothing changes.
+TEST(GridTypedColumn, AValueFillOpensOnlyOnValuesInTheGrid) {
+    struct Case {
+        const char* name;
+        GridCellKind kind;
+        bool fromSource;
+        int firstRow;
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {"a text column", GridCellKind::text(), false, 1, 3},
+        {"a column showing a source", GridCellKind::resultAmount(), true, 1, 3},
+        {"row 0", GridCellKind::resultAmount(), false, 0, 3},
+        {"past the last row", GridCellKind::resultDate(), false, 3, 3},
+        {"no rows", GridCellKind::resultAmount(), false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        GridModel grid;
+        setUpColumn(grid, c.kind, 4);
+        if (c.fromSource)
+            grid.showSource(std::make_shared<TextsSource>(strings({"1", "2", "3", "4"})));
+        else
+            grid.setCellText(1, 3, u"7");
+        const std::vector<QString> shown = columnTexts(grid, 1);
+        const GridModel::ValueFill fill = grid.beginValueFill(1, c.firstRow, c.count);
+        EXPECT_FALSE(fill.open()) << c.name;
+        grid.finishFill(fill);
+        EXPECT_EQ(columnTexts(grid, 1), shown) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace brevantor::grid

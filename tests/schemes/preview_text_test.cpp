@@ -47,6 +47,24 @@ TEST(PreviewText, Amounts) {
     EXPECT_EQ(preview("借方金额", FormulaValue::text(u"¥999")), "999.0000");
 }
 
+// The row condition as the computation reads it: whether the row is a
+// statement line, nothing for what is no truth value.
+TEST(PreviewText, TheRowConditionAsYesOrNo) {
+    EXPECT_EQ(previewFormatFor(QString::fromUtf8("行条件")), PreviewFormat::Condition);
+    struct Case {
+        FormulaValue value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {FormulaValue::boolean(true), "是"},    {FormulaValue::boolean(false), "否"},
+        {FormulaValue::number(0), "否"},        {FormulaValue::number(-2.5), "是"},
+        {FormulaValue::text(u"TRUE"), "是"},    {FormulaValue::text(u"0"), "否"},
+        {FormulaValue::text(u"合计"), ""},      {FormulaValue::text(u""), ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(preview("行条件", c.value), QString::fromUtf8(c.shown)) << formula::valueText(c.value).size();
+}
+
 TEST(PreviewText, AmountOutsideTheCurrencyRangeFails) {
     EXPECT_THROW(preview("借方金额", FormulaValue::number(1e15)), core::RuntimeError);
     EXPECT_EQ(preview("借方金额", FormulaValue::number(922337203685477.0)), "922,337,203,685,477.0000");

@@ -1,9 +1,11 @@
 // The import schemes through Ferrowind.ImportInfo and Ferrowind.ImportUpdate:
 // a new scheme's six rows, names unique in any letter case, copies in FID
 // order, each scheme's rows next to each other, and texts of every kind kept
-// exactly as given, on both engines.
+// exactly as given, on both engines; a row condition kept as a seventh row
+// only while the scheme has one.
 #include "SuiteFixture.h"
 
+#include "suite/detail/StoreCheck.h"
 #include "suite/detail/SuiteError.h"
 #include "suiteapi/BankStatementServer.h"
 #include "suiteapi/ProgIds.h"
@@ -152,6 +154,71 @@ TEST_P(SchemeServer, NamesAndFormulasOfEveryKindComeBackUnchanged) {
     }
     update()->DeleteImportSet(props, texts[1] + "1");
     EXPECT_EQ(rows().size(), all.size() - 6);
+}
+
+// The row condition is a row of its own under "行条件": added by its first
+// formula, changed in place, gone with a blank formula (the scheme then
+// holds its six rows as before, whatever the formula), carried by a copy and
+// deleted with its scheme; a store holding it passes the integrity checks.
+TEST_P(SchemeServer, ARowConditionIsASeventhRowOnlyWhileThereIsOne) {
+    update()->InsertImportSet(props, "A");
+    update()->InsertImportSet(props, "B");
+    const std::vector<Row> before = rows();
+    const auto conditionOf = [this](const QString& scheme) {
+        QStringList found;
+        for (const Row& row : rows())
+            if (row.name == scheme && row.column == "行条件") found << row.formula;
+        return found;
+    };
+    struct Step {
+        const char* formula;
+        QStringList stored;
+    };
+    const Step steps[] = {
+        {"len(F0)=8", {"len(F0)=8"}},
+        {"left(F0,1)<>'#'", {"left(F0,1)<>'#'"}},
+        {"  ", {}},
+        {"", {}},
+        {"F3<>'合计'", {"F3<>'合计'"}},
+    };
+    for (const Step& step : steps) {
+        update()->UpdateFormula(props, "A", "行条件", step.formula);
+        EXPECT_EQ(conditionOf("A"), step.stored) << step.formula;
+        EXPECT_EQ(rows().size(), before.size() + static_cast<std::size_t>(step.stored.size())) << step.formula;
+        EXPECT_EQ(integrityProblems(store()), QStringList()) << step.formula;
+    }
+    EXPECT_TRUE(conditionOf("B").isEmpty());
+    update()->SaveAsImportSet(props, "A", "A2");
+    EXPECT_EQ(conditionOf("A2"), QStringList{"F3<>'合计'"});
+    update()->UpdateFormula(props, "A", "行条件", "");
+    update()->UpdateFormula(props, "A2", "行条件", "");
+    update()->DeleteImportSet(props, "A2");
+    // Back to the rows of before, each as it was.
+    const std::vector<Row> after = rows();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].fid, before[i].fid);
+        EXPECT_EQ(after[i].column, before[i].column);
+        EXPECT_EQ(after[i].formula, before[i].formula);
+    }
+    expectRefused([&] { update()->UpdateFormula(props, "Z", "行条件", "1=1"); }, kNotFound, "不存在");
+    update()->UpdateFormula(props, "B", "行条件", "1=1");
+    update()->DeleteImportSet(props, "B");
+    EXPECT_EQ(rows().size(), 6u);
+}
+
+// The integrity check counts a scheme's rows without its condition: six
+// target fields each once, and the condition at most once.
+TEST_P(SchemeServer, TheIntegrityCheckTakesOneConditionAndNoMore) {
+    update()->InsertImportSet(props, "A");
+    update()->UpdateFormula(props, "A", "行条件", "1=1");
+    EXPECT_EQ(integrityProblems(store()), QStringList());
+    store().run("INSERT INTO import_schemes (FDesignname, FColumnName, FFormula) VALUES ('A', '行条件', '1=2')");
+    EXPECT_EQ(integrityProblems(store()), QStringList{"引入方案不是每个目标字段恰好一行：A"});
+    store().run("DELETE FROM import_schemes WHERE FColumnName = '行条件'");
+    store().run("DELETE FROM import_schemes WHERE FColumnName = '摘要'");
+    store().run("INSERT INTO import_schemes (FDesignname, FColumnName, FFormula) VALUES ('A', '行条件', '1=2')");
+    EXPECT_EQ(integrityProblems(store()), QStringList{"引入方案不是每个目标字段恰好一行：A"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SchemeServer, testing::kEngines, testing::engineName);

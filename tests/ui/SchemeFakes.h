@@ -62,8 +62,25 @@ public:
     void updateFormula(const QString& scheme, const QString& field, const QString& formula) override {
         enter("UpdateFormula:" + scheme);
         formulaUpdates.emplace_back(scheme, field, formula);
+        bool found = false;
         for (schemes::SchemeRow& row : rows)
-            if (row.designName == scheme && row.columnName == field) row.formula = formula;
+            if (row.designName == scheme && row.columnName == field) {
+                row.formula = formula;
+                found = true;
+            }
+        // The row condition's row comes with its formula and goes with a blank one.
+        if (field == QString::fromUtf8("行条件")) {
+            if (formula.trimmed().isEmpty())
+                std::erase_if(rows, [&](const schemes::SchemeRow& row) {
+                    return row.designName == scheme && row.columnName == field;
+                });
+            else if (!found)
+                rows.push_back({++lastId_, scheme, field, formula});
+        }
+    }
+    // The scheme's row condition, as a row of its own after its fields.
+    void addCondition(const QString& name, const QString& formula) {
+        rows.push_back({++lastId_, name, QString::fromUtf8("行条件"), formula});
     }
 
 private:

@@ -14,6 +14,7 @@
 #include "importrun/FailedFormulaMarks.h"
 #include "importrun/ImportDialog.h"
 #include "importrun/detail/PostedLineMarks.h"
+#include "importrun/detail/LeftOutRowMarks.h"
 #include "importrun/detail/RaggedRowMarks.h"
 #include "openfile/OpenStatementFlow.h"
 #include "openfile/OpenTypeDialog.h"
@@ -123,6 +124,7 @@ private slots:
     void raggedRowsAreMarkedInTheFileGrid();
     void postedMarksFollowTheAccountAndF8GoesToThem();
     void failedFormulasAreMarkedAtRefresh();
+    void rowsLeftOutAreGreyedAndNotPosted();
     void closingInThreeWays();
     void hostToldOfAPostingHoweverClosed_data();
     void hostToldOfAPostingHoweverClosed();
@@ -900,6 +902,67 @@ void tst_Import::failedFormulasAreMarkedAtRefresh() {
     // Deleting the failed lines leaves nothing marked.
     grid.deleteRows(2, 2);
     QCOMPARE(grid.rowNoteCount(), std::size_t{0});
+}
+
+// A scheme with a row condition: the rows it leaves out (a page subtotal,
+// the titles again, the total, a trailer) are greyed in the file grid and
+// counted on the totals line, have no result line and are not posted;
+// another scheme without a condition takes the grey back.
+void tst_Import::rowsLeftOutAreGreyedAndNotPosted() {
+    Suite suite;
+    addScheme(suite.data, "分页", "f0", "cdbl(f2)", "cdbl(f3)");
+    suite.data.schemes.push_back({"分页", QString::fromUtf8("行条件"), "len(f0)>=8"});
+    addScheme(suite.data, "全部", "f0", "f2", "f3");
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "june.txt",
+                                   "2003-6-1,货款,100.5,0\n本页小计,,100.5,0\n日期,摘要,借方,贷方\n"
+                                   "2003-6-2,房租,0,2\n合计,,100.5,2\n# 打印\n");
+    importrun::ImportDialog dialog(suite.host);
+    dialog.load();
+    dialog.setItemID(101);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    openThroughDialogs(dialog, path);
+    auto* schemes = child<QListWidget>(&dialog, "lst");
+    schemes->setCurrentRow(0);
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+
+    grid::GridModel& file = dialog.fileGrid();
+    grid::GridModel& result = dialog.resultGrid();
+    QCOMPARE(result.maxRows(), 2);
+    QCOMPARE(result.cellText(2, 2), QString::fromUtf8("房租"));
+    const int leftOut[] = {2, 3, 5, 6};
+    QCOMPARE(file.rowNoteCount(importrun::kLeftOutRowNote), std::size(leftOut));
+    for (const int row : leftOut) {
+        QCOMPARE(file.data(file.index(row - 1, 1), Qt::ToolTipRole).toString(), importrun::leftOutRowNote());
+        QCOMPARE(file.data(file.index(row - 1, 0), Qt::BackgroundRole).value<QColor>(),
+                 grid::gridColourToQColor(importrun::kLeftOutRowColour));
+        QCOMPARE(file.cellForeColour(2, row), importrun::kLeftOutTextColour);
+    }
+    QVERIFY(!file.rowNote(1) && !file.rowNote(4));
+    QCOMPARE(file.cellForeColour(2, 1), grid::GridColour{0});
+    auto* summary = child<QLabel>(&dialog, "lblSummary");
+    QVERIFY(summary->text().startsWith(QString::fromUtf8("共 2 行")));
+    QVERIFY(summary->text().endsWith(QString::fromUtf8("    另有 4 行不是对账单数据")));
+
+    // The scheme without a condition: every row a line, nothing greyed.
+    schemes->setCurrentRow(1);
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    QCOMPARE(result.maxRows(), 6);
+    QCOMPARE(file.rowNoteCount(importrun::kLeftOutRowNote), std::size_t{0});
+    QCOMPARE(file.cellForeColour(2, 3), grid::GridColour{0});
+    QVERIFY(!summary->text().contains(QString::fromUtf8("不是对账单数据")));
+
+    // Back to the condition; the posting takes the two lines alone.
+    schemes->setCurrentRow(0);
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    QCOMPARE(file.rowNoteCount(importrun::kLeftOutRowNote), std::size(leftOut));
+    auto done = uitest::answerMessage();
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdImport"), Qt::LeftButton);
+    QVERIFY(done->seen);
+    QCOMPARE(done->text, QString::fromUtf8("引入数据完毕，共引入了 2 条银行对账单数据！"));
+    QCOMPARE(suite.data.posted.size(), std::size_t{1});
+    QCOMPARE(suite.data.posted[0].count(), std::size_t{2});
 }
 
 // A file with a line of more fields than the others, read under yesterday's

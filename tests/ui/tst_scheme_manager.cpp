@@ -106,6 +106,7 @@ private slots:
     void shiftEnterDoesNothing();
     void acceptedFormulaIsWrittenAndSaved();
     void editorKeepsItsFileBetweenFields();
+    void rowConditionIsTheLastRow();
     void closeUnloadsTheEditor();
     void proposeASchemeFromAFile_data();
     void proposeASchemeFromAFile();
@@ -144,7 +145,7 @@ void tst_SchemeManager::formAndGrid() {
     }
     QStringList labels;
     for (int row = 1; row <= 7; ++row) labels << grid.cellText(1, row);
-    QCOMPARE(labels, (QStringList{u8("日期"), u8("结算方式"), u8("结算号"), u8("摘要"), u8("借方金额"), u8("贷方金额"), ""}));
+    QCOMPARE(labels, (QStringList{u8("日期"), u8("结算方式"), u8("结算号"), u8("摘要"), u8("借方金额"), u8("贷方金额"), u8("行条件")}));
     QCOMPARE(manager.minimumSize(), manager.maximumSize());
 }
 
@@ -476,6 +477,69 @@ void tst_SchemeManager::editorKeepsItsFileBetweenFields() {
     QCOMPARE(field, u8("结算方式"));
     QCOMPARE(preview, QString("2003-06-19"));
     QVERIFY(manager.formulaEditor()->statementTable());
+}
+
+// The last row is the row condition: the scheme's, or empty for a scheme
+// without one; the editor previews it as 是/否 on every row, refuses one
+// that gives no truth value on the first row, and takes an empty one, which
+// removes it.
+void tst_SchemeManager::rowConditionIsTheLastRow() {
+    Harness h;
+    h.file = std::make_unique<uitest::StatementFile>("june.txt", "2003-6-19,支票,12.5\r\n合计,,5\r\n", h.messages);
+    h.settings.remember(h.file->directory(), h.file->fileName());
+    h.server.addScheme("A", {"F0"});
+    h.server.addCondition("A", "len(F0)>=8");
+    h.server.addScheme("B", {"F0"});
+    schemes::SchemeManagerDialog manager(h.services());
+    manager.show();
+    grid::GridModel& grid = manager.formulaGrid();
+    QCOMPARE(grid.cellText(1, 7), u8("行条件"));
+    QCOMPARE(grid.cellText(2, 7), QString("len(F0)>=8"));
+    QCOMPARE(grid.cellText(1, 6), u8("贷方金额"));
+    selectEntry(manager, 1);
+    QCOMPARE(grid.cellText(2, 7), QString());
+    selectEntry(manager, 0);
+
+    struct Step {
+        const char* formula;
+        bool accepted;
+        QString stored;  // the grid's and the server's condition after it
+    };
+    const Step steps[] = {
+        {"F1", false, "len(F0)>=8"},  // 支票 is no truth value
+        {"cdbl(F2)>12", true, "cdbl(F2)>12"},
+        {"", true, ""},
+    };
+    for (const Step& step : steps) {
+        grid.setActiveCell(2, 7);
+        QString field;
+        QStringList preview;
+        bool refused = false;
+        uitest::whenModal<schemes::FormulaDialog>([&](schemes::FormulaDialog* editor) {
+            field = child<QLabel>(editor, "lblField")->text();
+            child<QPlainTextEdit>(editor, "txtFormula")->setPlainText(QString::fromUtf8(step.formula));
+            if (*step.formula) {
+                QTest::mouseClick(child<QPushButton>(editor, "cmdPerview"), Qt::LeftButton);
+                for (int row = 1; row <= editor->previewGrid().maxRows(); ++row)
+                    preview << editor->previewGrid().cellText(1, row);
+            }
+            uitest::MessageAnswerer answerer;
+            QTest::mouseClick(child<QPushButton>(editor, "cmdOk"), Qt::LeftButton);
+            refused = !answerer.seen.empty();
+            if (editor->isVisible()) QTest::mouseClick(child<QPushButton>(editor, "cmdCancel"), Qt::LeftButton);
+        });
+        clickButton(&manager, "cmdFormula");
+        QCOMPARE(field, u8("行条件"));
+        QCOMPARE(refused, !step.accepted);
+        if (QString(step.formula) == "cdbl(F2)>12") QCOMPARE(preview, (QStringList{u8("是"), u8("否")}));
+        QCOMPARE(grid.cellText(2, 7), step.stored);
+        selectEntry(manager, 1);
+        selectEntry(manager, 0);
+        QCOMPARE(grid.cellText(2, 7), step.stored);
+    }
+    QCOMPARE(h.server.formulaUpdates.size(), 2u);
+    QCOMPARE(h.server.formulaUpdates[1], std::make_tuple(QString("A"), u8("行条件"), QString()));
+    QCOMPARE(h.server.rows.size(), 12u);  // the condition's row gone
 }
 
 void tst_SchemeManager::closeUnloadsTheEditor() {
