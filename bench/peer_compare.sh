@@ -4,7 +4,8 @@
 #            API) and the sqlite3 shell, each reading the file and deriving
 #            the same six fields into a table, then counting and summing;
 #   size:    the same compute on a file four times as long, per line;
-#   threads: the compute on every CPU against DuckDB with as many threads;
+#   threads: the compute on three pinned CPUs and on every CPU against
+#            DuckDB with as many threads;
 #   import:  "brevantor import" into a copy of a demo store against the
 #            sqlite3 shell doing .import plus the same fields and one posting
 #            row into another copy, in one transaction, foreign keys on.
@@ -74,7 +75,7 @@ duck() { # FILE THREADS [PIN…]: prints DuckDB's own seconds, in-process; its r
 fraction() { printf '%.2f' "$(ratio "$1" "$2")"; }
 peak_mb() { sort -g "$1" | tail -n 1 | awk -v size="$SIZE" '{ printf "%d MB (%.2fx the file)", $1 / 1024, $1 * 1024 / size }'; }
 
-for f in ours ours4 peer duck ours_t duck_t ours_import peer_import; do : > "$WORK/$f.t"; : > "$WORK/$f.t.rss"; done
+for f in ours ours4 peer duck ours_3 duck_3 ours_t duck_t ours_import peer_import; do : > "$WORK/$f.t"; : > "$WORK/$f.t.rss"; done
 
 # One thread: every round pinned to the same one CPU.
 for round in $(seq 1 "$ROUNDS"); do
@@ -103,7 +104,18 @@ printf 'four times long: median %.3f s; per line %s of the shorter file'"'"'s (t
     "$(median "$WORK/ours4.t")" "$(fraction "$(median "$WORK/ours4.t")" "$(echo "4 * $(median "$WORK/ours.t")" | bc -l)")"
 echo "compute memory:  $(peak_mb "$WORK/ours.t.rss") (target 1.5x or less)"
 
-# Every CPU: ours with as many threads as DuckDB is given.
+# Three threads on three pinned CPUs (PIN_CPUS3, else the last three), ours
+# and DuckDB's, then every CPU: ours with as many threads as DuckDB is given.
+PIN3=""
+command -v taskset > /dev/null 2>&1 && PIN3="taskset -c ${PIN_CPUS3:-$((CPUS - 3)),$((CPUS - 2)),$((CPUS - 1))}"
+for round in $(seq 1 "$ROUNDS"); do
+    timed "$WORK/ours_3.t" $PIN3 "$B" compute "$FILE" --scheme 工行标准 --summary > /dev/null
+    [ -n "$DUCK" ] && duck "$FILE" 3 $PIN3 >> "$WORK/duck_3.t"
+done
+printf 'threads (3):     brevantor median %.3f s (%s); speed-up over one thread %sx\n' "$(median "$WORK/ours_3.t")" \
+    "$PIN3" "$(fraction "$(median "$WORK/ours.t")" "$(median "$WORK/ours_3.t")")"
+[ -n "$DUCK" ] && printf 'vs duckdb (3):   duckdb median %.3f s; our time %s of its time\n' "$(median "$WORK/duck_3.t")" \
+    "$(fraction "$(median "$WORK/ours_3.t")" "$(median "$WORK/duck_3.t")")"
 if [ -n "$DUCK" ]; then
     for round in $(seq 1 "$ROUNDS"); do
         timed "$WORK/ours_t.t" env BREVANTOR_THREADS="$CPUS" "$B" compute "$FILE" --scheme 工行标准 --summary \

@@ -2,8 +2,9 @@
 # (the machine's last, which the system's own work leaves most alone; the
 # bulk evaluation then takes one thread), and the clock and statistics of
 # their rounds.
+# PIN_CPU chooses another CPU (on a shared machine, the one least busy).
 PIN=""
-command -v taskset > /dev/null 2>&1 && PIN="taskset -c $(($(nproc) - 1))"
+command -v taskset > /dev/null 2>&1 && PIN="taskset -c ${PIN_CPU:-$(($(nproc) - 1))}"
 
 now() { date +%s.%N; }
 elapsed() { echo "$2 - $1" | bc -l; }

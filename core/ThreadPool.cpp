@@ -73,8 +73,22 @@ void ThreadPool::runTasks(std::size_t tasks, TaskRef task) {
     // One thread woken for each task the caller does not take first.
     const std::size_t helpers = std::min<std::size_t>(tasks - 1, workers_.size());
     for (std::size_t i = 0; i < helpers; ++i) wake_.notify_one();
+    if (waiting_ > 0) finished_.notify_all();  // callers waiting for their own jobs may take these tasks too
     while (job.taken < job.tasks) runTaken(job, take(job), lock);
-    finished_.wait(lock, [&job] { return job.finished == job.tasks; });
+    // Every task taken, some still running elsewhere: the caller takes tasks
+    // of the other jobs queued meanwhile (those its own tasks' threads run
+    // inside them, say) instead of sleeping while they wait for a thread.
+    for (;;) {
+        if (job.finished == job.tasks) break;
+        if (!queue_.empty()) {
+            Job& other = *queue_.front();
+            runTaken(other, take(other), lock);
+            continue;
+        }
+        ++waiting_;
+        finished_.wait(lock, [&] { return job.finished == job.tasks || !queue_.empty(); });
+        --waiting_;
+    }
     if (job.failure) std::rethrow_exception(job.failure);
 }
 

@@ -11,7 +11,10 @@
 // host unloads libbrevantor.so), after the tasks they have taken.
 //
 // The caller takes tasks of its own run while any are left, so a task may
-// run the pool again, and several threads may run it at once.
+// run the pool again, and several threads may run it at once; once all of
+// its own are taken, it takes tasks of the other runs queued until its own
+// have returned, so that a run inside a task of another never waits for a
+// thread that sleeps.
 #pragma once
 
 #include <condition_variable>
@@ -68,7 +71,8 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;      // a job was queued, or the pool stops
-    std::condition_variable finished_;  // the last task of a job returned
+    std::condition_variable finished_;  // the last task of a job returned, or a job was queued while callers wait
+    std::size_t waiting_ = 0;           // callers waiting for the last tasks of their jobs
     std::deque<Job*> queue_;            // jobs with tasks not yet taken, oldest first
     bool stopping_ = false;
     std::vector<std::thread> workers_;

@@ -14,10 +14,11 @@
 
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <vector>
 
 namespace brevantor::suite {
+
+class AccountData;
 
 // One line as stored: the seven fields of the posted record, amounts in
 // ten-thousandths, the date as ISO text.
@@ -48,7 +49,7 @@ using LineFilter = AccountPeriodFilter;
 // there are, the settlement types they name and the amounts' totals.
 struct LineSummary {
     std::size_t count = 0;
-    std::set<std::int32_t> settleTypes;
+    std::vector<std::int32_t> settleTypes;  // ascending, each once
     std::int64_t debitTotal = 0;
     std::int64_t creditTotal = 0;
     bool totalsOverflow = false;  // a total left the 64-bit range (the totals are then incomplete)
@@ -90,7 +91,17 @@ public:
     // list order.
     std::vector<PostedLine> lines(const LineFilter& filter);
 
+    // append of lines for a caller already inside a transaction: the
+    // posting row first, then every line checked, totalled and bound in one
+    // walk, the row's totals last. Refuses as append does, in its order.
+    std::int64_t appendInOneWalk(std::int32_t account, YearPeriod period, const QString& user,
+                                 suiteapi::PostingLineSource& lines);
+
 private:
+    std::int64_t insertPosting(std::int32_t account, YearPeriod period, const QString& user, std::size_t count,
+                               std::int64_t debitTotal, std::int64_t creditTotal);
+    static void refuseUnknownTypesAndOverflow(AccountData& accounts, const LineSummary& summary);
+
     Store& store_;
 };
 

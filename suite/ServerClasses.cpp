@@ -153,6 +153,13 @@ public:
                 // One look-and-post at a time: a second import of the same
                 // file waits, then finds the first one's lines.
                 store.lock("postings");
+                // An account with no posting has no line posted: nothing is
+                // looked for, and the lines go in in one walk.
+                if (!store.run("SELECT 1 FROM postings WHERE account = ? LIMIT 1", {accountItemId}).next()) {
+                    posting = LineData(store).appendInOneWalk(accountItemId, {year, period}, user, lines);
+                    if (!keep) throw RolledBack{};
+                    return;
+                }
                 // One reading of every line gives the keys to look for and
                 // what the posting must know before its first line.
                 std::vector<std::int64_t> keys;

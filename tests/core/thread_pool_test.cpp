@@ -1,13 +1,18 @@
 // The pool of threads: every task of a run once, whatever the pool's size
 // and the run's task count; the lowest task's exception back at the caller
 // after every task ran; many runs in turn, runs from several threads at once
-// and runs from inside a task; a pool of one on the caller alone.
+// and runs from inside a task; a caller whose tasks are all taken runs the
+// tasks of a run queued inside one of them; a pool of one on the caller
+// alone.
 #include "core/ThreadPool.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -100,6 +105,44 @@ TEST(ThreadPool, RunsFromSeveralThreadsAndFromInsideATask) {
         });
     for (std::thread& caller : callers) caller.join();
     for (long sum : sums) EXPECT_EQ(sum, 50L * 190);  // 0 + 1 + … + 19 each round
+}
+
+TEST(ThreadPool, ACallerWaitingForItsRunTakesTheTasksOfARunInsideIt) {
+    // A pool of two: the caller's outer task 0 returns once outer task 1 has
+    // begun on the pool's thread, which runs an inner run whose task 0 (on
+    // the pool's thread, the inner run's caller) waits for its task 1. Only
+    // the outer caller is left to take that one; a caller that slept until
+    // its own run returned would leave it waiting (the wait ends after a
+    // bound only so that the test ends either way).
+    ThreadPool pool(2);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool outerBegun = false, secondRan = false;
+    std::thread::id secondOn;
+    const auto bound = std::chrono::seconds(30);
+    pool.run(2, [&](std::size_t outer) {
+        std::unique_lock lock(mutex);
+        if (outer == 0) {
+            changed.wait_for(lock, bound, [&] { return outerBegun; });
+            return;
+        }
+        outerBegun = true;
+        changed.notify_all();
+        lock.unlock();
+        pool.run(2, [&](std::size_t inner) {
+            std::unique_lock innerLock(mutex);
+            if (inner == 1) {
+                secondRan = true;
+                secondOn = std::this_thread::get_id();
+                changed.notify_all();
+                return;
+            }
+            changed.wait_for(innerLock, bound, [&] { return secondRan; });
+        });
+    });
+    EXPECT_TRUE(secondRan);
+    EXPECT_EQ(secondOn, caller);
 }
 
 TEST(ThreadPool, APoolOfOneRunsOnTheCallerInOrder) {

@@ -58,10 +58,17 @@ protected:
     const std::filesystem::path& root() const { return files_.root(); }
     // Writes the file with a section of 7 columns, headerless CSV.
     void prepare(const std::string& bytes) { files_.prepare(bytes, 7); }
-    bool computeInRuns(const std::array<QString, 6>& formulas, std::size_t runBytes) {
+    // Runs of runBytes computed on `threads` threads (0: as many as the
+    // file's size asks for); the runs are read, computed and written at once
+    // on more than one.
+    bool computeInRuns(const std::array<QString, 6>& formulas, std::size_t runBytes, unsigned threads = 0) {
         auto rows = schemeRows(formulas);
         std::optional<importrun::FileRuns> runs = importrun::openFileRuns(directory(), "s.csv", runBytes);
         if (!runs) return false;
+        if (threads) {
+            runs->threads = threads;
+            runs->reader->setPieces(threads, 64);
+        }
         return importrun::computeFileResults(*runs, directory(), "s.csv", settings, rows, "s", streamed) ==
                importrun::RunsOutcome::Computed;
     }
@@ -123,13 +130,30 @@ TEST_F(ComputeFileResultsTest, RunsGiveTheLoadedGrid) {
     for (const int lines : {0, 1, 300, 20000}) {
         prepare(bankFile(lines));
         loadAndCompute(kStandard);
-        for (const std::size_t runBytes : {std::size_t(16), std::size_t(1000), std::size_t(0)}) {
-            settings.values.clear();
-            ASSERT_TRUE(computeInRuns(kStandard, runBytes)) << lines << " lines, runs of " << runBytes;
-            expectSameGrids();
-            EXPECT_EQ(settings.values, storedByLoad);
-            EXPECT_EQ(settings.values.at("FileName"), "s.csv");
-        }
+        for (const std::size_t runBytes : {std::size_t(16), std::size_t(1000), std::size_t(0)})
+            for (const unsigned threads : {0u, 3u}) {
+                settings.values.clear();
+                ASSERT_TRUE(computeInRuns(kStandard, runBytes, threads))
+                    << lines << " lines, runs of " << runBytes << ", " << threads << " threads";
+                expectSameGrids();
+                EXPECT_EQ(settings.values, storedByLoad);
+                EXPECT_EQ(settings.values.at("FileName"), "s.csv");
+            }
+    }
+}
+
+// A run of very short lines holds more rows than a block takes: its rows
+// go in blocks, each at its place, on one thread and on three.
+TEST_F(ComputeFileResultsTest, ARunOfMoreRowsThanABlockGoesInBlocks) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += i % 7 == 3 ? "2003061" + std::to_string(i % 10) + ",x,,,,a-b,1\n" : std::to_string(i % 10) + "\n";
+    prepare(text);
+    loadAndCompute(kStandard);
+    for (const unsigned threads : {1u, 3u}) {
+        settings.values.clear();
+        ASSERT_TRUE(computeInRuns(kStandard, std::size_t(1) << 20, threads)) << threads << " threads";
+        expectSameGrids();
+        EXPECT_EQ(settings.values, storedByLoad);
     }
 }
 
@@ -154,11 +178,13 @@ TEST_F(ComputeFileResultsTest, WhereALineShowsTheFileIsNotOrdinaryNothingIsLeft)
     };
     for (const auto& [label, bytes] : cases) {
         prepare(bytes);
-        settings.values.clear();
-        streamed.setMaxRows(2);
-        EXPECT_FALSE(computeInRuns(amountsAsIs, 8)) << label;
-        EXPECT_EQ(streamed.maxRows(), 0) << label;
-        EXPECT_TRUE(settings.values.empty()) << label;
+        for (const unsigned threads : {0u, 3u}) {
+            settings.values.clear();
+            streamed.setMaxRows(2);
+            EXPECT_FALSE(computeInRuns(amountsAsIs, 8, threads)) << label << ", " << threads << " threads";
+            EXPECT_EQ(streamed.maxRows(), 0) << label;
+            EXPECT_TRUE(settings.values.empty()) << label;
+        }
     }
 }
 
@@ -201,12 +227,14 @@ TEST_F(ComputeFileResultsTest, FailuresTravelAsTheLoadingRoadGivesThem) {
             importrun::ComputeResults(rows, "s", *table, loaded);
         });
         EXPECT_NE(loading.find(c.names), std::string::npos) << c.label << ": " << loading;
-        for (std::size_t runBytes : {std::size_t(8), std::size_t(100), std::size_t(0)}) {
-            settings.values.clear();
-            settings.failStores = c.failStores;
-            EXPECT_EQ(failureOf([&] { computeInRuns(numbers, runBytes); }), loading) << c.label << ", runs of " << runBytes;
-            EXPECT_EQ(settings.values, loadSettings.values) << c.label;
-            EXPECT_EQ(streamed.maxRows(), 0) << c.label;
-        }
+        for (std::size_t runBytes : {std::size_t(8), std::size_t(100), std::size_t(0)})
+            for (const unsigned threads : {0u, 3u}) {
+                settings.values.clear();
+                settings.failStores = c.failStores;
+                EXPECT_EQ(failureOf([&] { computeInRuns(numbers, runBytes, threads); }), loading)
+                    << c.label << ", runs of " << runBytes << ", " << threads << " threads";
+                EXPECT_EQ(settings.values, loadSettings.values) << c.label;
+                EXPECT_EQ(streamed.maxRows(), 0) << c.label;
+            }
     }
 }

@@ -297,9 +297,17 @@ struct StreamFailure {
     const char* name;
     bool checked;  // AppendCheckedFrom, else AppendFrom
     std::size_t place;
-    int reading;           // which reading of the line fails: 1 before anything is written, 2 as it goes in
+    // Which reading of the line fails. Lines go in in one walk (a posting
+    // from a source, a checked one into an account without postings): the
+    // first, as it goes in. After a look for lines already posted (lookFirst)
+    // the first is the look's and the second goes in.
+    int reading;
     bool databaseRefuses;  // the line names a settlement type the store does not know, else the source throws
     int number;            // the error's number
+    bool lookFirst = false;  // the account has postings: the checked posting looks among them first
+    // A later line the source throws at, on the same reading: a line refused
+    // comes before an unknown settlement type met earlier.
+    std::optional<std::size_t> throwsLaterAt = std::nullopt;
 };
 
 class FailingSource : public DemoStoreTest<StreamFailure> {};
@@ -309,20 +317,22 @@ class FailingSource : public DemoStoreTest<StreamFailure> {};
 // failing one.
 TEST_P(FailingSource, KeepsNothingOfThePosting) {
     const StreamFailure& c = std::get<1>(GetParam());
-    // Another account's lines, so that the look for lines already posted
-    // finds none and the checked posting goes on to write.
+    // Earlier lines of another account, or of the same one so that the
+    // checked posting looks among them first (and posts those it finds too).
     core::KeyedRecordList earlier = recordsOf(variedLines(30));
     create<suiteapi::BankNoteUpdate>(suiteapi::progid::kBankNoteUpdate)
-        ->Append(props, 1002, 2003, 6, "王五", earlier, 1);
+        ->Append(props, c.lookFirst ? 1001 : 1002, 2003, 6, "王五", earlier, 1);
     const QStringList before = rowsOf(store());
 
     HeldLineSource source(variedLines(300));
     source.failOnReading = c.reading;
     (c.databaseRefuses ? source.unknownTypeAt : source.failAt) = c.place;
+    if (c.throwsLaterAt) source.failAt = c.throwsLaterAt;
     try {
         if (c.checked)
             create<suiteapi::BankNoteReview>(suiteapi::progid::kBankNoteReview)
-                ->AppendCheckedFrom(props, 1001, 2003, 6, "王五", source, suiteapi::PostedLines::Refuse, true);
+                ->AppendCheckedFrom(props, 1001, 2003, 6, "王五", source,
+                                    c.lookFirst ? suiteapi::PostedLines::Post : suiteapi::PostedLines::Refuse, true);
         else
             create<suiteapi::BankNoteUpdate>(suiteapi::progid::kBankNoteUpdate)
                 ->AppendFrom(props, 1001, 2003, 6, "王五", source, 1);
@@ -337,12 +347,17 @@ INSTANTIATE_TEST_SUITE_P(
     Posting, FailingSource,
     ::testing::Combine(
         testing::kEngines,
-        ::testing::Values(StreamFailure{"ThrowsBeforeAnythingIsWritten", false, 5, 1, false, 5},
-                          StreamFailure{"ThrowsInTheSecondBlock", false, 150, 2, false, 5},
-                          StreamFailure{"ThrowsAtTheLastLine", false, 299, 2, false, 5},
-                          StreamFailure{"DatabaseRefusesALineOfTheThirdBlock", false, 230, 2, true, kStoreFailed},
-                          StreamFailure{"CheckedThrowsInTheSecondBlock", true, 150, 2, false, 5},
-                          StreamFailure{"CheckedDatabaseRefusesTheLastLine", true, 299, 2, true, kStoreFailed})),
+        ::testing::Values(StreamFailure{"ThrowsInTheFirstBlock", false, 5, 1, false, 5},
+                          StreamFailure{"ThrowsInTheSecondBlock", false, 150, 1, false, 5},
+                          StreamFailure{"ThrowsAtTheLastLine", false, 299, 1, false, 5},
+                          StreamFailure{"UnknownTypeInTheThirdBlock", false, 230, 1, true, kNotFound},
+                          StreamFailure{"CheckedThrowsInTheSecondBlock", true, 150, 1, false, 5},
+                          StreamFailure{"CheckedUnknownTypeAtTheLastLine", true, 299, 1, true, kNotFound},
+                          StreamFailure{"UnknownTypeThenALineRefused", false, 50, 1, true, 5, false, 250},
+                          StreamFailure{"CheckedUnknownTypeThenALineRefused", true, 120, 1, true, 5, false, 199},
+                          StreamFailure{"LookedThrowsBeforeAnythingIsWritten", true, 5, 1, false, 5, true},
+                          StreamFailure{"LookedThrowsInTheSecondBlock", true, 150, 2, false, 5, true},
+                          StreamFailure{"LookedDatabaseRefusesTheLastLine", true, 299, 2, true, kStoreFailed, true})),
     [](const auto& testCase) {
         return testing::engineName({std::get<0>(testCase.param), testCase.index}) + "_" + std::get<1>(testCase.param).name;
     });
