@@ -16,7 +16,6 @@
 #include "Cli.h"
 #include "ConvertedText.h"
 #include "ImportTargetChecks.h"
-#include "LocalTime.h"
 #include "Refusal.h"
 #include "ReadingChoices.h"
 #include "TextTableChoice.h"
@@ -24,6 +23,7 @@
 #include "SuiteAccess.h"
 
 #include "core/ConsoleMessageService.h"
+#include "core/LocalTime.h"
 #include "core/VariantConversions.h"
 #include "grid/GridModel.h"
 #include "host/HostContext.h"
@@ -210,7 +210,7 @@ nlohmann::ordered_json duplicatesJson(const importrun::PostingOutcome& outcome) 
     }
     // The times in the message in local time, then the two ways on.
     std::vector<suiteapi::PostedMatch> shown = outcome.duplicates;
-    shown.front().postedAt = localTimeText(shown.front().postedAt);
+    shown.front().postedAt = core::localTimeText(shown.front().postedAt);
     const std::string message = ss(importrun::duplicatedMessage(shown)) +
                                 "加上 --duplicates skip 只引入新的行，或加上 --duplicates post 也引入这些行。";
     return {{"ok", false},

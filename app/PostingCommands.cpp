@@ -5,10 +5,10 @@
 #include "AmountText.h"
 #include "ArgumentChecks.h"
 #include "Cli.h"
-#include "LocalTime.h"
 #include "Refusal.h"
 #include "SuiteAccess.h"
 
+#include "core/LocalTime.h"
 #include "core/RuntimeError.h"
 
 #include "suite/PostingData.h"
@@ -53,7 +53,7 @@ suite::PostingRecord undoPosting(SuiteAccess& access, std::int64_t id) {
             if (!posting.undoneAt) throw;
             throw Refusal("posting undone", ss(QString("引入记录 %1 已经在 %2 由 %3 撤销，不能再次撤销。")
                                                    .arg(id)
-                                                   .arg(localTimeText(*posting.undoneAt), posting.undoneBy)));
+                                                   .arg(core::localTimeText(*posting.undoneAt), posting.undoneBy)));
         }
         throw Refusal("posting unknown", refused.description() + "请运行 brevantor posting list 查看引入记录。");
     }

@@ -104,13 +104,6 @@ std::optional<ProposedText> proposeText(Context& ctx, const std::string& file) {
     }
 }
 
-// How much of a scheme a proposal holds: its formulas that are not empty.
-int filledFormulas(const proposal::SchemeProposal& p) {
-    int filled = 0;
-    for (const auto& formula : p.formulas) filled += !formula.empty();
-    return filled;
-}
-
 // A workbook without --sheet: each of its sheets proposed in turn (a cover
 // sheet may come first), the one whose proposal holds most formulas taken,
 // the first of equals; its text is the one left beside the workbook.
@@ -137,7 +130,7 @@ std::optional<ProposedText> proposeWorkbook(Context& ctx, const std::string& pat
         if (!text) return std::nullopt;
         auto proposed = proposeText(ctx, *text);
         if (!proposed) return std::nullopt;
-        if (!best || filledFormulas(proposed->proposal) > filledFormulas(best->proposal)) {
+        if (!best || proposal::filledFormulas(proposed->proposal) > proposal::filledFormulas(best->proposal)) {
             best = std::move(proposed);
             bestTable = t;
         }

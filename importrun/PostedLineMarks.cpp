@@ -1,9 +1,8 @@
 // Finding, marking and asking about result lines already posted.
 #include "importrun/detail/PostedLineMarks.h"
 
+#include "core/LocalTime.h"
 #include "suiteapi/ProgIds.h"
-
-#include <QDateTime>
 
 namespace brevantor::importrun {
 
@@ -18,14 +17,8 @@ std::vector<suiteapi::PostedMatch> findPostedResultLines(host::HostContext& host
         ->FindPostedFrom(host.GetPropsString(), *target.accountItemId, *checked.lines);
 }
 
-QString localPostingTime(const QString& isoTime) {
-    const QDateTime time = QDateTime::fromString(isoTime, Qt::ISODate);
-    if (!time.isValid()) return isoTime;
-    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
 QString postedLineNote(const suiteapi::PostedMatch& match) {
-    return QStringLiteral("此行已经在第 %1 次引入（%2）中引入过").arg(match.posting).arg(localPostingTime(match.postedAt));
+    return QStringLiteral("此行已经在第 %1 次引入（%2）中引入过").arg(match.posting).arg(core::localTimeText(match.postedAt));
 }
 
 void markPostedLines(grid::GridModel& grid, const std::vector<suiteapi::PostedMatch>& matches) {
@@ -52,7 +45,7 @@ QString postedLinesQuestion(const std::vector<suiteapi::PostedMatch>& matches, s
                                .arg(matches.size())
                                .arg(first.place + 1)
                                .arg(first.posting)
-                               .arg(localPostingTime(first.postedAt));
+                               .arg(core::localTimeText(first.postedAt));
     if (newLines == 0) return posted + QStringLiteral("\n\n没有新的行。仍然全部引入 %1 行吗？").arg(lineCount);
     return posted + QStringLiteral("\n\n只引入新的 %1 行，还是全部引入 %2 行？").arg(newLines).arg(lineCount);
 }

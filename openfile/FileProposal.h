@@ -1,7 +1,8 @@
 // A scheme proposed from a statement file the cashier picked: a text file's
 // bytes as they are, a file that becomes a text table (a workbook) from the
-// text of its default table, converted into a folder of its own so that
-// nothing is written beside the file.
+// text of the table whose proposal holds most formulas (a cover sheet may
+// come first), converted into a folder of its own so that nothing is
+// written beside the file.
 #pragma once
 
 #include "conversion/TextTableKinds.h"

@@ -85,4 +85,10 @@ SchemeProposal proposeScheme(std::string_view bytes, const std::string& label) {
     return proposal;
 }
 
+int filledFormulas(const SchemeProposal& proposal) {
+    int filled = 0;
+    for (const auto& formula : proposal.formulas) filled += !formula.empty();
+    return filled;
+}
+
 }  // namespace brevantor::proposal

@@ -45,4 +45,9 @@ inline constexpr std::size_t kSampleRows = 4000;
 /// read as a table under the options it finds.
 SchemeProposal proposeScheme(std::string_view bytes, const std::string& label);
 
+/// How much of a scheme a proposal holds: its formulas that are not empty
+/// (which of a workbook's tables holds the statement is the one whose
+/// proposal holds most).
+int filledFormulas(const SchemeProposal& proposal);
+
 }  // namespace brevantor::proposal

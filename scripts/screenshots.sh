@@ -2,7 +2,8 @@
 # Pictures of every dialog for docs/: the demo store and a copy of the sample
 # statement in a folder of a plain name (SCREENSHOT_FOLDER, /tmp/cashier), "brevantor gui" on a private Xvfb
 # display, walked through the README's flow by the tour plugin
-# (tests/plugins/ScreenshotTour.cpp), which writes the PNG files into docs/.
+# (tests/plugins/ScreenshotTour.cpp), which writes the PNG files into docs/;
+# the two paths reach it through BREVANTOR_TOUR_DOCS and BREVANTOR_TOUR_STATEMENT.
 # Run after `make build`; SCREENSHOT_DISPLAY picks the display number (97).
 set -e
 cd "$(dirname "$0")/.."
@@ -26,5 +27,6 @@ export BREVANTOR_STORE="$WORK/suite.db" XDG_CONFIG_HOME="$WORK/config" XDG_DATA_
 sleep 1
 cd "$WORK"
 LC_ALL=C.UTF-8 DISPLAY=":$N" QT_QPA_PLATFORM=xcb QT_PLUGIN_PATH="$PLUGINS" \
-    QT_QPA_GENERIC_PLUGINS="brevantortour:$ROOT/docs|$WORK/bank-statement-2003-06.csv" \
+    QT_QPA_GENERIC_PLUGINS=brevantortour BREVANTOR_TOUR_DOCS="$ROOT/docs" \
+    BREVANTOR_TOUR_STATEMENT="$WORK/bank-statement-2003-06.csv" \
     timeout 90 "$B" gui --account 1001

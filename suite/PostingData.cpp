@@ -1,6 +1,7 @@
 // Postings in the store: the list and the taking back.
 #include "suite/PostingData.h"
 
+#include "core/LocalTime.h"
 #include "suite/SqlConditions.h"
 #include "suite/detail/StoreValues.h"
 #include "suite/detail/SuiteError.h"
@@ -54,7 +55,7 @@ PostingRecord PostingData::undo(std::int64_t id, const QString& user) {
         found.finish();
         if (posting.undoneAt)
             raise(kRefused, kSource,
-                  QString("引入记录 %1 已经在 %2 由 %3 撤销，不能再次撤销。").arg(id).arg(*posting.undoneAt, posting.undoneBy));
+                  QString("引入记录 %1 已经在 %2 由 %3 撤销，不能再次撤销。").arg(id).arg(core::localTimeText(*posting.undoneAt), posting.undoneBy));
         QDateTime now = QDateTime::currentDateTime();
         now.setOffsetFromUtc(now.offsetFromUtc());
         const QString undoneAt = now.toString(Qt::ISODate);

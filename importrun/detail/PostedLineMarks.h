@@ -39,11 +39,6 @@ std::vector<suiteapi::PostedMatch> findPostedResultLines(host::HostContext& host
 // posted lines go. A line marked for a failed formula keeps that mark.
 void markPostedLines(grid::GridModel& resultGrid, const std::vector<suiteapi::PostedMatch>& matches);
 
-// A posting's time as the cashier reads it: the server's ISO text with its
-// offset shown in the local time, "2003-06-30 09:00:00"; a text that is no
-// such time stays as it is.
-QString localPostingTime(const QString& isoTime);
-
 // The tooltip of a marked line: "此行已经在第 P 次引入（T）中引入过", T in
 // local time.
 QString postedLineNote(const suiteapi::PostedMatch& match);

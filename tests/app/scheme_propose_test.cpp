@@ -72,25 +72,31 @@ TEST_F(SchemePropose, RefusesAnExistingNameBeforeWritingAnything) {
 // An inline-string cell of a worksheet.
 std::string cell(const std::string& text) { return "<c t=\"inlineStr\"><is><t>" + text + "</t></is></c>"; }
 
+// A cover sheet of the bank's title and account, or one with nothing on it
+// at all (no table a proposal could read), is passed over for the statement.
 TEST_F(SchemePropose, AWorkbooksStatementSheetIsFoundBehindItsCover) {
-    std::string cover = "<sheetData><row>" + cell("某银行对账单") + "</row><row>" + cell("账号") +
-                        cell("6222 0210") + cell("户名") + "</row></sheetData>";
+    const std::string titled = "<sheetData><row>" + cell("某银行对账单") + "</row><row>" + cell("账号") +
+                               cell("6222 0210") + cell("户名") + "</row></sheetData>";
     std::string lines = "<sheetData><row>" + cell("交易日期") + cell("摘要") + cell("借方发生额") +
                         cell("贷方发生额") + "</row>";
     lines += "<row>" + cell("2023-05-02") + cell("货款") + cell("1234.50") + "<c/></row>";
     lines += "<row>" + cell("2023-05-17") + cell("利息") + "<c/>" + cell("12.00") + "</row></sheetData>";
-    const std::string workbook = (dir_ / "五月.xlsx").string();
-    ASSERT_TRUE(brevantor::conversion::testing::writeArchive(
-        workbook, brevantor::conversion::testing::workbookParts({{"封面", cover}, {"明细", lines}})));
+    int n = 0;
+    for (const std::string& cover : {titled, std::string("<sheetData/>")}) {
+        const std::string name = "工作簿" + std::to_string(++n);
+        const std::string workbook = (dir_ / (name + ".xlsx")).string();
+        ASSERT_TRUE(brevantor::conversion::testing::writeArchive(
+            workbook, brevantor::conversion::testing::workbookParts({{"封面", cover}, {"明细", lines}})));
 
-    const Result r = run({"scheme", "propose", workbook, "--name", "工作簿"});
-    ASSERT_EQ(r.status, 0) << r.output.dump();
-    EXPECT_EQ(r.output["options"]["sheet"], "明细");
-    EXPECT_EQ(r.output["file"], (dir_ / "五月.xlsx.csv").string());
-    const Result computed = run({"compute", r.output["file"].get<std::string>(), "--scheme", "工作簿"});
-    ASSERT_EQ(computed.status, 0) << computed.output.dump();
-    EXPECT_EQ(computed.output["lines"][1], nlohmann::json::array({"2023-5-17", "利息", "", "", "0.00", "12.00"}))
-        << computed.output.dump();
+        const Result r = run({"scheme", "propose", workbook, "--name", name});
+        ASSERT_EQ(r.status, 0) << cover << r.output.dump();
+        EXPECT_EQ(r.output["options"]["sheet"], "明细");
+        EXPECT_EQ(r.output["file"], workbook + ".csv");
+        const Result computed = run({"compute", r.output["file"].get<std::string>(), "--scheme", name});
+        ASSERT_EQ(computed.status, 0) << computed.output.dump();
+        EXPECT_EQ(computed.output["lines"][1], nlohmann::json::array({"2023-5-17", "利息", "", "", "0.00", "12.00"}))
+            << computed.output.dump();
+    }
 }
 
 TEST_F(SchemePropose, WhatIsNoFileIsRefused) {

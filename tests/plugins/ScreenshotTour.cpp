@@ -1,7 +1,8 @@
 // A Qt generic plugin that walks the running brevantor program through the
 // README's flow and saves a picture of each dialog on the way, for docs/
-// (scripts/screenshots.sh loads it: QT_QPA_GENERIC_PLUGINS=
-// brevantortour:DOCS_DIR|STATEMENT_FILE). It acts only on the dialogs'
+// (scripts/screenshots.sh loads it: QT_QPA_GENERIC_PLUGINS=brevantortour
+// with BREVANTOR_TOUR_DOCS and BREVANTOR_TOUR_STATEMENT, or
+// brevantortour:DOCS_DIR|STATEMENT_FILE for ASCII paths). It acts only on the dialogs'
 // public controls, by their names, as a cashier would: choose the scheme,
 // open the statement file (the file dialog, then the open options), compute
 // the results, post them, open the scheme manager, the name prompt, the formula editor
@@ -190,6 +191,12 @@ class ScreenshotTourPlugin : public QGenericPlugin {
 public:
     QObject* create(const QString& key, const QString& parameters) override {
         if (key.compare(QLatin1String("brevantortour"), Qt::CaseInsensitive) != 0) return nullptr;
+        // The two paths come through the environment when it has them: a
+        // path with Chinese characters given in the plugin list's parameters
+        // never reached the tour intact (it hung at the file dialog).
+        const QString docs = qEnvironmentVariable("BREVANTOR_TOUR_DOCS");
+        const QString statement = qEnvironmentVariable("BREVANTOR_TOUR_STATEMENT");
+        if (!docs.isEmpty() && !statement.isEmpty()) return new ScreenshotTour(docs, statement);
         const QStringList parts = parameters.split(QLatin1Char('|'));
         if (parts.size() != 2) return nullptr;
         return new ScreenshotTour(parts[0], parts[1]);

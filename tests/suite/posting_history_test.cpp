@@ -4,6 +4,7 @@
 // nothing, and the upgrade of a store whose postings have no totals yet.
 #include "SuiteFixture.h"
 
+#include "core/LocalTime.h"
 #include "suite/DemoData.h"
 #include "suite/detail/RecordLineSource.h"
 #include "suite/detail/StoreCheck.h"
@@ -102,6 +103,17 @@ TEST_P(PostingHistory, RefusesAnUnknownOrTakenBackPostingAndChangesNothing) {
     }
     EXPECT_EQ(postings()[0].undoneBy, "李四");
     EXPECT_EQ(LineData(store()).lines({}).size(), 1u);
+    // The refusal names the time it was taken back as a clock reads it, not
+    // the stored ISO text.
+    try {
+        PostingData(store()).undo(1, "赵六");
+        ADD_FAILURE() << "taken back twice";
+    } catch (const core::RuntimeError& e) {
+        const QString shown = core::localTimeText(*postings()[0].undoneAt);
+        EXPECT_FALSE(shown.contains('T')) << shown.toStdString();
+        EXPECT_NE(e.description().find("已经在 " + shown.toStdString() + " 由 李四 撤销"), std::string::npos)
+            << e.description();
+    }
 }
 
 // A source of records that keeps the posting the server tells it.

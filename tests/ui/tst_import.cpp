@@ -90,6 +90,18 @@ void openThroughDialogs(importrun::ImportDialog& dialog, const QString& path) {
     QVERIFY(*confirmed);
 }
 
+// Shows dialog for account 101 with its first scheme chosen, opens path
+// through the dialogs and computes it.
+void openAndCompute(importrun::ImportDialog& dialog, const QString& path) {
+    dialog.load();
+    dialog.setItemID(101);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
+    openThroughDialogs(dialog, path);
+    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+}
+
 }  // namespace
 
 class tst_Import : public QObject {
@@ -843,18 +855,9 @@ void tst_Import::linesAlreadyPostedAreMarkedAndAskedAbout() {
     addScheme(suite.data, "工行", "f0", "f2", "f3");
     QTemporaryDir dir;
     const QString path = writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-30,手续费,0,2\n");
-    const auto openAndCompute = [&](importrun::ImportDialog& dialog) {
-        dialog.load();
-        dialog.setItemID(101);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
-        openThroughDialogs(dialog, path);
-        QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
-    };
     {
         importrun::ImportDialog first(suite.host);
-        openAndCompute(first);
+        openAndCompute(first, path);
         QCOMPARE(first.resultGrid().rowNoteCount(), std::size_t{0});
         QVERIFY(!child<QLabel>(&first, "lblSummary")->text().contains(QString::fromUtf8("已经引入过")));
         auto done = uitest::answerMessage();
@@ -863,7 +866,7 @@ void tst_Import::linesAlreadyPostedAreMarkedAndAskedAbout() {
     }
     writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-30,手续费,0,2\n2003-6-30,利息,0,1.5\n");
     importrun::ImportDialog second(suite.host);
-    openAndCompute(second);
+    openAndCompute(second, path);
     grid::GridModel& grid = second.resultGrid();
     QCOMPARE(grid.rowNoteCount(), std::size_t{2});
     QCOMPARE(grid.data(grid.index(0, 3), Qt::ToolTipRole).toString(),
@@ -1238,25 +1241,16 @@ void tst_Import::undoFromTheCompletionBox() {
     addScheme(suite.data, "工行", "f0", "f2", "f3");
     QTemporaryDir dir;
     const QString path = writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-30,手续费,0,2\n");
-    const auto openAndCompute = [&](importrun::ImportDialog& dialog) {
-        dialog.load();
-        dialog.setItemID(101);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
-        openThroughDialogs(dialog, path);
-        QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
-    };
     {
         importrun::ImportDialog first(suite.host);
-        openAndCompute(first);
+        openAndCompute(first, path);
         auto done = uitest::answerMessage(QString::fromUtf8("确定"));
         QTest::mouseClick(child<QPushButton>(&first, "cmdImport"), Qt::LeftButton);
         QVERIFY(done->seen);
     }
     writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-30,手续费,0,2\n2003-6-30,利息,0,1.5\n");
     importrun::ImportDialog dialog(suite.host);
-    openAndCompute(dialog);
+    openAndCompute(dialog, path);
     const bool meanwhile = QByteArray(QTest::currentDataTag()).startsWith("only the new lines");
     suite.data.allPostedMeanwhile = meanwhile;
     auto seen = std::make_shared<BoxesInTurn>();

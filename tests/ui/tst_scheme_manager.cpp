@@ -581,10 +581,16 @@ void tst_SchemeManager::proposeASchemeFromAFile_data() {
         page += "</tr>";
     }
     page += "</table></body></html>";
+    // A page whose largest table is the bank's notes, not the statement.
+    QByteArray notes("<html><body><table>");
+    for (int i = 1; i <= 10; ++i)
+        notes += "<tr><td>说明" + QByteArray::number(i) + "</td><td>本行不收取费用</td><td>详见网点公告</td></tr>";
+    notes += "</table>" + page.mid(page.indexOf("<table><tr><td>交易日期"));
     QTest::newRow("accepted") << "june.csv" << text << u8("海川") << u8("确定") << true;
     QTest::newRow("declined") << "june.csv" << text << u8("海川") << u8("取消") << false;
     QTest::newRow("a name taken already") << "june.csv" << text << u8("工行") << u8("确定") << false;
     QTest::newRow("a bank's page saved as .xls") << "june.xls" << page << u8("海川") << u8("确定") << true;
+    QTest::newRow("the statement behind a larger table") << "notes.xls" << notes << u8("海川") << u8("确定") << true;
 }
 
 void tst_SchemeManager::proposeASchemeFromAFile() {

@@ -1,9 +1,9 @@
-// Stored times in local time for messages.
-#include "LocalTime.h"
+// Stored times in local time for messages and notes.
+#include "core/LocalTime.h"
 
 #include <QDateTime>
 
-namespace brevantor::cli {
+namespace brevantor::core {
 
 QString localTimeText(const QString& isoTime) {
     const QDateTime time = QDateTime::fromString(isoTime, Qt::ISODateWithMs);
@@ -11,4 +11,4 @@ QString localTimeText(const QString& isoTime) {
     return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-}  // namespace brevantor::cli
+}  // namespace brevantor::core
