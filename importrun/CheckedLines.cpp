@@ -8,8 +8,8 @@
 
 namespace brevantor::importrun {
 
-CheckedLines checkLinesFor(host::HostContext& host, grid::GridModel& grid, const PostingTarget& target,
-                           const core::Progress& progress) {
+CheckedLines linesToCheckFor(host::HostContext& host, grid::GridModel& grid, const PostingTarget& target,
+                             const core::Progress& progress) {
     core::RecordSet types =
         host.create<suiteapi::SettTypeInfo>(suiteapi::progid::kSettTypeInfo)->GetList(host.GetPropsString());
     if (!target.accountItemId) throw core::RuntimeError(5, "Brevantor", "没有选择银行账户！");
@@ -21,6 +21,13 @@ CheckedLines checkLinesFor(host::HostContext& host, grid::GridModel& grid, const
 
     CheckedLines checked;
     checked.lines = std::make_unique<ResultLines>(grid, types, period);
+    checked.lines->checkAsRead(progress);
+    return checked;
+}
+
+CheckedLines checkLinesFor(host::HostContext& host, grid::GridModel& grid, const PostingTarget& target,
+                           const core::Progress& progress) {
+    CheckedLines checked = linesToCheckFor(host, grid, target);
     checked.result = checkResultLines(*checked.lines, progress);
     return checked;
 }

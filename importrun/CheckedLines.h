@@ -2,7 +2,8 @@
 // up in one place: the suite's settlement types, the period's first and last
 // day, then one pass of the line checks. The look for lines already posted
 // and the posting that follows it share one such pass, so no line is checked
-// twice for one import.
+// twice for one import; a posting with no such pass before it checks the
+// lines as it reads them.
 #pragma once
 
 #include "core/Progress.h"
@@ -28,5 +29,10 @@ struct CheckedLines {
 // fails. Outside failures throw.
 CheckedLines checkLinesFor(host::HostContext& host, grid::GridModel& resultGrid, const PostingTarget& target,
                            const core::Progress& progress = {});
+
+// The same setup, its refusals and outside calls in the same order, with the
+// lines not yet checked: they are checked as they are read (checkAsRead).
+CheckedLines linesToCheckFor(host::HostContext& host, grid::GridModel& resultGrid, const PostingTarget& target,
+                             const core::Progress& progress = {});
 
 }  // namespace brevantor::importrun

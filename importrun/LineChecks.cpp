@@ -144,11 +144,26 @@ struct CheckedValues {
     void clear() { *this = CheckedValues{}; }
 };
 
+constexpr std::size_t kBlockLines = 1024;
+
+// The walk of the checks through the grid's lines, in grid order: the next
+// line to check and, where the date and amount columns are read a block of
+// lines at a time, the block the next line is in.
+struct CheckWalk {
+    core::Progress progress;
+    std::size_t next = 1;  // the grid row checked next
+    bool inBlocks = false;
+    std::size_t blockFirst = 0;  // the block's first grid row; 0: none read yet
+    std::size_t blockCount = 0;
+    std::array<grid::GridCellNumber, kBlockLines> dates, debits, credits;
+    std::optional<LineRefusal> refusal;  // the first line that failed
+};
+
 }  // namespace
 
 // The grid and what its lines are checked against, with the scratch texts
-// the last line read is viewed in, and the values of the lines once every
-// one of them passed.
+// the last line read is viewed in, and the values of the lines checked so
+// far (every line once allChecked).
 struct ResultLines::Reading {
     Reading(grid::GridModel& resultGrid, core::RecordSet& settlementTypes, const PeriodRange& range)
         : grid(resultGrid), cells(resultGrid), typeIds(settlementTypes), period(range) {}
@@ -159,6 +174,8 @@ struct ResultLines::Reading {
     QString summaryScratch, typeScratch, codeScratch;
     CheckedValues checked;
     bool allChecked = false;  // checked holds every line of the grid
+    bool checkingAsRead = false;  // line() checks each line it first reads
+    CheckWalk walk;
 };
 
 ResultLines::ResultLines(grid::GridModel& grid, core::RecordSet& settlementTypes, const PeriodRange& period)
@@ -172,7 +189,7 @@ suiteapi::PostingLine ResultLines::line(std::size_t place) {
     suiteapi::PostingLine line;
     const int row = static_cast<int>(place) + 1;
     Reading& reading = *reading_;
-    if (reading.allChecked && place < reading.checked.count()) {
+    if ((reading.allChecked || reading.checkingAsRead) && place < reading.checked.count()) {
         // Checked already: the kept values, and the texts as the check read them.
         const CheckedValues& checked = reading.checked;
         line.date = checked.dates[place];
@@ -182,6 +199,12 @@ suiteapi::PostingLine ResultLines::line(std::size_t place) {
         line.debit = checked.debits[place];
         line.credit = checked.credits[place];
         line.source = 2;
+        return line;
+    }
+    if (reading.checkingAsRead && place < lineCount()) {
+        // The line is the last one checked here: its values as the check read them.
+        if (!checkThrough(place + 1, line))
+            throw core::RuntimeError(5, "Brevantor", reading.walk.refusal->reason.toStdString());
         return line;
     }
     if (const std::optional<LineRefusal> refused = read(row, line))
@@ -248,45 +271,77 @@ std::optional<LineRefusal> ResultLines::check(int i, const grid::GridCellNumber&
     return std::nullopt;
 }
 
-LineCheckResult ResultLines::checkEvery(const core::Progress& progress) {
+void ResultLines::checkAsRead(const core::Progress& progress) {
     Reading& reading = *reading_;
     const LineCells& cells = reading.cells;
     reading.allChecked = false;
     reading.checked.clear();
-    LineCheckResult result;
-    const std::size_t n = lineCount();
-    reading.checked.reserve(n);
+    reading.checked.reserve(lineCount());
+    CheckWalk& walk = reading.walk;
+    walk.progress = progress;
+    walk.next = 1;
+    walk.blockFirst = 0;
+    walk.blockCount = 0;
+    walk.refusal.reset();
     // The date and amount columns are read a block of lines at a time, where
     // reading them cannot fail out of the checks' order.
-    const bool inBlocks = !cells.readingMayFail(kDateColumn) && !cells.readingMayFail(kDebitColumn) &&
-                          !cells.readingMayFail(kCreditColumn);
-    constexpr std::size_t kBlockLines = 1024;
-    std::array<grid::GridCellNumber, kBlockLines> dates, debits, credits;
-    suiteapi::PostingLine line;
-    for (std::size_t first = 1; first <= n; first += kBlockLines) {
-        const std::size_t count = std::min(kBlockLines, n - first + 1);
-        const int firstRow = static_cast<int>(first);
-        if (inBlocks) {
-            cells.numbers(firstRow, kDateColumn, std::span(dates.data(), count));
-            cells.numbers(firstRow, kDebitColumn, std::span(debits.data(), count));
-            cells.numbers(firstRow, kCreditColumn, std::span(credits.data(), count));
-        }
-        for (std::size_t k = 0; k < count; ++k) {
-            const std::size_t i = first + k;
-            const int row = static_cast<int>(i);
-            result.refusal = inBlocks ? check(row, dates[k],
-                                              [&](int col) { return col == kDebitColumn ? debits[k] : credits[k]; }, line)
-                                      : read(row, line);
-            if (result.refusal) {
-                reading.checked.clear();
-                return result;
+    walk.inBlocks = !cells.readingMayFail(kDateColumn) && !cells.readingMayFail(kDebitColumn) &&
+                    !cells.readingMayFail(kCreditColumn);
+    reading.checkingAsRead = true;
+}
+
+bool ResultLines::checkThrough(std::size_t last, suiteapi::PostingLine& line) {
+    Reading& reading = *reading_;
+    const LineCells& cells = reading.cells;
+    CheckWalk& walk = reading.walk;
+    if (walk.refusal) return false;
+    const std::size_t n = lineCount();
+    last = std::min(last, n);
+    for (; walk.next <= last; ++walk.next) {
+        const std::size_t i = walk.next;
+        const int row = static_cast<int>(i);
+        if (walk.inBlocks) {
+            if (walk.blockFirst == 0 || i >= walk.blockFirst + walk.blockCount) {
+                walk.blockFirst = i;
+                walk.blockCount = std::min(kBlockLines, n - i + 1);
+                cells.numbers(row, kDateColumn, std::span(walk.dates.data(), walk.blockCount));
+                cells.numbers(row, kDebitColumn, std::span(walk.debits.data(), walk.blockCount));
+                cells.numbers(row, kCreditColumn, std::span(walk.credits.data(), walk.blockCount));
             }
-            reading.checked.add(line);
-            result.count = i;
-            if (progress && i % kProgressEvery == 0) progress(i, n);
+            const std::size_t k = i - walk.blockFirst;
+            walk.refusal = check(row, walk.dates[k],
+                                 [&](int col) { return col == kDebitColumn ? walk.debits[k] : walk.credits[k]; }, line);
+        } else {
+            walk.refusal = read(row, line);
         }
+        if (walk.refusal) {
+            // Nothing of a grid with a failing line is kept for a posting.
+            reading.checked.clear();
+            return false;
+        }
+        reading.checked.add(line);
+        if (walk.progress && i % kProgressEvery == 0) walk.progress(i, n);
     }
-    reading.allChecked = true;
+    if (walk.next > n) reading.allChecked = true;
+    return true;
+}
+
+LineCheckResult ResultLines::outcome() const {
+    const CheckWalk& walk = reading_->walk;
+    return LineCheckResult{walk.next - 1, walk.refusal};
+}
+
+LineCheckResult ResultLines::checkRest() {
+    suiteapi::PostingLine line;
+    checkThrough(lineCount(), line);
+    return outcome();
+}
+
+LineCheckResult ResultLines::checkEvery(const core::Progress& progress) {
+    checkAsRead(progress);
+    const LineCheckResult result = checkRest();
+    // The lines of a grid that failed are read (and refused) one by one.
+    reading_->checkingAsRead = false;
     return result;
 }
 

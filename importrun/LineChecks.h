@@ -60,7 +60,9 @@ struct LineCheckResult {
 // 6), and so does a line that fails a check when the posting reads it.
 // Once checkResultLines passed every line, a line is read from the values
 // the check read (its texts still viewed in the grid): the grid must not
-// change between the check and the posting.
+// change between the check and the posting. After checkAsRead, a line is
+// checked when it is first read (with every line before it, in grid order),
+// and a line that fails, or any line after the first failure, throws.
 class ResultLines : public suiteapi::PostingLineSource {
 public:
     // resultGrid must outlive the lines; settlementTypes is read here.
@@ -76,9 +78,22 @@ public:
     // until the next read; or gives the check it fails (line then unfinished).
     std::optional<LineRefusal> read(int row, suiteapi::PostingLine& line);
 
+    // From here on, each line is checked when line() first reads it,
+    // progress told as checkResultLines tells it; what was checked before
+    // is dropped.
+    void checkAsRead(const core::Progress& progress = {});
+    // The checks of the lines line() has not read yet, after checkAsRead:
+    // the outcome of every line's checks, as checkResultLines gives it.
+    LineCheckResult checkRest();
+
 private:
     friend LineCheckResult checkResultLines(ResultLines& lines, const core::Progress& progress);
     LineCheckResult checkEvery(const core::Progress& progress);
+    // Checks the lines from the next unchecked one through grid row last,
+    // keeping each that passes; line holds the last one checked. False
+    // once a line failed (the refusal then kept).
+    bool checkThrough(std::size_t last, suiteapi::PostingLine& line);
+    LineCheckResult outcome() const;
     // The checks of row i whose date cell reads as dateCell, amountOf(col)
     // giving an amount column's cell when the checks come to it.
     template <class AmountOf>

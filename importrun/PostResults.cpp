@@ -1,5 +1,5 @@
-// Checking the result lines, then posting them in one call that reads them
-// from the grid.
+// Posting the result lines in one call that reads them from the grid, each
+// line checked as it is first read, unless the lines were checked before.
 #include "importrun/PostResults.h"
 
 #include "host/Messages.h"
@@ -45,67 +45,92 @@ private:
     std::optional<std::int64_t> posting_;
 };
 
+// The server's posting of lines for target, the checks of the lines left to
+// the reading of them; what the server refuses throws.
+PostingOutcome postCheckedLines(host::HostContext& host, grid::GridModel& grid, const PostingTarget& target,
+                                PostingIdKept& lines, const core::Progress& progress) {
+    PostingOutcome outcome;
+    std::int32_t account = *target.accountItemId;
+    std::int32_t postYear = target.year;
+    std::int32_t postPeriod = target.period;
+    QString user = target.userName;
+    const std::size_t handed = lines.lineCount();
+    if (target.duplicates != DuplicateLines::Post || target.checkOnly || target.findPostedAgain) {
+        // The server looks for lines already posted in the transaction
+        // that posts (or, for a dry run, rolls everything back).
+        const suiteapi::PostedLines postedLines = target.duplicates == DuplicateLines::Refuse
+                                                      ? suiteapi::PostedLines::Refuse
+                                                      : target.duplicates == DuplicateLines::Skip
+                                                            ? suiteapi::PostedLines::Skip
+                                                            : suiteapi::PostedLines::Post;
+        outcome.duplicates = host.create<suiteapi::BankNoteReview>(suiteapi::progid::kBankNoteReview)
+                                 ->AppendCheckedFrom(host.GetPropsString(), account, postYear, postPeriod, user,
+                                                     lines, postedLines, !target.checkOnly);
+        if (postedLines == suiteapi::PostedLines::Refuse && !outcome.duplicates.empty()) {
+            outcome.status = PostingOutcome::Status::Duplicated;
+            outcome.message = duplicatedMessage(outcome.duplicates);
+            return outcome;
+        }
+        // Skipping leaves out the lines found, each once.
+        if (postedLines == suiteapi::PostedLines::Skip) outcome.skipped = outcome.duplicates.size();
+        outcome.count = handed - outcome.skipped;
+        if (target.checkOnly) {
+            outcome.status = PostingOutcome::Status::Checked;
+            return outcome;
+        }
+        const auto total = static_cast<std::size_t>(grid.maxRows());
+        if (progress) progress(total, total);
+        outcome.status = PostingOutcome::Status::Posted;
+        outcome.posting = lines.posting();
+        outcome.message = postedMessage(outcome.count);
+        return outcome;
+    }
+    host.create<suiteapi::BankNoteUpdate>(suiteapi::progid::kBankNoteUpdate)
+        ->AppendFrom(host.GetPropsString(), account, postYear, postPeriod, user, lines, 1);
+    const auto total = static_cast<std::size_t>(grid.maxRows());
+    if (progress) progress(total, total);
+    outcome.status = PostingOutcome::Status::Posted;
+    outcome.posting = lines.posting();
+    outcome.count = handed;
+    outcome.message = postedMessage(outcome.count);
+    return outcome;
+}
+
+PostingOutcome refusedOutcome(const LineRefusal& refusal) {
+    PostingOutcome outcome;
+    outcome.status = PostingOutcome::Status::Refused;
+    outcome.refusal = refusal;
+    outcome.message = refusedLineMessage(refusal.line, refusal.reason);
+    return outcome;
+}
+
 // The posting of postResultLines, over the lines kept checked for target
-// when there are such, else over lines checked here.
+// when there are such, else over lines checked as the server reads them:
+// one walk over the grid's lines, which the first line that fails stops
+// (the server then keeps nothing). When the server stops on a failure of
+// its own, the lines it did not read are checked still, so that a failing
+// line is what the posting reports, whatever the server would refuse.
 PostingOutcome postLines(host::HostContext& host, grid::GridModel& grid, const PostingTarget& target,
                          CheckedLines* kept, const core::Progress& progress) {
     PostingOutcome outcome;
     try {
         host.GetSystemProfile()->Refresh();
         CheckedLines own;
-        if (!kept || !kept->lines) own = checkLinesFor(host, grid, target, progress);
+        if (!kept || !kept->lines) own = linesToCheckFor(host, grid, target, progress);
         CheckedLines& checked = own.lines ? own : *kept;
+        if (checked.result.refusal) return refusedOutcome(*checked.result.refusal);
         PostingIdKept lines(*checked.lines);
-        if (checked.result.refusal) {
-            outcome.status = PostingOutcome::Status::Refused;
-            outcome.refusal = *checked.result.refusal;
-            outcome.message = refusedLineMessage(outcome.refusal.line, outcome.refusal.reason);
-            return outcome;
+        // The first line that fails its check, once the server stopped.
+        const auto refusedLine = [&]() -> std::optional<LineRefusal> {
+            if (!own.lines) return std::nullopt;
+            return own.lines->checkRest().refusal;
+        };
+        try {
+            outcome = postCheckedLines(host, grid, target, lines, progress);
+        } catch (const std::exception&) {
+            if (const std::optional<LineRefusal> refusal = refusedLine()) return refusedOutcome(*refusal);
+            throw;
         }
-        // The server reads the checked lines from the grid as it posts them.
-        std::int32_t account = *target.accountItemId;
-        std::int32_t postYear = target.year;
-        std::int32_t postPeriod = target.period;
-        QString user = target.userName;
-        const std::size_t handed = lines.lineCount();
-        if (target.duplicates != DuplicateLines::Post || target.checkOnly || target.findPostedAgain) {
-            // The server looks for lines already posted in the transaction
-            // that posts (or, for a dry run, rolls everything back).
-            const suiteapi::PostedLines postedLines = target.duplicates == DuplicateLines::Refuse
-                                                          ? suiteapi::PostedLines::Refuse
-                                                          : target.duplicates == DuplicateLines::Skip
-                                                                ? suiteapi::PostedLines::Skip
-                                                                : suiteapi::PostedLines::Post;
-            outcome.duplicates = host.create<suiteapi::BankNoteReview>(suiteapi::progid::kBankNoteReview)
-                                     ->AppendCheckedFrom(host.GetPropsString(), account, postYear, postPeriod, user,
-                                                         lines, postedLines, !target.checkOnly);
-            if (postedLines == suiteapi::PostedLines::Refuse && !outcome.duplicates.empty()) {
-                outcome.status = PostingOutcome::Status::Duplicated;
-                outcome.message = duplicatedMessage(outcome.duplicates);
-                return outcome;
-            }
-            // Skipping leaves out the lines found, each once.
-            if (postedLines == suiteapi::PostedLines::Skip) outcome.skipped = outcome.duplicates.size();
-            outcome.count = handed - outcome.skipped;
-            if (target.checkOnly) {
-                outcome.status = PostingOutcome::Status::Checked;
-                return outcome;
-            }
-            const auto total = static_cast<std::size_t>(grid.maxRows());
-            if (progress) progress(total, total);
-            outcome.status = PostingOutcome::Status::Posted;
-            outcome.posting = lines.posting();
-            outcome.message = postedMessage(outcome.count);
-            return outcome;
-        }
-        host.create<suiteapi::BankNoteUpdate>(suiteapi::progid::kBankNoteUpdate)
-            ->AppendFrom(host.GetPropsString(), account, postYear, postPeriod, user, lines, 1);
-        const auto total = static_cast<std::size_t>(grid.maxRows());
-        if (progress) progress(total, total);
-        outcome.status = PostingOutcome::Status::Posted;
-        outcome.posting = lines.posting();
-        outcome.count = handed;
-        outcome.message = postedMessage(outcome.count);
     } catch (const std::exception& failure) {
         outcome = PostingOutcome{};
         outcome.status = PostingOutcome::Status::Failed;

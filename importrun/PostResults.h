@@ -1,7 +1,7 @@
-// Posting of the result lines: every line of the result grid is checked
-// (LineChecks.h), then all lines go to the bank-statement server in one
-// AppendFrom (or AppendCheckedFrom), which reads them from the grid as it
-// posts them. The first line that fails stops everything; nothing is posted.
+// Posting of the result lines: all lines go to the bank-statement server in
+// one AppendFrom (or AppendCheckedFrom), which reads them from the grid as it
+// posts them, each line checked (LineChecks.h) as it is first read. The
+// first line that fails stops everything; nothing is posted.
 // postResultLines does the work and shows nothing; PostResults is the import
 // dialog's step around it, with the wait cursor, the grid's cursor and the
 // message boxes.

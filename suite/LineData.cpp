@@ -26,6 +26,7 @@ namespace {
 constexpr const char* kSource = "Ferrowind.BankNoteUpdate";
 constexpr std::size_t kLineValues = 9;  // bound values per line
 constexpr std::size_t kBlock = 100;     // lines per INSERT (900 values, below every engine's limit)
+constexpr std::size_t kManyLines = 10000;  // a posting from which the store is set for many rows
 
 // The posting's totals and settlement types taken line by line. With
 // accounts, each type is looked up in the store when first met, so that a
@@ -79,6 +80,7 @@ public:
 
     void run() {
         if (count_ == 0) return;
+        if (count_ >= kManyLines) store_.expectManyRows();
         runBlocks();
         // A line named a type the store does not know: nothing more goes in,
         // but the rest is still read and checked, so that a line refused

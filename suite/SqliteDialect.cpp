@@ -161,6 +161,11 @@ public:
         // A 32 MB page cache keeps the indexes of a large posting in memory.
         return {"PRAGMA foreign_keys = ON", "PRAGMA cache_size = -32768"};
     }
+    // A posting of a million lines changes some 65 MB of pages: with room
+    // for them all, none is written to the log before the commit and read
+    // back; a look through the posted lines keeps the smaller cache.
+    QStringList manyRowsSettings() const override { return {"PRAGMA cache_size = -131072"}; }
+    QStringList ordinarySettings() const override { return {"PRAGMA cache_size = -32768"}; }
     QStringList storeSettings() const override { return {"PRAGMA journal_mode = WAL"}; }
     QString listTables() const override {
         return "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";

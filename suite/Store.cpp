@@ -307,6 +307,20 @@ QSqlQuery Store::runOnce(const QString& sql, const QVariantList& values) {
     return query;
 }
 
+void Store::expectManyRows() {
+    if (!inTransaction_ || manyRows_) return;
+    for (const QString& sql : dialect_->manyRowsSettings()) exec(sql);
+    manyRows_ = true;
+}
+
+void Store::endManyRows() {
+    if (!manyRows_) return;
+    manyRows_ = false;
+    // Setting the connection back changes no data: a failure of it is no
+    // failure of the transaction.
+    for (const QString& sql : dialect_->ordinarySettings()) QSqlQuery(db_).exec(sql);
+}
+
 void Store::write(const std::function<void()>& body) {
     if (inTransaction_) {  // nested: part of the transaction already running
         body();
@@ -342,10 +356,12 @@ void Store::write(const std::function<void()>& body) {
                 raise(kStoreFailed, "Store", "存储事务提交失败：" + why);
             }
             inTransaction_ = false;
+            endManyRows();
             return;
         } catch (const Busy& busy) {
             inTransaction_ = false;
             QSqlQuery(db_).exec("ROLLBACK");
+            endManyRows();
             if (busy.waitedOut || attempt >= kWriteAttempts || !wait_.pause(backoff(attempt)))
                 busyTooLong(QString::fromStdString(busy.description()));
         } catch (...) {
@@ -353,6 +369,7 @@ void Store::write(const std::function<void()>& body) {
                 inTransaction_ = false;
                 QSqlQuery(db_).exec("ROLLBACK");
             }
+            endManyRows();
             checkConnection();
             throw;
         }

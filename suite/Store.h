@@ -73,6 +73,11 @@ public:
     // the wait's budget (body must not keep effects outside the database
     // between attempts).
     void write(const std::function<void()>& body);
+    // Inside write(): the rest of the transaction writes many rows. It runs
+    // under the engine's settings for that (a larger page cache), and the
+    // connection is set back to its own once the transaction ended,
+    // committed or not.
+    void expectManyRows();
     // Runs body in one reading transaction: every read sees the data as it
     // was at one moment, whatever other connections commit meanwhile.
     void readConsistently(const std::function<void()>& body);
@@ -90,6 +95,8 @@ private:
     int readVersion();
     void migrate();
     void exec(const QString& sql);
+    // Sets the connection back from expectManyRows(), when it was called.
+    void endManyRows();
     // Raises the failure of a statement: Busy inside a transaction when it
     // may run again, kStoreFailed otherwise.
     [[noreturn]] void failed(const QSqlError& error);
@@ -109,6 +116,7 @@ private:
     QSqlDatabase db_;
     int version_ = 0;
     bool inTransaction_ = false;
+    bool manyRows_ = false;  // the transaction runs under the settings for many rows
     bool connectionLost_ = false;
 };
 

@@ -58,6 +58,11 @@ public:
     // Statements run once the store is known to be ours and not newer (they
     // may change the database file, e.g. its journal mode).
     virtual QStringList storeSettings() const = 0;
+    // Statements for a transaction that writes many rows, run before it
+    // begins, and those that set the connection back once it ended (none
+    // where the engine needs nothing of the kind).
+    virtual QStringList manyRowsSettings() const { return {}; }
+    virtual QStringList ordinarySettings() const { return {}; }
     // A query listing the names of the store's tables (in the schema where
     // CREATE TABLE puts them).
     virtual QString listTables() const = 0;

@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ struct FakeSuiteState {
     std::int16_t appendedMode = 0;
     core::KeyedRecordList appended;
     bool failAppend = false;
+    // A server that reads the lines one at a time and fails (disk full)
+    // when it comes to the line at this place, before reading it.
+    std::optional<std::size_t> failAtPlace;
+    std::size_t linesRead = 0;  // the lines that server read
     int checkedCalls = 0;
     suiteapi::PostedLines checkedMode = suiteapi::PostedLines::Post;
     bool checkedKeep = false;
@@ -105,6 +110,16 @@ public:
         s_.appendedUser = user;
         s_.appendedMode = mode;
         s_.appended = lines;
+    }
+    void AppendFrom(const QString& props, std::int32_t account, std::int32_t year, std::int32_t period,
+                    const QString& user, suiteapi::PostingLineSource& lines, std::int16_t mode) override {
+        if (!s_.failAtPlace) return BankNoteUpdate::AppendFrom(props, account, year, period, user, lines, mode);
+        ++s_.appendCalls;
+        for (std::size_t place = 0; place < lines.lineCount(); ++place) {
+            if (place == *s_.failAtPlace) throw core::RuntimeError(-2147467259, "Ferrowind.BankNoteUpdate", "磁盘已满");
+            lines.line(place);
+            ++s_.linesRead;
+        }
     }
 
 private:

@@ -189,6 +189,55 @@ TEST_F(PostResultsTest, FailuresGoToReportErrorAndPostNothing) {
     EXPECT_EQ(fake.context->waitCounter().count(), 0);
 }
 
+struct StoppedServerCase {
+    const char* name;
+    int badRow;                  // the grid row that fails its check; 0: none
+    std::size_t failAt;          // where the server stops on a failure of its own
+    PostingOutcome::Status status;
+    std::size_t linesRead;       // the lines the server read before it stopped
+};
+void PrintTo(const StoppedServerCase& c, std::ostream* os) { *os << c.name; }
+
+class StoppedServerTest : public PostResultsTest, public ::testing::WithParamInterface<StoppedServerCase> {};
+
+// The lines are checked as the server reads them: a failing line the server
+// reads stops it there, and one it never came to is still found once it
+// stopped, so the refusal names the first failing line whatever the server
+// did; only with every line sound is the server's own failure reported.
+TEST_P(StoppedServerTest, TheFirstFailingLineIsTheRefusal) {
+    const StoppedServerCase& c = GetParam();
+    constexpr int kLines = 3000;  // lines across the checks' blocks
+    std::vector<Line> lines(kLines, Line{"2003-06-10", "x", "电汇", "", "1", "0"});
+    if (c.badRow) lines[static_cast<std::size_t>(c.badRow - 1)].credit = "-1";  // both amounts set
+    setLines(lines);
+    fake.state.failAtPlace = c.failAt;
+    importrun::PostingTarget target{1001, 2003, 6, "2003年6期", "张三"};
+    const PostingOutcome outcome = importrun::postResultLines(*fake.context, grid, target);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(fake.state.linesRead, c.linesRead);
+    EXPECT_EQ(fake.state.appendCalls, 1);
+    if (c.status == PostingOutcome::Status::Refused) {
+        EXPECT_EQ(outcome.refusal.line, c.badRow);
+        EXPECT_EQ(outcome.refusal.check, Check::AmountBoth);
+        EXPECT_EQ(outcome.message, "第 " + QString::number(c.badRow) + " 行数据不正确，不能引入！\r\n\r\n" +
+                                       "不能同时有借方金额和贷方金额！");
+        EXPECT_TRUE(fake.messages.errors.empty());
+    } else {
+        EXPECT_EQ(outcome.message, "磁盘已满");
+        ASSERT_EQ(fake.messages.errors.size(), 1u);
+        EXPECT_EQ(fake.messages.errors[0].description(), "磁盘已满");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoppedServerTest,
+    ::testing::Values(StoppedServerCase{"bad_line_read_by_the_server", 1500, 2500, PostingOutcome::Status::Refused, 1499},
+                      StoppedServerCase{"bad_line_after_the_stop", 2900, 1100, PostingOutcome::Status::Refused, 1100},
+                      StoppedServerCase{"bad_line_where_it_stopped", 1101, 1100, PostingOutcome::Status::Refused, 1100},
+                      StoppedServerCase{"last_line_bad", 3000, 0, PostingOutcome::Status::Refused, 0},
+                      StoppedServerCase{"every_line_sound", 0, 1100, PostingOutcome::Status::Failed, 1100}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
 struct ServerRoad {
     const char* name;
     importrun::DuplicateLines duplicates;

@@ -217,6 +217,34 @@ TEST_P(Posting, ALargeListGoesInOneCall) {
     EXPECT_EQ(lines.back().line.debit, kLines);
 }
 
+// A large posting runs with room for all the pages it changes; once it
+// ended, kept or refused after lines went in, the connection has its own
+// smaller page cache again, so a later look through the posted lines does
+// not grow into the larger one.
+TEST_P(Posting, ALargePostingSetsTheStoreBackOnceItEnded) {
+    if (engine() != testing::Engine::SQLite) GTEST_SKIP() << "no page cache setting on this engine";
+    const auto cacheSize = [&] {
+        QSqlQuery query = store().run("PRAGMA cache_size");
+        return query.next() ? query.value(0).toLongLong() : 0;
+    };
+    const qlonglong ordinary = cacheSize();
+    ASSERT_LT(ordinary, 0);  // in kibibytes
+    for (const bool refused : {false, true}) {
+        core::KeyedRecordList list;
+        constexpr int kLines = 20000;
+        for (int i = 0; i < kLines; ++i)
+            list.add(postedRecord(2003, 6, 1 + i % 30, QString("第%1行").arg(i), Variant(), "", i + 1, 0));
+        // The last line's type is unknown: refused after every other line went in.
+        if (refused) list.add(postedRecord(2003, 6, 1, "x", Variant::int32(99), "", 1, 0));
+        if (refused)
+            EXPECT_THROW(append(1001, 2003, 6, list), core::RuntimeError);
+        else
+            append(1001, 2003, 6, list);
+        EXPECT_EQ(cacheSize(), ordinary) << refused;
+    }
+    EXPECT_EQ(posted().size(), 20000u);
+}
+
 // Lines go in by blocks: a list that ends in a part block keeps every line,
 // in order, with its own values.
 TEST_P(Posting, APartBlockAfterFullBlocksKeepsEveryLineInOrder) {
