@@ -1,7 +1,8 @@
 #!/bin/sh
 # Thread scaling of "brevantor compute --summary" on one generated statement,
 # ours against another build of the program (REFERENCE, such as the tree
-# before a change): on one pinned CPU, then on all CPUs with
+# before a change): on one pinned CPU, with three threads on three pinned
+# CPUs (PIN_CPUS3, else the last three), then on all CPUs with
 # BREVANTOR_THREADS at 1, 2, 4, 8 and the CPU count. Each round runs every
 # setting with both programs in turn (which goes first alternates from round
 # to round), so that both see the same moments of a shared machine; the
@@ -25,7 +26,10 @@ export BREVANTOR_STORE=$WORK/store.db
 "$B" file prepare "$FILE" --format csv > /dev/null
 
 . bench/timing.sh
-SETTINGS="pinned 1 2 4 8 $(nproc)"
+CPUS=$(nproc)
+PIN3=""
+command -v taskset > /dev/null 2>&1 && PIN3="taskset -c ${PIN_CPUS3:-$((CPUS - 3)),$((CPUS - 2)),$((CPUS - 1))}"
+SETTINGS="pinned pinned3 1 2 4 8 $CPUS"
 
 # One timed run of program $1 ("ref" or "ours") with setting $2.
 timed() {
@@ -34,6 +38,8 @@ timed() {
     T0=$(now)
     if [ "$2" = pinned ]; then
         env -u BREVANTOR_THREADS $PIN "$program" compute "$FILE" --scheme 工行标准 --summary > "$WORK/$1-$2.json"
+    elif [ "$2" = pinned3 ]; then
+        BREVANTOR_THREADS=3 $PIN3 "$program" compute "$FILE" --scheme 工行标准 --summary > "$WORK/$1-$2.json"
     else
         BREVANTOR_THREADS=$2 "$program" compute "$FILE" --scheme 工行标准 --summary > "$WORK/$1-$2.json"
     fi
@@ -48,7 +54,7 @@ for round in $(seq 1 "$ROUNDS"); do
     done
 done
 
-echo "rows: $ROWS, $ROUNDS rounds, $(nproc) CPUs; pinned: $PIN"
+echo "rows: $ROWS, $ROUNDS rounds, $CPUS CPUs; pinned: $PIN; pinned3: $PIN3"
 echo "setting      reference median (best)   ours median (best)   reference / ours"
 for setting in $SETTINGS; do
     cmp "$WORK/ref-$setting.json" "$WORK/ours-$setting.json"

@@ -328,7 +328,7 @@ void GridModel::columnFilled(int col, int firstRow, std::size_t count, int writt
     if (bulkDepth_ == 0) column(col).cells.squeeze();  // a bulk update squeezes once at its end
     if (written <= 0) return;
     if (bulkDepth_ > 0) {
-        bulkChanged_ = true;
+        bulkChanged_.store(true, std::memory_order_relaxed);
         return;
     }
     const int top = std::max(firstRow, 1);
@@ -503,7 +503,7 @@ void GridModel::clear() {
     sourceRows_ = 0;
     if (maxRows_ > 0 && maxCols() > 0) {
         if (bulkDepth_ > 0)
-            bulkChanged_ = true;
+            bulkChanged_.store(true, std::memory_order_relaxed);
         else
             emit dataChanged(index(0, 0), index(maxRows_ - 1, maxCols() - 1));
     }
@@ -534,7 +534,7 @@ void GridModel::setColumnKind(int col, const GridCellKind& kind) {
     }
     if (maxRows_ > 0) {
         if (bulkDepth_ > 0)
-            bulkChanged_ = true;
+            bulkChanged_.store(true, std::memory_order_relaxed);
         else
             emit dataChanged(index(0, col - 1), index(maxRows_ - 1, col - 1));
     }
@@ -565,7 +565,7 @@ void GridModel::setColumnAlignment(int col, GridHAlign align) {
     if (col < 1 || col > maxCols()) return;
     column(col).align = align;
     if (maxRows_ > 0 && bulkDepth_ == 0) emit dataChanged(index(0, col - 1), index(maxRows_ - 1, col - 1), {Qt::TextAlignmentRole});
-    if (bulkDepth_ > 0) bulkChanged_ = true;
+    if (bulkDepth_ > 0) bulkChanged_.store(true, std::memory_order_relaxed);
 }
 
 std::optional<GridColour> GridModel::columnBackColour(int col) const {
@@ -576,7 +576,7 @@ void GridModel::setColumnBackColour(int col, std::optional<GridColour> colour) {
     if (col < 1 || col > maxCols()) return;
     column(col).backColour = colour;
     if (maxRows_ > 0 && bulkDepth_ == 0) emit dataChanged(index(0, col - 1), index(maxRows_ - 1, col - 1), {Qt::BackgroundRole});
-    if (bulkDepth_ > 0) bulkChanged_ = true;
+    if (bulkDepth_ > 0) bulkChanged_.store(true, std::memory_order_relaxed);
 }
 
 // --- locks ---------------------------------------------------------------------
@@ -608,7 +608,7 @@ void GridModel::setBlockLocked(int col1, int row1, int col2, int row2, bool lock
             std::fill(locks.begin() + static_cast<std::ptrdiff_t>(first), locks.begin() + static_cast<std::ptrdiff_t>(last), locked);
     }
     if (bulkDepth_ > 0)
-        bulkChanged_ = true;
+        bulkChanged_.store(true, std::memory_order_relaxed);
     else
         emit dataChanged(index(row1 - 1, col1 - 1), index(row2 - 1, col2 - 1));
 }
@@ -669,7 +669,7 @@ const GridModel::RowNote* GridModel::rowNote(int row) const {
 
 void GridModel::rowChanged(int row) {
     if (bulkDepth_ > 0) {
-        bulkChanged_ = true;
+        bulkChanged_.store(true, std::memory_order_relaxed);
         return;
     }
     if (maxCols() > 0) emit dataChanged(index(row - 1, 0), index(row - 1, maxCols() - 1));
@@ -764,14 +764,13 @@ void GridModel::beginBulkUpdate() { ++bulkDepth_; }
 void GridModel::endBulkUpdate() {
     if (bulkDepth_ == 0 || --bulkDepth_ > 0) return;
     for (auto& column : columns_) column->cells.squeeze();
-    if (!bulkChanged_) return;
-    bulkChanged_ = false;
+    if (!bulkChanged_.exchange(false, std::memory_order_relaxed)) return;
     if (maxRows_ > 0 && maxCols() > 0) emit dataChanged(index(0, 0), index(maxRows_ - 1, maxCols() - 1));
 }
 
 void GridModel::cellChanged(int col, int row) {
     if (bulkDepth_ > 0) {
-        bulkChanged_ = true;
+        bulkChanged_.store(true, std::memory_order_relaxed);
         return;
     }
     const QModelIndex cell = index(row - 1, col - 1);

@@ -27,6 +27,8 @@
 #include <QAbstractTableModel>
 #include <QColor>
 
+#include <atomic>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -271,6 +273,12 @@ public:
     // sends one dataChanged over the grid. Nests.
     void beginBulkUpdate();
     void endBulkUpdate();
+    // Whether fills of different columns (setColumnTexts, setColumnEntries,
+    // a ValueFill's rows and finishFill, markWithText) may run on different
+    // threads at once, each column on one: inside a bulk update, in a grid
+    // of which no column shows a source. Such a fill then changes nothing
+    // but its own column. Nothing else may change the grid meanwhile.
+    bool fillsColumnsApart() const { return bulkDepth_ > 0 && !source_; }
 
     // Bytes held for cells (texts, values, colours, locks), for the memory
     // budget.
@@ -314,7 +322,9 @@ private:
     int activeCol_ = 1;
     int activeRow_ = 1;
     int bulkDepth_ = 0;
-    bool bulkChanged_ = false;
+    // Set by fills of different columns that may run on different threads
+    // at once (fillsColumnsApart), read when the bulk update ends.
+    std::atomic<bool> bulkChanged_{false};
 };
 
 // Keeps a GridModel in a bulk update for its lifetime.

@@ -25,8 +25,15 @@ namespace {
 // Bytes of a run for each thread: about 2,500 lines of a bank file, whose
 // text, cells and results stay in the core's own cache, and of which the
 // pool holds two runs at a time (the one computed and the one read ahead).
-// Runs of 1 MB a thread took more memory and no less time.
+// Runs of 1 MB a thread took more memory and no less time on 15 threads.
 constexpr std::size_t kRunBytesPerThread = std::size_t(1) << 18;
+// Bytes of the shortest run when a run is read ahead on other threads while
+// one is computed: each run costs a few meetings of the threads (its reading,
+// its blocks' evaluation, their columns' entry), at which those done first
+// wait for the others; over few threads, runs of a quarter of a megabyte a
+// thread made those waits a sizeable share of the time. Runs of 3 MB gave
+// three threads their shortest time, and 15 threads keep their own size.
+constexpr std::size_t kLeastSharedRunBytes = std::size_t(3) << 20;
 // Bytes of the shortest line worth counting, for the threads of a file of
 // unknown lines: a small file takes one.
 constexpr std::uintmax_t kShortestLineBytes = 64;
@@ -43,7 +50,11 @@ std::optional<FileRuns> openFileRuns(const std::string& directory, const std::st
     const auto fileBytes = std::filesystem::file_size(directory + fileName, error);
     FileRuns runs;
     runs.threads = std::max(defaultBulkThreads(error ? 0 : fileBytes / kShortestLineBytes), 1u);
-    runs.reader = StatementBlockReader::open(directory, fileName, runBytes ? runBytes : kRunBytesPerThread * runs.threads);
+    if (!runBytes) {
+        runBytes = kRunBytesPerThread * runs.threads;
+        if (runs.threads > 1) runBytes = std::max(runBytes, kLeastSharedRunBytes);
+    }
+    runs.reader = StatementBlockReader::open(directory, fileName, runBytes);
     if (!runs.reader) return std::nullopt;
     // A run is decoded and split in a piece a thread.
     runs.reader->setPieces(runs.threads);

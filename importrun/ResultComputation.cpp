@@ -3,6 +3,7 @@
 #include "importrun/detail/ResultComputation.h"
 
 #include "core/CurrencyAmount.h"
+#include "core/ThreadPool.h"
 #include "grid/GridCellServices.h"
 #include "importrun/FailedFormulaMarks.h"
 #include "importrun/detail/BulkEvaluation.h"
@@ -12,6 +13,7 @@
 #include <bit>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 namespace brevantor::importrun {
 
@@ -116,8 +118,7 @@ std::optional<ResultComputation::Rejection> ResultComputation::fillLines(const s
                     [this](std::size_t slice, std::size_t begin, std::size_t end) {
                         makeLines(begin, end, arenas_[slice]);
                     });
-    for (int col = 1; col <= kResultColumnCount; ++col)
-        if (std::optional<Rejection> rejected = writeColumn(col, firstLine, count)) return rejected;
+    if (std::optional<Rejection> rejected = writeColumns(firstLine, count, threads)) return rejected;
     markFailedLines(table, first, count, firstLine);
     return std::nullopt;
 }
@@ -206,6 +207,28 @@ void ResultComputation::makeLines(std::size_t begin, std::size_t end, formula::T
             break;
         }
     }
+}
+
+std::optional<ResultComputation::Rejection> ResultComputation::writeColumns(int firstLine, std::size_t count,
+                                                                            unsigned threads) {
+    if (threads <= 1 || !grid_.fillsColumnsApart()) {
+        for (int col = 1; col <= kResultColumnCount; ++col)
+            if (std::optional<Rejection> rejected = writeColumn(col, firstLine, count)) return rejected;
+        return std::nullopt;
+    }
+    // Each column on one of the pool's threads: entering the text columns is
+    // most of what is left of a block once its values are made, and would
+    // otherwise keep the other threads waiting. Every column is written; a
+    // refusal leaves the same cells as when the columns after the refusing
+    // one are not, since addLines writes the lines before it again and
+    // blanks those after it.
+    std::array<std::optional<Rejection>, kResultColumnCount> rejected;
+    core::ThreadPool::shared().run(kResultColumnCount, [&](std::size_t c) {
+        rejected[c] = writeColumn(static_cast<int>(c) + 1, firstLine, count);
+    });
+    for (std::optional<Rejection>& column : rejected)
+        if (column) return std::move(column);
+    return std::nullopt;
 }
 
 std::optional<ResultComputation::Rejection> ResultComputation::writeColumn(int col, int firstLine,

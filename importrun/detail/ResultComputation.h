@@ -96,6 +96,11 @@ private:
     // evaluated those rows, right after.
     void makeLines(std::size_t begin, std::size_t end, formula::TextArena& arena);
 
+    // Writes every column's lines, the columns on the pool's threads at once
+    // where the grid allows it; gives the first refused number cell of the
+    // lowest column that refused one.
+    std::optional<Rejection> writeColumns(int firstLine, std::size_t count, unsigned threads);
+
     // Writes one column's lines; gives the column's first refused number
     // cell.
     std::optional<Rejection> writeColumn(int col, int firstLine, std::size_t count);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace grid = brevantor::grid;
@@ -243,6 +244,43 @@ TEST_F(GridModelTest, BulkUpdateSendsOneSignal) {
     }
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(grid.cellText(2, 100), "100");
+}
+
+// Inside a bulk update, columns filled each on its own thread at once hold
+// what they hold filled one after another, and the update's end still sends
+// its one signal; outside one, or with a source shown, they may not be.
+TEST_F(GridModelTest, ColumnsFilledOnThreadsAtOnceInABulkUpdate) {
+    constexpr int kCols = 4;
+    constexpr int kRows = 5000;
+    grid.setMaxCols(kCols);
+    grid.setMaxRows(kRows);
+    grid.setColumnKind(2, grid::GridCellKind::resultAmount());
+    std::vector<std::vector<QString>> texts(kCols);
+    for (int c = 0; c < kCols; ++c)
+        for (int r = 1; r <= kRows; ++r) texts[c].push_back(QStringLiteral("%1.%2").arg(r * (c + 1)).arg(r % 100));
+    EXPECT_FALSE(grid.fillsColumnsApart());
+    QSignalSpy changed(&grid, &QAbstractItemModel::dataChanged);
+    {
+        grid::GridBulkUpdate bulk(grid);
+        ASSERT_TRUE(grid.fillsColumnsApart());
+        std::vector<std::thread> threads;
+        for (int c = 1; c <= kCols; ++c)
+            threads.emplace_back([&, c] { grid.setColumnTexts(c, 1, texts[c - 1]); });
+        for (std::thread& thread : threads) thread.join();
+        EXPECT_EQ(changed.count(), 0);
+    }
+    EXPECT_EQ(changed.count(), 1);
+    grid::GridModel oneByOne;
+    oneByOne.setMaxCols(kCols);
+    oneByOne.setMaxRows(kRows);
+    oneByOne.setColumnKind(2, grid::GridCellKind::resultAmount());
+    for (int c = 1; c <= kCols; ++c) oneByOne.setColumnTexts(c, 1, texts[c - 1]);
+    for (int c = 1; c <= kCols; ++c)
+        for (int r = 1; r <= kRows; ++r) ASSERT_EQ(grid.cellText(c, r), oneByOne.cellText(c, r)) << c << "/" << r;
+
+    grid.showSource(std::make_shared<CountingSource>(kCols, 3));
+    grid::GridBulkUpdate bulk(grid);
+    EXPECT_FALSE(grid.fillsColumnsApart());
 }
 
 TEST_F(GridModelTest, RewritingCellsKeepsEveryOtherCell) {

@@ -2,7 +2,8 @@
 // a generated statement computed with 1, 2, 3, 7 and 16 ranges on the
 // process's pool gives the same text and mark in every cell, and with
 // numbers its columns cannot hold, the same refusal (the first in line
-// order), the same lines before it and blank cells after it.
+// order), the same lines before it and blank cells after it; also with the
+// columns written on the pool's threads at once.
 #include "core/RecordSet.h"
 #include "core/RuntimeError.h"
 #include "grid/GridModel.h"
@@ -17,8 +18,10 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 using namespace brevantor;
 
@@ -76,9 +79,10 @@ statement::StatementTable tableOf(const std::string& text) {
 }
 
 // The lines of `table` in one block cut into `ranges` ranges; the refusal's
-// text, or "" when none.
+// text, or "" when none. In a bulk update (`inBulk`) the grid lets the
+// columns be written on the pool's threads at once.
 std::string computeInRanges(const statement::StatementTable& table, unsigned ranges, grid::GridModel& grid,
-                            bool refusing = false) {
+                            bool refusing = false, bool inBulk = false) {
     importrun::setupResultGrid(grid);
     if (refusing)
         for (int col : {importrun::kSummaryColumn, importrun::kSettleCodeColumn})
@@ -86,6 +90,8 @@ std::string computeInRanges(const statement::StatementTable& table, unsigned ran
     core::RecordSet rows = schemeRows(refusing ? kRefusingFormulas : kFormulas);
     importrun::ResultComputation computation(rows, "s", table.columnCount(), grid);
     grid.setMaxRows(static_cast<int>(table.rowCount()));
+    std::optional<grid::GridBulkUpdate> bulk;
+    if (inBulk) bulk.emplace(grid);
     try {
         computation.addLines(table, 0, table.rowCount(), 1, ranges);
     } catch (const core::RuntimeError& refusal) {
@@ -124,11 +130,12 @@ TEST(ThreadCountResults, EveryCellIsTheSameForAnyCountOfRanges) {
     }
     EXPECT_GT(failed, 1000);
     EXPECT_GT(marked, 1000);
-    for (const unsigned ranges : kRanges) {
-        grid::GridModel many;
-        ASSERT_EQ(computeInRanges(table, ranges, many), "") << ranges << " ranges";
-        expectSameLines(one, many, 0, ranges);
-    }
+    for (const bool inBulk : {false, true})
+        for (const unsigned ranges : kRanges) {
+            grid::GridModel many;
+            ASSERT_EQ(computeInRanges(table, ranges, many, false, inBulk), "") << ranges << " ranges";
+            expectSameLines(one, many, 0, ranges);
+        }
     // The whole-file computation on the process's pool, block by block.
     grid::GridModel pooled;
     importrun::setupResultGrid(pooled);
@@ -159,9 +166,11 @@ TEST(ThreadCountResults, TheFirstRefusedNumberIsTheFirstInLineOrder) {
         grid::GridModel one;
         const std::string refusal = computeInRanges(table, 1, one, true);
         ASSERT_NE(refusal.find(c.names), std::string::npos) << refusal;
-        for (const unsigned ranges : {1u, 2u, 3u, 7u, 16u}) {
+        for (const auto& [ranges, inBulk] : std::initializer_list<std::pair<unsigned, bool>>{
+                 {1, false}, {2, false}, {3, false}, {7, false}, {16, false}, {3, true}, {7, true}, {16, true}}) {
             grid::GridModel many;
-            EXPECT_EQ(computeInRanges(table, ranges, many, true), refusal) << ranges << " ranges";
+            EXPECT_EQ(computeInRanges(table, ranges, many, true, inBulk), refusal)
+                << ranges << " ranges" << (inBulk ? ", in a bulk update" : "");
             expectSameLines(one, many, c.line - 1, ranges);
             for (int row = c.line; row <= many.maxRows(); ++row)
                 for (int col = row == c.line ? c.column : 1; col <= importrun::kResultColumnCount; ++col) {
