@@ -804,13 +804,7 @@ void tst_Import::noProgressOverAMessage() {
     QTemporaryDir dir;
     const QString path = writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-2,错行,0,0\n");
     importrun::ImportDialog dialog(suite.host);
-    dialog.load();
-    dialog.setItemID(101);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
-    openThroughDialogs(dialog, path);
-    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    openAndCompute(dialog, path);
 
     struct Seen {
         bool box = false;
@@ -930,13 +924,7 @@ void tst_Import::postedMarksFollowTheAccountAndF8GoesToThem() {
         writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-2,房租,0,80\n2003-6-30,手续费,0,2\n");
     {
         importrun::ImportDialog first(suite.host);
-        first.load();
-        first.setItemID(101);
-        child<QListWidget>(&first, "lst")->setCurrentRow(0);
-        first.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&first));
-        openThroughDialogs(first, path);
-        QTest::mouseClick(child<QPushButton>(&first, "cmdRefresh"), Qt::LeftButton);
+        openAndCompute(first, path);
         first.resultGrid().setActiveCell(1, 2);
         child<QPushButton>(&first, "cmdDelete")->click();  // 房租 stays new
         auto done = uitest::answerMessage();
@@ -944,13 +932,7 @@ void tst_Import::postedMarksFollowTheAccountAndF8GoesToThem() {
         QVERIFY(done->seen);
     }
     importrun::ImportDialog dialog(suite.host);
-    dialog.load();
-    dialog.setItemID(101);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
-    openThroughDialogs(dialog, path);
-    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    openAndCompute(dialog, path);
     grid::GridModel& grid = dialog.resultGrid();
     auto* summary = child<QLabel>(&dialog, "lblSummary");
     auto* next = child<QPushButton>(&dialog, "cmdNextMark");
@@ -997,13 +979,7 @@ void tst_Import::failedFormulasAreMarkedAtRefresh() {
     const QString path =
         writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-2,利息,abc,0\n2003-6-3,房租,0,\n");
     importrun::ImportDialog dialog(suite.host);
-    dialog.load();
-    dialog.setItemID(101);
-    child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    openThroughDialogs(dialog, path);
-    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    openAndCompute(dialog, path);
     grid::GridModel& grid = dialog.resultGrid();
     QCOMPARE(grid.rowNoteCount(importrun::kFailedFormulaNote), std::size_t{2});
     QVERIFY(!grid.rowNote(1));
@@ -1163,13 +1139,7 @@ void tst_Import::hostToldOfAPostingHoweverClosed() {
     QTemporaryDir dir;
     const QString path = writeFile(dir, "june.txt", "2003-6-1,货款,100.5,0\n2003-6-30,手续费,0,2\n");
     importrun::ImportDialog dialog(suite.host);
-    dialog.load();
-    dialog.setItemID(101);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
-    openThroughDialogs(dialog, path);
-    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    openAndCompute(dialog, path);
     auto* close = child<QPushButton>(&dialog, "cmdCancel");
     auto completion = uitest::whenModal<QMessageBox>([close, closeOverTheCompletionBox](QMessageBox* box) {
         if (closeOverTheCompletionBox) {
@@ -1363,13 +1333,7 @@ void tst_Import::totalsLineAndRowHeaderFit() {
     const QString path = writeFile(dir, "june.txt",
                                    "2003-6-1,货款,99999999999.99,0\n2003-6-2,利息,abc,0\n2003-6-3,房租,0,99999999999.99\n");
     importrun::ImportDialog dialog(suite.host);
-    dialog.load();
-    dialog.setItemID(101);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    child<QListWidget>(&dialog, "lst")->setCurrentRow(0);
-    openThroughDialogs(dialog, path);
-    QTest::mouseClick(child<QPushButton>(&dialog, "cmdRefresh"), Qt::LeftButton);
+    openAndCompute(dialog, path);
     auto* summary = child<QLabel>(&dialog, "lblSummary");
     QVERIFY2(summary->text().startsWith(QString::fromUtf8("共 3 行")), qPrintable(summary->text()));
     QVERIFY(summary->text().endsWith(QString::fromUtf8("其中 1 行的公式计算失败")));
