@@ -11,6 +11,7 @@
 
 #include "StatementTestSupport.h"
 #include "WorkbookFixtures.h"
+#include "WorkbookScratch.h"
 
 #include <gtest/gtest.h>
 
@@ -31,22 +32,8 @@ namespace {
 
 using testing::Parts;
 
-class HostileWorkbooks : public testing::ScratchDirectory {
+class HostileWorkbooks : public testing::WorkbookScratch {
 protected:
-    std::vector<std::string> files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(root_)) names.push_back(entry.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    std::string refusal(const std::string& name, const WorkbookLimits& limits = {}) {
-        try {
-            convertWorkbook(path(), name, "", limits);
-        } catch (const WorkbookError& e) {
-            return e.description();
-        }
-        return "converted";
-    }
     std::string damaged(const std::string& name) const {
         return "文件" + path() + name + "不是有效的Excel工作簿,或者已经损坏,无法打开!";
     }

@@ -9,6 +9,7 @@
 #include "conversion/detail/WorkbookCells.h"
 #include "StatementTestSupport.h"
 #include "WorkbookFixtures.h"
+#include "WorkbookScratch.h"
 
 #include <gtest/gtest.h>
 
@@ -63,25 +64,11 @@ const char* const kFirstSheet =
 const char* const kSecondSheet =
     "<sheetData><row r=\"1\"><c t=\"inlineStr\"><is><t>第二页</t></is></c><c><v>2</v></c></row></sheetData>";
 
-class Workbooks : public testing::ScratchDirectory {
+class Workbooks : public testing::WorkbookScratch {
 protected:
     void makeWorkbook(const std::string& name) {
         ASSERT_TRUE(testing::writeArchive(
             root_ / name, testing::workbookParts({{"明细", kFirstSheet}, {"汇总 2", kSecondSheet}}, kShared, kStyles)));
-    }
-    std::vector<std::string> files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(root_)) names.push_back(entry.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    std::string refusal(const std::string& name, const WorkbookLimits& limits = {}) {
-        try {
-            convertWorkbook(path(), name, "", limits);
-        } catch (const WorkbookError& e) {
-            return e.description();
-        }
-        return "converted";
     }
 };
 
